@@ -1,0 +1,468 @@
+#include "build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kestrelon {
+
+namespace {
+
+constexpr TextView kMagic = u"KESTRELON=VER10";
+constexpr TextView kCategoryLine = u"CATEGORY ";
+constexpr TextView kNoneOfTheAbove = u"None of the above";
+// The longest text the format knows; a filled template stops there, so templates
+// and values that keep bringing placeholders back cannot grow without bound.
+constexpr std::size_t kMaxFilledLength = 32767;
+
+// The text from 1-based position pos to the end; empty when the line is shorter.
+Text From(const Text& line, std::size_t pos)
+{
+    return pos - 1 < line.size() ? line.substr(pos - 1) : Text();
+}
+
+bool IsAll(TextView name)
+{
+    return name.size() == 3 && (name[0] == u'a' || name[0] == u'A')
+        && (name[1] == u'l' || name[1] == u'L') && (name[2] == u'l' || name[2] == u'L');
+}
+
+void Increment(std::int32_t& counter)
+{
+    if (counter < std::numeric_limits<std::int32_t>::max())
+        ++counter;
+}
+
+// Rounds to the nearest whole number, an exact half to the even one.
+long long RoundHalfEven(double value)
+{
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    auto result = static_cast<long long>(lower);
+    if (diff > 0.5 || (diff == 0.5 && result % 2 != 0))
+        ++result;
+    return result;
+}
+
+const char* GradeText(long long percentage)
+{
+    struct Grade { long long atLeast; const char* text; };
+    static constexpr Grade kGrades[] = {
+        {98, "A+"}, {94, "Grade A"}, {90, "Grade A-"}, {86, "Grade B+"}, {83, "Grade B"},
+        {79, "Grade B-"}, {75, "Grade C+"}, {70, "Grade C"}};
+    if (percentage == 100)
+        return "Perfect Score";
+    for (const auto& grade : kGrades)
+        if (percentage >= grade.atLeast)
+            return grade.text;
+    return "Practice more.";
+}
+
+// Fills placeholders left to right. A value is filled in its turn, but never with
+// its own placeholder again, and a bracket that encloses no known tag stays as text:
+// so every template ends, however its values look.
+class PlaceholderFiller {
+public:
+    explicit PlaceholderFiller(std::array<TextView, 3> values) : m_values(values) {}
+
+    Text run(TextView s)
+    {
+        fill(s, 0);
+        return std::move(m_out);
+    }
+
+private:
+    static constexpr std::array<TextView, 3> kTags = {u"OBJ", u"CAT", u"ANS"};
+
+    bool append(TextView part)
+    {
+        const std::size_t room = kMaxFilledLength - m_out.size();
+        m_out.append(part.substr(0, room));
+        return part.size() < room;
+    }
+
+    bool fill(TextView s, unsigned active)
+    {
+        std::size_t pos = 0;
+        for (;;) {
+            const auto open = s.find(u'[', pos);
+            const auto close = open == TextView::npos ? open : s.find(u']', open + 1);
+            if (close == TextView::npos)
+                return append(s.substr(pos));
+            const auto tag = s.substr(open + 1, close - open - 1);
+            const auto which = std::find(kTags.begin(), kTags.end(), tag) - kTags.begin();
+            const unsigned bit = 1u << which;
+            if (which == std::ssize(kTags) || (active & bit) != 0) {
+                if (!append(s.substr(pos, open + 1 - pos)))
+                    return false;
+                pos = open + 1;
+                continue;
+            }
+            if (!append(s.substr(pos, open - pos)) || !fill(m_values[which], active | bit))
+                return false;
+            pos = close + 1;
+        }
+    }
+
+    std::array<TextView, 3> m_values;
+    Text m_out;
+};
+
+}  // namespace
+
+Build::Build(QuizWindow& window, RandomSource& random) : m_window(window), m_random(random) {}
+
+Build::~Build() = default;
+
+bool Build::load(const Text& Filename)
+{
+    m_loaded = false;
+    m_random.seedFromClock();
+    if (!FileExists(Filename))
+        return false;
+    auto stream = std::make_unique<TextStream>(*ToPath(Filename));
+    if (!stream->isOpen())
+        return false;
+    QuizStream = std::move(stream);
+
+    Text line;
+    do {
+        if (QuizStream->AtEndOfStream())
+            return false;
+        line = QuizStream->ReadLine();
+    } while (line.starts_with(u'\''));
+    if (!line.starts_with(kMagic))
+        return false;
+
+    // The data lines are the file's own: a reload never asks lines that the file
+    // no longer holds.
+    AllLines.clear();
+    UnaskedLines.clear();
+    m_loaded = readHeader();
+    return m_loaded;
+}
+
+bool Build::readHeader()
+{
+    while (!QuizStream->AtEndOfStream()) {
+        const Text line = QuizStream->ReadLine();
+        if (line.starts_with(u"DELIMITER=")) {
+            Delimiter = From(line, 11);
+            StripQuotes(Delimiter);
+        } else if (line.starts_with(u"NONEOFABOVE=")) {
+            NoneOfAbove = line.substr(12, 1);
+        } else if (line == u"ANSWER") {
+            if (!readAnswerBlock())
+                return false;
+        } else if (line.starts_with(u"DEFAULT=") && vDefault.empty()) {
+            vDefault = From(line, 9);
+        } else if (line.starts_with(u"SECTION ")) {
+            Section = From(line, 9);
+        } else if (line.starts_with(u"DATA=")) {
+            DataObject = From(line, 6);
+            if (!readDataBlock())
+                return false;
+        } else if (line.starts_with(u"QUESTIONS")) {
+            // A quiz without data lines can ask nothing: it is not a valid quiz.
+            if (AllLines.empty())
+                return false;
+            SetCatLoc(vDefault);
+            if (CatLocation <= 1)
+                m_window.setAllChecked(true);
+            else
+                m_window.setCategoryChecked(CatLocation - 1, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Build::readAnswerBlock()
+{
+    for (int k = 1; k <= CatCount; ++k)
+        AnswerTemplates[k].clear();
+    if (QuizStream->AtEndOfStream())
+        return false;
+    Text line = QuizStream->ReadLine();
+    while (line.starts_with(kCategoryLine)) {
+        if (const auto n = categoryNumber(line))
+            AnswerTemplates[*n] = From(line, 12);
+        if (QuizStream->AtEndOfStream())
+            return false;
+        line = QuizStream->ReadLine();
+    }
+    for (int k = 1; k <= CatCount; ++k)
+        if (AnswerTemplates[k].empty())
+            AnswerTemplates[k] = line;
+    return true;
+}
+
+bool Build::readDataBlock()
+{
+    if (QuizStream->AtEndOfStream())
+        return false;
+    FieldNames = QuizStream->ReadLine();
+    if (DataObject != u"OBJECT")
+        return true;
+
+    setCategoryMenu();
+    AllLines.clear();
+    UnaskedLines.clear();
+    for (;;) {
+        if (QuizStream->AtEndOfStream())
+            return false;
+        Text line = QuizStream->ReadLine();
+        if (QuizStream->AtEndOfStream())
+            return false;
+        if (LTrimSpaces(line).empty())
+            break;
+        if (AllLines.size() == kMaxDataLines)
+            return false;
+        AllLines.push_back(std::move(line));
+    }
+    UnaskedLines = AllLines;
+    return true;
+}
+
+void Build::setCategoryMenu()
+{
+    m_window.setTitle(LTrimSpaces(GetField(FieldNames, 1, Delimiter)));
+    for (std::int16_t i = 1; i <= 10; ++i) {
+        const Text caption = LTrimSpaces(GetField(FieldNames, static_cast<std::int16_t>(i + 1), Delimiter));
+        m_window.setCategoryCaption(i, caption);
+        m_window.setCategoryVisible(i, !caption.empty());
+        if (!caption.empty())
+            CatCount = i;
+    }
+    m_window.setAllVisible(CatCount >= 2);
+    m_window.setCategorySeparatorVisible(CatCount >= 1);
+}
+
+std::optional<int> Build::categoryNumber(const Text& line)
+{
+    const auto number = NumberFromText(TextView(line).substr(9, 2));
+    if (!number || *number < 0 || *number > 20)
+        return std::nullopt;
+    return *number;
+}
+
+void Build::SetCatLoc(const Text& vcat)
+{
+    if (IsAll(vcat)) {
+        CatLocation = 1;
+        return;
+    }
+    // An empty name would match the captions of the unused items and ask about a
+    // column that has no category.
+    if (vcat.empty())
+        return;
+    for (std::int16_t k = 1; k <= 10; ++k) {
+        if (m_window.categoryCaption(k) == vcat) {
+            CatLocation = static_cast<std::int16_t>(k + 1);
+            return;
+        }
+    }
+}
+
+void Build::DisplayQuestion(bool same)
+{
+    if (!m_loaded) {
+        // The file failed to load: try it again rather than ask from a half-read
+        // file, and leave the window as it is while it stays broken.
+        QuestionNumber = 0;
+        if (!load(m_window.filename()))
+            return;
+    }
+    if (!m_window.answerVisible(1))
+        ShowAnswers(true);
+    else if (!same)
+        DisplayAnswer();
+
+    if (LoadQuestion(same)) {
+        for (int i = 1; i <= 4; ++i)
+            m_window.setAnswerSelected(i, false);
+        m_window.setOkEnabled(false);
+    } else {
+        QuestionNumber = 0;
+        load(m_window.filename());
+    }
+}
+
+void Build::DisplayAnswer()
+{
+    if (!m_awaitingAnswer || CorrectPosition == 0)
+        return;
+    m_awaitingAnswer = false;
+    if (m_window.answerSelected(CorrectPosition)) {
+        Increment(RightCount);
+        return;
+    }
+    Increment(WrongCount);
+    const std::int16_t c = CatLoc(false);
+    const Text subject = LTrimSpaces(GetField(CurrentLine, 1, Delimiter));
+    const Text category = LTrimSpaces(GetField(FieldNames, c, Delimiter));
+    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
+    m_window.showExplanation(AddFields(AnswerTemplates[c - 1], subject, category, answer));
+}
+
+void Build::ShowAnswers(bool b)
+{
+    m_window.setLogoVisible(!b);
+    m_window.setLogoTextVisible(!b);
+    for (int i = 1; i <= 4; ++i) {
+        m_window.setAnswerVisible(i, b);
+        m_window.setLetterVisible(i, b);
+    }
+}
+
+void Build::DisplayScores()
+{
+    ShowAnswers(false);
+    long long percentage = 100;
+    if (WrongCount != 0) {
+        const double total = static_cast<double>(RightCount) + WrongCount;
+        percentage = RoundHalfEven(RightCount / total * 100);
+    }
+    m_window.setQuestion(FromAscii(" Test completed.  Score: ") + DecimalText(RightCount)
+                         + FromAscii(" right, and ") + DecimalText(WrongCount)
+                         + FromAscii(" wrong.  (") + DecimalText(percentage) + FromAscii("%). ")
+                         + FromAscii(GradeText(percentage)));
+    m_window.setOkEnabled(true);
+}
+
+void Build::ResetScore()
+{
+    RightCount = 0;
+    WrongCount = 0;
+}
+
+bool Build::LoadQuestion(bool same)
+{
+    if (!m_loaded)
+        return false;
+
+    if (same && QuestionNumber != 0) {
+        // The same number again, built anew in the column now selected.
+    } else if (QuestionNumber != 0 && QuestionNumber < RangeFinish) {
+        ++QuestionNumber;
+    } else {
+        if (QuizStream->AtEndOfStream())
+            return false;
+        Text line = QuizStream->ReadLine();
+        if (line.empty())
+            return false;
+        for (int k = 1; k <= CatCount; ++k)
+            QuestionTemplates[k].clear();
+        if (line.starts_with(u"SCORES")) {
+            DisplayScores();
+            QuestionNumber = 0;
+            return false;
+        }
+        while (line.starts_with(kCategoryLine)) {
+            if (const auto n = categoryNumber(line))
+                QuestionTemplates[*n] = LTrimSpaces(From(line, 12));
+            if (QuizStream->AtEndOfStream())
+                return false;
+            line = QuizStream->ReadLine();
+        }
+        const Text text = GetQuestion(line, RangeStart, RangeFinish);
+        for (int k = 1; k <= CatCount; ++k)
+            if (QuestionTemplates[k].empty())
+                QuestionTemplates[k] = text;
+        QuestionNumber = RangeStart;
+    }
+
+    CatLoc(true);
+    CurrentLine = GetQuestionData();
+    GetAnswerData();
+    CorrectPosition = static_cast<std::int16_t>(RandomInt(m_random, 1, 4));
+    const std::int16_t c = CatLoc(false);
+    const Text subject = LTrimSpaces(GetField(CurrentLine, 1, Delimiter));
+    const Text category = LTrimSpaces(GetField(FieldNames, c, Delimiter));
+    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
+    m_window.setQuestion(numberText(QuestionNumber) + u". "
+                         + AddFields(QuestionTemplates[c - 1], subject, category, answer));
+    for (int i = 1; i <= 4; ++i) {
+        const Text& line = i == CorrectPosition ? CurrentLine : DistractorLines[i];
+        m_window.setAnswerCaption(i, LTrimSpaces(GetField(line, c, Delimiter)));
+    }
+    if (NoneOfAbove == u"Y" && RandomInt(m_random, 1, 5) <= 2)
+        m_window.setAnswerCaption(4, Text(kNoneOfTheAbove));
+    m_awaitingAnswer = true;
+    return true;
+}
+
+Text Build::GetQuestion(const Text& s, std::int16_t& start, std::int16_t& finish) const
+{
+    const auto blank = s.find(u' ');
+    const auto dash = s.find(u'-');
+    if (dash != Text::npos && dash > 0 && blank != Text::npos && dash < blank) {
+        if (const auto first = NumberFromText(TextView(s).substr(0, dash)))
+            start = *first;
+        if (const auto last = NumberFromText(TextView(s).substr(dash + 1, blank - dash - 1)))
+            finish = *last;
+    } else {
+        if (blank != Text::npos && blank > 0)
+            if (const auto first = NumberFromText(TextView(s).substr(0, blank)))
+                start = *first;
+        finish = start;
+    }
+    return blank == Text::npos ? s : s.substr(blank + 1);
+}
+
+Text Build::GetQuestionData()
+{
+    if (UnaskedLines.empty())
+        UnaskedLines = AllLines;
+    const auto m = RandomInt(m_random, 1, static_cast<int>(UnaskedLines.size()));
+    const auto it = UnaskedLines.begin() + (m - 1);
+    Text line = std::move(*it);
+    UnaskedLines.erase(it);
+    return line;
+}
+
+void Build::GetAnswerData()
+{
+    const std::int16_t c = CatLoc(false);
+    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
+    std::array<Text, 3> picks;
+    const int lineCount = static_cast<int>(AllLines.size());
+    for (int i = 1; i <= 4; ++i) {
+        for (int tries = 1;; ++tries) {
+            const Text& candidate = AllLines[RandomInt(m_random, 1, lineCount) - 1];
+            Text value = LTrimSpaces(GetField(candidate, c, Delimiter));
+            if (value == answer && tries < kTriesBeforeAnswerRepeats)
+                continue;
+            if (tries < kTriesBeforePickRepeats
+                && std::find(picks.begin(), picks.begin() + (i - 1), value) != picks.begin() + (i - 1))
+                continue;
+            DistractorLines[i] = candidate;
+            if (i < 4)
+                picks[i - 1] = std::move(value);
+            break;
+        }
+    }
+}
+
+std::int16_t Build::CatLoc(bool seed)
+{
+    // No category selected (0) asks as for all categories, as the menu shows.
+    const bool allCategories = CatLocation <= 1;
+    if (seed && allCategories)
+        RandomCat = static_cast<std::int16_t>(RandomInt(m_random, 2, CatCount + 1));
+    if (!allCategories)
+        return CatLocation;
+    return std::max<std::int16_t>(RandomCat, 2);
+}
+
+Text Build::AddFields(const Text& s, const Text& vobj, const Text& vcat, const Text& vans)
+{
+    return PlaceholderFiller({vobj, vcat, vans}).run(s);
+}
+
+Text Build::numberText(std::int16_t number)
+{
+    return number < 0 ? DecimalText(number) : u' ' + DecimalText(number);
+}
+
+}  // namespace kestrelon

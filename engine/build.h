@@ -1,0 +1,141 @@
+#pragma once
+// The quiz object: everything about one opened quiz file. It reads the file's header
+// with load(), keeps the data lines in memory, reads the question section one block
+// at a time from its open stream, builds the questions, scores the answers and
+// writes all of it straight into the window's elements.
+//
+// Failures are results, never exceptions or dialogs: load() and LoadQuestion()
+// return false. The only box the engine opens is the explanation of a wrong answer.
+
+#include "quizwindow.h"
+#include "random.h"
+#include "text.h"
+#include "textstream.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kestrelon {
+
+class Build {
+public:
+    // The most data lines a quiz may hold; a file with more is not a valid quiz.
+    static constexpr std::size_t kMaxDataLines = 32767;
+    // Tries per distractor pick before a value equal to the answer, or to an earlier
+    // pick, is let through.
+    static constexpr int kTriesBeforeAnswerRepeats = 600;
+    static constexpr int kTriesBeforePickRepeats = 900;
+
+    // window and random must outlive the object.
+    Build(QuizWindow& window, RandomSource& random);
+    ~Build();
+
+    // The category asked about: a category name as in the File menu, or "all" in any
+    // letter case. Set by the file's first "DEFAULT=" line while empty, and by the
+    // category commands; survives reloads.
+    Text vDefault;
+
+    // Opens the quiz file and reads it up to and including its "QUESTIONS" line,
+    // setting the window's title and category items. False when the file is missing,
+    // unreadable or not a valid quiz; what was read before the failure stays.
+    bool load(const Text& Filename);
+
+    // Selects the category column from a name: "all" (any case) for all categories,
+    // otherwise the first category item whose caption equals vcat. An empty name or
+    // one that matches nothing leaves the selection as it was.
+    void SetCatLoc(const Text& vcat);
+
+    // One step of the question cycle: scores the question on screen unless same is
+    // true, then asks the next question (same: the current one again), or shows the
+    // score line and reloads the file at the end of a pass.
+    void DisplayQuestion(bool same);
+
+    void ResetScore();
+
+    // The steps of the cycle, public as the window's commands and tests use them.
+    // LoadQuestion is true when a question was written to the window.
+    bool LoadQuestion(bool same);
+    void DisplayAnswer();
+    void ShowAnswers(bool b);
+    void DisplayScores();
+
+    // Question-line parsing: writes the block's first and last numbers where they
+    // can be read (others keep their values) and returns the text after the first
+    // blank, or the whole line when there is none.
+    Text GetQuestion(const Text& s, std::int16_t& start, std::int16_t& finish) const;
+    Text GetQuestionData();
+    void GetAnswerData();
+    // The column of the current question; seed draws a new one in all-categories
+    // mode. Never below 2: with no category selected the quiz asks as for all.
+    std::int16_t CatLoc(bool seed);
+    // Fills [OBJ], [CAT] and [ANS]; always ends (see build.cpp).
+    static Text AddFields(const Text& s, const Text& vobj, const Text& vcat, const Text& vans);
+
+    // Read-only views for front ends and tests.
+    std::int32_t rightCount() const { return RightCount; }
+    std::int32_t wrongCount() const { return WrongCount; }
+    std::int16_t correctPosition() const { return CorrectPosition; }
+    std::int16_t questionNumber() const { return QuestionNumber; }
+    std::int16_t catLocation() const { return CatLocation; }
+    std::int16_t catCount() const { return CatCount; }
+    const Text& delimiter() const { return Delimiter; }
+    const Text& noneOfAbove() const { return NoneOfAbove; }
+    const Text& answerTemplate(int index) const { return AnswerTemplates.at(index); }
+    const Text& questionTemplate(int index) const { return QuestionTemplates.at(index); }
+    const std::vector<Text>& allLines() const { return AllLines; }
+    const std::vector<Text>& unaskedLines() const { return UnaskedLines; }
+    const Text& currentLine() const { return CurrentLine; }
+    const Text& distractorLine(int index) const { return DistractorLines.at(index); }
+    std::int16_t rangeStart() const { return RangeStart; }
+    std::int16_t rangeFinish() const { return RangeFinish; }
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    bool readHeader();
+    bool readAnswerBlock();
+    bool readDataBlock();
+    void setCategoryMenu();
+    // Reads the category number of a "CATEGORY " line (characters 10 and 11);
+    // nothing when it is not a number from 0 to 20.
+    static std::optional<int> categoryNumber(const Text& line);
+    // The text of the question number: a blank, or a minus for negative numbers.
+    static Text numberText(std::int16_t number);
+
+    QuizWindow& m_window;
+    RandomSource& m_random;
+
+    std::unique_ptr<TextStream> QuizStream;
+    Text NoneOfAbove;
+    Text Delimiter;
+    std::int16_t CatCount = 0;
+    std::int16_t CatLocation = 0;
+    std::array<Text, 21> AnswerTemplates;
+    Text Section;
+    Text DataObject;
+    std::array<Text, 21> QuestionTemplates;
+    Text FieldNames;
+    Text CurrentLine;
+    std::array<Text, 5> DistractorLines;
+    std::int16_t QuestionNumber = 0;
+    std::int16_t CorrectPosition = 0;
+    // Counts are wider than the positions: they run on past 32,767 answers and stop
+    // at their maximum instead of wrapping.
+    std::int32_t RightCount = 0;
+    std::int32_t WrongCount = 0;
+    std::int16_t RangeStart = 0;
+    std::int16_t RangeFinish = 0;
+    std::vector<Text> AllLines;
+    std::vector<Text> UnaskedLines;
+    std::int16_t RandomCat = 0;
+
+    // Whether the last load() succeeded: a failed object asks nothing from what it
+    // read before the failure.
+    bool m_loaded = false;
+    // Whether the question on screen still waits to be scored. A pass that ends
+    // without a score line leaves the last question showing, already scored.
+    bool m_awaitingAnswer = false;
+};
+
+}  // namespace kestrelon

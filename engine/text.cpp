@@ -1,0 +1,195 @@
+#include "text.h"
+
+#include "random.h"
+
+#include <cmath>
+#include <system_error>
+
+namespace kestrelon {
+
+Text LTrimSpaces(TextView text)
+{
+    const auto first = text.find_first_not_of(u' ');
+    return first == TextView::npos ? Text() : Text(text.substr(first));
+}
+
+Text StripQuotes(Text& text)
+{
+    const auto first = text.find_first_not_of(u'"');
+    if (first == Text::npos) {
+        text.clear();
+        return text;
+    }
+    text.erase(0, first);
+    text.erase(text.find_last_not_of(u'"') + 1);
+    return text;
+}
+
+Text AddBackslash(Text path)
+{
+    if (path.empty() || path.back() != kDirSeparator)
+        path += kDirSeparator;
+    return path;
+}
+
+Text GetField(TextView line, std::int16_t n, TextView delimiter)
+{
+    if (delimiter.empty())
+        return {};
+    // p is the 0-based index at which the next search starts: one past the first
+    // character of the delimiter last found.
+    std::size_t start = 0;
+    for (int k = 2; k <= n; ++k) {
+        const auto found = line.find(delimiter, start);
+        if (found == TextView::npos)
+            return {};
+        start = found + 1;
+    }
+    const auto end = line.find(delimiter, start);
+    return Text(line.substr(start, end == TextView::npos ? TextView::npos : end - start));
+}
+
+bool FileExists(const Text& path)
+{
+    const auto native = ToPath(path);
+    if (!native || native->empty())
+        return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(*native, error);
+}
+
+int RandomInt(RandomSource& random, int low, int high)
+{
+    const double span = static_cast<double>(high) - low + 1;
+    return low + static_cast<int>(std::floor(span * random.next()));
+}
+
+std::optional<std::int16_t> NumberFromText(TextView text)
+{
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && text[i] == u' ')
+        ++i;
+    while (end > i && text[end - 1] == u' ')
+        --end;
+    bool negative = false;
+    if (i < end && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    long long whole = 0;
+    bool anyDigit = false;
+    for (; i < end && isDigit(text[i]); ++i) {
+        anyDigit = true;
+        if (whole <= 100000)  // far past the range: stays out of range, never overflows
+            whole = whole * 10 + (text[i] - u'0');
+    }
+    // Fraction digits decide the rounding: above a half goes up, an exact half to
+    // the even neighbour.
+    int firstFraction = -1;
+    bool restNonZero = false;
+    if (i < end && text[i] == u'.') {
+        for (++i; i < end && isDigit(text[i]); ++i) {
+            anyDigit = true;
+            if (firstFraction < 0)
+                firstFraction = text[i] - u'0';
+            else if (text[i] != u'0')
+                restNonZero = true;
+        }
+    }
+    if (!anyDigit || i != end)
+        return std::nullopt;
+    if (firstFraction > 5 || (firstFraction == 5 && (restNonZero || whole % 2 == 1)))
+        ++whole;
+    const long long value = negative ? -whole : whole;
+    if (value < INT16_MIN || value > INT16_MAX)
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+Text DecimalText(long long value)
+{
+    return FromAscii(std::to_string(value));
+}
+
+Text FromAscii(std::string_view ascii)
+{
+    return Text(ascii.begin(), ascii.end());
+}
+
+std::optional<std::filesystem::path> ToPath(const Text& text)
+{
+    try {
+        return std::filesystem::path(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string ToUtf8(TextView text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+Text FromUtf8(std::string_view utf8)
+{
+    Text out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
+                  : (lead >> 3) == 0x1E ? 3 : -1;
+        char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F)
+                                                                               : (lead & 0x07);
+        bool valid = extra >= 0 && i + extra < utf8.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        i += extra + 1;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace kestrelon

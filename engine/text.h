@@ -1,0 +1,67 @@
+#pragma once
+// The text, file and random utilities shared by the quiz engine and the window.
+// Text is one UTF-16 unit per character of the 8-bit quiz file; positions count
+// from 1 as in the quiz format, but are held in size_t so that no line length can
+// wrap them.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrelon {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+class RandomSource;
+
+// The directory separator that AddBackslash appends and that joins the program's
+// directory with its file names.
+#ifdef _WIN32
+inline constexpr char16_t kDirSeparator = u'\\';
+#else
+inline constexpr char16_t kDirSeparator = u'/';
+#endif
+
+// Removes leading blanks (U+0020 only; a tab stops the removal).
+Text LTrimSpaces(TextView text);
+
+// Removes every double quote at the start, then every one at the end; writes the
+// result back into text and returns it.
+Text StripQuotes(Text& text);
+
+// Returns path with one directory separator at its end.
+Text AddBackslash(Text path);
+
+// Field n (from 1; n <= 1 gives field 1) of line, split at delimiter. A field past
+// the last one is empty, and so is every field when delimiter is empty. Each search
+// starts one character after the previous delimiter's first character, so a
+// delimiter of several characters leaves its tail at the start of the next field.
+Text GetField(TextView line, std::int16_t n, TextView delimiter);
+
+// True only when a regular file (not a folder) exists at path.
+bool FileExists(const Text& path);
+
+// low + floor((high - low + 1) * r) for the next r of random; low when high = low - 1.
+int RandomInt(RandomSource& random, int low, int high);
+
+// A quiz-file number: blanks around it, a leading sign and a fraction allowed; the
+// fraction rounds half to even. Empty text, text that is not a number and results
+// outside -32768..32767 give nothing.
+std::optional<std::int16_t> NumberFromText(TextView text);
+
+// Decimal digits of value, with a minus sign when negative.
+Text DecimalText(long long value);
+
+// Plain ASCII text (the fixed texts of the program) as Text.
+Text FromAscii(std::string_view ascii);
+
+// Conversions at the edges: file-system paths and UTF-8 for the outside world.
+// A path that cannot be represented gives nothing.
+std::optional<std::filesystem::path> ToPath(const Text& text);
+std::string ToUtf8(TextView text);
+Text FromUtf8(std::string_view utf8);
+
+}  // namespace kestrelon

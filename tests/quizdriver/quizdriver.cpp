@@ -1,0 +1,357 @@
+// quizdriver: the main window's real commands and the real quiz engine, with text
+// stand-ins for the widgets, dialogs, message boxes, settings store and help viewer.
+// Commands come on standard input, one a line; events and state go to standard
+// output as JSON lines.
+
+#include "platform.h"
+#include "quizwindow.h"
+#include "random.h"
+#include "windowcommands.h"
+
+#include <array>
+#include <charconv>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace kestrelon {
+namespace {
+
+std::string Json(TextView text)
+{
+    std::string out = "\"";
+    for (const char c : ToUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static const char* const kHex = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+const char* Json(bool value) { return value ? "true" : "false"; }
+
+struct MenuItem {
+    Text caption;
+    bool visible = false;
+    bool checked = false;
+};
+
+struct Option {
+    Text caption;
+    bool visible = true;
+    bool selected = false;
+};
+
+// The window's elements as plain state, as the window has them at creation.
+class TextWindow : public QuizWindow {
+public:
+    const WindowCommands* commands = nullptr;
+
+    void setTitle(const Text& title) override { m_title = title; }
+    void setAllVisible(bool visible) override { m_all.visible = visible; }
+    void setAllChecked(bool checked) override { m_all.checked = checked; }
+    Text allCaption() const override { return m_all.caption; }
+    void setCategoryCaption(int index, const Text& caption) override { m_categories.at(index - 1).caption = caption; }
+    Text categoryCaption(int index) const override { return m_categories.at(index - 1).caption; }
+    void setCategoryVisible(int index, bool visible) override { m_categories.at(index - 1).visible = visible; }
+    void setCategoryChecked(int index, bool checked) override { m_categories.at(index - 1).checked = checked; }
+    void setCategorySeparatorVisible(bool visible) override { m_separator = visible; }
+    void setQuestion(const Text& caption) override { m_question = caption; }
+    void setAnswerCaption(int index, const Text& caption) override { m_answers.at(index - 1).caption = caption; }
+    void setAnswerVisible(int index, bool visible) override { m_answers.at(index - 1).visible = visible; }
+    bool answerVisible(int index) const override { return m_answers.at(index - 1).visible; }
+    void setAnswerSelected(int index, bool selected) override
+    {
+        if (selected)
+            for (auto& answer : m_answers)
+                answer.selected = false;
+        m_answers.at(index - 1).selected = selected;
+    }
+    bool answerSelected(int index) const override { return m_answers.at(index - 1).selected; }
+    void setLetterVisible(int index, bool visible) override { m_letters.at(index - 1) = visible; }
+    void setLogoVisible(bool visible) override { m_logo = visible; }
+    void setLogoTextVisible(bool visible) override { m_logoText = visible; }
+    void setOkEnabled(bool enabled) override { m_ok = enabled; }
+    void showExplanation(const Text& text) override
+    {
+        std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\"none\"}\n";
+    }
+    Text filename() const override { return commands ? commands->filename() : Text(); }
+
+    void printState(Build& quiz) const
+    {
+        std::ostringstream out;
+        out << "{\"title\":" << Json(m_title) << ",\"question\":" << Json(m_question) << ",\"answers\":[";
+        for (std::size_t i = 0; i < m_answers.size(); ++i)
+            out << (i ? "," : "") << "{\"caption\":" << Json(m_answers[i].caption)
+                << ",\"visible\":" << Json(m_answers[i].visible)
+                << ",\"selected\":" << Json(m_answers[i].selected) << '}';
+        out << "],\"letters\":[";
+        for (std::size_t i = 0; i < m_letters.size(); ++i)
+            out << (i ? "," : "") << Json(m_letters[i]);
+        out << "],\"logo\":" << Json(m_logo) << ",\"logoText\":" << Json(m_logoText)
+            << ",\"ok\":" << Json(m_ok) << ",\"mAll\":{\"visible\":" << Json(m_all.visible)
+            << ",\"checked\":" << Json(m_all.checked) << "},\"mcategory\":[";
+        for (std::size_t i = 0; i < m_categories.size(); ++i)
+            out << (i ? "," : "") << "{\"caption\":" << Json(m_categories[i].caption)
+                << ",\"visible\":" << Json(m_categories[i].visible)
+                << ",\"checked\":" << Json(m_categories[i].checked) << '}';
+        out << "],\"mSepCategory\":" << Json(m_separator) << ",\"filename\":" << Json(filename())
+            << ",\"right\":" << quiz.rightCount() << ",\"wrong\":" << quiz.wrongCount()
+            << ",\"correct\":" << quiz.correctPosition() << ",\"number\":" << quiz.questionNumber() << "}\n";
+        std::cout << out.str();
+    }
+
+private:
+    Text m_title = u"Kestrelon";
+    Text m_question = u"Choose a file category or press OK to begin the Orvandel quiz.";
+    std::array<Option, 4> m_answers;
+    std::array<bool, 4> m_letters{true, true, true, true};
+    bool m_logo = true;
+    bool m_logoText = true;
+    bool m_ok = true;
+    MenuItem m_all{u"All", false, false};
+    std::array<MenuItem, 10> m_categories;
+    bool m_separator = false;
+};
+
+class DriverPlatform : public Platform, public HelpViewer {
+public:
+    DriverPlatform(Text appDir, std::string settingsFile)
+        : m_appDir(std::move(appDir)), m_settingsFile(std::move(settingsFile))
+    {
+    }
+
+    // The reply of the next Open dialog; nothing queued means cancel.
+    std::deque<Text> dialogReplies;
+    bool ended = false;
+
+    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
+    {
+        std::cout << "{\"event\":\"dialog\",\"title\":" << Json(title) << ",\"filter\":" << Json(filter)
+                  << ",\"dir\":" << Json(directory) << "}\n";
+        if (dialogReplies.empty())
+            return {};
+        Text reply = std::move(dialogReplies.front());
+        dialogReplies.pop_front();
+        return reply;
+    }
+
+    void showMessage(const Text& text, MessageIcon icon) override
+    {
+        std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\""
+                  << (icon == MessageIcon::Warning ? "warning" : "none") << "\"}\n";
+    }
+
+    Text readSetting(const Text& section, const Text& key, const Text& fallback) override
+    {
+        const auto values = readSettings();
+        const auto found = values.find(ToUtf8(section) + '\n' + ToUtf8(key));
+        return found == values.end() ? fallback : FromUtf8(found->second);
+    }
+
+    void writeSetting(const Text& section, const Text& key, const Text& value) override
+    {
+        auto values = readSettings();
+        values[ToUtf8(section) + '\n' + ToUtf8(key)] = ToUtf8(value);
+        std::ofstream file(m_settingsFile, std::ios::binary | std::ios::trunc);
+        std::string current;
+        for (const auto& [name, text] : values) {
+            const auto split = name.find('\n');
+            if (name.substr(0, split) != current) {
+                current = name.substr(0, split);
+                file << '[' << current << "]\n";
+            }
+            file << name.substr(split + 1) << '=' << text << '\n';
+        }
+    }
+
+    Text programDirectory() const override { return m_appDir; }
+
+    void endProgram() override
+    {
+        ended = true;
+        std::cout << "{\"event\":\"exit\"}\n";
+    }
+
+    HelpViewer& helpViewer() override { return *this; }
+
+    void display(const Text& fileText, int command, std::int32_t data) override
+    {
+        std::cout << "{\"event\":\"help\",\"file\":" << Json(fileText) << ",\"command\":" << command
+                  << ",\"data\":" << data << "}\n";
+    }
+
+private:
+    // "section\nkey" -> value, from a small INI file.
+    std::map<std::string, std::string> readSettings() const
+    {
+        std::map<std::string, std::string> values;
+        std::ifstream file(m_settingsFile, std::ios::binary);
+        std::string line;
+        std::string section;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+                section = line.substr(1, line.size() - 2);
+            else if (const auto equals = line.find('='); equals != std::string::npos)
+                values[section + '\n' + line.substr(0, equals)] = line.substr(equals + 1);
+        }
+        return values;
+    }
+
+    Text m_appDir;
+    std::string m_settingsFile;
+};
+
+std::optional<long> WholeNumber(std::string_view text)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int Usage(const std::string& problem)
+{
+    std::cerr << "quizdriver: " << problem
+              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N])\n";
+    return 2;
+}
+
+void Error(const std::string& text)
+{
+    std::cout << "{\"error\":" << Json(FromUtf8(text)) << "}\n";
+}
+
+// Runs one command line. Returns false when the program has ended.
+void Run(const std::string& line, WindowCommands& commands, TextWindow& window, DriverPlatform& platform)
+{
+    const auto blank = line.find(' ');
+    const std::string verb = line.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    const bool noArgument = blank == std::string::npos;
+    const auto index = [&](long low, long high) -> std::optional<int> {
+        const auto number = WholeNumber(rest);
+        if (!number || *number < low || *number > high) {
+            Error(verb + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
+            return std::nullopt;
+        }
+        return static_cast<int>(*number);
+    };
+    const auto plain = [&](auto command) {
+        if (!noArgument)
+            return Error(verb + " takes no argument");
+        (commands.*command)();
+    };
+
+    if (verb == "start") {
+        plain(&WindowCommands::startUp);
+    } else if (verb == "dialog") {
+        platform.dialogReplies.push_back(FromUtf8(rest));
+    } else if (verb == "open") {
+        plain(&WindowCommands::open);
+    } else if (verb == "ok") {
+        plain(&WindowCommands::ok);
+    } else if (verb == "all") {
+        plain(&WindowCommands::allCategories);
+    } else if (verb == "reset") {
+        plain(&WindowCommands::resetScore);
+    } else if (verb == "help") {
+        plain(&WindowCommands::helpTopics);
+    } else if (verb == "about") {
+        plain(&WindowCommands::about);
+    } else if (verb == "exit") {
+        plain(&WindowCommands::exit);
+    } else if (verb == "state") {
+        if (!noArgument)
+            return Error("state takes no argument");
+        window.printState(commands.currentQuiz());
+    } else if (verb == "click") {
+        if (const auto n = index(1, 4)) {
+            window.setAnswerSelected(*n, true);
+            commands.answerClicked(*n);
+        }
+    } else if (verb == "category") {
+        if (const auto n = index(1, 10))
+            commands.category(*n);
+    } else if (verb == "key") {
+        const Text key = FromUtf8(rest);
+        if (rest == "enter")
+            commands.keyPress(13);
+        else if (rest == "space")
+            commands.keyPress(' ');
+        else if (key.size() == 1)
+            commands.keyPress(key[0]);
+        else
+            Error("key needs one character, enter or space");
+    } else {
+        Error("unknown command: " + verb);
+    }
+}
+
+}  // namespace
+}  // namespace kestrelon
+
+int main(int argc, char* argv[])
+{
+    using namespace kestrelon;
+    std::optional<std::string> appDir;
+    std::optional<std::string> settings;
+    std::optional<std::uint32_t> seed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage(option + " needs a value");
+        const std::string value = argv[++i];
+        if (option == "--appdir") {
+            appDir = value;
+        } else if (option == "--settings") {
+            settings = value;
+        } else if (option == "--seed") {
+            const auto number = WholeNumber(value);
+            if (!number || *number < 0 || *number > 0xFFFFFFFFL)
+                return Usage("--seed needs a whole number from 0 to 4294967295");
+            seed = static_cast<std::uint32_t>(*number);
+        } else {
+            return Usage("unknown option " + option);
+        }
+    }
+    if (!appDir || appDir->empty())
+        return Usage("--appdir is required");
+    if (!settings || settings->empty())
+        return Usage("--settings is required");
+    while (appDir->size() > 1 && appDir->back() == '/')
+        appDir->pop_back();
+
+    RandomSource random(seed);
+    TextWindow window;
+    DriverPlatform platform(FromUtf8(*appDir), *settings);
+    WindowCommands commands(window, platform, random);
+    window.commands = &commands;
+
+    std::string line;
+    while (!platform.ended && std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            Run(line, commands, window, platform);
+        std::cout.flush();
+    }
+    return 0;
+}

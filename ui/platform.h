@@ -1,0 +1,47 @@
+#pragma once
+// The platform services that the window's commands need besides the window's own
+// elements. The Qt window implements them with real dialogs and QSettings; the
+// headless driver with text stand-ins.
+
+#include "text.h"
+
+#include <cstdint>
+
+namespace kestrelon {
+
+enum class MessageIcon { None, Warning };
+
+// Whatever stands in for the platform's HTML Help viewer: given the file text
+// ("file" or "file>window"), a command (0: default topic, 15: context number) and
+// its data.
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    virtual void display(const Text& fileText, int command, std::int32_t data) = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal Open dialog. filter is "Description|pattern". Empty text on cancel.
+    virtual Text openFileDialog(const Text& title, const Text& filter, const Text& directory) = 0;
+
+    // A modal box with OK only and the application's title as caption; returns
+    // when it has been closed.
+    virtual void showMessage(const Text& text, MessageIcon icon) = 0;
+
+    // The per-user settings store, under the application's title.
+    virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
+    virtual void writeSetting(const Text& section, const Text& key, const Text& value) = 0;
+
+    // The directory of the running program, without a separator at its end.
+    virtual Text programDirectory() const = 0;
+
+    // Ends the program once the current command has returned.
+    virtual void endProgram() = 0;
+
+    virtual HelpViewer& helpViewer() = 0;
+};
+
+}  // namespace kestrelon

@@ -1,0 +1,65 @@
+#pragma once
+// The behaviour of the main window, written once without a toolkit.
+//
+// A widget event calls one command here; every command but Exit ends in one public
+// operation of the quiz object, which writes into the window's elements. The window
+// keeps only the current quiz file's path and the quiz object; the one value that
+// outlives a run is the remembered path in the settings store.
+
+#include "build.h"
+#include "platform.h"
+#include "quizwindow.h"
+#include "random.h"
+
+#include <memory>
+
+namespace kestrelon {
+
+class WindowCommands {
+public:
+    // window, platform and random must outlive the commands.
+    WindowCommands(QuizWindow& window, Platform& platform, RandomSource& random);
+    ~WindowCommands();
+
+    // The window's load event, before it is first shown. May run Open, and so may
+    // end the program (see ended()).
+    void startUp();
+
+    void open();
+    void allCategories();
+    void category(int index);  // 1 to 10
+    void answerClicked(int index);
+    // A key press on an option or on OK: A to D in either case select, Enter (13)
+    // runs OK, anything else does nothing.
+    void keyPress(int key);
+    void ok();
+    void resetScore();
+    void exit();
+    void helpTopics();
+    void about();
+
+    // True once a command has ended the program; later commands do nothing.
+    bool ended() const { return m_ended; }
+
+    const Text& filename() const { return Filename; }
+    Build& currentQuiz() { return *CurrentQuiz; }
+
+    static constexpr std::u16string_view kSection = u"Settings";
+    static constexpr std::u16string_view kKey = u"Filename";
+    static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
+    static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
+
+private:
+    void endProgram();
+    void newQuiz();
+
+    QuizWindow& m_window;
+    Platform& m_platform;
+    RandomSource& m_random;
+
+    Text Filename;
+    std::unique_ptr<Build> CurrentQuiz;
+    bool m_ended = false;
+};
+
+}  // namespace kestrelon
