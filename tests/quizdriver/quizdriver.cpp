@@ -6,9 +6,9 @@
 #include "platform.h"
 #include "quizwindow.h"
 #include "random.h"
+#include "statewindow.h"
 #include "windowcommands.h"
 
-#include <array>
 #include <charconv>
 #include <deque>
 #include <fstream>
@@ -43,90 +43,30 @@ std::string Json(TextView text)
 
 const char* Json(bool value) { return value ? "true" : "false"; }
 
-struct MenuItem {
-    Text caption;
-    bool visible = false;
-    bool checked = false;
-};
-
-struct Option {
-    Text caption;
-    bool visible = true;
-    bool selected = false;
-};
-
-// The window's elements as plain state, as the window has them at creation.
-class TextWindow : public QuizWindow {
-public:
-    const WindowCommands* commands = nullptr;
-
-    void setTitle(const Text& title) override { m_title = title; }
-    void setAllVisible(bool visible) override { m_all.visible = visible; }
-    void setAllChecked(bool checked) override { m_all.checked = checked; }
-    Text allCaption() const override { return m_all.caption; }
-    void setCategoryCaption(int index, const Text& caption) override { m_categories.at(index - 1).caption = caption; }
-    Text categoryCaption(int index) const override { return m_categories.at(index - 1).caption; }
-    void setCategoryVisible(int index, bool visible) override { m_categories.at(index - 1).visible = visible; }
-    void setCategoryChecked(int index, bool checked) override { m_categories.at(index - 1).checked = checked; }
-    void setCategorySeparatorVisible(bool visible) override { m_separator = visible; }
-    void setQuestion(const Text& caption) override { m_question = caption; }
-    void setAnswerCaption(int index, const Text& caption) override { m_answers.at(index - 1).caption = caption; }
-    void setAnswerVisible(int index, bool visible) override { m_answers.at(index - 1).visible = visible; }
-    bool answerVisible(int index) const override { return m_answers.at(index - 1).visible; }
-    void setAnswerSelected(int index, bool selected) override
-    {
-        if (selected)
-            for (auto& answer : m_answers)
-                answer.selected = false;
-        m_answers.at(index - 1).selected = selected;
-    }
-    bool answerSelected(int index) const override { return m_answers.at(index - 1).selected; }
-    void setLetterVisible(int index, bool visible) override { m_letters.at(index - 1) = visible; }
-    void setLogoVisible(bool visible) override { m_logo = visible; }
-    void setLogoTextVisible(bool visible) override { m_logoText = visible; }
-    void setOkEnabled(bool enabled) override { m_ok = enabled; }
-    void showExplanation(const Text& text) override
-    {
-        std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\"none\"}\n";
-    }
-    Text filename() const override { return commands ? commands->filename() : Text(); }
-
-    void printState(Build& quiz) const
-    {
-        std::ostringstream out;
-        out << "{\"title\":" << Json(m_title) << ",\"question\":" << Json(m_question) << ",\"answers\":[";
-        for (std::size_t i = 0; i < m_answers.size(); ++i)
-            out << (i ? "," : "") << "{\"caption\":" << Json(m_answers[i].caption)
-                << ",\"visible\":" << Json(m_answers[i].visible)
-                << ",\"selected\":" << Json(m_answers[i].selected) << '}';
-        out << "],\"letters\":[";
-        for (std::size_t i = 0; i < m_letters.size(); ++i)
-            out << (i ? "," : "") << Json(m_letters[i]);
-        out << "],\"logo\":" << Json(m_logo) << ",\"logoText\":" << Json(m_logoText)
-            << ",\"ok\":" << Json(m_ok) << ",\"mAll\":{\"visible\":" << Json(m_all.visible)
-            << ",\"checked\":" << Json(m_all.checked) << "},\"mcategory\":[";
-        for (std::size_t i = 0; i < m_categories.size(); ++i)
-            out << (i ? "," : "") << "{\"caption\":" << Json(m_categories[i].caption)
-                << ",\"visible\":" << Json(m_categories[i].visible)
-                << ",\"checked\":" << Json(m_categories[i].checked) << '}';
-        out << "],\"mSepCategory\":" << Json(m_separator) << ",\"filename\":" << Json(filename())
-            << ",\"right\":" << quiz.rightCount() << ",\"wrong\":" << quiz.wrongCount()
-            << ",\"correct\":" << quiz.correctPosition() << ",\"number\":" << quiz.questionNumber() << "}\n";
-        std::cout << out.str();
-    }
-
-private:
-    Text m_title = u"Kestrelon";
-    Text m_question = u"Choose a file category or press OK to begin the Orvandel quiz.";
-    std::array<Option, 4> m_answers;
-    std::array<bool, 4> m_letters{true, true, true, true};
-    bool m_logo = true;
-    bool m_logoText = true;
-    bool m_ok = true;
-    MenuItem m_all{u"All", false, false};
-    std::array<MenuItem, 10> m_categories;
-    bool m_separator = false;
-};
+void PrintState(const StateWindow& window, const Build& quiz)
+{
+    std::ostringstream out;
+    out << "{\"title\":" << Json(window.title) << ",\"question\":" << Json(window.question)
+        << ",\"answers\":[";
+    for (std::size_t i = 0; i < window.answers.size(); ++i)
+        out << (i ? "," : "") << "{\"caption\":" << Json(window.answers[i].caption)
+            << ",\"visible\":" << Json(window.answers[i].visible)
+            << ",\"selected\":" << Json(window.answers[i].selected) << '}';
+    out << "],\"letters\":[";
+    for (std::size_t i = 0; i < window.letters.size(); ++i)
+        out << (i ? "," : "") << Json(window.letters[i]);
+    out << "],\"logo\":" << Json(window.logo) << ",\"logoText\":" << Json(window.logoText)
+        << ",\"ok\":" << Json(window.ok) << ",\"mAll\":{\"visible\":" << Json(window.all.visible)
+        << ",\"checked\":" << Json(window.all.checked) << "},\"mcategory\":[";
+    for (std::size_t i = 0; i < window.categories.size(); ++i)
+        out << (i ? "," : "") << "{\"caption\":" << Json(window.categories[i].caption)
+            << ",\"visible\":" << Json(window.categories[i].visible)
+            << ",\"checked\":" << Json(window.categories[i].checked) << '}';
+    out << "],\"mSepCategory\":" << Json(window.separator) << ",\"filename\":" << Json(window.filename())
+        << ",\"right\":" << quiz.rightCount() << ",\"wrong\":" << quiz.wrongCount()
+        << ",\"correct\":" << quiz.correctPosition() << ",\"number\":" << quiz.questionNumber() << "}\n";
+    std::cout << out.str();
+}
 
 class DriverPlatform : public Platform, public HelpViewer {
 public:
@@ -239,8 +179,8 @@ void Error(const std::string& text)
     std::cout << "{\"error\":" << Json(FromUtf8(text)) << "}\n";
 }
 
-// Runs one command line. Returns false when the program has ended.
-void Run(const std::string& line, WindowCommands& commands, TextWindow& window, DriverPlatform& platform)
+// Runs one command line of the protocol.
+void Run(const std::string& line, WindowCommands& commands, StateWindow& window, DriverPlatform& platform)
 {
     const auto blank = line.find(' ');
     const std::string verb = line.substr(0, blank);
@@ -281,7 +221,7 @@ void Run(const std::string& line, WindowCommands& commands, TextWindow& window, 
     } else if (verb == "state") {
         if (!noArgument)
             return Error("state takes no argument");
-        window.printState(commands.currentQuiz());
+        PrintState(window, commands.currentQuiz());
     } else if (verb == "click") {
         if (const auto n = index(1, 4)) {
             window.setAnswerSelected(*n, true);
@@ -340,10 +280,13 @@ int main(int argc, char* argv[])
         appDir->pop_back();
 
     RandomSource random(seed);
-    TextWindow window;
+    StateWindow window;
+    window.onExplanation = [](const Text& text) {
+        std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\"none\"}\n";
+    };
     DriverPlatform platform(FromUtf8(*appDir), *settings);
     WindowCommands commands(window, platform, random);
-    window.commands = &commands;
+    window.filenameSource = [&commands] { return commands.filename(); };
 
     std::string line;
     while (!platform.ended && std::getline(std::cin, line)) {
