@@ -27,13 +27,15 @@ protected:
         return quiz->load(path);
     }
 
-    // Selects option index (0: none) and presses OK.
+    // Selects option index (0: none), as a click would, and presses OK.
     void answer(int index)
     {
         for (int i = 1; i <= 4; ++i)
             window.setAnswerSelected(i, false);
-        if (index != 0)
+        if (index != 0) {
             window.setAnswerSelected(index, true);
+            window.setOkEnabled(true);
+        }
         quiz->DisplayQuestion(false);
     }
     void answerRight() { answer(quiz->correctPosition()); }

@@ -1,0 +1,341 @@
+#include "quizfixture.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kestrelon {
+namespace {
+
+struct QuestionLineCase {
+    const char* name;
+    const char16_t* line;
+    int start, finish;  // what GetQuestion leaves, from 4 and 6 of the previous block
+    const char16_t* text;
+};
+
+class QuestionLine : public QuizTest, public testing::WithParamInterface<QuestionLineCase> {};
+
+TEST_P(QuestionLine, ReadsNumbersAndText)
+{
+    const auto& c = GetParam();
+    std::int16_t start = 4;
+    std::int16_t finish = 6;
+    EXPECT_EQ(quiz->GetQuestion(c.line, start, finish), Text(c.text));
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(finish, c.finish);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, QuestionLine, testing::Values(
+    QuestionLineCase{"Range", u"12-14 Name the [CAT] of [OBJ].", 12, 14, u"Name the [CAT] of [OBJ]."},
+    QuestionLineCase{"FallingRange", u"5-3 Text", 5, 3, u"Text"},
+    QuestionLineCase{"Single", u"7 A well-known [OBJ]", 7, 7, u"A well-known [OBJ]"},
+    QuestionLineCase{"DashAfterBlank", u"5 A hyphen-ated word", 5, 5, u"A hyphen-ated word"},
+    QuestionLineCase{"NoBlankKeepsFirstNumber", u"Hello", 4, 4, u"Hello"},
+    QuestionLineCase{"WordBeforeBlankKeepsFirstNumber", u"abc def", 4, 4, u"def"},
+    QuestionLineCase{"UnreadableFinish", u"3-x text", 3, 6, u"text"},
+    QuestionLineCase{"UnreadableStart", u"x-9 text", 4, 9, u"text"},
+    QuestionLineCase{"LeadingBlank", u" text", 4, 4, u"text"},
+    QuestionLineCase{"DashFirstIsASign", u"-5 text", -5, -5, u"text"},
+    QuestionLineCase{"Zero", u"0 text", 0, 0, u"text"},
+    QuestionLineCase{"FractionRoundsHalfToEven", u"2.5 text", 2, 2, u"text"},
+    QuestionLineCase{"EmptyLine", u"", 4, 4, u""},
+    QuestionLineCase{"TooLargeKeepsFirstNumber", u"40000 text", 4, 4, u"text"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Questions : public QuizTest {
+protected:
+    bool loadSection(std::vector<std::string> section, std::string header = "DEFAULT=A\r\n")
+    {
+        std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n" + header + "DATA=OBJECT\r\nT,A,B,C\r\n";
+        for (int i = 1; i <= 10; ++i) {
+            const auto n = std::to_string(i);
+            bytes += "s" + n + ",a" + n + ",b" + n + ",c" + n + "\r\n";
+        }
+        bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n";
+        for (const auto& line : section)
+            bytes += line + "\r\n";
+        return loadFile(files.writeBytes("quiz.txt", bytes));
+    }
+
+    // Presses OK with the right option selected and returns the new question.
+    Text next()
+    {
+        answerRight();
+        return window.question;
+    }
+};
+
+TEST_F(Questions, RangeAsksEachNumberWithAFreshLine)
+{
+    ASSERT_TRUE(loadSection({"1-3 Q [OBJ]", "9 R [OBJ]", "SCORES"}));
+    std::set<Text> subjects;
+    for (const char* number : {" 1. Q ", " 2. Q ", " 3. Q ", " 9. R "}) {
+        const Text question = next();
+        EXPECT_EQ(question.substr(0, 6), FromAscii(number));
+        subjects.insert(question.substr(6));
+    }
+    EXPECT_EQ(subjects.size(), 4u);
+    EXPECT_EQ(quiz->unaskedLines().size(), 6u);
+    next();
+    EXPECT_EQ(window.question, u" Test completed.  Score: 4 right, and 0 wrong.  (100%). Perfect Score");
+}
+
+TEST_F(Questions, NumbersAsShown)
+{
+    ASSERT_TRUE(loadSection({"5-3 Falling", "12 Twelve", "0 Zero", "-2 Negative", "SCORES"}));
+    for (const char* caption : {" 5. Falling", " 12. Twelve", " 0. Zero", "-2. Negative"})
+        EXPECT_EQ(next(), FromAscii(caption));
+}
+
+TEST_F(Questions, CategoryChangeAsksTheSameNumberAgainButNotQuestionZero)
+{
+    ASSERT_TRUE(loadSection({"1-2 [CAT] of [OBJ]", "0 Zero [CAT]", "7 Seven [CAT]", "SCORES"}));
+    EXPECT_EQ(next().substr(0, 6), u" 1. A ");
+    quiz->SetCatLoc(u"C");
+    quiz->DisplayQuestion(true);
+    EXPECT_EQ(window.question.substr(0, 6), u" 1. C ");
+    EXPECT_EQ(quiz->rightCount(), 0);
+    next();
+    EXPECT_EQ(next(), u" 0. Zero C");
+    quiz->DisplayQuestion(true);
+    EXPECT_EQ(window.question, u" 7. Seven C");
+}
+
+TEST_F(Questions, CategoryLinesApplyToTheirBlockOnly)
+{
+    ASSERT_TRUE(loadSection({"CATEGORY 1 First [OBJ]", "CATEGORY  3Third [OBJ]", "1 Plain [CAT]", "2 Next [CAT]",
+                             "SCORES"}));
+    const std::vector<std::pair<const char16_t*, const char16_t*>> expected{
+        {u"A", u" 1. First "}, {u"B", u" 1. Plain B"}, {u"C", u" 1. Third "}};
+    for (const auto& [category, start] : expected) {
+        quiz->SetCatLoc(category);
+        quiz->DisplayQuestion(true);
+        EXPECT_EQ(window.question.substr(0, Text(start).size()), Text(start)) << Show(category);
+    }
+    EXPECT_EQ(next(), u" 2. Next C");
+}
+
+TEST_F(Questions, CategoryLineNumbersOutOfRangeArePassedOver)
+{
+    ASSERT_TRUE(loadSection({"CATEGORY 99 Wrong", "CATEGORY 0x Wrong", "CATEGORY 01 Right", "1 Plain", "SCORES"}));
+    EXPECT_EQ(next(), u" 1. Right");
+}
+
+struct EndCase {
+    const char* name;
+    std::vector<std::string> section;
+};
+
+class SectionEnd : public Questions, public testing::WithParamInterface<EndCase> {};
+
+// After one question, the section ends without a score line: the question stays on
+// screen, the file is loaded again, and the next OK starts the pass over without
+// counting the last answer twice.
+TEST_P(SectionEnd, ReloadsWithoutScoringTwice)
+{
+    ASSERT_TRUE(loadSection(GetParam().section));
+    next();
+    const Text question = next();
+    EXPECT_EQ(question.substr(0, 4), u" 1. ");
+    EXPECT_EQ(quiz->rightCount(), 1);
+    EXPECT_TRUE(window.ok);
+    EXPECT_EQ(quiz->unaskedLines().size(), 10u);
+    quiz->DisplayQuestion(false);
+    EXPECT_EQ(quiz->rightCount(), 1);
+    EXPECT_EQ(quiz->wrongCount(), 0);
+    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
+    EXPECT_NE(window.question, question);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SectionEnd, testing::Values(
+    EndCase{"EndOfFile", {"1 Only [OBJ]"}},
+    EndCase{"EmptyLine", {"1 Only [OBJ]", "", "2 Never"}},
+    EndCase{"CategoryLinesRunToTheEnd", {"1 Only [OBJ]", "CATEGORY 1 Dangling"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Questions, BlankLineAtBlockStartIsAQuestionLine)
+{
+    ASSERT_TRUE(loadSection({"1 One", "   ", "SCORES"}));
+    next();
+    EXPECT_EQ(next(), u" 1.   ");
+}
+
+TEST_F(Questions, ScoresFirstShowsAPerfectEmptyPass)
+{
+    ASSERT_TRUE(loadSection({"SCORES"}));
+    quiz->DisplayQuestion(false);
+    EXPECT_EQ(window.question, u" Test completed.  Score: 0 right, and 0 wrong.  (100%). Perfect Score");
+    EXPECT_FALSE(window.answers[0].visible);
+    EXPECT_TRUE(window.logo);
+}
+
+TEST_F(Questions, PoolRefillsOnlyWhenEveryLineWasAsked)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
+    for (int i = 1; i <= 5; ++i)
+        bytes += "s" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(loadFile(files.writeBytes("five.txt", bytes + "\r\nQUESTIONS\r\n1-7 [OBJ]\r\nSCORES\r\n")));
+    std::set<Text> firstFive;
+    for (int i = 1; i <= 5; ++i) {
+        quiz->DisplayQuestion(false);
+        firstFive.insert(quiz->currentLine());
+    }
+    EXPECT_EQ(firstFive.size(), 5u);
+    EXPECT_TRUE(quiz->unaskedLines().empty());
+    quiz->DisplayQuestion(false);
+    EXPECT_EQ(quiz->unaskedLines().size(), 4u);
+}
+
+TEST_F(Questions, OptionsDifferAndHoldTheAnswerAtItsPlace)
+{
+    ASSERT_TRUE(loadSection({"1-10 [OBJ]", "SCORES"}));
+    std::set<int> positions;
+    for (int round = 0; round < 10; ++round) {
+        const Text question = next();
+        const Text subject = question.substr(question.find(u". ") + 2);
+        const int correct = quiz->correctPosition();
+        positions.insert(correct);
+        EXPECT_EQ(window.answers[correct - 1].caption, u"a" + subject.substr(1));
+        std::set<Text> captions;
+        for (const auto& option : window.answers)
+            captions.insert(option.caption);
+        EXPECT_EQ(captions.size(), 4u) << Show(question);
+    }
+    EXPECT_GT(positions.size(), 1u);
+}
+
+TEST_F(Questions, SameValueEverywhereFillsEveryOptionWithIt)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
+    for (int i = 1; i <= 20; ++i)
+        bytes += "s" + std::to_string(i) + ",same\r\n";
+    ASSERT_TRUE(loadFile(files.writeBytes("same.txt", bytes + "\r\nQUESTIONS\r\n1 [OBJ]\r\nSCORES\r\n")));
+    quiz->DisplayQuestion(false);
+    for (const auto& option : window.answers)
+        EXPECT_EQ(option.caption, u"same");
+}
+
+TEST_F(Questions, TwoValuesGiveTheAnswerAndOneDistractorBeforeRepeating)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\nx,yes\r\ny,no\r\n";
+    ASSERT_TRUE(loadFile(files.writeBytes("two.txt", bytes + "\r\nQUESTIONS\r\n1 [OBJ]\r\nSCORES\r\n")));
+    quiz->DisplayQuestion(false);
+    const Text answer = window.answers[quiz->correctPosition() - 1].caption;
+    const Text other = answer == u"yes" ? u"no" : u"yes";
+    // The first pick avoids the answer; later picks avoid the first pick as long as
+    // they may, and then take what comes.
+    int firstDistractor = quiz->correctPosition() == 1 ? 2 : 1;
+    EXPECT_EQ(window.answers[firstDistractor - 1].caption, other);
+}
+
+struct NoneCase {
+    const char* name;
+    const char* flag;
+    double low, high;  // share of questions showing it
+};
+
+class NoneOfTheAbove : public Questions, public testing::WithParamInterface<NoneCase> {};
+
+TEST_P(NoneOfTheAbove, ReplacesTheFourthOptionTwoTimesInFive)
+{
+    ASSERT_TRUE(loadSection({"1-2000 [OBJ]", "SCORES"}, std::string(GetParam().flag) + "\r\n"));
+    int shown = 0;
+    int rightWhenShownAtAnswer = 0;
+    quiz->DisplayQuestion(false);
+    for (int i = 0; i < 2000; ++i) {
+        if (window.answers[3].caption == u"None of the above") {
+            ++shown;
+            if (quiz->correctPosition() == 4) {
+                const auto before = quiz->rightCount();
+                answer(4);
+                rightWhenShownAtAnswer += quiz->rightCount() - before;
+                continue;
+            }
+        }
+        answerWrong();
+    }
+    EXPECT_GE(shown, GetParam().low * 2000);
+    EXPECT_LE(shown, GetParam().high * 2000);
+    if (shown > 0) {
+        EXPECT_GT(rightWhenShownAtAnswer, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, NoneOfTheAbove, testing::Values(
+    NoneCase{"CapitalY", "NONEOFABOVE=Y", 0.35, 0.45},
+    NoneCase{"SmallY", "NONEOFABOVE=y", 0, 0},
+    NoneCase{"Absent", "", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Questions, WithoutADefaultEveryQuestionAsksANamedCategory)
+{
+    ASSERT_TRUE(loadSection({"1-200 [CAT]", "SCORES"}, ""));
+    EXPECT_EQ(quiz->catLocation(), 0);
+    EXPECT_TRUE(window.all.checked);
+    std::set<Text> asked;
+    quiz->DisplayQuestion(false);
+    for (int i = 0; i < 200; ++i) {
+        asked.insert(window.question.substr(window.question.find(u' ', 1) + 1));
+        EXPECT_NE(window.answers[0].caption.substr(0, 1), u"s");  // never a subject
+        answerRight();
+    }
+    EXPECT_EQ(asked, (std::set<Text>{u"A", u"B", u"C"}));
+}
+
+TEST_F(Questions, AllCategoriesDrawsEachNamedColumn)
+{
+    ASSERT_TRUE(loadSection({"1-300 [CAT]", "SCORES"}, "DEFAULT=all\r\n"));
+    std::set<int> columns;
+    quiz->DisplayQuestion(false);
+    for (int i = 0; i < 300; ++i) {
+        columns.insert(quiz->CatLoc(false));
+        answerRight();
+    }
+    EXPECT_EQ(columns, (std::set<int>{2, 3, 4}));
+}
+
+struct FillCase {
+    const char* name;
+    const char16_t* templ;
+    const char16_t* obj;
+    const char16_t* cat;
+    const char16_t* ans;
+    const char16_t* filled;
+};
+
+class AddFieldsTest : public testing::TestWithParam<FillCase> {};
+
+TEST_P(AddFieldsTest, FillsPlaceholdersAndEnds)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(Build::AddFields(c.templ, c.obj, c.cat, c.ans), Text(c.filled));
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, AddFieldsTest, testing::Values(
+    FillCase{"NoPlaceholder", u"Plain text.", u"o", u"c", u"a", u"Plain text."},
+    FillCase{"EachOnce", u"The [CAT] of [OBJ] is [ANS].", u"Fluorine", u"Atomic number", u"9",
+             u"The Atomic number of Fluorine is 9."},
+    FillCase{"EveryOccurrenceAnyOrder", u"[ANS][OBJ][ANS] [CAT][OBJ]", u"o", u"c", u"a", u"aoa co"},
+    FillCase{"OpenBracketOnly", u"Is [OBJ a thing?", u"o", u"c", u"a", u"Is [OBJ a thing?"},
+    FillCase{"ValueHoldsAnotherPlaceholder", u"[OBJ]!", u"x [CAT] y", u"Group", u"a", u"x Group y!"},
+    FillCase{"LowerCaseTagIsText", u"[obj] [OBJ]", u"o", u"c", u"a", u"[obj] o"},
+    FillCase{"UnknownTagStays", u"[X] [OBJ]", u"o", u"c", u"a", u"[X] o"},
+    FillCase{"CloseBeforeOpen", u"a] [OBJ]", u"o", u"c", u"a", u"a] o"},
+    FillCase{"NestedOpen", u"[[OBJ]]", u"o", u"c", u"a", u"[o]"},
+    FillCase{"ValueBringsItselfBack", u"<[OBJ]>", u"[OBJ]!", u"c", u"a", u"<[OBJ]!>"},
+    FillCase{"ValuesBringEachOtherBack", u"[OBJ]", u"[CAT]", u"[OBJ]", u"a", u"[OBJ]"},
+    FillCase{"EmptyValues", u"[OBJ][CAT][ANS]", u"", u"", u"", u""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddFields, ExplosiveValuesStopAtTheLongestText)
+{
+    Text many;
+    for (int i = 0; i < 1000; ++i)
+        many += u"[CAT]";
+    const Text filled = Build::AddFields(many, u"", Text(1000, u'x') + many, u"");
+    EXPECT_EQ(filled.size(), 32767u);
+}
+
+}  // namespace
+}  // namespace kestrelon
