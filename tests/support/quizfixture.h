@@ -13,6 +13,15 @@ namespace kestrelon {
 
 class QuizTest : public testing::Test {
 protected:
+    // The window as start-up leaves it: the intro, options hidden.
+    QuizTest()
+    {
+        for (int i = 1; i <= 4; ++i) {
+            window.setAnswerVisible(i, false);
+            window.setLetterVisible(i, false);
+        }
+    }
+
     // Writes the lines as a quiz file and loads it into the quiz object; the window's
     // Filename follows, so reloads find the file.
     bool load(std::initializer_list<std::string_view> lines, const std::string& name = "quiz.txt")
