@@ -1,0 +1,373 @@
+#include "quizharness.h"
+
+#include "build.h"
+#include "platform.h"
+#include "quizwindow.h"
+#include "random.h"
+#include "windowcommands.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrelon::fuzz {
+
+namespace {
+
+// The longest text a placeholder fill may give, plus the question number in front.
+constexpr std::size_t kMaxFilled = 32767;
+constexpr std::size_t kMaxQuestionCaption = kMaxFilled + 8;
+
+void Require(bool condition, const char* what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "quiz harness: invariant broken: %s\n", what);
+    std::abort();
+}
+
+// The window's elements as plain state. Indices outside the control arrays are
+// bugs of the caller, so they abort instead of being clamped.
+class FuzzWindow : public QuizWindow {
+public:
+    const WindowCommands* commands = nullptr;
+
+    void setTitle(const Text& title) override { m_title = title; }
+    void setAllVisible(bool visible) override { m_all.visible = visible; }
+    void setAllChecked(bool checked) override { m_all.checked = checked; }
+    Text allCaption() const override { return u"All"; }
+    void setCategoryCaption(int index, const Text& caption) override { category(index).caption = caption; }
+    Text categoryCaption(int index) const override { return category(index).caption; }
+    void setCategoryVisible(int index, bool visible) override { category(index).visible = visible; }
+    void setCategoryChecked(int index, bool checked) override { category(index).checked = checked; }
+    void setCategorySeparatorVisible(bool visible) override { m_separator = visible; }
+    void setQuestion(const Text& caption) override
+    {
+        Require(caption.size() <= kMaxQuestionCaption, "question caption within the longest text");
+        m_question = caption;
+    }
+    void setAnswerCaption(int index, const Text& caption) override { answer(index).caption = caption; }
+    void setAnswerVisible(int index, bool visible) override { answer(index).visible = visible; }
+    bool answerVisible(int index) const override { return answer(index).visible; }
+    void setAnswerSelected(int index, bool selected) override
+    {
+        Option& chosen = answer(index);
+        if (selected)
+            for (auto& option : m_answers)
+                option.selected = false;
+        chosen.selected = selected;
+    }
+    bool answerSelected(int index) const override { return answer(index).selected; }
+    void setLetterVisible(int index, bool visible) override
+    {
+        Require(index >= 1 && index <= 4, "letter index from 1 to 4");
+        m_letters[index - 1] = visible;
+    }
+    void setLogoVisible(bool visible) override { m_logo = visible; }
+    void setLogoTextVisible(bool visible) override { m_logoText = visible; }
+    void setOkEnabled(bool enabled) override { m_ok = enabled; }
+    void showExplanation(const Text& text) override
+    {
+        Require(text.size() <= kMaxFilled, "explanation within the longest text");
+    }
+    Text filename() const override { return commands ? commands->filename() : Text(); }
+
+    // What every command leaves true once start-up has run.
+    void checkShape() const
+    {
+        for (std::size_t i = 0; i < 4; ++i) {
+            Require(m_letters[i] == m_answers[i].visible, "a letter shows exactly with its option");
+            Require(m_answers[i].visible == m_answers[0].visible, "options show and hide together");
+        }
+        Require(m_logo == !m_answers[0].visible, "the logo shows exactly when the options do not");
+        Require(m_logoText == m_logo, "the logo text goes with the logo");
+    }
+
+private:
+    struct MenuItem {
+        Text caption;
+        bool visible = false;
+        bool checked = false;
+    };
+    struct Option {
+        Text caption;
+        bool visible = true;
+        bool selected = false;
+    };
+
+    Option& answer(int index)
+    {
+        Require(index >= 1 && index <= 4, "option index from 1 to 4");
+        return m_answers[index - 1];
+    }
+    const Option& answer(int index) const
+    {
+        Require(index >= 1 && index <= 4, "option index from 1 to 4");
+        return m_answers[index - 1];
+    }
+    MenuItem& category(int index)
+    {
+        Require(index >= 1 && index <= 10, "category index from 1 to 10");
+        return m_categories[index - 1];
+    }
+    const MenuItem& category(int index) const
+    {
+        Require(index >= 1 && index <= 10, "category index from 1 to 10");
+        return m_categories[index - 1];
+    }
+
+    Text m_title;
+    Text m_question;
+    std::array<Option, 4> m_answers;
+    std::array<bool, 4> m_letters{true, true, true, true};
+    bool m_logo = true;
+    bool m_logoText = true;
+    bool m_ok = true;
+    MenuItem m_all;
+    std::array<MenuItem, 10> m_categories;
+    bool m_separator = false;
+};
+
+class FuzzPlatform : public Platform, public HelpViewer {
+public:
+    explicit FuzzPlatform(Text directory) : m_directory(std::move(directory)) {}
+
+    // The reply of the next Open dialog; none means cancel.
+    std::optional<Text> dialogReply;
+    std::map<Text, Text> settings;
+    bool ended = false;
+
+    Text openFileDialog(const Text&, const Text&, const Text&) override
+    {
+        Text reply = dialogReply.value_or(Text());
+        dialogReply.reset();
+        return reply;
+    }
+    void showMessage(const Text&, MessageIcon) override {}
+    Text readSetting(const Text& section, const Text& key, const Text& fallback) override
+    {
+        const auto found = settings.find(section + u'\n' + key);
+        return found == settings.end() ? fallback : found->second;
+    }
+    void writeSetting(const Text& section, const Text& key, const Text& value) override
+    {
+        settings[section + u'\n' + key] = value;
+    }
+    Text programDirectory() const override { return m_directory; }
+    void endProgram() override { ended = true; }
+    HelpViewer& helpViewer() override { return *this; }
+    void display(const Text&, int, std::int32_t) override {}
+
+private:
+    Text m_directory;
+};
+
+// The files one input plays with, all inside the work directory.
+struct Files {
+    explicit Files(const std::filesystem::path& dir)
+        : quiz(dir / "Orvandel.txt"), copy(dir / "copy.txt"), invalid(dir / "invalid.txt"),
+          missing(dir / "missing.txt"), folder(dir / "folder.txt")
+    {
+    }
+    std::filesystem::path quiz, copy, invalid, missing, folder;
+};
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A start, answers by key and mouse, category changes, enough OKs for a quiz of
+// ten questions to finish its pass and start the next, a file that shrinks and
+// comes back, and an Open of the second copy. Kept short: every question may run
+// its distractor picks to the limit of tries.
+constexpr std::uint8_t kDefaultScript[] = {
+    0,                        // start-up from the remembered file
+    0, 3, 0, 13, 3, 5, 0,     // OK, key A, Enter, key b, OK
+    5, 2, 0,                  // click option 3, OK
+    6, 1, 3, 2, 13,           // category 1, key C, Enter
+    6, 2, 0, 7, 0,            // category 2, OK, All, OK
+    0, 0, 0, 0, 0, 8,         // to the score line and on; Reset Score
+    10, 131, 0, 0, 0, 0,      // the file shrinks to half under the quiz
+    10, 2, 0,                 // and comes back
+    9, 2, 3, 3, 13, 0,        // Open the copy, key D, Enter, OK
+};
+
+class Runner {
+public:
+    Runner(std::string_view quizBytes, const std::filesystem::path& dir)
+        : m_quizBytes(quizBytes), m_files(dir), m_random(20260101u),
+          m_platform(dir.u16string()), m_commands(m_window, m_platform, m_random)
+    {
+        m_window.commands = &m_commands;
+        WriteFile(m_files.quiz, quizBytes);
+        WriteFile(m_files.copy, quizBytes);
+        WriteFile(m_files.invalid, "not a quiz\n");
+        std::error_code ignored;
+        std::filesystem::remove(m_files.missing, ignored);
+        std::filesystem::create_directory(m_files.folder, ignored);
+    }
+
+    void run(std::span<const std::uint8_t> script)
+    {
+        std::size_t at = 0;
+        const auto next = [&]() -> std::uint8_t { return at < script.size() ? script[at++] : 0; };
+        startUp(next());
+        for (std::size_t count = 0; at < script.size() && count < kMaxCommands && !m_platform.ended; ++count) {
+            const std::uint8_t op = next();
+            step(op, next);
+            check();
+        }
+    }
+
+private:
+    void startUp(std::uint8_t mode)
+    {
+        switch (mode % 3) {
+        case 0:  // a remembered file
+            m_platform.settings[Text(u"Settings\nFilename")] = m_files.copy.u16string();
+            break;
+        case 1:  // first run: the default file beside the program
+            break;
+        default:  // the remembered file is gone: Open comes up before the window
+            m_platform.settings[Text(u"Settings\nFilename")] = m_files.missing.u16string();
+            m_platform.dialogReply = m_files.quiz.u16string();
+            break;
+        }
+        m_commands.startUp();
+        check();
+    }
+
+    template <class Next>
+    void step(std::uint8_t op, Next&& next)
+    {
+        switch (op % 16) {
+        case 3: {
+            static constexpr int kKeys[] = {'A', 'B', 'C', 'D', 'a', 'b', 'c', 'd', 13, ' ', '1', 'e'};
+            m_commands.keyPress(kKeys[next() % std::size(kKeys)]);
+            break;
+        }
+        case 4: {
+            const int key = next();
+            m_commands.keyPress(key < 0xF0 ? key : key * 0x101);
+            break;
+        }
+        case 5: {
+            const int index = next() % 4 + 1;
+            m_window.setAnswerSelected(index, true);  // a mouse click selects first
+            m_commands.answerClicked(index);
+            break;
+        }
+        case 6:
+            m_commands.category(next() % 12);  // 0 and 11 lie outside the menu
+            break;
+        case 7:
+            m_commands.allCategories();
+            break;
+        case 8:
+            m_commands.resetScore();
+            break;
+        case 9:
+            open(next());
+            break;
+        case 10:
+            rewrite(next());
+            break;
+        case 11:
+            m_commands.helpTopics();
+            break;
+        case 12:
+            m_commands.about();
+            break;
+        case 13:
+            m_commands.keyPress(13);
+            break;
+        case 15:
+            if (next() == 'X') {
+                m_commands.exit();
+                break;
+            }
+            [[fallthrough]];
+        default:
+            m_commands.ok();
+            break;
+        }
+    }
+
+    void open(std::uint8_t choice)
+    {
+        const std::filesystem::path* paths[] = {nullptr, &m_files.quiz, &m_files.copy, &m_files.missing,
+                                                &m_files.invalid, &m_files.folder};
+        const auto* path = paths[choice % std::size(paths)];
+        if (path)
+            m_platform.dialogReply = path->u16string();
+        m_commands.open();
+    }
+
+    // Changes the quiz file under the open quiz, so that reloads and the reading of
+    // later blocks meet a shorter, missing or different file.
+    void rewrite(std::uint8_t how)
+    {
+        std::error_code ignored;
+        switch (how % 5) {
+        case 0:
+            std::filesystem::remove(m_files.quiz, ignored);
+            break;
+        case 1:
+            WriteFile(m_files.quiz, m_quizBytes.substr(0, m_quizBytes.size() * how / 255));
+            break;
+        case 2:
+            WriteFile(m_files.quiz, m_quizBytes);
+            break;
+        case 3:
+            WriteFile(m_files.quiz, "not a quiz\n");
+            break;
+        default:
+            WriteFile(m_files.quiz, "");
+            break;
+        }
+    }
+
+    void check()
+    {
+        if (m_platform.ended)
+            return;
+        m_window.checkShape();
+        const Build& quiz = m_commands.currentQuiz();
+        Require(quiz.correctPosition() >= 0 && quiz.correctPosition() <= 4, "right option from 0 to 4");
+        Require(quiz.catCount() >= 0 && quiz.catCount() <= 10, "category count from 0 to 10");
+        Require(quiz.catLocation() >= 0 && quiz.catLocation() <= 11, "category selector from 0 to 11");
+        Require(quiz.allLines().size() <= Build::kMaxDataLines, "at most 32767 data lines");
+        Require(quiz.unaskedLines().size() <= quiz.allLines().size(), "unasked lines are data lines");
+        Require(quiz.rightCount() >= 0 && quiz.wrongCount() >= 0, "counts never negative");
+        if (quiz.isLoaded())
+            Require(!quiz.allLines().empty(), "a loaded quiz has data lines");
+    }
+
+    std::string_view m_quizBytes;
+    Files m_files;
+    RandomSource m_random;
+    FuzzWindow m_window;
+    FuzzPlatform m_platform;
+    WindowCommands m_commands;
+};
+
+}  // namespace
+
+void RunQuizInput(std::span<const std::uint8_t> input, const std::filesystem::path& workDir)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
+    const auto split = bytes.find(kCommandSeparator);
+    const std::string_view quiz = bytes.substr(0, split);
+    std::span<const std::uint8_t> script(kDefaultScript);
+    if (split != std::string_view::npos)
+        script = input.subspan(split + kCommandSeparator.size());
+    Runner(quiz, workDir).run(script);
+}
+
+}  // namespace kestrelon::fuzz
