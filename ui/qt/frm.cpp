@@ -1,0 +1,378 @@
+#include "frm.h"
+
+#include "about.h"
+#include "platform.h"
+#include "qttext.h"
+#include "random.h"
+#include "windowcommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <exception>
+
+namespace kestrelon {
+
+namespace {
+
+const QString kWindowFontFamily = QStringLiteral("MS Sans Serif");
+const QColor kNavy(0, 0, 128);
+const QColor kGreen(0, 128, 0);
+
+// "MS Sans Serif" is a Windows bitmap font; elsewhere Liberation Sans has its
+// metrics. The decorative face of the logo text comes from fonts-cabinsketch, whose
+// bold cut registers under the family name without the blank.
+void installFontSubstitutes()
+{
+    if (QFont::substitutes(kWindowFontFamily).isEmpty())
+        QFont::insertSubstitutions(kWindowFontFamily,
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+}
+
+QFont sansSerif(qreal points, bool bold)
+{
+    QFont font(kWindowFontFamily);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont displayFace()
+{
+    QFont font(QStringList{QStringLiteral("CabinSketch"), QStringLiteral("Cabin Sketch")});
+    font.setPointSize(18);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// A label that keeps its place and size: it wraps at word boundaries and cuts off
+// what falls below its lower edge.
+QLabel* fixedLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFixedSize(geometry.size());
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// Toolkits read "&" as an access-key mark; the program's captions never mean one.
+QString literalCaption(const Text& caption)
+{
+    return toQString(caption).replace(u'&', QStringLiteral("&&"));
+}
+
+QString arrayName(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+}  // namespace
+
+// The picture box: the logo bitmap at its own size from the inner top-left corner,
+// cut off by the border, never scaled.
+class LogoBox : public QFrame {
+public:
+    LogoBox(QWidget* parent, QPixmap picture) : QFrame(parent), m_picture(std::move(picture))
+    {
+        setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        setBackgroundRole(QPalette::Base);
+        setForegroundRole(QPalette::Text);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setClipRect(contentsRect());
+        painter.drawPixmap(contentsRect().topLeft(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+Frm::Frm(Platform& platform, RandomSource& random, QWidget* parent)
+    : QMainWindow(parent), m_platform(platform)
+{
+    installFontSubstitutes();
+    setObjectName(QStringLiteral("Frm"));
+    setWindowTitle(toQString(ThisApplication().title));
+    setWindowIcon(QIcon(QStringLiteral(":/kestrelon/kestrelon.ico")));
+    // Fixed single border, close button and system menu, no minimize or maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(sansSerif(8.25, false));
+
+    createElements();
+    createMenus();
+    setTabOrder();
+    // The client area is fixed; the window's outer size follows from it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_commands = std::make_unique<WindowCommands>(*this, platform, random);
+}
+
+Frm::~Frm() = default;
+
+void Frm::createElements()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(347, 185);
+    setCentralWidget(client);
+
+    m_question = fixedLabel(client, QStringLiteral("Question"), {16, 0, 305, 41},
+                            QStringLiteral("Choose a file category or press OK to begin the Orvandel quiz."));
+    m_question->setFont(sansSerif(12, true));
+    setTextColour(m_question, kNavy);
+
+    m_answerGroup = new QButtonGroup(this);
+    m_answerGroup->setExclusive(true);
+    static const char* const kLetters[] = {"a.", "b.", "c.", "d."};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 48 + 24 * i;
+        m_letters[i] = fixedLabel(client, arrayName("Label1", i + 1), {16, top, 17, 17},
+                                  QString::fromLatin1(kLetters[i]));
+        m_letters[i]->setAutoFillBackground(true);
+
+        auto* answer = new QRadioButton(client);
+        answer->setObjectName(arrayName("Answer", i + 1));
+        answer->setGeometry(32, top, 289, 17);
+        answer->setFont(sansSerif(9.75, true));
+        setTextColour(answer, kNavy);
+        answer->installEventFilter(this);
+        m_answerGroup->addButton(answer, i + 1);
+        m_answers[i] = answer;
+    }
+    connect(m_answerGroup, &QButtonGroup::idClicked, this,
+            [this](int index) { run([&] { m_commands->answerClicked(index); }); });
+
+    m_logo = new LogoBox(client, QPixmap(QStringLiteral(":/kestrelon/logo.bmp")));
+    m_logo->setObjectName(QStringLiteral("Logo"));
+    m_logo->setGeometry(56, 48, 105, 89);
+
+    m_logoText = fixedLabel(client, QStringLiteral("LogoText"), {184, 64, 113, 73},
+                            QStringLiteral("Orvandel"));
+    m_logoText->setFont(displayFace());
+    setTextColour(m_logoText, kGreen);
+    m_logoText->setAutoFillBackground(true);
+
+    m_ok = new QPushButton(QStringLiteral("OK"), client);
+    m_ok->setObjectName(QStringLiteral("Ok"));
+    m_ok->setGeometry(136, 152, 65, 25);
+    m_ok->setFont(sansSerif(9.75, false));
+    // Neither default nor cancel button: Enter reaches OK through the key handling.
+    m_ok->setAutoDefault(false);
+    m_ok->setDefault(false);
+    m_ok->installEventFilter(this);
+    connect(m_ok, &QPushButton::clicked, this, [this] { run([&] { m_commands->ok(); }); });
+}
+
+void Frm::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+    // Menus keep the system's menu font, not the window's.
+    bar->setFont(QApplication::font("QMenuBar"));
+
+    const auto addItem = [this](QMenu* menu, const char* name, const QString& caption, auto command) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, command] { run([&] { command(*m_commands); }); });
+        return action;
+    };
+    const auto addSeparator = [](QMenu* menu, const char* name) {
+        QAction* separator = menu->addSeparator();
+        separator->setObjectName(QLatin1String(name));
+        return separator;
+    };
+
+    m_fileMenu = bar->addMenu(QStringLiteral("File"));
+    m_fileMenu->setObjectName(QStringLiteral("mFile"));
+    m_fileMenu->setFont(QApplication::font("QMenu"));
+    addItem(m_fileMenu, "mOpen", QStringLiteral("Open"), [](WindowCommands& c) { c.open(); });
+    addSeparator(m_fileMenu, "SeparatorOpen");
+    addItem(m_fileMenu, "mResetScore", QStringLiteral("Reset Score"),
+            [](WindowCommands& c) { c.resetScore(); });
+    addSeparator(m_fileMenu, "mSepClearScore");
+    m_all = addItem(m_fileMenu, "mAll", QStringLiteral("All"), [](WindowCommands& c) { c.allCategories(); });
+    m_all->setCheckable(true);
+    for (int i = 1; i <= 10; ++i) {
+        QAction* item = m_fileMenu->addAction(QString());
+        item->setObjectName(arrayName("mcategory", i));
+        item->setCheckable(true);
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, i] { run([&] { m_commands->category(i); }); });
+        m_categories[i - 1] = item;
+    }
+    m_categorySeparator = addSeparator(m_fileMenu, "mSepCategory");
+    addItem(m_fileMenu, "mExit", QStringLiteral("Exit"), [](WindowCommands& c) { c.exit(); });
+
+    m_helpMenu = bar->addMenu(QStringLiteral("Help"));
+    m_helpMenu->setObjectName(QStringLiteral("mHelp"));
+    m_helpMenu->setFont(QApplication::font("QMenu"));
+    addItem(m_helpMenu, "mHelpTopics", QStringLiteral("Help Topics"),
+            [](WindowCommands& c) { c.helpTopics(); });
+    addItem(m_helpMenu, "mAbout", QStringLiteral("About"), [](WindowCommands& c) { c.about(); });
+
+    // Hidden until a quiz file names its categories.
+    m_all->setVisible(false);
+    m_categorySeparator->setVisible(false);
+}
+
+std::array<QWidget*, 5> Frm::tabStops() const
+{
+    // The full order is Answer(2), Answer(3), Answer(4), Ok, the four letters,
+    // Question, Logo, LogoText, Answer(1); labels and the picture take no focus.
+    return {m_answers[1], m_answers[2], m_answers[3], m_ok, m_answers[0]};
+}
+
+void Frm::setTabOrder()
+{
+    const auto stops = tabStops();
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i], stops[i + 1]);
+    m_logo->setFocusPolicy(Qt::NoFocus);
+}
+
+void Frm::focusFirst()
+{
+    for (QWidget* widget : tabStops()) {
+        if (!widget->isHidden() && widget->isEnabled()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+template <class Command>
+void Frm::run(Command&& command)
+{
+    try {
+        command();
+    } catch (const std::exception&) {
+        // A command that fails on a malformed quiz leaves the window as it is.
+    }
+    if (m_commands->ended())
+        close();
+}
+
+bool Frm::load()
+{
+    run([&] { m_commands->startUp(); });
+    if (m_commands->ended())
+        return false;
+    focusFirst();
+    return true;
+}
+
+bool Frm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int code = 0;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        code = 13;
+    else if (key->text().size() == 1)
+        code = key->text().front().unicode();
+    else
+        return false;  // no character: Tab and the arrows stay the toolkit's
+    run([&] { m_commands->keyPress(code); });
+    // Enter and the letters are handled here; the button must not act on Enter
+    // again. Other characters go on, so the space bar still presses a focused OK.
+    const int upper = code >= 97 ? code - 32 : code;
+    return code == 13 || (upper >= 'A' && upper <= 'D');
+}
+
+void Frm::setTitle(const Text& title)
+{
+    // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
+    setWindowTitle(toQString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+void Frm::setAllVisible(bool visible) { m_all->setVisible(visible); }
+
+void Frm::setAllChecked(bool checked) { m_all->setChecked(checked); }
+
+Text Frm::allCaption() const { return toText(m_all->text()); }
+
+void Frm::setCategoryCaption(int index, const Text& caption)
+{
+    m_categories.at(index - 1)->setText(literalCaption(caption));
+    m_categoryCaptions.at(index - 1) = caption;
+}
+
+Text Frm::categoryCaption(int index) const { return m_categoryCaptions.at(index - 1); }
+
+void Frm::setCategoryVisible(int index, bool visible) { m_categories.at(index - 1)->setVisible(visible); }
+
+void Frm::setCategoryChecked(int index, bool checked) { m_categories.at(index - 1)->setChecked(checked); }
+
+void Frm::setCategorySeparatorVisible(bool visible) { m_categorySeparator->setVisible(visible); }
+
+void Frm::setQuestion(const Text& caption) { m_question->setText(toQString(caption)); }
+
+void Frm::setAnswerCaption(int index, const Text& caption)
+{
+    m_answers.at(index - 1)->setText(literalCaption(caption));
+}
+
+void Frm::setAnswerVisible(int index, bool visible) { m_answers.at(index - 1)->setVisible(visible); }
+
+// Visibility as the element's own setting, which holds before the window is shown.
+bool Frm::answerVisible(int index) const { return !m_answers.at(index - 1)->isHidden(); }
+
+void Frm::setAnswerSelected(int index, bool selected)
+{
+    QRadioButton* answer = m_answers.at(index - 1);
+    if (selected) {
+        answer->setChecked(true);
+    } else if (answer->isChecked()) {
+        // An exclusive group keeps one button checked; for a moment it is not one.
+        m_answerGroup->setExclusive(false);
+        answer->setChecked(false);
+        m_answerGroup->setExclusive(true);
+    }
+}
+
+bool Frm::answerSelected(int index) const { return m_answers.at(index - 1)->isChecked(); }
+
+void Frm::setLetterVisible(int index, bool visible) { m_letters.at(index - 1)->setVisible(visible); }
+
+void Frm::setLogoVisible(bool visible) { m_logo->setVisible(visible); }
+
+void Frm::setLogoTextVisible(bool visible) { m_logoText->setVisible(visible); }
+
+void Frm::setOkEnabled(bool enabled) { m_ok->setEnabled(enabled); }
+
+void Frm::showExplanation(const Text& text) { m_platform.showMessage(text, MessageIcon::None); }
+
+Text Frm::filename() const { return m_commands ? m_commands->filename() : Text(); }
+
+}  // namespace kestrelon

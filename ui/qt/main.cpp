@@ -1,0 +1,30 @@
+// kestrelon: the quiz player. Start-up runs before the window is first shown, so a
+// missing quiz file is asked for first, and a cancel ends the program unseen.
+
+#include "about.h"
+#include "frm.h"
+#include "qtplatform.h"
+#include "qttext.h"
+#include "random.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString title = kestrelon::toQString(kestrelon::ThisApplication().title);
+    QApplication::setApplicationName(title);
+    QApplication::setOrganizationName(title);
+    QApplication::setDesktopFileName(QStringLiteral(KESTRELON_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrelon/kestrelon.ico")));
+
+    kestrelon::RandomSource random;
+    kestrelon::QtPlatform platform;
+    kestrelon::Frm window(platform, random);
+    platform.setWindow(&window);
+    if (!window.load())
+        return 0;
+    window.show();
+    return app.exec();
+}

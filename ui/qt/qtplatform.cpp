@@ -1,0 +1,92 @@
+#include "qtplatform.h"
+
+#include "about.h"
+#include "helpviewerfactory.h"
+#include "qttext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace kestrelon {
+
+QStringList qtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        // Qt reads the patterns from the parentheses of the description.
+        if (description.contains(QLatin1Char('(') + pattern + QLatin1Char(')')))
+            filters << description;
+        else
+            filters << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QtPlatform::QtPlatform(QString programDirectory) : m_programDirectory(std::move(programDirectory)) {}
+
+QtPlatform::~QtPlatform() = default;
+
+QWidget* QtPlatform::dialogParent() const
+{
+    return m_window && m_window->isVisible() ? m_window.data() : nullptr;
+}
+
+Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Text& directory)
+{
+    QFileDialog dialog(dialogParent(), toQString(title), toQString(directory));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name of a file that does not exist is let through: loading rejects it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(qtNameFilters(toQString(filter)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return toText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
+void QtPlatform::showMessage(const Text& text, MessageIcon icon)
+{
+    const QString lines = toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    toQString(ThisApplication().title), lines, QMessageBox::Ok, dialogParent());
+    // Quiz files may hold anything; none of it is markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+Text QtPlatform::readSetting(const Text& section, const Text& key, const Text& fallback)
+{
+    const QString title = toQString(ThisApplication().title);
+    QSettings settings(title, title);
+    settings.beginGroup(toQString(section));
+    return toText(settings.value(toQString(key), toQString(fallback)).toString());
+}
+
+void QtPlatform::writeSetting(const Text& section, const Text& key, const Text& value)
+{
+    const QString title = toQString(ThisApplication().title);
+    QSettings settings(title, title);
+    settings.beginGroup(toQString(section));
+    settings.setValue(toQString(key), toQString(value));
+}
+
+Text QtPlatform::programDirectory() const
+{
+    const QString directory =
+        m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
+    return toText(QDir::toNativeSeparators(directory));
+}
+
+HelpViewer& QtPlatform::helpViewer()
+{
+    if (!m_helpViewer)
+        m_helpViewer = createHelpViewer();
+    return *m_helpViewer;
+}
+
+}  // namespace kestrelon
