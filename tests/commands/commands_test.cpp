@@ -1,0 +1,394 @@
+#include "about.h"
+#include "fakeplatform.h"
+#include "quizfiles.h"
+#include "statewindow.h"
+#include "windowcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestrelon {
+namespace {
+
+const Text kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
+const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
+const Text kNotValid = u"Not a valid quiz file";
+const Text kNotValidExiting =
+    u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting";
+
+// What the user sees, for comparing before and after a command.
+auto Screen(const StateWindow& w)
+{
+    std::vector<Text> texts{w.title, w.question};
+    std::vector<bool> flags{w.logo, w.ok, w.all.visible, w.all.checked, w.separator};
+    for (const auto& a : w.answers) {
+        texts.push_back(a.caption);
+        flags.insert(flags.end(), {a.visible, a.selected});
+    }
+    for (const auto& c : w.categories) {
+        texts.push_back(c.caption);
+        flags.insert(flags.end(), {c.visible, c.checked});
+    }
+    return std::make_pair(texts, flags);
+}
+
+class Commands : public testing::Test {
+protected:
+    Commands()
+    {
+        platform.directory = files.dirText();
+        window.filenameSource = [this] { return commands.filename(); };
+    }
+
+    // A valid quiz of two categories and three questions.
+    Text quiz(const std::string& name, const std::string& title, const std::string& defaultLine = "DEFAULT=all")
+    {
+        return files.write(name, {"KESTRELON=VER10", "DELIMITER=,", defaultLine, "DATA=OBJECT",
+                                  title + ",Colour,Shape", "sun,yellow,round", "leaf,green,flat",
+                                  "sky,blue,wide", "coal,black,lumpy", "snow,white,flaky", "",
+                                  "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
+                                  "1-3 What is the [CAT] of [OBJ]?", "SCORES"});
+    }
+    Text broken(const std::string& name) { return files.write(name, {"KESTRELON=VER10", "DATA=OBJECT"}); }
+
+    void rememberFile(const Text& path) { platform.settings[u"Settings/Filename"] = path; }
+    Text remembered() const
+    {
+        const auto found = platform.settings.find(u"Settings/Filename");
+        return found == platform.settings.end() ? Text() : found->second;
+    }
+
+    void select(int index)
+    {
+        window.setAnswerSelected(index, true);
+        commands.answerClicked(index);
+    }
+
+    QuizFiles files;
+    FakePlatform platform;
+    StateWindow window;
+    RandomSource random{2};
+    WindowCommands commands{window, platform, random};
+};
+
+TEST_F(Commands, StartUpLoadsTheSampleBesideTheProgramWithoutStoringIt)
+{
+    const Text sample = quiz("Orvandel.txt", "Sample");
+    commands.startUp();
+    EXPECT_EQ(commands.filename(), sample);
+    EXPECT_EQ(window.title, u"Sample");
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_TRUE(window.logo);
+    EXPECT_TRUE(window.ok);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(window.answers[i].visible);
+        EXPECT_FALSE(window.letters[i]);
+    }
+    EXPECT_TRUE(platform.dialogs.empty());
+    EXPECT_EQ(platform.settingsWrites, 0);
+}
+
+TEST_F(Commands, StartUpPrefersTheRememberedFile)
+{
+    quiz("Orvandel.txt", "Sample");
+    rememberFile(quiz("mine.txt", "Mine"));
+    commands.startUp();
+    EXPECT_EQ(window.title, u"Mine");
+}
+
+TEST_F(Commands, StartUpWithoutAFileAsksForOneAndEndsOnCancel)
+{
+    commands.startUp();
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].title, u"Select Quiz File");
+    EXPECT_EQ(platform.dialogs[0].filter, u"Quiz Files (*.txt)|*.txt");
+    EXPECT_EQ(platform.dialogs[0].directory, files.dirText());
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, kMustSelect);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(platform.ended);
+    EXPECT_TRUE(commands.ended());
+}
+
+TEST_F(Commands, StartUpWithoutAFileAsksTheFirstQuestionOfTheChosenOne)
+{
+    const Text chosen = quiz("chosen.txt", "Chosen");
+    platform.dialogReplies.push_back(chosen);
+    commands.startUp();
+    EXPECT_FALSE(platform.ended);
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    EXPECT_EQ(remembered(), chosen);
+    EXPECT_EQ(commands.filename(), chosen);
+}
+
+TEST_F(Commands, StartUpWithoutAFileEndsOnAnInvalidChoice)
+{
+    platform.dialogReplies.push_back(broken("broken.txt"));
+    commands.startUp();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, kNotValidExiting);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
+    EXPECT_TRUE(platform.ended);
+}
+
+TEST_F(Commands, RememberedBrokenFileShowsTheIntroAndAsksNothing)
+{
+    rememberFile(broken("broken.txt"));
+    commands.startUp();
+    EXPECT_EQ(window.question, kIntro);
+    commands.ok();
+    commands.category(1);
+    commands.allCategories();
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_FALSE(window.answers[0].visible);
+
+    platform.dialogReplies.push_back(quiz("good.txt", "Good"));
+    commands.open();
+    EXPECT_EQ(window.title, u"Good");
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+}
+
+TEST_F(Commands, OpenCancelledChangesNothing)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    commands.keyPress('a');
+    commands.ok();
+    commands.keyPress('c');
+    const auto before = Screen(window);
+    const auto right = commands.currentQuiz().rightCount();
+    const auto wrong = commands.currentQuiz().wrongCount();
+    commands.open();
+    EXPECT_EQ(Screen(window), before);
+    EXPECT_EQ(commands.currentQuiz().rightCount(), right);
+    EXPECT_EQ(commands.currentQuiz().wrongCount(), wrong);
+    EXPECT_FALSE(platform.ended);
+}
+
+TEST_F(Commands, OpenFailingDialogCountsAsCancel)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    platform.dialogFails = true;
+    commands.open();
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_FALSE(platform.ended);
+}
+
+TEST_F(Commands, OpenValidStartsAfreshWithoutTheAllMark)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    commands.keyPress(13);
+    ASSERT_EQ(commands.currentQuiz().wrongCount(), 1);
+
+    const Text next = quiz("b.txt", "B");
+    platform.dialogReplies.push_back(next);
+    commands.open();
+    EXPECT_EQ(commands.currentQuiz().wrongCount(), 0);
+    EXPECT_EQ(window.title, u"B");
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    EXPECT_FALSE(window.all.checked);
+    EXPECT_EQ(commands.filename(), next);
+    EXPECT_EQ(remembered(), next);
+}
+
+TEST_F(Commands, OpenKeepsTheMarkOfTheFilesDefaultCategory)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    platform.dialogReplies.push_back(quiz("shape.txt", "Shapes", "DEFAULT=Shape"));
+    commands.open();
+    EXPECT_FALSE(window.all.checked);
+    EXPECT_FALSE(window.categories[0].checked);
+    EXPECT_TRUE(window.categories[1].checked);
+    EXPECT_TRUE(window.question.starts_with(u" 1. What is the Shape of ")) << Show(window.question);
+}
+
+struct InvalidCase {
+    const char* name;
+    const char* file;  // what the dialog returns, in the test's folder
+};
+
+class OpenInvalid : public Commands, public testing::WithParamInterface<InvalidCase> {};
+
+TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
+{
+    const Text previous = quiz("a.txt", "A");
+    rememberFile(previous);
+    broken("broken.txt");
+    commands.startUp();
+    commands.ok();
+    commands.keyPress(13);
+
+    platform.dialogReplies.push_back(files.path(GetParam().file));
+    commands.open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, kNotValid);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(platform.ended);
+    EXPECT_EQ(window.title, u"A");
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    EXPECT_EQ(commands.currentQuiz().wrongCount(), 0);
+    EXPECT_EQ(commands.filename(), previous);
+    EXPECT_EQ(remembered(), previous);
+    EXPECT_EQ(platform.settingsWrites, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenInvalid, testing::Values(
+    InvalidCase{"Broken", "broken.txt"},
+    InvalidCase{"Missing", "typed-but-missing.txt"},
+    InvalidCase{"Folder", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, OpenInvalidGoesOnWhenTheMessageFails)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    platform.messagesFail = true;
+    platform.dialogReplies.push_back(broken("broken.txt"));
+    commands.open();
+    EXPECT_EQ(window.title, u"A");
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+}
+
+struct KeyCase {
+    const char* name;
+    int key;
+    int selected;  // 0: none
+};
+
+class Keys : public Commands, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, LettersSelectAndEnableOk)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    ASSERT_FALSE(window.ok);
+    commands.keyPress(GetParam().key);
+    EXPECT_EQ(window.selectedAnswer(), GetParam().selected);
+    EXPECT_EQ(window.ok, GetParam().selected != 0);
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Keys, testing::Values(
+    KeyCase{"SmallA", 'a', 1}, KeyCase{"CapitalA", 'A', 1}, KeyCase{"SmallB", 'b', 2},
+    KeyCase{"CapitalB", 'B', 2}, KeyCase{"SmallC", 'c', 3}, KeyCase{"CapitalD", 'D', 4},
+    KeyCase{"SmallE", 'e', 0}, KeyCase{"CapitalE", 'E', 0}, KeyCase{"Digit", '1', 0},
+    KeyCase{"Blank", ' ', 0}, KeyCase{"Escape", 27, 0}, KeyCase{"AccentedA", 0xE1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, EnterWithNothingSelectedCountsWrongAndExplains)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.keyPress(13);
+    ASSERT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    ASSERT_FALSE(window.ok);
+    commands.keyPress(13);
+    EXPECT_EQ(commands.currentQuiz().wrongCount(), 1);
+    ASSERT_EQ(window.explanations.size(), 1u);
+    EXPECT_EQ(window.explanations[0].substr(0, 4), u"The ");
+    EXPECT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
+}
+
+TEST_F(Commands, ClickingAnOptionEnablesOk)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    select(3);
+    EXPECT_TRUE(window.ok);
+    EXPECT_EQ(window.selectedAnswer(), 3);
+}
+
+TEST_F(Commands, CategoryMidPassMovesTheMarkAndAsksTheSameNumber)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    commands.keyPress('a');
+    commands.ok();
+    ASSERT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
+    commands.keyPress('b');
+    const auto answered = commands.currentQuiz().rightCount() + commands.currentQuiz().wrongCount();
+
+    commands.category(2);
+    EXPECT_FALSE(window.all.checked);
+    EXPECT_FALSE(window.categories[0].checked);
+    EXPECT_TRUE(window.categories[1].checked);
+    EXPECT_TRUE(window.question.starts_with(u" 2. What is the Shape of ")) << Show(window.question);
+    EXPECT_EQ(commands.currentQuiz().rightCount() + commands.currentQuiz().wrongCount(), answered);
+    EXPECT_EQ(commands.currentQuiz().vDefault, u"Shape");
+    EXPECT_EQ(window.selectedAnswer(), 0);
+
+    commands.allCategories();
+    EXPECT_TRUE(window.all.checked);
+    EXPECT_FALSE(window.categories[1].checked);
+    EXPECT_EQ(commands.currentQuiz().vDefault, u"All");
+    EXPECT_EQ(commands.currentQuiz().catLocation(), 1);
+    EXPECT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
+}
+
+TEST_F(Commands, CategoryFromTheIntroAsksTheFirstQuestion)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.category(1);
+    EXPECT_TRUE(window.question.starts_with(u" 1. What is the Colour of ")) << Show(window.question);
+    EXPECT_TRUE(window.answers[0].visible);
+}
+
+TEST_F(Commands, ResetScoreChangesNothingOnScreen)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    for (int i = 0; i < 4; ++i)
+        commands.keyPress(13);
+    ASSERT_TRUE(window.question.starts_with(u" Test completed.")) << Show(window.question);
+    const auto before = Screen(window);
+    commands.resetScore();
+    EXPECT_EQ(Screen(window), before);
+    for (int i = 0; i < 4; ++i)
+        commands.keyPress(13);
+    EXPECT_EQ(window.question, u" Test completed.  Score: 0 right, and 3 wrong.  (0%). Practice more.");
+}
+
+TEST_F(Commands, ExitEndsWithoutAWord)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    commands.exit();
+    EXPECT_TRUE(platform.ended);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(window.explanations.empty());
+}
+
+TEST_F(Commands, HelpTopicsOpensTheHelpFileBesideTheProgramInItsMainWindow)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.helpTopics();
+    ASSERT_EQ(platform.helpCalls.size(), 1u);
+    EXPECT_EQ(platform.helpCalls[0].file, files.dirText() + kDirSeparator + u"QuizHelp.chm>Main");
+    EXPECT_EQ(platform.helpCalls[0].command, 0);
+    EXPECT_EQ(platform.helpCalls[0].data, 0);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(Commands, AboutShowsTheVersionBoxWithoutIcon)
+{
+    commands.about();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, AboutText(ThisApplication()));
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
+    EXPECT_NE(platform.messages[0].text.find(u"\r\nKestrelon Ver. 1.0 Rev. 2\r\n\r\n"), Text::npos);
+}
+
+}  // namespace
+}  // namespace kestrelon
