@@ -1,0 +1,106 @@
+// Reading the contents and index sitemaps (.hhc, .hhk): what authors' tools write,
+// and what a damaged or hostile file might hold.
+
+#include "chmfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrelon {
+namespace {
+
+std::string Entry(const char* name, const char* local)
+{
+    return std::string("<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"") + name
+         + "\"><param name=\"Local\" value=\"" + local + "\"></OBJECT>\n";
+}
+
+struct SitemapCase {
+    const char* name;
+    std::string html;
+    std::vector<ChmSitemapEntry> entries;
+};
+
+bool operator==(const ChmSitemapEntry& a, const ChmSitemapEntry& b)
+{
+    return a.name == b.name && a.local == b.local && a.depth == b.depth;
+}
+
+void PrintTo(const ChmSitemapEntry& entry, std::ostream* out)
+{
+    *out << '{' << entry.name << ", " << entry.local << ", " << entry.depth << '}';
+}
+
+class Sitemap : public testing::TestWithParam<SitemapCase> {};
+
+TEST_P(Sitemap, ListsTheEntries)
+{
+    EXPECT_EQ(ParseSitemap(GetParam().html), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Sitemap,
+    testing::Values(
+        SitemapCase{"Nested",
+                    "<UL>" + Entry("A", "a.html") + "<UL>" + Entry("B", "b.html") + "<UL>" + Entry("C", "c.html")
+                        + "</UL></UL>" + Entry("D", "d.html") + "</UL>",
+                    {{"A", "a.html", 0}, {"B", "b.html", 1}, {"C", "c.html", 2}, {"D", "d.html", 0}}},
+        SitemapCase{"LowerCaseAndSingleQuotes",
+                    "<ul><li><object type='text/sitemap'><param name='name' value='x'>"
+                    "<param name='local' value='y.html'></object></ul>",
+                    {{"x", "y.html", 0}}},
+        SitemapCase{"UnquotedValues",
+                    "<ul><object type=text/sitemap><param name=Name value=x><param name=Local value=y.htm></object>",
+                    {{"x", "y.htm", 0}}},
+        SitemapCase{"CharacterReferences", "<UL>" + Entry("Q &amp; A &lt;1&gt; &quot;x&quot; &#233; &#x41;", "q.html"),
+                    {{"Q & A <1> \"x\" \xC3\xA9 A", "q.html", 0}}},
+        SitemapCase{"UnknownReferenceKept", "<UL>" + Entry("a &nbsp; b &#0; &#xZZ;", "a.html"),
+                    {{"a &nbsp; b &#0; &#xZZ;", "a.html", 0}}},
+        SitemapCase{"FolderWithoutLocal",
+                    "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Book\"></OBJECT>",
+                    {{"Book", "", 0}}},
+        SitemapCase{"FirstNameAndLocalWin",
+                    "<OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"one\"><param name=\"Local\" "
+                    "value=\"1.html\"><param name=\"Name\" value=\"two\"><param name=\"Local\" value=\"2.html\"></OBJECT>",
+                    {{"one", "1.html", 0}}},
+        SitemapCase{"SitePropertiesIgnored",
+                    "<OBJECT type=\"text/site properties\"><param name=\"Name\" value=\"no\"></OBJECT>"
+                        + Entry("yes", "y.html"),
+                    {{"yes", "y.html", 0}}},
+        SitemapCase{"CommentsSkipped", "<!-- " + Entry("hidden", "h.html") + " -->" + Entry("shown", "s.html"),
+                    {{"shown", "s.html", 0}}},
+        SitemapCase{"MoreClosingThanOpeningLists", "</UL></UL></UL>" + Entry("A", "a.html"), {{"A", "a.html", 0}}},
+        SitemapCase{"UnterminatedTag", Entry("A", "a.html") + "<OBJECT type=\"text/sitemap\"><param name=\"Name",
+                    {{"A", "a.html", 0}}},
+        SitemapCase{"UnterminatedQuote", Entry("A", "a.html") + "<param name=\"Name\" value=\"oops>", {{"A", "a.html", 0}}},
+        SitemapCase{"StrayCharactersInTags", "<OBJECT type=\"text/sitemap\" \"\" / ><param name=Name value=n = >"
+                                             "</OBJECT>",
+                    {{"n", "", 0}}},
+        SitemapCase{"NoTags", "just text", {}},
+        SitemapCase{"Empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sitemap, CapsTheDepth)
+{
+    std::string html;
+    for (int i = 0; i < 1000; ++i)
+        html += "<UL>";
+    html += Entry("deep", "d.html");
+    const auto entries = ParseSitemap(html);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].depth, ChmFile::kMaxSitemapDepth - 1);
+}
+
+TEST(Sitemap, CapsTheNumberOfEntries)
+{
+    std::string html;
+    const std::string entry = Entry("x", "x.html");
+    for (std::size_t i = 0; i < ChmFile::kMaxSitemapEntries + 10; ++i)
+        html += entry;
+    EXPECT_EQ(ParseSitemap(html).size(), ChmFile::kMaxSitemapEntries);
+}
+
+}  // namespace
+}  // namespace kestrelon

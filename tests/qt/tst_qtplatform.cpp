@@ -1,0 +1,167 @@
+// The real platform services of the window: the Open dialog and the message boxes as
+// the user gets them, and the settings store under the application's title.
+
+#include "qtplatform.h"
+#include "qttext.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace kestrelon;
+
+namespace {
+
+// Runs inspect on the modal window that the next exec() opens.
+void whenModalOpens(std::function<void(QWidget*)> inspect)
+{
+    QTimer::singleShot(0, [inspect = std::move(inspect)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        inspect(modal);
+    });
+}
+
+}  // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void nameFilters_data();
+    void nameFilters();
+    void messageBoxes_data();
+    void messageBoxes();
+    void openDialog_data();
+    void openDialog();
+    void settingsKeepTheFilename();
+    void programDirectoryIsTheProgramsOwn();
+
+private:
+    QTemporaryDir m_settings;
+};
+
+void PlatformTest::init()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+}
+
+void PlatformTest::nameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("quiz files") << "Quiz Files (*.txt)|*.txt" << QStringList{"Quiz Files (*.txt)"};
+    QTest::newRow("pattern added") << "Quiz Files|*.txt" << QStringList{"Quiz Files (*.txt)"};
+    QTest::newRow("two filters") << "Quiz Files (*.txt)|*.txt|All Files|*.*"
+                                 << QStringList{"Quiz Files (*.txt)", "All Files (*.*)"};
+}
+
+void PlatformTest::nameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(qtNameFilters(filter), expected);
+}
+
+void PlatformTest::messageBoxes_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("expectedIcon");
+    QTest::newRow("warning") << int(MessageIcon::Warning) << int(QMessageBox::Warning);
+    QTest::newRow("no icon") << int(MessageIcon::None) << int(QMessageBox::NoIcon);
+}
+
+void PlatformTest::messageBoxes()
+{
+    QFETCH(int, icon);
+    QFETCH(int, expectedIcon);
+    QtPlatform platform;
+    QString title;
+    QString text;
+    int boxIcon = -1;
+    QList<QAbstractButton*> buttons;
+    whenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        boxIcon = box->icon();
+        buttons = box->buttons();
+        QCOMPARE(box->standardButton(buttons.value(0)), QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform.showMessage(u"Line one\r\n\r\n<b>not bold</b>", MessageIcon(icon));
+    QCOMPARE(title, QStringLiteral("Kestrelon"));
+    QCOMPARE(text, QStringLiteral("Line one\n\n<b>not bold</b>"));
+    QCOMPARE(boxIcon, expectedIcon);
+    QCOMPARE(buttons.size(), 1);
+}
+
+void PlatformTest::openDialog_data()
+{
+    QTest::addColumn<QString>("choice");  // empty: Cancel
+    QTest::newRow("cancel") << QString();
+    QTest::newRow("an existing file") << "quiz.txt";
+    QTest::newRow("a typed name of no file") << "missing.txt";
+}
+
+void PlatformTest::openDialog()
+{
+    QFETCH(QString, choice);
+    QTemporaryDir dir;
+    QFile quiz(dir.filePath(QStringLiteral("quiz.txt")));
+    QVERIFY(quiz.open(QIODevice::WriteOnly));
+    quiz.close();
+
+    QtPlatform platform(dir.path());
+    QString title;
+    QStringList filters;
+    QString directory;
+    whenModalOpens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        directory = dialog->directory().absolutePath();
+        if (choice.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(dir.filePath(choice));
+            dialog->accept();
+        }
+    });
+    const Text chosen = platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt",
+                                                platform.programDirectory());
+    QCOMPARE(title, QStringLiteral("Select Quiz File"));
+    QCOMPARE(filters, QStringList{QStringLiteral("Quiz Files (*.txt)")});
+    QCOMPARE(directory, QDir(dir.path()).absolutePath());
+    QCOMPARE(toQString(chosen), choice.isEmpty() ? QString() : dir.filePath(choice));
+}
+
+void PlatformTest::settingsKeepTheFilename()
+{
+    QtPlatform platform;
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"/fallback/Orvandel.txt")),
+             QStringLiteral("/fallback/Orvandel.txt"));
+    platform.writeSetting(u"Settings", u"Filename", u"/quizzes/caf\u00e9.txt");
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/quizzes/caf\u00e9.txt"));
+    // Stored under the application's title, in the section "Settings".
+    QSettings settings(QStringLiteral("Kestrelon"), QStringLiteral("Kestrelon"));
+    QCOMPARE(settings.value(QStringLiteral("Settings/Filename")).toString(), QStringLiteral("/quizzes/caf\u00e9.txt"));
+}
+
+void PlatformTest::programDirectoryIsTheProgramsOwn()
+{
+    QtPlatform platform;
+    QCOMPARE(toQString(platform.programDirectory()), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+}
+
+QTEST_MAIN(PlatformTest)
+#include "tst_qtplatform.moc"
