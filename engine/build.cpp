@@ -214,7 +214,7 @@ bool Build::readDataBlock()
         Text line = QuizStream->ReadLine();
         if (QuizStream->AtEndOfStream())
             return false;
-        if (LTrimSpaces(line).empty())
+        if (line.find_first_not_of(u' ') == Text::npos)  // empty once its blanks go
             break;
         if (AllLines.size() == kMaxDataLines)
             return false;
@@ -425,20 +425,21 @@ void Build::GetAnswerData()
 {
     const std::int16_t c = CatLoc(false);
     const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
-    std::array<Text, 3> picks;
+    // Views into AllLines, which nothing changes while the picks are drawn.
+    std::array<TextView, 3> picks;
     const int lineCount = static_cast<int>(AllLines.size());
     for (int i = 1; i <= 4; ++i) {
         for (int tries = 1;; ++tries) {
             const Text& candidate = AllLines[RandomInt(m_random, 1, lineCount) - 1];
-            Text value = LTrimSpaces(GetField(candidate, c, Delimiter));
+            const TextView value = LTrimView(FieldView(candidate, c, Delimiter));
             if (value == answer && tries < kTriesBeforeAnswerRepeats)
                 continue;
-            if (tries < kTriesBeforePickRepeats
-                && std::find(picks.begin(), picks.begin() + (i - 1), value) != picks.begin() + (i - 1))
+            const auto earlier = picks.begin() + (i - 1);
+            if (tries < kTriesBeforePickRepeats && std::find(picks.begin(), earlier, value) != earlier)
                 continue;
             DistractorLines[i] = candidate;
             if (i < 4)
-                picks[i - 1] = std::move(value);
+                picks[i - 1] = value;
             break;
         }
     }

@@ -9,8 +9,13 @@ namespace kestrelon {
 
 Text LTrimSpaces(TextView text)
 {
+    return Text(LTrimView(text));
+}
+
+TextView LTrimView(TextView text)
+{
     const auto first = text.find_first_not_of(u' ');
-    return first == TextView::npos ? Text() : Text(text.substr(first));
+    return first == TextView::npos ? TextView() : text.substr(first);
 }
 
 Text StripQuotes(Text& text)
@@ -34,6 +39,11 @@ Text AddBackslash(Text path)
 
 Text GetField(TextView line, std::int16_t n, TextView delimiter)
 {
+    return Text(FieldView(line, n, delimiter));
+}
+
+TextView FieldView(TextView line, std::int16_t n, TextView delimiter)
+{
     if (delimiter.empty())
         return {};
     // p is the 0-based index at which the next search starts: one past the first
@@ -46,7 +56,7 @@ Text GetField(TextView line, std::int16_t n, TextView delimiter)
         start = found + 1;
     }
     const auto end = line.find(delimiter, start);
-    return Text(line.substr(start, end == TextView::npos ? TextView::npos : end - start));
+    return line.substr(start, end == TextView::npos ? TextView::npos : end - start);
 }
 
 bool FileExists(const Text& path)

@@ -41,6 +41,11 @@ Text AddBackslash(Text path);
 // delimiter of several characters leaves its tail at the start of the next field.
 Text GetField(TextView line, std::int16_t n, TextView delimiter);
 
+// GetField and LTrimSpaces without copying, for the hot loops; the views point
+// into line and text.
+TextView FieldView(TextView line, std::int16_t n, TextView delimiter);
+TextView LTrimView(TextView text);
+
 // True only when a regular file (not a folder) exists at path.
 bool FileExists(const Text& path);
 

@@ -1,5 +1,7 @@
 #include "textstream.h"
 
+#include <algorithm>
+
 namespace kestrelon {
 
 namespace {
@@ -50,9 +52,12 @@ Text TextStream::ReadLine()
         const char* p = begin;
         while (p != end && *p != '\n' && *p != '\r')
             ++p;
-        line.reserve(line.size() + static_cast<std::size_t>(p - begin));
-        for (const char* c = begin; c != p; ++c)
-            line += Cp1252ToUnicode(static_cast<unsigned char>(*c));
+        // Sized once and filled in place: appending a character at a time made this
+        // loop the largest cost of loading a quiz.
+        const std::size_t old = line.size();
+        line.resize(old + static_cast<std::size_t>(p - begin));
+        std::transform(begin, p, line.begin() + static_cast<std::ptrdiff_t>(old),
+                       [](char c) { return Cp1252ToUnicode(static_cast<unsigned char>(c)); });
         m_pos += static_cast<std::size_t>(p - begin);
         if (p == end)
             continue;

@@ -32,7 +32,7 @@ WindowCommands::~WindowCommands() = default;
 
 void WindowCommands::newQuiz()
 {
-    CurrentQuiz.reset();
+    // Built before the old one goes, so a failure keeps a quiz object in place.
     CurrentQuiz = std::make_unique<Build>(m_window, m_random);
 }
 

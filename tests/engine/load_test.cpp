@@ -299,6 +299,17 @@ TEST_F(QuizTest, LoadingTwiceIsLikeLoadingOnce)
     EXPECT_EQ(quiz->catCount(), 3);
 }
 
+TEST_F(QuizTest, LinesLongerThanAnyPositionAreReadWhole)
+{
+    const std::string longValue(40000, 'v');
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", ("x," + longValue).c_str(), "",
+                      "QUESTIONS", "1 [ANS]"}));
+    quiz->DisplayQuestion(false);
+    EXPECT_EQ(window.answers[0].caption.size(), 40000u);
+    // The filled question stops at the longest text the format knows.
+    EXPECT_EQ(window.question.size(), 4u + 32767u);
+}
+
 TEST_F(QuizTest, MostDataLinesTheFormatAllows)
 {
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
