@@ -245,9 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
 void Exercise(ChmFile& file)
 {
     for (const std::string& name : file.files()) {
-        const auto bytes = file.read(name);
-        if (bytes)
+        if (const auto bytes = file.read(name)) {
             EXPECT_LE(bytes->size(), ChmFile::kMaxObjectSize);
+        }
     }
     for (const ChmWindow& window : file.windows())
         ResolveStart(file, window.name, "", 0, 0);

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace kestrelon {
+
+void PrintTo(const ChmSitemapEntry& entry, std::ostream* out)
+{
+    *out << '{' << entry.name << ", " << entry.local << ", " << entry.depth << '}';
+}
+
 namespace {
 
 std::string Entry(const char* name, const char* local)
@@ -22,16 +29,6 @@ struct SitemapCase {
     std::string html;
     std::vector<ChmSitemapEntry> entries;
 };
-
-bool operator==(const ChmSitemapEntry& a, const ChmSitemapEntry& b)
-{
-    return a.name == b.name && a.local == b.local && a.depth == b.depth;
-}
-
-void PrintTo(const ChmSitemapEntry& entry, std::ostream* out)
-{
-    *out << '{' << entry.name << ", " << entry.local << ", " << entry.depth << '}';
-}
 
 class Sitemap : public testing::TestWithParam<SitemapCase> {};
 

@@ -1,20 +1,20 @@
 #include "helpviewerfactory.h"
 
+#ifdef _WIN32
+#include "htmlhelpviewer_win.h"
+#else
+#include "chmhelpviewer.h"
+#endif
+
 namespace kestrelon {
-
-namespace {
-
-// Placeholder until the CHM viewer exists: shows nothing.
-class NoHelpViewer : public HelpViewer {
-public:
-    void display(const Text&, int, std::int32_t) override {}
-};
-
-}  // namespace
 
 std::unique_ptr<HelpViewer> createHelpViewer()
 {
-    return std::make_unique<NoHelpViewer>();
+#ifdef _WIN32
+    return std::make_unique<HtmlHelpViewer>();
+#else
+    return std::make_unique<ChmHelpViewer>();
+#endif
 }
 
 }  // namespace kestrelon

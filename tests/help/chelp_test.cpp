@@ -1,0 +1,109 @@
+// The help launcher's hand-over to the viewer, and the text of the About box.
+
+#include "about.h"
+#include "chelp.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace kestrelon {
+namespace {
+
+class RecordingViewer : public HelpViewer {
+public:
+    void display(const Text& fileText, int command, std::int32_t data) override
+    {
+        ++calls;
+        this->fileText = fileText;
+        this->command = command;
+        this->data = data;
+    }
+
+    int calls = 0;
+    Text fileText;
+    int command = -1;
+    std::int32_t data = -1;
+};
+
+struct ShowCase {
+    const char* name;
+    Text newFile;
+    Text windowPane;
+    std::optional<std::int32_t> contextId;
+    Text fileText;
+    int command;
+    std::int32_t data;
+};
+
+class ChelpShow : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ChelpShow, HandsTheViewerFileTextCommandAndData)
+{
+    const ShowCase& row = GetParam();
+    RecordingViewer viewer;
+    Chelp help(viewer);
+    if (row.contextId)
+        help.Show(row.newFile, row.windowPane, *row.contextId);
+    else
+        help.Show(row.newFile, row.windowPane);
+    EXPECT_EQ(viewer.calls, 1);
+    EXPECT_EQ(ToUtf8(viewer.fileText), ToUtf8(row.fileText));
+    EXPECT_EQ(viewer.command, row.command);
+    EXPECT_EQ(viewer.data, row.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ChelpShow,
+    testing::Values(
+        ShowCase{"NoWindowKeepsFileWithItsSpaces", u"  /opt/k/QuizHelp.chm  ", u"", std::nullopt,
+                 u"  /opt/k/QuizHelp.chm  ", 0, 0},
+        ShowCase{"WindowTrimsSpacesAroundBoth", u"  /opt/my help/QuizHelp.chm ", u"  Main  ", std::nullopt,
+                 u"/opt/my help/QuizHelp.chm>Main", 0, 0},
+        ShowCase{"WindowWithoutSpaces", u"C:\\Quiz\\QuizHelp.chm", u"Main", std::nullopt,
+                 u"C:\\Quiz\\QuizHelp.chm>Main", 0, 0},
+        ShowCase{"WindowOfSpacesOnlyStillJoins", u" h.chm ", u"   ", std::nullopt, u"h.chm>", 0, 0},
+        ShowCase{"TabsAreNotTrimmed", u"\th.chm", u"Main\t", std::nullopt, u"\th.chm>Main\t", 0, 0},
+        ShowCase{"ContextNumber", u"h.chm", u"Main", 42, u"h.chm>Main", 15, 42},
+        ShowCase{"ContextNumberWithoutWindow", u" h.chm ", u"", 7, u" h.chm ", 15, 7},
+        ShowCase{"ContextNumberZero", u"h.chm", u"Main", 0, u"h.chm>Main", 15, 0},
+        ShowCase{"ContextNumberNegative", u"h.chm", u"Main", -3, u"h.chm>Main", 15, -3},
+        ShowCase{"EmptyFile", u"", u"", std::nullopt, u"", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AboutCase {
+    const char* name;
+    AppInfo info;
+    Text text;
+};
+
+class About : public testing::TestWithParam<AboutCase> {};
+
+TEST_P(About, JoinsTheApplicationsInformation)
+{
+    EXPECT_EQ(ToUtf8(AboutText(GetParam().info)), ToUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, About,
+    testing::Values(
+        AboutCase{"AllFourTextsEmpty", AppInfo{u"Kestrelon", 1, 0, 2, u"", u"", u"", u""},
+                  u"\r\nKestrelon Ver. 1.0 Rev. 2\r\n\r\n\r\n\r\n\r\n\r\n"},
+        AboutCase{"AllSet", AppInfo{u"Quizzer", 12, 30, 405, u"Company", u"Copyright", u"Trademarks", u"Comments"},
+                  u"Company\r\nQuizzer Ver. 12.30 Rev. 405\r\n\r\nCopyright\r\n\r\nTrademarks\r\n\r\nComments"},
+        AboutCase{"OnlyTrademarksSet", AppInfo{u"Kestrelon", 1, 0, 2, u"", u"", u"TM", u""},
+                  u"\r\nKestrelon Ver. 1.0 Rev. 2\r\n\r\n\r\n\r\nTM\r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(About, ThisProgramIsVersionOneZeroRevisionTwo)
+{
+    const AppInfo& info = ThisApplication();
+    EXPECT_EQ(ToUtf8(info.title), "Kestrelon");
+    EXPECT_EQ(info.major, 1);
+    EXPECT_EQ(info.minor, 0);
+    EXPECT_EQ(info.revision, 2);
+}
+
+}  // namespace
+}  // namespace kestrelon

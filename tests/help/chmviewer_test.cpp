@@ -1,0 +1,298 @@
+// The help window as Help Topics opens it, on the offscreen platform: the topic a
+// request asks for, the panes, navigation, one window at a time, and messages for
+// files it cannot use.
+
+#include "chmhelpviewer.h"
+#include "chmviewerwindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace kestrelon {
+
+class ChmViewerTest : public QObject {
+    Q_OBJECT
+
+private:
+    static Text FileText(const QString& path, const QString& window = QStringLiteral("Main"))
+    {
+        return (window.isEmpty() ? path : path + QLatin1Char('>') + window).toStdU16String();
+    }
+
+    static QString Fixture() { return QStringLiteral(KESTRELON_HELP_FIXTURE); }
+
+    static QString PlainText(ChmViewerWindow* window) { return window->browser()->toPlainText(); }
+
+    QUrl resolved(const QString& link) const
+    {
+        return m_viewer->window()->browser()->source().resolved(QUrl(link));
+    }
+
+    std::unique_ptr<ChmHelpViewer> m_viewer;
+
+private slots:
+    void init() { m_viewer = std::make_unique<ChmHelpViewer>(); }
+    void cleanup() { m_viewer.reset(); }
+
+    void splitsTheFileText_data()
+    {
+        QTest::addColumn<QString>("fileText");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("FileOnly") << "/a/QuizHelp.chm" << "/a/QuizHelp.chm" << "" << "";
+        QTest::newRow("FileAndWindow") << "/a/QuizHelp.chm>Main" << "/a/QuizHelp.chm" << "" << "Main";
+        QTest::newRow("TopicAndWindow") << "/a/h.chm::/t/x.html>Main" << "/a/h.chm" << "/t/x.html" << "Main";
+        QTest::newRow("GreaterThanInPath") << "/a>b/h.chm>Main" << "/a>b/h.chm" << "" << "Main";
+        QTest::newRow("EmptyWindow") << "/a/h.chm>" << "/a/h.chm" << "" << "";
+    }
+
+    void splitsTheFileText()
+    {
+        QFETCH(QString, fileText);
+        QFETCH(QString, file);
+        QFETCH(QString, topic);
+        QFETCH(QString, window);
+        const HelpFileText parts = SplitHelpFileText(fileText.toStdU16String());
+        QCOMPARE(QString::fromStdU16String(parts.file), file);
+        QCOMPARE(QString::fromStdU16String(parts.topic), topic);
+        QCOMPARE(QString::fromStdU16String(parts.window), window);
+    }
+
+    void showsTheRequestedTopic_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("data");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("WindowTypeHome") << "Main" << 0 << 0 << "Fixture Main Caption" << "/start.html" << "Start page";
+        QTest::newRow("WindowWithoutHome") << "Second" << 0 << 0 << "Second Caption" << "/other.html" << "Other page";
+        QTest::newRow("DefaultWindow") << "" << 0 << 0 << "Fixture Main Caption" << "/start.html" << "Start page";
+        QTest::newRow("ContextNumber") << "Main" << 15 << 42 << "Fixture Main Caption" << "/sub/deep.html"
+                                       << "Deep page";
+    }
+
+    void showsTheRequestedTopic()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, command);
+        QFETCH(int, data);
+        QFETCH(QString, caption);
+        QFETCH(QString, topic);
+        QFETCH(QString, text);
+        m_viewer->display(FileText(Fixture(), window), command, data);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), caption);
+        QCOMPARE(viewer->currentTopic(), topic);
+        QVERIFY2(PlainText(viewer).contains(text), qPrintable(PlainText(viewer)));
+        QCOMPARE(viewer->problem(), QString());
+    }
+
+    void isAWindowOfItsOwn()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isWindow());
+        QCOMPARE(viewer->parentWidget(), nullptr);
+        QCOMPARE(viewer->windowModality(), Qt::NonModal);
+        // Closing the main window still ends the program.
+        QVERIFY(!viewer->testAttribute(Qt::WA_QuitOnClose));
+    }
+
+    void secondRequestReusesTheWindow()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QPointer<ChmViewerWindow> first = m_viewer->window();
+        emit first->browser()->anchorClicked(resolved(QStringLiteral("sub/deep.html")));
+        QCOMPARE(first->currentTopic(), QStringLiteral("/sub/deep.html"));
+
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QCOMPARE(m_viewer->window(), first.data());
+        QCOMPARE(first->currentTopic(), QStringLiteral("/start.html"));
+        int viewers = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            viewers += qobject_cast<ChmViewerWindow*>(widget) != nullptr;
+        QCOMPARE(viewers, 1);
+        // The way back survives the second request.
+        QVERIFY(first->browser()->isBackwardAvailable());
+    }
+
+    void opensANewWindowOnceClosed()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QPointer<ChmViewerWindow> first = m_viewer->window();
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(m_viewer->window(), nullptr);
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QVERIFY(m_viewer->window());
+        QCOMPARE(m_viewer->window()->currentTopic(), QStringLiteral("/start.html"));
+    }
+
+    void buildsContentsAndIndex()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QTreeWidget* contents = viewer->contentsTree();
+        QCOMPARE(contents->topLevelItemCount(), 2);
+        QCOMPARE(contents->topLevelItem(0)->text(0), QStringLiteral("Start & more"));
+        QCOMPARE(contents->topLevelItem(0)->childCount(), 1);
+        QTreeWidgetItem* deep = contents->topLevelItem(0)->child(0);
+        QCOMPARE(deep->text(0), QStringLiteral("Deep"));
+        emit contents->itemClicked(deep, 0);
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/sub/deep.html"));
+
+        QListWidget* index = viewer->indexList();
+        QCOMPARE(index->count(), 2);
+        QCOMPARE(index->item(0)->text(), QStringLiteral("beginning"));
+        emit index->itemActivated(index->item(0));
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/start.html"));
+    }
+
+    void followsLinksBackAndForward()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QTextBrowser* browser = viewer->browser();
+        emit browser->anchorClicked(resolved(QStringLiteral("sub/deep.html#part")));
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/sub/deep.html"));
+        QCOMPARE(browser->source().fragment(), QStringLiteral("part"));
+        emit browser->anchorClicked(resolved(QStringLiteral("../start.html")));
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/start.html"));
+        browser->backward();
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/sub/deep.html"));
+        browser->backward();
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/start.html"));
+        browser->forward();
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/sub/deep.html"));
+    }
+
+    void servesImagesAndStyleSheetsFromTheFile()
+    {
+        m_viewer->display(FileText(Fixture()), 15, 42);
+        QTextBrowser* browser = m_viewer->window()->browser();
+        QFile picture(QStringLiteral(KESTRELON_HELP_FIXTURE_SOURCES "/sub/pic.png"));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        const QVariant image = browser->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("pic.png")));
+        QCOMPARE(image.toByteArray(), picture.readAll());
+        const QVariant css =
+            browser->loadResource(QTextDocument::StyleSheetResource, resolved(QStringLiteral("../style.css")));
+        QVERIFY(css.toByteArray().contains("h1"));
+    }
+
+    void servesNothingFromOutsideTheFile_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("LocalFile") << QUrl::fromLocalFile(QStringLiteral(KESTRELON_HELP_FIXTURE_SOURCES "/start.html"));
+        QTest::newRow("Relative") << QUrl(QStringLiteral("start.html"));
+        QTest::newRow("Web") << QUrl(QStringLiteral("https://example.org/"));
+    }
+
+    void servesNothingFromOutsideTheFile()
+    {
+        QFETCH(QUrl, url);
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QTextBrowser* browser = m_viewer->window()->browser();
+        QVERIFY(!browser->loadResource(QTextDocument::HtmlResource, url).isValid());
+        QVERIFY(!browser->loadResource(QTextDocument::ImageResource, url).isValid());
+    }
+
+    void saysWhatItCannotShow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("data");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("MissingFile") << QByteArray() << 0 << 0 << "The file does not exist.";
+        QTest::newRow("NotAHelpFile") << QByteArray("KESTRELON=VER10\r\n") << 0 << 0
+                                      << "The file is not a compiled HTML Help file.";
+        QTest::newRow("UnmappedContext") << QByteArray("fixture") << 15 << 7 << "context number 7";
+    }
+
+    void saysWhatItCannotShow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, command);
+        QFETCH(int, data);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("QuizHelp.chm"));
+        if (bytes == "fixture") {
+            path = Fixture();
+        } else if (!bytes.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        m_viewer->display(FileText(path), command, data);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QVERIFY2(viewer->problem().contains(message), qPrintable(viewer->problem()));
+        QVERIFY(PlainText(viewer).contains(message));
+        QCOMPARE(viewer->currentTopic(), QString());
+    }
+
+    void recoversWhenTheFileTurnsUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QuizHelp.chm"));
+        m_viewer->display(FileText(path), 0, 0);
+        QVERIFY(!m_viewer->window()->problem().isEmpty());
+        QVERIFY(QFile::copy(Fixture(), path));
+        m_viewer->display(FileText(path), 0, 0);
+        QCOMPARE(m_viewer->window()->problem(), QString());
+        QCOMPARE(m_viewer->window()->currentTopic(), QStringLiteral("/start.html"));
+    }
+
+    void showsAMessageForALinkToAMissingTopic()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        emit viewer->browser()->anchorClicked(resolved(QStringLiteral("missing.html")));
+        QVERIFY(PlainText(viewer).contains(QStringLiteral("not in the help file")));
+        viewer->browser()->backward();
+        QCOMPARE(viewer->currentTopic(), QStringLiteral("/start.html"));
+        QVERIFY(PlainText(viewer).contains(QStringLiteral("Start page")));
+    }
+
+    void damagedCopiesOpenWithoutCrashing()
+    {
+        QFile fixture(Fixture());
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray original = fixture.readAll();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("damaged.chm"));
+        for (qsizetype at = 0x30; at < original.size(); at += original.size() / 25) {
+            QByteArray bytes = original;
+            for (qsizetype i = at; i < qMin(at + 64, bytes.size()); ++i)
+                bytes[i] = static_cast<char>(~bytes[i]);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            // A fresh viewer each time: the same path would otherwise be kept open.
+            m_viewer = std::make_unique<ChmHelpViewer>();
+            m_viewer->display(FileText(path), 0, 0);
+            QVERIFY(m_viewer->window());
+            m_viewer->display(FileText(path), 15, 42);
+        }
+    }
+};
+
+}  // namespace kestrelon
+
+QTEST_MAIN(kestrelon::ChmViewerTest)
+#include "chmviewer_test.moc"

@@ -1,0 +1,91 @@
+#pragma once
+// The program's own help window, standing in for the platform's HTML Help viewer:
+// a contents and an index pane built from the help file's sitemaps, the topic in a
+// QTextBrowser whose links, images and style sheets come from inside the CHM file,
+// and back, forward and home. It has no owner window, so the main window stays
+// usable while it is open; it does not keep the program running on its own.
+//
+// Whatever goes wrong (a missing, unreadable or damaged file, a topic that is not
+// there) shows as a page of the window saying so; nothing is thrown.
+
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QSplitter;
+class QTabWidget;
+class QTextBrowser;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kestrelon {
+
+class ChmBrowser;
+class ChmFile;
+
+class ChmViewerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ChmViewerWindow(QWidget* parent = nullptr);
+    ~ChmViewerWindow() override;
+
+    // Opens chmPath (or keeps it, when it is the file already open) and shows what
+    // the request asks for. windowName: a window type of the file, or empty for its
+    // default. topic: a path inside the file, or empty. command and data as for
+    // HTML Help: 15 shows the topic of context number data, anything else the home
+    // topic.
+    void showHelp(const QString& chmPath, const QString& windowName, const QString& topic, int command,
+                  qint32 data);
+
+    // The name inside the file of the topic on show ("/start.html"); empty while
+    // a message page shows.
+    QString currentTopic() const;
+    // The text of the message page on show; empty while a topic shows.
+    QString problem() const { return m_problem; }
+
+    QTextBrowser* browser() const;
+    QTreeWidget* contentsTree() const { return m_contents; }
+    QListWidget* indexList() const { return m_index; }
+
+private:
+    void createActions();
+    void createPanes();
+    bool openFile(const QString& chmPath);
+    void fillContents(const std::string& path);
+    void fillIndex(const std::string& path);
+    void showTopic(const std::string& stored, const std::string& fragment);
+    void showUrl(const QUrl& url);
+    void showProblem(const QString& headline, const QString& detail);
+    void followLink(const QUrl& url);
+    void selectInContents(const QUrl& url);
+    void goHome();
+    void findInIndex(const QString& text);
+
+    QUrl urlOf(const std::string& stored, const std::string& fragment) const;
+
+    std::unique_ptr<ChmFile> m_file;
+    QString m_path;      // absolute path of the file in m_file
+    QString m_contentsPath;
+    QString m_indexPath;
+    std::string m_home;  // stored name of the home topic
+    QString m_problem;
+    int m_generation = 0;  // makes each opened file's URLs its own in the resource cache
+
+    ChmBrowser* m_browser = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QTreeWidget* m_contents = nullptr;
+    QLineEdit* m_indexFilter = nullptr;
+    QListWidget* m_index = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QAction* m_back = nullptr;
+    QAction* m_forward = nullptr;
+    QAction* m_homeAction = nullptr;
+};
+
+}  // namespace kestrelon
