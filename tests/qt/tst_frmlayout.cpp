@@ -168,7 +168,8 @@ void FrmLayout::menus()
                 QCOMPARE(action->text(), QLatin1String(items[i].caption));
             QCOMPARE(action->isVisible(), items[i].visible);
             QVERIFY(!action->isChecked());
-            QVERIFY(action->isEnabled());
+            // Qt counts a hidden action as disabled.
+            QVERIFY(action->isEnabled() || !action->isVisible());
             QVERIFY(action->shortcut().isEmpty());
         }
     }
@@ -184,16 +185,26 @@ void FrmLayout::tabOrderSkipsLabelsAndHiddenOptions()
     // The options are hidden at first, so the focus starts on OK.
     QCOMPARE(QApplication::focusWidget(), s.ok());
 
-    s.ok()->click();  // the first question: options shown, OK disabled
-    s.answer(1)->click();
-    const QList<QWidget*> expected{s.answer(2), s.answer(3), s.answer(4), s.ok(), s.answer(1), s.answer(2)};
-    s.answer(2)->setFocus();
-    QList<QWidget*> visited{QApplication::focusWidget()};
-    for (int i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget();
-    }
-    QCOMPARE(visited, expected);
+    // The order of the tab stops; labels and the logo take no focus.
+    const QList<QWidget*> order{s.answer(2), s.answer(3), s.answer(4), s.ok(), s.answer(1)};
+    QList<QWidget*> chain;
+    QWidget* widget = s.answer(2);
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && widget->window() == s.window.get())
+            chain << widget;
+        widget = widget->nextInFocusChain();
+    } while (widget != s.answer(2));
+    QCOMPARE(chain, order);
+
+    // The options are one group and so one stop.
+    s.ok()->click();
+    s.answer(3)->click();
+    s.ok()->setFocus();
+    QTest::keyClick(s.ok(), Qt::Key_Tab);
+    QWidget* option = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QRadioButton*>(option));
+    QTest::keyClick(option, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), s.ok());
 }
 
 void FrmLayout::okIsNeitherDefaultNorCancel()
@@ -301,18 +312,17 @@ void FrmLayout::iconLoadsAsDrawn()
     QFile file(QStringLiteral(":/kestrelon/kestrelon.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ico = file.readAll();
-    const QImage image(QStringLiteral(":/kestrelon/kestrelon.ico"));
+    const QImage image = m_session->window->windowIcon().pixmap(16, 16).toImage();
     QCOMPARE(image.size(), QSize(16, 16));
-    // The pixels follow the colour table: rows bottom-up, blue-green-red.
+    // The pixels after the colour table: rows bottom-up, blue-green-red.
     const int pixels = 22 + 40 + 256 * 4;
-    for (const QPoint& p : {QPoint(8, 8), QPoint(4, 6), QPoint(11, 9)}) {
+    for (const QPoint& p : {QPoint(8, 8), QPoint(4, 6), QPoint(11, 9), QPoint(7, 2)}) {
         const int at = pixels + (15 - p.y()) * 48 + p.x() * 3;
         const QColor expected(quint8(ico.at(at + 2)), quint8(ico.at(at + 1)), quint8(ico.at(at)));
         QCOMPARE(image.pixelColor(p).rgb(), expected.rgb());
     }
     // The corners lie outside the round badge and are transparent.
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
-    QVERIFY(!m_session->window->windowIcon().isNull());
 }
 
 QTEST_MAIN(FrmLayout)

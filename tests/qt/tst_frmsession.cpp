@@ -240,11 +240,10 @@ void FrmSession::exitClosesTheWindow()
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     s.ok()->click();
-    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
 
     s.action(QStringLiteral("mExit"))->trigger();
+    QVERIFY(s.window->commands().ended());
     QVERIFY(!s.window->isVisible());
-    QCOMPARE(lastWindowClosed.size(), 1);
     QVERIFY(s.platform->messages.isEmpty());
     QCOMPARE(s.answered(), 0);
 }

@@ -4,6 +4,7 @@
 #include "qtplatform.h"
 #include "qttext.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -134,7 +135,7 @@ void PlatformTest::openDialog()
             dialog->reject();
         } else {
             dialog->selectFile(dir.filePath(choice));
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         }
     });
     const Text chosen = platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt",

@@ -1,6 +1,7 @@
 #include "frm.h"
 
 #include "about.h"
+#include "assets.h"
 #include "platform.h"
 #include "qttext.h"
 #include "random.h"
@@ -121,7 +122,7 @@ Frm::Frm(Platform& platform, RandomSource& random, QWidget* parent)
     installFontSubstitutes();
     setObjectName(QStringLiteral("Frm"));
     setWindowTitle(toQString(ThisApplication().title));
-    setWindowIcon(QIcon(QStringLiteral(":/kestrelon/kestrelon.ico")));
+    setWindowIcon(kestrelon::windowIcon());
     // Fixed single border, close button and system menu, no minimize or maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -172,7 +173,7 @@ void Frm::createElements()
     connect(m_answerGroup, &QButtonGroup::idClicked, this,
             [this](int index) { run([&] { m_commands->answerClicked(index); }); });
 
-    m_logo = new LogoBox(client, QPixmap(QStringLiteral(":/kestrelon/logo.bmp")));
+    m_logo = new LogoBox(client, logoPicture());
     m_logo->setObjectName(QStringLiteral("Logo"));
     m_logo->setGeometry(56, 48, 105, 89);
 

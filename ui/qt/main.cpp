@@ -2,13 +2,13 @@
 // missing quiz file is asked for first, and a cancel ends the program unseen.
 
 #include "about.h"
+#include "assets.h"
 #include "frm.h"
 #include "qtplatform.h"
 #include "qttext.h"
 #include "random.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(title);
     QApplication::setOrganizationName(title);
     QApplication::setDesktopFileName(QStringLiteral(KESTRELON_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrelon/kestrelon.ico")));
+    QApplication::setWindowIcon(kestrelon::windowIcon());
 
     kestrelon::RandomSource random;
     kestrelon::QtPlatform platform;
