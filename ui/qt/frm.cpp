@@ -84,6 +84,17 @@ QString literalCaption(const Text& caption)
     return toQString(caption).replace(u'&', QStringLiteral("&&"));
 }
 
+// A check mark, and no empty box while there is none: the item is checkable only
+// while it is checked.
+void setMarked(QAction* action, bool checked)
+{
+    if (checked)
+        action->setCheckable(true);
+    action->setChecked(checked);
+    if (!checked)
+        action->setCheckable(false);
+}
+
 QString arrayName(const char* name, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -222,11 +233,9 @@ void Frm::createMenus()
             [](WindowCommands& c) { c.resetScore(); });
     addSeparator(m_fileMenu, "mSepClearScore");
     m_all = addItem(m_fileMenu, "mAll", QStringLiteral("All"), [](WindowCommands& c) { c.allCategories(); });
-    m_all->setCheckable(true);
     for (int i = 1; i <= 10; ++i) {
         QAction* item = m_fileMenu->addAction(QString());
         item->setObjectName(arrayName("mcategory", i));
-        item->setCheckable(true);
         item->setVisible(false);
         connect(item, &QAction::triggered, this, [this, i] { run([&] { m_commands->category(i); }); });
         m_categories[i - 1] = item;
@@ -319,7 +328,7 @@ void Frm::setTitle(const Text& title)
 
 void Frm::setAllVisible(bool visible) { m_all->setVisible(visible); }
 
-void Frm::setAllChecked(bool checked) { m_all->setChecked(checked); }
+void Frm::setAllChecked(bool checked) { setMarked(m_all, checked); }
 
 Text Frm::allCaption() const { return toText(m_all->text()); }
 
@@ -333,7 +342,7 @@ Text Frm::categoryCaption(int index) const { return m_categoryCaptions.at(index 
 
 void Frm::setCategoryVisible(int index, bool visible) { m_categories.at(index - 1)->setVisible(visible); }
 
-void Frm::setCategoryChecked(int index, bool checked) { m_categories.at(index - 1)->setChecked(checked); }
+void Frm::setCategoryChecked(int index, bool checked) { setMarked(m_categories.at(index - 1), checked); }
 
 void Frm::setCategorySeparatorVisible(bool visible) { m_categorySeparator->setVisible(visible); }
 
