@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace kestrelon {
 
@@ -220,8 +221,23 @@ bool Build::readDataBlock()
             return false;
         AllLines.push_back(std::move(line));
     }
-    UnaskedLines = AllLines;
+    fillUnasked();
     return true;
+}
+
+void Build::fillUnasked()
+{
+    UnaskedLines.resize(AllLines.size());
+    std::iota(UnaskedLines.begin(), UnaskedLines.end(), std::int16_t{0});
+}
+
+std::vector<Text> Build::unaskedLines() const
+{
+    std::vector<Text> lines;
+    lines.reserve(UnaskedLines.size());
+    for (const auto index : UnaskedLines)
+        lines.push_back(AllLines[index]);
+    return lines;
 }
 
 void Build::setCategoryMenu()
@@ -413,10 +429,10 @@ Text Build::GetQuestion(const Text& s, std::int16_t& start, std::int16_t& finish
 Text Build::GetQuestionData()
 {
     if (UnaskedLines.empty())
-        UnaskedLines = AllLines;
+        fillUnasked();
     const auto m = RandomInt(m_random, 1, static_cast<int>(UnaskedLines.size()));
     const auto it = UnaskedLines.begin() + (m - 1);
-    Text line = std::move(*it);
+    Text line = AllLines[*it];
     UnaskedLines.erase(it);
     return line;
 }

@@ -85,7 +85,7 @@ public:
     const Text& answerTemplate(int index) const { return AnswerTemplates.at(index); }
     const Text& questionTemplate(int index) const { return QuestionTemplates.at(index); }
     const std::vector<Text>& allLines() const { return AllLines; }
-    const std::vector<Text>& unaskedLines() const { return UnaskedLines; }
+    std::vector<Text> unaskedLines() const;
     const Text& currentLine() const { return CurrentLine; }
     const Text& distractorLine(int index) const { return DistractorLines.at(index); }
     std::int16_t rangeStart() const { return RangeStart; }
@@ -96,6 +96,7 @@ private:
     bool readHeader();
     bool readAnswerBlock();
     bool readDataBlock();
+    void fillUnasked();
     void setCategoryMenu();
     // Reads the category number of a "CATEGORY " line (characters 10 and 11);
     // nothing when it is not a number from 0 to 20.
@@ -127,7 +128,9 @@ private:
     std::int16_t RangeStart = 0;
     std::int16_t RangeFinish = 0;
     std::vector<Text> AllLines;
-    std::vector<Text> UnaskedLines;
+    // The lines not yet asked in this pass, as indices into AllLines: a copy of
+    // every line made each load twice as slow.
+    std::vector<std::int16_t> UnaskedLines;
     std::int16_t RandomCat = 0;
 
     // Whether the last load() succeeded: a failed object asks nothing from what it

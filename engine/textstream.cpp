@@ -1,6 +1,7 @@
 #include "textstream.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrelon {
 
@@ -14,11 +15,19 @@ constexpr std::array<char16_t, 32> kHighControls = {
     u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
 
+// Every byte's character, for the loop that converts whole lines.
+constexpr std::array<char16_t, 256> kCp1252 = [] {
+    std::array<char16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t(byte);
+    return table;
+}();
+
 }  // namespace
 
 char16_t Cp1252ToUnicode(unsigned char byte)
 {
-    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t(byte);
+    return kCp1252[byte];
 }
 
 TextStream::TextStream(const std::filesystem::path& path)
@@ -35,6 +44,7 @@ bool TextStream::fill()
     m_file.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_size = static_cast<std::size_t>(m_file.gcount());
     m_pos = 0;
+    m_nextLf = m_nextCr = kUnknown;
     return m_size > 0;
 }
 
@@ -43,25 +53,29 @@ bool TextStream::AtEndOfStream()
     return !fill();
 }
 
+std::size_t TextStream::findFromPos(char byte, std::size_t& cached) const
+{
+    if (cached == kUnknown || cached < m_pos) {
+        const void* found = std::memchr(m_buffer.data() + m_pos, byte, m_size - m_pos);
+        cached = found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_buffer.data()) : m_size;
+    }
+    return cached;
+}
+
 Text TextStream::ReadLine()
 {
     Text line;
     while (fill()) {
-        const char* begin = m_buffer.data() + m_pos;
-        const char* end = m_buffer.data() + m_size;
-        const char* p = begin;
-        while (p != end && *p != '\n' && *p != '\r')
-            ++p;
-        // Sized once and filled in place: appending a character at a time made this
-        // loop the largest cost of loading a quiz.
+        // memchr finds the break far faster than a loop over the bytes.
+        const std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
         const std::size_t old = line.size();
-        line.resize(old + static_cast<std::size_t>(p - begin));
-        std::transform(begin, p, line.begin() + static_cast<std::ptrdiff_t>(old),
-                       [](char c) { return Cp1252ToUnicode(static_cast<unsigned char>(c)); });
-        m_pos += static_cast<std::size_t>(p - begin);
-        if (p == end)
+        line.resize(old + (stop - m_pos));
+        std::transform(m_buffer.data() + m_pos, m_buffer.data() + stop, line.begin() + static_cast<std::ptrdiff_t>(old),
+                       [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
+        m_pos = stop;
+        if (stop == m_size)
             continue;
-        const bool carriageReturn = *p == '\r';
+        const bool carriageReturn = m_buffer[m_pos] == '\r';
         ++m_pos;
         if (carriageReturn && fill() && m_buffer[m_pos] == '\n')
             ++m_pos;

@@ -26,11 +26,20 @@ public:
 
 private:
     bool fill();
+    // The index of the next byte equal to byte at or after m_pos, or m_size when the
+    // buffer holds none. Kept between lines, so that a file that breaks its lines
+    // with one kind of break is not searched to the buffer's end for the other at
+    // every line.
+    std::size_t findFromPos(char byte, std::size_t& cached) const;
+
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
     std::ifstream m_file;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
+    std::size_t m_nextLf = kUnknown;
+    std::size_t m_nextCr = kUnknown;
 };
 
 // The character of one byte of Windows-1252; the five bytes the code page leaves
