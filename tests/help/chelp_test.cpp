@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace kestrelon {
@@ -36,6 +37,9 @@ struct ShowCase {
     int command;
     std::int32_t data;
 };
+
+// Test listings show the row's name.
+void PrintTo(const ShowCase& row, std::ostream* out) { *out << row.name; }
 
 class ChelpShow : public testing::TestWithParam<ShowCase> {};
 
@@ -77,6 +81,9 @@ struct AboutCase {
     AppInfo info;
     Text text;
 };
+
+// Test listings show the row's name.
+void PrintTo(const AboutCase& row, std::ostream* out) { *out << row.name; }
 
 class About : public testing::TestWithParam<AboutCase> {};
 

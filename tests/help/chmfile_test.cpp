@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ struct FindCase {
     const char* found;  // nullptr: not found
 };
 
+// Test listings show the row's name.
+void PrintTo(const FindCase& row, std::ostream* out) { *out << row.name; }
+
 class ChmFind : public testing::TestWithParam<FindCase> {};
 
 TEST_P(ChmFind, NamesTheStoredObject)
@@ -161,6 +165,9 @@ struct StartCase {
     const char* topic;  // empty: a problem is reported instead
 };
 
+// Test listings show the row's name.
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
+
 class ChmStartTopic : public testing::TestWithParam<StartCase> {};
 
 TEST_P(ChmStartTopic, FollowsTheFilesDefinitions)
@@ -223,6 +230,9 @@ struct BytesCase {
     ChmError error;
 };
 
+// Test listings show the row's name.
+void PrintTo(const BytesCase& row, std::ostream* out) { *out << row.name; }
+
 class ChmNotAHelpFile : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(ChmNotAHelpFile, IsRefused)
@@ -263,6 +273,9 @@ struct DamageCase {
     int stride;    // flip every stride-th byte from first; 0 = none
     double first;  // share of the file where flipping starts
 };
+
+// Test listings show the row's name.
+void PrintTo(const DamageCase& row, std::ostream* out) { *out << row.name; }
 
 class ChmDamaged : public testing::TestWithParam<DamageCase> {};
 

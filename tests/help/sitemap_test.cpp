@@ -30,6 +30,9 @@ struct SitemapCase {
     std::vector<ChmSitemapEntry> entries;
 };
 
+// Test listings show the row's name.
+void PrintTo(const SitemapCase& row, std::ostream* out) { *out << row.name; }
+
 class Sitemap : public testing::TestWithParam<SitemapCase> {};
 
 TEST_P(Sitemap, ListsTheEntries)
@@ -53,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"x", "y.htm", 0}}},
         SitemapCase{"CharacterReferences", "<UL>" + Entry("Q &amp; A &lt;1&gt; &quot;x&quot; &#233; &#x41;", "q.html"),
                     {{"Q & A <1> \"x\" \xC3\xA9 A", "q.html", 0}}},
+        SitemapCase{"AmpersandsWithoutReference", "<UL>" + Entry("R&D & more;", "a.html") + Entry(";&", "b.html"),
+                    {{"R&D & more;", "a.html", 0}, {";&", "b.html", 0}}},
         SitemapCase{"UnknownReferenceKept", "<UL>" + Entry("a &nbsp; b &#0; &#xZZ;", "a.html"),
                     {{"a &nbsp; b &#0; &#xZZ;", "a.html", 0}}},
         SitemapCase{"FolderWithoutLocal",

@@ -19,8 +19,8 @@ namespace {
 
 // libmspack decompresses a compressed object from the last reset point before it;
 // a damaged directory could place one far into a section that would take long to
-// reach, so offsets beyond this are refused.
-constexpr std::size_t kMaxSectionSpan = std::size_t{64} << 20;
+// reach, so offsets beyond this are refused. Help files are far smaller.
+constexpr std::size_t kMaxSectionSpan = std::size_t{32} << 20;
 // LZX windows of CHM files are at most 2 MiB; anything far larger is damage.
 constexpr std::size_t kMaxAllocation = std::size_t{64} << 20;
 constexpr std::size_t kMaxFiles = 100000;
@@ -235,8 +235,10 @@ std::string DecodeReferences(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char c = text[pos];
-        const auto semicolon = c == '&' ? text.find(';', pos + 1) : std::string_view::npos;
-        if (semicolon == std::string_view::npos || semicolon - pos > 10) {
+        // References are short: looking further would make a text of many "&" slow.
+        const auto near = c == '&' ? text.substr(pos + 1, 10).find(';') : std::string_view::npos;
+        const auto semicolon = near == std::string_view::npos ? near : pos + 1 + near;
+        if (semicolon == std::string_view::npos) {
             out += c;
             ++pos;
             continue;

@@ -2,6 +2,7 @@
 
 #include "chmviewerwindow.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace kestrelon {
@@ -23,7 +24,9 @@ HelpFileText SplitHelpFileText(const Text& fileText)
 
 ChmHelpViewer::~ChmHelpViewer()
 {
-    delete m_window.data();
+    // Widgets may not outlive the application object.
+    if (QCoreApplication::instance())
+        delete m_window.data();
 }
 
 ChmViewerWindow* ChmHelpViewer::window() const
