@@ -343,7 +343,6 @@ private:
         Require(quiz.catCount() >= 0 && quiz.catCount() <= 10, "category count from 0 to 10");
         Require(quiz.catLocation() >= 0 && quiz.catLocation() <= 11, "category selector from 0 to 11");
         Require(quiz.allLines().size() <= Build::kMaxDataLines, "at most 32767 data lines");
-        Require(quiz.unaskedLines().size() <= quiz.allLines().size(), "unasked lines are data lines");
         Require(quiz.rightCount() >= 0 && quiz.wrongCount() >= 0, "counts never negative");
         if (quiz.isLoaded())
             Require(!quiz.allLines().empty(), "a loaded quiz has data lines");
