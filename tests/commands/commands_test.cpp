@@ -1,5 +1,6 @@
 #include "about.h"
 #include "fakeplatform.h"
+#include "namedcases.h"
 #include "quizfiles.h"
 #include "statewindow.h"
 #include "windowcommands.h"

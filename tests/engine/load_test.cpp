@@ -1,3 +1,4 @@
+#include "namedcases.h"
 #include "quizfixture.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "namedcases.h"
 #include "quizfiles.h"
 #include "random.h"
 #include "text.h"
