@@ -95,8 +95,8 @@ enum class Values { Distinct, AllSame };
 // A quiz of lineCount data lines in five categories. With distinct values every
 // column has at least seven different values; with all the same, every data line
 // holds one value in every column, so each distractor pick runs to its limit.
-// The question section is one block of questionCount questions per block, blocks
-// times, then SCORES.
+// The question section is `blocks` blocks of questionsPerBlock questions each,
+// then SCORES.
 std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1, int questionsPerBlock = 30000)
 {
     const auto path = Dir() / ("quiz-" + std::to_string(lineCount) + (values == Values::AllSame ? "-same" : "")
