@@ -133,7 +133,7 @@ void BM_Load(benchmark::State& state)
         Build quiz(window, random);
         if (!quiz.load(path))
             state.SkipWithError("the generated quiz did not load");
-        benchmark::DoNotOptimize(quiz.allLines().data());
+        benchmark::DoNotOptimize(&quiz);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }

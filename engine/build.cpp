@@ -15,6 +15,8 @@ constexpr TextView kNoneOfTheAbove = u"None of the above";
 // The longest text the format knows; a filled template stops there, so templates
 // and values that keep bringing placeholders back cannot grow without bound.
 constexpr std::size_t kMaxFilledLength = 32767;
+// The most characters reserved at once for the data lines.
+constexpr std::uintmax_t kMaxReserve = 64u << 20;
 
 // The text from 1-based position pos to the end; empty when the line is shorter.
 Text From(const Text& line, std::size_t pos)
@@ -209,17 +211,21 @@ bool Build::readDataBlock()
     setCategoryMenu();
     AllLines.clear();
     UnaskedLines.clear();
+    // The data lines fit in the file; reserved once, the block is never copied as
+    // it grows. Untouched, the reserve costs no memory.
+    AllLines.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(QuizStream->byteCount(), kMaxReserve)));
+    Text line;  // one buffer for every line read
     for (;;) {
         if (QuizStream->AtEndOfStream())
             return false;
-        Text line = QuizStream->ReadLine();
+        QuizStream->ReadLine(line);
         if (QuizStream->AtEndOfStream())
             return false;
         if (line.find_first_not_of(u' ') == Text::npos)  // empty once its blanks go
             break;
         if (AllLines.size() == kMaxDataLines)
             return false;
-        AllLines.push_back(std::move(line));
+        AllLines.push_back(line);
     }
     fillUnasked();
     return true;
@@ -236,7 +242,7 @@ std::vector<Text> Build::unaskedLines() const
     std::vector<Text> lines;
     lines.reserve(UnaskedLines.size());
     for (const auto index : UnaskedLines)
-        lines.push_back(AllLines[index]);
+        lines.emplace_back(AllLines[index]);
     return lines;
 }
 
@@ -432,7 +438,7 @@ Text Build::GetQuestionData()
         fillUnasked();
     const auto m = RandomInt(m_random, 1, static_cast<int>(UnaskedLines.size()));
     const auto it = UnaskedLines.begin() + (m - 1);
-    Text line = AllLines[*it];
+    Text line(AllLines[*it]);
     UnaskedLines.erase(it);
     return line;
 }
@@ -446,7 +452,7 @@ void Build::GetAnswerData()
     const int lineCount = static_cast<int>(AllLines.size());
     for (int i = 1; i <= 4; ++i) {
         for (int tries = 1;; ++tries) {
-            const Text& candidate = AllLines[RandomInt(m_random, 1, lineCount) - 1];
+            const TextView candidate = AllLines[RandomInt(m_random, 1, lineCount) - 1];
             const TextView value = LTrimView(FieldView(candidate, c, Delimiter));
             if (value == answer && tries < kTriesBeforeAnswerRepeats)
                 continue;

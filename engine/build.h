@@ -8,6 +8,7 @@
 // return false. The only box the engine opens is the explanation of a wrong answer.
 
 #include "quizwindow.h"
+#include "linetable.h"
 #include "random.h"
 #include "text.h"
 #include "textstream.h"
@@ -84,7 +85,7 @@ public:
     const Text& noneOfAbove() const { return NoneOfAbove; }
     const Text& answerTemplate(int index) const { return AnswerTemplates.at(index); }
     const Text& questionTemplate(int index) const { return QuestionTemplates.at(index); }
-    const std::vector<Text>& allLines() const { return AllLines; }
+    std::vector<Text> allLines() const { return AllLines.lines(); }
     std::vector<Text> unaskedLines() const;
     const Text& currentLine() const { return CurrentLine; }
     const Text& distractorLine(int index) const { return DistractorLines.at(index); }
@@ -127,7 +128,7 @@ private:
     std::int32_t WrongCount = 0;
     std::int16_t RangeStart = 0;
     std::int16_t RangeFinish = 0;
-    std::vector<Text> AllLines;
+    LineTable AllLines;
     // The lines not yet asked in this pass, as indices into AllLines: a copy of
     // every line made each load twice as slow.
     std::vector<std::int16_t> UnaskedLines;

@@ -33,6 +33,9 @@ char16_t Cp1252ToUnicode(unsigned char byte)
 TextStream::TextStream(const std::filesystem::path& path)
     : m_file(path, std::ios::binary), m_buffer(kBufferSize)
 {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    m_byteCount = error ? 0 : size;
 }
 
 bool TextStream::fill()
@@ -65,6 +68,13 @@ std::size_t TextStream::findFromPos(char byte, std::size_t& cached) const
 Text TextStream::ReadLine()
 {
     Text line;
+    ReadLine(line);
+    return line;
+}
+
+void TextStream::ReadLine(Text& line)
+{
+    line.clear();
     while (fill()) {
         // memchr finds the break far faster than a loop over the bytes.
         const std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
@@ -81,7 +91,6 @@ Text TextStream::ReadLine()
             ++m_pos;
         break;
     }
-    return line;
 }
 
 }  // namespace kestrelon

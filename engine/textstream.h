@@ -18,11 +18,17 @@ public:
 
     bool isOpen() const { return m_file.is_open(); }
 
+    // The file's size in bytes when it was opened: no line read from it has more
+    // characters in all.
+    std::uintmax_t byteCount() const { return m_byteCount; }
+
     // True when no character is left to read.
     bool AtEndOfStream();
 
     // The next line without its break. Precondition: !AtEndOfStream().
     Text ReadLine();
+    // The same into line, reusing its storage.
+    void ReadLine(Text& line);
 
 private:
     bool fill();
@@ -36,6 +42,7 @@ private:
 
     std::ifstream m_file;
     std::vector<char> m_buffer;
+    std::uintmax_t m_byteCount = 0;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
     std::size_t m_nextLf = kUnknown;
