@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "quizwindow.h"
 #include "random.h"
+#include "statewindow.h"
 #include "windowcommands.h"
 
 #include <array>
@@ -30,108 +31,6 @@ void Require(bool condition, const char* what)
     std::fprintf(stderr, "quiz harness: invariant broken: %s\n", what);
     std::abort();
 }
-
-// The window's elements as plain state. Indices outside the control arrays are
-// bugs of the caller, so they abort instead of being clamped.
-class FuzzWindow : public QuizWindow {
-public:
-    const WindowCommands* commands = nullptr;
-
-    void setTitle(const Text& title) override { m_title = title; }
-    void setAllVisible(bool visible) override { m_all.visible = visible; }
-    void setAllChecked(bool checked) override { m_all.checked = checked; }
-    Text allCaption() const override { return u"All"; }
-    void setCategoryCaption(int index, const Text& caption) override { category(index).caption = caption; }
-    Text categoryCaption(int index) const override { return category(index).caption; }
-    void setCategoryVisible(int index, bool visible) override { category(index).visible = visible; }
-    void setCategoryChecked(int index, bool checked) override { category(index).checked = checked; }
-    void setCategorySeparatorVisible(bool visible) override { m_separator = visible; }
-    void setQuestion(const Text& caption) override
-    {
-        Require(caption.size() <= kMaxQuestionCaption, "question caption within the longest text");
-        m_question = caption;
-    }
-    void setAnswerCaption(int index, const Text& caption) override { answer(index).caption = caption; }
-    void setAnswerVisible(int index, bool visible) override { answer(index).visible = visible; }
-    bool answerVisible(int index) const override { return answer(index).visible; }
-    void setAnswerSelected(int index, bool selected) override
-    {
-        Option& chosen = answer(index);
-        if (selected)
-            for (auto& option : m_answers)
-                option.selected = false;
-        chosen.selected = selected;
-    }
-    bool answerSelected(int index) const override { return answer(index).selected; }
-    void setLetterVisible(int index, bool visible) override
-    {
-        Require(index >= 1 && index <= 4, "letter index from 1 to 4");
-        m_letters[index - 1] = visible;
-    }
-    void setLogoVisible(bool visible) override { m_logo = visible; }
-    void setLogoTextVisible(bool visible) override { m_logoText = visible; }
-    void setOkEnabled(bool enabled) override { m_ok = enabled; }
-    void showExplanation(const Text& text) override
-    {
-        Require(text.size() <= kMaxFilled, "explanation within the longest text");
-    }
-    Text filename() const override { return commands ? commands->filename() : Text(); }
-
-    // What every command leaves true once start-up has run.
-    void checkShape() const
-    {
-        for (std::size_t i = 0; i < 4; ++i) {
-            Require(m_letters[i] == m_answers[i].visible, "a letter shows exactly with its option");
-            Require(m_answers[i].visible == m_answers[0].visible, "options show and hide together");
-        }
-        Require(m_logo == !m_answers[0].visible, "the logo shows exactly when the options do not");
-        Require(m_logoText == m_logo, "the logo text goes with the logo");
-    }
-
-private:
-    struct MenuItem {
-        Text caption;
-        bool visible = false;
-        bool checked = false;
-    };
-    struct Option {
-        Text caption;
-        bool visible = true;
-        bool selected = false;
-    };
-
-    Option& answer(int index)
-    {
-        Require(index >= 1 && index <= 4, "option index from 1 to 4");
-        return m_answers[index - 1];
-    }
-    const Option& answer(int index) const
-    {
-        Require(index >= 1 && index <= 4, "option index from 1 to 4");
-        return m_answers[index - 1];
-    }
-    MenuItem& category(int index)
-    {
-        Require(index >= 1 && index <= 10, "category index from 1 to 10");
-        return m_categories[index - 1];
-    }
-    const MenuItem& category(int index) const
-    {
-        Require(index >= 1 && index <= 10, "category index from 1 to 10");
-        return m_categories[index - 1];
-    }
-
-    Text m_title;
-    Text m_question;
-    std::array<Option, 4> m_answers;
-    std::array<bool, 4> m_letters{true, true, true, true};
-    bool m_logo = true;
-    bool m_logoText = true;
-    bool m_ok = true;
-    MenuItem m_all;
-    std::array<MenuItem, 10> m_categories;
-    bool m_separator = false;
-};
 
 class FuzzPlatform : public Platform, public HelpViewer {
 public:
@@ -204,7 +103,7 @@ public:
         : m_quizBytes(quizBytes), m_files(dir), m_random(20260101u),
           m_platform(dir.u16string()), m_commands(m_window, m_platform, m_random)
     {
-        m_window.commands = &m_commands;
+        m_window.filenameSource = [this] { return m_commands.filename(); };
         WriteFile(m_files.quiz, quizBytes);
         WriteFile(m_files.copy, quizBytes);
         WriteFile(m_files.invalid, "not a quiz\n");
@@ -335,9 +234,18 @@ private:
 
     void check()
     {
+        for (const Text& explanation : m_window.explanations)
+            Require(explanation.size() <= kMaxFilled, "explanation within the longest text");
+        m_window.explanations.clear();
         if (m_platform.ended)
             return;
-        m_window.checkShape();
+        Require(m_window.question.size() <= kMaxQuestionCaption, "question caption within the longest text");
+        for (std::size_t i = 0; i < 4; ++i) {
+            Require(m_window.letters[i] == m_window.answers[i].visible, "a letter shows exactly with its option");
+            Require(m_window.answers[i].visible == m_window.answers[0].visible, "options show and hide together");
+        }
+        Require(m_window.logo == !m_window.answers[0].visible, "the logo shows exactly when the options do not");
+        Require(m_window.logoText == m_window.logo, "the logo text goes with the logo");
         const Build& quiz = m_commands.currentQuiz();
         Require(quiz.correctPosition() >= 0 && quiz.correctPosition() <= 4, "right option from 0 to 4");
         Require(quiz.catCount() >= 0 && quiz.catCount() <= 10, "category count from 0 to 10");
@@ -351,7 +259,9 @@ private:
     std::string_view m_quizBytes;
     Files m_files;
     RandomSource m_random;
-    FuzzWindow m_window;
+    // Indices outside the control arrays throw from the window's at(), which ends
+    // the run as a crash.
+    StateWindow m_window;
     FuzzPlatform m_platform;
     WindowCommands m_commands;
 };
