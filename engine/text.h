@@ -67,6 +67,8 @@ Text FromAscii(std::string_view ascii);
 // A path that cannot be represented gives nothing.
 std::optional<std::filesystem::path> ToPath(const Text& text);
 std::string ToUtf8(TextView text);
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 Text FromUtf8(std::string_view utf8);
 
 }  // namespace kestrelon

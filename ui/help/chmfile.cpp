@@ -1,5 +1,7 @@
 #include "chmfile.h"
 
+#include "text.h"
+
 #include <mspack.h>
 
 #include <algorithm>
@@ -206,25 +208,6 @@ std::string StoredForm(std::string_view path, std::string* fragment = nullptr)
 }
 
 // ---- sitemap scanning ---------------------------------------------------------------
-
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Decodes &amp; &lt; &gt; &quot; &apos; and numeric references; leaves the rest.
 std::string DecodeReferences(std::string_view text)
