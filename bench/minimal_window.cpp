@@ -3,24 +3,12 @@
 // KESTRELON_QUIT_AFTER_SHOW set it ends once the window has painted, as the quiz
 // player does.
 
+#include "quitonfirstpaint.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-
-namespace {
-
-class QuitOnFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)  // quit once this paint has reached the screen
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,9 +18,7 @@ int main(int argc, char* argv[])
     window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"), &app, &QCoreApplication::quit);
     window.menuBar()->addMenu(QStringLiteral("&Help"));
     window.setCentralWidget(new QLabel(QStringLiteral("Minimal window")));
-    QuitOnFirstPaint quitter;
-    if (qEnvironmentVariableIsSet("KESTRELON_QUIT_AFTER_SHOW"))
-        window.installEventFilter(&quitter);
+    kestrelon::QuitOnFirstPaint quitter(window);
     window.show();
     return app.exec();
 }

@@ -5,27 +5,11 @@
 #include "assets.h"
 #include "frm.h"
 #include "qtplatform.h"
+#include "quitonfirstpaint.h"
 #include "qttext.h"
 #include "random.h"
 
 #include <QApplication>
-#include <QEvent>
-
-namespace {
-
-// For the start-up benchmark (bench/startup.sh): with KESTRELON_QUIT_AFTER_SHOW
-// set, the program ends once its window has painted for the first time.
-class QuitOnFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)  // quit once this paint has reached the screen
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,9 +26,7 @@ int main(int argc, char* argv[])
     platform.setWindow(&window);
     if (!window.load())
         return 0;
-    QuitOnFirstPaint quitter;
-    if (qEnvironmentVariableIsSet("KESTRELON_QUIT_AFTER_SHOW"))
-        window.installEventFilter(&quitter);
+    kestrelon::QuitOnFirstPaint quitter(window);
     window.show();
     return app.exec();
 }
