@@ -247,9 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BytesCase{"Empty", "", ChmError::NotChm},
                     BytesCase{"Text", std::string(200, 'x'), ChmError::NotChm},
                     BytesCase{"MagicOnly", "ITSF", ChmError::NotChm},
-                    BytesCase{"MagicAndZeros", "ITSF" + std::string(400, '\0'), ChmError::NotChm},
-                    BytesCase{"TooLarge", std::string(ChmFile::kMaxFileSize + 1, 'I'), ChmError::TooLarge}),
+                    BytesCase{"MagicAndZeros", "ITSF" + std::string(400, '\0'), ChmError::NotChm}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Built inside the test: as a table row, 64 MiB would be made at every start of the
+// test program, test discovery included.
+TEST(ChmNotAHelpFile, TooLargeIsRefused)
+{
+    const auto opened = ChmFile::fromBytes(std::string(ChmFile::kMaxFileSize + 1, 'I'));
+    EXPECT_FALSE(opened.file);
+    EXPECT_EQ(opened.error, ChmError::TooLarge);
+}
 
 // Uses every part of a file that opened; a damaged one must not crash or hang.
 void Exercise(ChmFile& file)
