@@ -1,7 +1,7 @@
 // Reading the contents and index sitemaps (.hhc, .hhk): what authors' tools write,
 // and what a damaged or hostile file might hold.
 
-#include "chmfile.h"
+#include "sitemap.h"
 
 #include <gtest/gtest.h>
 
@@ -92,16 +92,16 @@ TEST(Sitemap, CapsTheDepth)
     html += Entry("deep", "d.html");
     const auto entries = ParseSitemap(html);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].depth, ChmFile::kMaxSitemapDepth - 1);
+    EXPECT_EQ(entries[0].depth, kMaxSitemapDepth - 1);
 }
 
 TEST(Sitemap, CapsTheNumberOfEntries)
 {
     std::string html;
     const std::string entry = Entry("x", "x.html");
-    for (std::size_t i = 0; i < ChmFile::kMaxSitemapEntries + 10; ++i)
+    for (std::size_t i = 0; i < kMaxSitemapEntries + 10; ++i)
         html += entry;
-    EXPECT_EQ(ParseSitemap(html).size(), ChmFile::kMaxSitemapEntries);
+    EXPECT_EQ(ParseSitemap(html).size(), kMaxSitemapEntries);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // Names inside the file ("/index.html") are bytes as stored, normally UTF-8 or the
 // author's ANSI code page; callers decide how to show them.
 
+#include "sitemap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -54,21 +56,10 @@ struct ChmWindow {
     int navigationWidth = 0;
 };
 
-// One entry of a sitemap (.hhc contents or .hhk index). depth 0 is the top level.
-struct ChmSitemapEntry {
-    std::string name;
-    std::string local;  // as written, e.g. "topics/a.html#part"; may be empty
-    int depth = 0;
-
-    bool operator==(const ChmSitemapEntry&) const = default;
-};
-
 class ChmFile {
 public:
     static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
     static constexpr std::size_t kMaxObjectSize = std::size_t{16} << 20;
-    static constexpr std::size_t kMaxSitemapEntries = 20000;
-    static constexpr int kMaxSitemapDepth = 32;
 
     struct Opened {
         std::unique_ptr<ChmFile> file;  // null exactly when error is not None
@@ -115,11 +106,6 @@ private:
     explicit ChmFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
-
-// The <OBJECT type="text/sitemap"> entries of a .hhc or .hhk file with their "Name"
-// and "Local" parameters (character references decoded), nested by <UL>. Tolerates
-// any input; at most kMaxSitemapEntries entries and kMaxSitemapDepth levels.
-std::vector<ChmSitemapEntry> ParseSitemap(std::string_view html);
 
 // What a viewer shows for one request, worked out from the file's definitions.
 struct ChmStart {
