@@ -43,12 +43,17 @@ foreach(script IN LISTS SCRIPTS)
   execute_process(
     COMMAND ${EMULATOR} "${DRIVER}" --appdir "${appdir}" --settings "${settings}" --seed "${SEED}"
     INPUT_FILE "${WORK}/${name}"
-    # Through a file: an output variable would hide a CR before each LF.
     OUTPUT_FILE "${WORK}/${name}.stdout"
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "quizdriver ended with ${status} on ${name}: ${errors}")
+  endif()
+  # The lines must be the same bytes on every system, and CMake drops every CR
+  # it reads as text: so the bytes are looked at first.
+  file(READ "${WORK}/${name}.stdout" bytes HEX)
+  if(bytes MATCHES "^(..)*0d")
+    message(FATAL_ERROR "quizdriver wrote a CR on ${name}: its lines end in LF alone")
   endif()
   file(READ "${WORK}/${name}.stdout" output)
   string(APPEND actual "${output}")
