@@ -6,8 +6,11 @@ cmake_minimum_required(VERSION 3.25)
 # expected output alike.
 #
 # cmake -DDRIVER=... -DAPPDIR=... -DDATA=... -DWORK=... -DSCRIPTS=a.in;b.in
-#       -DEXPECTED=x.out [-DSEED=n] -P run_golden.cmake
+#       -DEXPECTED=x.out [-DSEED=n] [-DEMULATOR=wine] -P run_golden.cmake
 # Each script is one run of the driver; all runs share one settings file.
+#
+# With an emulator (a Windows driver under Wine) the driver is given Windows paths,
+# and paths in its output compare equal whichever separator they use.
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -19,27 +22,51 @@ if(NOT SEED)
   set(SEED 1)
 endif()
 
+# The paths as the driver sees them: Wine's drive Z: is the host's root.
+function(driver_path var path)
+  if(EMULATOR)
+    string(REPLACE "/" "\\" path "Z:${path}")
+  endif()
+  set(${var} "${path}" PARENT_SCOPE)
+endfunction()
+driver_path(appdir "${APPDIR}")
+driver_path(data "${DATA}")
+driver_path(settings "${WORK}/settings.ini")
+
 set(actual "")
 foreach(script IN LISTS SCRIPTS)
   file(READ "${script}" commands)
-  string(REPLACE "@APPDIR@" "${APPDIR}" commands "${commands}")
-  string(REPLACE "@DATA@" "${DATA}" commands "${commands}")
+  string(REPLACE "@APPDIR@" "${appdir}" commands "${commands}")
+  string(REPLACE "@DATA@" "${data}" commands "${commands}")
   get_filename_component(name "${script}" NAME)
   file(WRITE "${WORK}/${name}" "${commands}")
   execute_process(
-    COMMAND "${DRIVER}" --appdir "${APPDIR}" --settings "${WORK}/settings.ini" --seed "${SEED}"
+    COMMAND ${EMULATOR} "${DRIVER}" --appdir "${appdir}" --settings "${settings}" --seed "${SEED}"
     INPUT_FILE "${WORK}/${name}"
-    OUTPUT_VARIABLE output
+    OUTPUT_FILE "${WORK}/${name}.stdout"
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "quizdriver ended with ${status} on ${name}: ${errors}")
   endif()
+  # The lines must be the same bytes on every system, and CMake drops every CR
+  # it reads as text: so the bytes are looked at first.
+  file(READ "${WORK}/${name}.stdout" bytes HEX)
+  if(bytes MATCHES "^(..)*0d")
+    message(FATAL_ERROR "quizdriver wrote a CR on ${name}: its lines end in LF alone")
+  endif()
+  file(READ "${WORK}/${name}.stdout" output)
   string(APPEND actual "${output}")
 endforeach()
 
-string(REPLACE "${APPDIR}" "@APPDIR@" actual "${actual}")
-string(REPLACE "${DATA}" "@DATA@" actual "${actual}")
+# Backslashes come doubled in JSON text.
+string(REPLACE "\\" "\\\\" appdir "${appdir}")
+string(REPLACE "\\" "\\\\" data "${data}")
+string(REPLACE "${appdir}" "@APPDIR@" actual "${actual}")
+string(REPLACE "${data}" "@DATA@" actual "${actual}")
+if(EMULATOR)
+  string(REPLACE "\\\\" "/" actual "${actual}")
+endif()
 file(WRITE "${WORK}/actual.out" "${actual}")
 file(READ "${EXPECTED}" expected)
 if(NOT actual STREQUAL expected)

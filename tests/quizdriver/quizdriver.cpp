@@ -10,6 +10,7 @@
 #include "windowcommands.h"
 
 #include <charconv>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace kestrelon {
 namespace {
@@ -70,7 +80,7 @@ void PrintState(const StateWindow& window, const Build& quiz)
 
 class DriverPlatform : public Platform, public HelpViewer {
 public:
-    DriverPlatform(Text appDir, std::string settingsFile)
+    DriverPlatform(Text appDir, std::filesystem::path settingsFile)
         : m_appDir(std::move(appDir)), m_settingsFile(std::move(settingsFile))
     {
     }
@@ -155,12 +165,13 @@ private:
     }
 
     Text m_appDir;
-    std::string m_settingsFile;
+    std::filesystem::path m_settingsFile;
 };
 
-std::optional<long> WholeNumber(std::string_view text)
+// 64 bits wide on every system: a seed takes all 32 bits unsigned.
+std::optional<std::int64_t> WholeNumber(std::string_view text)
 {
-    long value = 0;
+    std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
@@ -186,7 +197,7 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
     const std::string verb = line.substr(0, blank);
     const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     const bool noArgument = blank == std::string::npos;
-    const auto index = [&](long low, long high) -> std::optional<int> {
+    const auto index = [&](int low, int high) -> std::optional<int> {
         const auto number = WholeNumber(rest);
         if (!number || *number < low || *number > high) {
             Error(verb + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
@@ -248,24 +259,76 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
 }  // namespace
 }  // namespace kestrelon
 
+namespace kestrelon {
+namespace {
+
+// The arguments as UTF-8. On Windows the narrow ones are in the ANSI code page and
+// lose what it cannot show, so they are taken from the wide command line.
+std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
+{
+    std::vector<std::string> arguments;
+#ifdef _WIN32
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        static_assert(sizeof(wchar_t) == sizeof(char16_t));
+        for (int i = 0; i < count; ++i)
+            arguments.push_back(ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+        LocalFree(wide);
+    }
+#else
+    arguments.assign(argv, argv + argc);
+#endif
+    return arguments;
+}
+
+bool IsSeparator(char c)
+{
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+// A directory without separators at its end, but a root keeps its own ("/" or
+// "C:\\" without it names another folder).
+void StripSeparators(std::string& dir)
+{
+    std::size_t keep = 1;
+#ifdef _WIN32
+    if (dir.size() >= 2 && dir[1] == ':')
+        keep = 3;
+#endif
+    while (dir.size() > keep && IsSeparator(dir.back()))
+        dir.pop_back();
+}
+
+}  // namespace
+}  // namespace kestrelon
+
 int main(int argc, char* argv[])
 {
     using namespace kestrelon;
+#ifdef _WIN32
+    // JSON lines end in LF alone, byte for byte as on every other system.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const std::vector<std::string> arguments = Arguments(argc, argv);
     std::optional<std::string> appDir;
     std::optional<std::string> settings;
     std::optional<std::uint32_t> seed;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc)
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (i + 1 >= arguments.size())
             return Usage(option + " needs a value");
-        const std::string value = argv[++i];
+        const std::string& value = arguments[++i];
         if (option == "--appdir") {
             appDir = value;
         } else if (option == "--settings") {
             settings = value;
         } else if (option == "--seed") {
             const auto number = WholeNumber(value);
-            if (!number || *number < 0 || *number > 0xFFFFFFFFL)
+            if (!number || *number < 0 || *number > INT64_C(0xFFFFFFFF))
                 return Usage("--seed needs a whole number from 0 to 4294967295");
             seed = static_cast<std::uint32_t>(*number);
         } else {
@@ -276,15 +339,17 @@ int main(int argc, char* argv[])
         return Usage("--appdir is required");
     if (!settings || settings->empty())
         return Usage("--settings is required");
-    while (appDir->size() > 1 && appDir->back() == '/')
-        appDir->pop_back();
+    StripSeparators(*appDir);
+    const auto settingsPath = ToPath(FromUtf8(*settings));
+    if (!settingsPath)
+        return Usage("--settings is not a usable path");
 
     RandomSource random(seed);
     StateWindow window;
     window.onExplanation = [](const Text& text) {
         std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\"none\"}\n";
     };
-    DriverPlatform platform(FromUtf8(*appDir), *settings);
+    DriverPlatform platform(FromUtf8(*appDir), *settingsPath);
     WindowCommands commands(window, platform, random);
     window.filenameSource = [&commands] { return commands.filename(); };
 
