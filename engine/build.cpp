@@ -130,18 +130,28 @@ bool Build::load(const Text& Filename)
 
     Text line;
     do {
-        if (QuizStream->AtEndOfStream())
+        if (QuizStream->AtEndOfStream()) {
+            QuizStream.reset();
             return false;
+        }
         line = QuizStream->ReadLine();
     } while (line.starts_with(u'\''));
-    if (!line.starts_with(kMagic))
+    if (!line.starts_with(kMagic)) {
+        QuizStream.reset();
         return false;
+    }
 
     // The data lines are the file's own: a reload never asks lines that the file
     // no longer holds.
     AllLines.clear();
     UnaskedLines.clear();
     m_loaded = readHeader();
+    // The questions are read from memory, so that an author can save the file while
+    // the quiz runs; the end of the pass reads it anew.
+    if (m_loaded)
+        QuizStream->ReadRestAndClose();
+    else
+        QuizStream.reset();
     return m_loaded;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The quiz object: everything about one opened quiz file. It reads the file's header
 // with load(), keeps the data lines in memory, reads the question section one block
-// at a time from its open stream, builds the questions, scores the answers and
-// writes all of it straight into the window's elements.
+// at a time (from memory: the file is closed once loaded), builds the questions,
+// scores the answers and writes all of it straight into the window's elements.
 //
 // Failures are results, never exceptions or dialogs: load() and LoadQuestion()
 // return false. The only box the engine opens is the explanation of a wrong answer.

@@ -51,6 +51,26 @@ bool TextStream::fill()
     return m_size > 0;
 }
 
+void TextStream::ReadRestAndClose()
+{
+    if (!m_file.is_open())
+        return;
+    std::vector<char> rest(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                           m_buffer.begin() + static_cast<std::ptrdiff_t>(m_size));
+    while (m_file.good()) {
+        const std::size_t old = rest.size();
+        rest.resize(old + kBufferSize);
+        m_file.read(rest.data() + old, static_cast<std::streamsize>(kBufferSize));
+        rest.resize(old + static_cast<std::size_t>(m_file.gcount()));
+    }
+    m_file.close();
+    rest.shrink_to_fit();
+    m_buffer = std::move(rest);
+    m_pos = 0;
+    m_size = m_buffer.size();
+    m_nextLf = m_nextCr = kUnknown;
+}
+
 bool TextStream::AtEndOfStream()
 {
     return !fill();

@@ -30,6 +30,10 @@ public:
     // The same into line, reusing its storage.
     void ReadLine(Text& line);
 
+    // Reads what is left of the file into memory and closes it; reading goes on
+    // from memory. An open file cannot be saved over, renamed or deleted on Windows.
+    void ReadRestAndClose();
+
 private:
     bool fill();
     // The index of the next byte equal to byte at or after m_pos, or m_size when the

@@ -35,7 +35,8 @@ public:
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
     virtual void writeSetting(const Text& section, const Text& key, const Text& value) = 0;
 
-    // The directory of the running program, without a separator at its end.
+    // The directory of the running program, without a separator at its end unless
+    // it is a root ("/", "C:\").
     virtual Text programDirectory() const = 0;
 
     // Ends the program once the current command has returned.

@@ -191,7 +191,8 @@ void WindowCommands::helpTopics()
         return;
     Guarded([&] {
         Chelp help(m_platform.helpViewer());
-        const Text path = m_platform.programDirectory() + kDirSeparator + Text(kHelpFile);
+        // A folder at the top of a drive ends in its separator already.
+        const Text path = AddBackslash(m_platform.programDirectory()) + Text(kHelpFile);
         help.Show(path, u"Main");
     });
 }

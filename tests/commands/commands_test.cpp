@@ -382,6 +382,20 @@ TEST_F(Commands, HelpTopicsOpensTheHelpFileBesideTheProgramInItsMainWindow)
     EXPECT_TRUE(platform.messages.empty());
 }
 
+TEST_F(Commands, HelpTopicsInARootFolderJoinsWithOneSeparator)
+{
+    // A program installed at the top of a drive: its folder ends in a separator.
+#ifdef _WIN32
+    const Text root = u"C:\\";
+#else
+    const Text root = u"/";
+#endif
+    platform.directory = root;
+    commands.helpTopics();
+    ASSERT_EQ(platform.helpCalls.size(), 1u);
+    EXPECT_EQ(platform.helpCalls[0].file, platform.directory + u"QuizHelp.chm>Main");
+}
+
 TEST_F(Commands, AboutShowsTheVersionBoxWithoutIcon)
 {
     commands.about();

@@ -2,6 +2,7 @@
 #include "quizfixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace kestrelon {
@@ -179,8 +180,8 @@ TEST_F(Cycle, FileBrokenBetweenPassesIsRetriedOnTheNextStep)
 {
     ASSERT_TRUE(loadPass(1));
     const auto path = *ToPath(window.currentFile);
-    const auto saved = std::filesystem::temp_directory_path() / "kestrelon-cycle-saved.txt";
-    std::filesystem::copy_file(path, saved, std::filesystem::copy_options::overwrite_existing);
+    const auto saved = files.dir() / "saved.txt";
+    std::filesystem::copy_file(path, saved);
 
     quiz->DisplayQuestion(false);
     std::filesystem::remove(path);
@@ -197,6 +198,31 @@ TEST_F(Cycle, FileBrokenBetweenPassesIsRetriedOnTheNextStep)
     quiz->DisplayQuestion(false);
     EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
     EXPECT_EQ(quiz->rightCount(), 1);
+}
+
+TEST_F(Cycle, AnEditorSavesOverTheFileMidPassAndTheNextPassAsksFromTheSavedFile)
+{
+    ASSERT_TRUE(loadPass(2));
+    const auto path = *ToPath(window.currentFile);
+    quiz->DisplayQuestion(false);
+    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
+
+    // As editors save: a new file beside the old, renamed over it.
+    const auto edited = files.dir() / "pass.txt.new";
+    std::ofstream(edited, std::ios::binary)
+        << "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nEdited,Value\r\n"
+           "a,1\r\nb,2\r\nc,3\r\nd,4\r\n\r\nQUESTIONS\r\n1 Edited [OBJ]?\r\nSCORES\r\n";
+    std::filesystem::rename(edited, path);
+
+    // The pass goes on as it was loaded, then the saved file is read.
+    answerRight();
+    EXPECT_EQ(window.question.substr(0, 4), u" 2. ");
+    EXPECT_EQ(window.title, u"T");
+    answerRight();
+    EXPECT_EQ(window.question.substr(0, 16), u" Test completed.");
+    quiz->DisplayQuestion(false);
+    EXPECT_EQ(window.title, u"Edited");
+    EXPECT_EQ(window.question.substr(0, 11), u" 1. Edited ");
 }
 
 }  // namespace

@@ -214,6 +214,19 @@ TEST(TextStream, LinesLongerThanItsBufferAndBreaksAcrossIt)
     EXPECT_EQ(lines[2], Text(200000, u'z'));
 }
 
+TEST(TextStream, ReadsTheRestFromMemoryOnceTheFileIsClosed)
+{
+    QuizFiles files;
+    std::string bytes = "first\r\n" + std::string(100000, 'x') + "\r\nlast";
+    const auto path = *ToPath(files.writeBytes("closed.txt", bytes));
+    TextStream stream(path);
+    EXPECT_EQ(stream.ReadLine(), u"first");
+    stream.ReadRestAndClose();
+    // Nothing holds the file: it can go, and what it held is still read.
+    std::filesystem::remove(path);
+    EXPECT_EQ(ReadAll(stream), (std::vector<Text>{Text(100000, u'x'), u"last"}));
+}
+
 TEST(FileExists, OnlyForFiles)
 {
     QuizFiles files;
