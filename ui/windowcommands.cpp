@@ -150,18 +150,21 @@ void WindowCommands::answerClicked(int /*index*/)
     m_window.setOkEnabled(true);
 }
 
-void WindowCommands::keyPress(int key)
+bool WindowCommands::keyPress(int key)
 {
-    if (m_ended)
-        return;
     if (key >= 97)
         key -= 32;
-    if (key == 13) {
+    const bool enter = key == kEnter;
+    const bool letter = key >= 'A' && key <= 'D';
+    if (m_ended)
+        return enter || letter;
+    if (enter) {
         ok();
-    } else if (key >= 'A' && key <= 'D') {
+    } else if (letter) {
         m_window.setAnswerSelected(key - 'A' + 1, true);
         m_window.setOkEnabled(true);
     }
+    return enter || letter;
 }
 
 void WindowCommands::ok()

@@ -29,9 +29,10 @@ public:
     void allCategories();
     void category(int index);  // 1 to 10
     void answerClicked(int index);
-    // A key press on an option or on OK: A to D in either case select, Enter (13)
-    // runs OK, anything else does nothing.
-    void keyPress(int key);
+    // A key press on an option or on OK, as its character code (kEnter for Enter):
+    // A to D in either case select, Enter runs OK, anything else does nothing.
+    // True when the key was one of these, so the window must not act on it again.
+    bool keyPress(int key);
     void ok();
     void resetScore();
     void exit();
@@ -44,6 +45,7 @@ public:
     const Text& filename() const { return Filename; }
     Build& currentQuiz() { return *CurrentQuiz; }
 
+    static constexpr int kEnter = 13;
     static constexpr std::u16string_view kSection = u"Settings";
     static constexpr std::u16string_view kKey = u"Filename";
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";

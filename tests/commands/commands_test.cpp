@@ -270,7 +270,8 @@ TEST_P(Keys, LettersSelectAndEnableOk)
     commands.startUp();
     commands.ok();
     ASSERT_FALSE(window.ok);
-    commands.keyPress(GetParam().key);
+    // Taken exactly when it acts, so that the window passes the others on.
+    EXPECT_EQ(commands.keyPress(GetParam().key), GetParam().selected != 0);
     EXPECT_EQ(window.selectedAnswer(), GetParam().selected);
     EXPECT_EQ(window.ok, GetParam().selected != 0);
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
@@ -287,10 +288,10 @@ TEST_F(Commands, EnterWithNothingSelectedCountsWrongAndExplains)
 {
     rememberFile(quiz("a.txt", "A"));
     commands.startUp();
-    commands.keyPress(13);
+    EXPECT_TRUE(commands.keyPress(WindowCommands::kEnter));
     ASSERT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
     ASSERT_FALSE(window.ok);
-    commands.keyPress(13);
+    EXPECT_TRUE(commands.keyPress(WindowCommands::kEnter));
     EXPECT_EQ(commands.currentQuiz().wrongCount(), 1);
     ASSERT_EQ(window.explanations.size(), 1u);
     EXPECT_EQ(window.explanations[0].substr(0, 4), u"The ");

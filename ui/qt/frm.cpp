@@ -308,16 +308,17 @@ bool Frm::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     int code = 0;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        code = 13;
+        code = WindowCommands::kEnter;
     else if (key->text().size() == 1)
         code = key->text().front().unicode();
     else
         return false;  // no character: Tab and the arrows stay the toolkit's
-    run([&] { m_commands->keyPress(code); });
-    // Enter and the letters are handled here; the button must not act on Enter
-    // again. Other characters go on, so the space bar still presses a focused OK.
-    const int upper = code >= 97 ? code - 32 : code;
-    return code == 13 || (upper >= 'A' && upper <= 'D');
+    // A key the commands took must not reach the button as well (OK would run twice
+    // on Enter); the rest goes on, so the space bar still presses a focused OK. A
+    // command that failed has still used its key.
+    bool taken = true;
+    run([&] { taken = m_commands->keyPress(code); });
+    return taken;
 }
 
 void Frm::setTitle(const Text& title)
