@@ -159,20 +159,25 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
-// One question built again and again (LoadQuestion with same): draw of the line,
-// four distractor picks, placeholders, captions.
+// One question built again and again (OK after a category change: the same number
+// anew): draw of the line, four distractor picks, placeholders, captions.
 void BuildQuestion(benchmark::State& state, Values values)
 {
     const Text path = GenerateQuiz(static_cast<int>(state.range(0)), values).u16string();
     BenchWindow window;
     RandomSource random(1);
     Build quiz(window, random);
-    if (!quiz.load(path) || !quiz.LoadQuestion(false)) {
+    if (!quiz.load(path)) {
+        state.SkipWithError("the generated quiz did not load");
+        return;
+    }
+    quiz.DisplayQuestion(false);
+    if (quiz.questionNumber() == 0) {
         state.SkipWithError("the generated quiz asked no question");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(quiz.LoadQuestion(true));
+        quiz.DisplayQuestion(true);
 }
 void BM_BuildQuestionCommon(benchmark::State& state) { BuildQuestion(state, Values::Distinct); }
 void BM_BuildQuestionWorst(benchmark::State& state) { BuildQuestion(state, Values::AllSame); }

@@ -331,10 +331,7 @@ void Build::DisplayAnswer()
     }
     Increment(WrongCount);
     const std::int16_t c = CatLoc(false);
-    const Text subject = LTrimSpaces(GetField(CurrentLine, 1, Delimiter));
-    const Text category = LTrimSpaces(GetField(FieldNames, c, Delimiter));
-    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
-    m_window.showExplanation(AddFields(AnswerTemplates[c - 1], subject, category, answer));
+    m_window.showExplanation(fillFromCurrentLine(AnswerTemplates[c - 1], c));
 }
 
 void Build::ShowAnswers(bool b)
@@ -409,11 +406,7 @@ bool Build::LoadQuestion(bool same)
     GetAnswerData();
     CorrectPosition = static_cast<std::int16_t>(RandomInt(m_random, 1, 4));
     const std::int16_t c = CatLoc(false);
-    const Text subject = LTrimSpaces(GetField(CurrentLine, 1, Delimiter));
-    const Text category = LTrimSpaces(GetField(FieldNames, c, Delimiter));
-    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
-    m_window.setQuestion(numberText(QuestionNumber) + u". "
-                         + AddFields(QuestionTemplates[c - 1], subject, category, answer));
+    m_window.setQuestion(numberText(QuestionNumber) + u". " + fillFromCurrentLine(QuestionTemplates[c - 1], c));
     for (int i = 1; i <= 4; ++i) {
         const Text& line = i == CorrectPosition ? CurrentLine : DistractorLines[i];
         m_window.setAnswerCaption(i, LTrimSpaces(GetField(line, c, Delimiter)));
@@ -491,6 +484,14 @@ std::int16_t Build::CatLoc(bool seed)
 Text Build::AddFields(const Text& s, const Text& vobj, const Text& vcat, const Text& vans)
 {
     return PlaceholderFiller({vobj, vcat, vans}).run(s);
+}
+
+Text Build::fillFromCurrentLine(const Text& templ, std::int16_t c) const
+{
+    const Text subject = LTrimSpaces(GetField(CurrentLine, 1, Delimiter));
+    const Text category = LTrimSpaces(GetField(FieldNames, c, Delimiter));
+    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
+    return AddFields(templ, subject, category, answer);
 }
 
 Text Build::numberText(std::int16_t number)

@@ -4,8 +4,13 @@
 // at a time (from memory: the file is closed once loaded), builds the questions,
 // scores the answers and writes all of it straight into the window's elements.
 //
-// Failures are results, never exceptions or dialogs: load() and LoadQuestion()
-// return false. The only box the engine opens is the explanation of a wrong answer.
+// The window's commands drive it through load(), SetCatLoc(), DisplayQuestion(),
+// ResetScore() and vDefault; the rest of the public face lets tests look at what it
+// holds and check the parsing and filling on their own.
+//
+// Failures are results, never exceptions or dialogs: load() returns false, and a
+// question that cannot be read ends the pass. The only box the engine opens is the
+// explanation of a wrong answer.
 
 #include "quizwindow.h"
 #include "linetable.h"
@@ -24,10 +29,6 @@ class Build {
 public:
     // The most data lines a quiz may hold; a file with more is not a valid quiz.
     static constexpr std::size_t kMaxDataLines = 32767;
-    // Tries per distractor pick before a value equal to the answer, or to an earlier
-    // pick, is let through.
-    static constexpr int kTriesBeforeAnswerRepeats = 600;
-    static constexpr int kTriesBeforePickRepeats = 900;
 
     // window and random must outlive the object.
     Build(QuizWindow& window, RandomSource& random);
@@ -55,26 +56,18 @@ public:
 
     void ResetScore();
 
-    // The steps of the cycle, public as the window's commands and tests use them.
-    // LoadQuestion is true when a question was written to the window.
-    bool LoadQuestion(bool same);
-    void DisplayAnswer();
-    void ShowAnswers(bool b);
-    void DisplayScores();
-
-    // Question-line parsing: writes the block's first and last numbers where they
-    // can be read (others keep their values) and returns the text after the first
-    // blank, or the whole line when there is none.
+    // Parts of the cycle that tests check on their own. Question-line parsing:
+    // writes the block's first and last numbers where they can be read (others keep
+    // their values) and returns the text after the first blank, or the whole line
+    // when there is none.
     Text GetQuestion(const Text& s, std::int16_t& start, std::int16_t& finish) const;
-    Text GetQuestionData();
-    void GetAnswerData();
     // The column of the current question; seed draws a new one in all-categories
     // mode. Never below 2: with no category selected the quiz asks as for all.
     std::int16_t CatLoc(bool seed);
     // Fills [OBJ], [CAT] and [ANS]; always ends (see build.cpp).
     static Text AddFields(const Text& s, const Text& vobj, const Text& vcat, const Text& vans);
 
-    // Read-only views for front ends and tests.
+    // What the quiz holds, for front ends and tests to look at.
     std::int32_t rightCount() const { return RightCount; }
     std::int32_t wrongCount() const { return WrongCount; }
     std::int16_t correctPosition() const { return CorrectPosition; }
@@ -84,16 +77,28 @@ public:
     const Text& delimiter() const { return Delimiter; }
     const Text& noneOfAbove() const { return NoneOfAbove; }
     const Text& answerTemplate(int index) const { return AnswerTemplates.at(index); }
-    const Text& questionTemplate(int index) const { return QuestionTemplates.at(index); }
     std::vector<Text> allLines() const { return AllLines.lines(); }
     std::vector<Text> unaskedLines() const;
     const Text& currentLine() const { return CurrentLine; }
-    const Text& distractorLine(int index) const { return DistractorLines.at(index); }
-    std::int16_t rangeStart() const { return RangeStart; }
-    std::int16_t rangeFinish() const { return RangeFinish; }
     bool isLoaded() const { return m_loaded; }
 
 private:
+    // Tries per distractor pick before a value equal to the answer, or to an earlier
+    // pick, is let through.
+    static constexpr int kTriesBeforeAnswerRepeats = 600;
+    static constexpr int kTriesBeforePickRepeats = 900;
+
+    // The steps of DisplayQuestion. LoadQuestion is true when a question was
+    // written to the window.
+    bool LoadQuestion(bool same);
+    void DisplayAnswer();
+    void ShowAnswers(bool b);
+    void DisplayScores();
+    Text GetQuestionData();
+    void GetAnswerData();
+    // A template filled from the current line in column c.
+    Text fillFromCurrentLine(const Text& templ, std::int16_t c) const;
+
     bool readHeader();
     bool readAnswerBlock();
     bool readDataBlock();
