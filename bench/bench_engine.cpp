@@ -4,13 +4,12 @@
 // At the end the ratios that docs/performance.md sets goals for are printed.
 
 #include "build.h"
-#include "quizwindow.h"
 #include "random.h"
+#include "statewindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,48 +20,6 @@
 
 namespace kestrelon {
 namespace {
-
-// Records what the quiz writes and answers what it reads back, as the real
-// window would; nothing is drawn.
-class BenchWindow : public QuizWindow {
-public:
-    void setTitle(const Text& title) override { m_title = title; }
-    void setAllVisible(bool) override {}
-    void setAllChecked(bool) override {}
-    Text allCaption() const override { return u"All"; }
-    void setCategoryCaption(int index, const Text& caption) override { m_categories[index - 1] = caption; }
-    Text categoryCaption(int index) const override { return m_categories[index - 1]; }
-    void setCategoryVisible(int, bool) override {}
-    void setCategoryChecked(int, bool) override {}
-    void setCategorySeparatorVisible(bool) override {}
-    void setQuestion(const Text& caption) override { m_question = caption; }
-    void setAnswerCaption(int index, const Text& caption) override { m_captions[index - 1] = caption; }
-    void setAnswerVisible(int index, bool visible) override { m_visible[index - 1] = visible; }
-    bool answerVisible(int index) const override { return m_visible[index - 1]; }
-    void setAnswerSelected(int index, bool selected) override
-    {
-        if (selected)
-            m_selected.fill(false);
-        m_selected[index - 1] = selected;
-    }
-    bool answerSelected(int index) const override { return m_selected[index - 1]; }
-    void setLetterVisible(int, bool) override {}
-    void setLogoVisible(bool) override {}
-    void setLogoTextVisible(bool) override {}
-    void setOkEnabled(bool) override {}
-    void showExplanation(const Text& text) override { benchmark::DoNotOptimize(text.data()); }
-    Text filename() const override { return quizPath; }
-
-    Text quizPath;
-
-private:
-    Text m_title;
-    Text m_question;
-    std::array<Text, 10> m_categories;
-    std::array<Text, 4> m_captions;
-    std::array<bool, 4> m_visible{true, true, true, true};
-    std::array<bool, 4> m_selected{};
-};
 
 class TempDir {
 public:
@@ -127,7 +84,7 @@ constexpr int kLargest = static_cast<int>(Build::kMaxDataLines);
 void BM_Load(benchmark::State& state)
 {
     const Text path = GenerateQuiz(static_cast<int>(state.range(0)), Values::Distinct).u16string();
-    BenchWindow window;
+    StateWindow window;
     RandomSource random(1);
     for (auto _ : state) {
         Build quiz(window, random);
@@ -164,7 +121,7 @@ BENCHMARK(BM_PlainRead)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeSt
 void BuildQuestion(benchmark::State& state, Values values)
 {
     const Text path = GenerateQuiz(static_cast<int>(state.range(0)), values).u16string();
-    BenchWindow window;
+    StateWindow window;
     RandomSource random(1);
     Build quiz(window, random);
     if (!quiz.load(path)) {
@@ -188,11 +145,11 @@ BENCHMARK(BM_BuildQuestionWorst)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicro
 // them right by chance, the rest explained), the score line, and the reload.
 void BM_Pass(benchmark::State& state)
 {
-    BenchWindow window;
-    window.quizPath = GenerateQuiz(200, Values::Distinct, 10, 10).u16string();
+    StateWindow window;
+    window.currentFile = GenerateQuiz(200, Values::Distinct, 10, 10).u16string();
     RandomSource random(1);
     Build quiz(window, random);
-    if (!quiz.load(window.quizPath)) {
+    if (!quiz.load(window.currentFile)) {
         state.SkipWithError("the generated quiz did not load");
         return;
     }
@@ -204,6 +161,7 @@ void BM_Pass(benchmark::State& state)
             quiz.DisplayQuestion(false);
         } while (window.answerVisible(1));  // the score line hides the options
         quiz.DisplayQuestion(false);        // OK on the score line starts the next pass
+        window.explanations.clear();
     }
 }
 BENCHMARK(BM_Pass)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 #include "quizharness.h"
 
 #include "build.h"
-#include "platform.h"
 #include "quizwindow.h"
 #include "random.h"
+#include "recordingplatform.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,40 +29,6 @@ void Require(bool condition, const char* what)
     std::fprintf(stderr, "quiz harness: invariant broken: %s\n", what);
     std::abort();
 }
-
-class FuzzPlatform : public Platform, public HelpViewer {
-public:
-    explicit FuzzPlatform(Text directory) : m_directory(std::move(directory)) {}
-
-    // The reply of the next Open dialog; none means cancel.
-    std::optional<Text> dialogReply;
-    std::map<Text, Text> settings;
-    bool ended = false;
-
-    Text openFileDialog(const Text&, const Text&, const Text&) override
-    {
-        Text reply = dialogReply.value_or(Text());
-        dialogReply.reset();
-        return reply;
-    }
-    void showMessage(const Text&, MessageIcon) override {}
-    Text readSetting(const Text& section, const Text& key, const Text& fallback) override
-    {
-        const auto found = settings.find(section + u'\n' + key);
-        return found == settings.end() ? fallback : found->second;
-    }
-    void writeSetting(const Text& section, const Text& key, const Text& value) override
-    {
-        settings[section + u'\n' + key] = value;
-    }
-    Text programDirectory() const override { return m_directory; }
-    void endProgram() override { ended = true; }
-    HelpViewer& helpViewer() override { return *this; }
-    void display(const Text&, int, std::int32_t) override {}
-
-private:
-    Text m_directory;
-};
 
 // The files one input plays with, all inside the work directory.
 struct Files {
@@ -96,6 +60,9 @@ constexpr std::uint8_t kDefaultScript[] = {
     10, 2, 0,                 // and comes back
     9, 2, 3, 3, 13, 0,        // Open the copy, key D, Enter, OK
 };
+
+const Text kRememberedFile =
+    RecordingPlatform::settingName(Text(WindowCommands::kSection), Text(WindowCommands::kKey));
 
 class Runner {
 public:
@@ -129,13 +96,13 @@ private:
     {
         switch (mode % 3) {
         case 0:  // a remembered file
-            m_platform.settings[Text(u"Settings\nFilename")] = m_files.copy.u16string();
+            m_platform.settings[kRememberedFile] = m_files.copy.u16string();
             break;
         case 1:  // first run: the default file beside the program
             break;
         default:  // the remembered file is gone: Open comes up before the window
-            m_platform.settings[Text(u"Settings\nFilename")] = m_files.missing.u16string();
-            m_platform.dialogReply = m_files.quiz.u16string();
+            m_platform.settings[kRememberedFile] = m_files.missing.u16string();
+            setDialogReply(m_files.quiz);
             break;
         }
         m_commands.startUp();
@@ -204,9 +171,12 @@ private:
                                                 &m_files.invalid, &m_files.folder};
         const auto* path = paths[choice % std::size(paths)];
         if (path)
-            m_platform.dialogReply = path->u16string();
+            setDialogReply(*path);
         m_commands.open();
     }
+
+    // One reply waits at a time, for the next Open dialog; a newer one replaces it.
+    void setDialogReply(const std::filesystem::path& path) { m_platform.dialogReplies.assign(1, path.u16string()); }
 
     // Changes the quiz file under the open quiz, so that reloads and the reading of
     // later blocks meet a shorter, missing or different file.
@@ -262,7 +232,7 @@ private:
     // Indices outside the control arrays throw from the window's at(), which ends
     // the run as a crash.
     StateWindow m_window;
-    FuzzPlatform m_platform;
+    RecordingPlatform m_platform;
     WindowCommands m_commands;
 };
 

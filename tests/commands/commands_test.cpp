@@ -1,5 +1,5 @@
 #include "about.h"
-#include "fakeplatform.h"
+#include "recordingplatform.h"
 #include "namedcases.h"
 #include "quizfiles.h"
 #include "statewindow.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     QuizFiles files;
-    FakePlatform platform;
+    RecordingPlatform platform;
     StateWindow window;
     RandomSource random{2};
     WindowCommands commands{window, platform, random};

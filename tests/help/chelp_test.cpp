@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "chelp.h"
+#include "recordingplatform.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,6 @@
 
 namespace kestrelon {
 namespace {
-
-class RecordingViewer : public HelpViewer {
-public:
-    void display(const Text& fileText, int command, std::int32_t data) override
-    {
-        ++calls;
-        this->fileText = fileText;
-        this->command = command;
-        this->data = data;
-    }
-
-    int calls = 0;
-    Text fileText;
-    int command = -1;
-    std::int32_t data = -1;
-};
 
 struct ShowCase {
     const char* name;
@@ -46,16 +31,16 @@ class ChelpShow : public testing::TestWithParam<ShowCase> {};
 TEST_P(ChelpShow, HandsTheViewerFileTextCommandAndData)
 {
     const ShowCase& row = GetParam();
-    RecordingViewer viewer;
-    Chelp help(viewer);
+    RecordingPlatform platform;
+    Chelp help(platform.helpViewer());
     if (row.contextId)
         help.Show(row.newFile, row.windowPane, *row.contextId);
     else
         help.Show(row.newFile, row.windowPane);
-    EXPECT_EQ(viewer.calls, 1);
-    EXPECT_EQ(ToUtf8(viewer.fileText), ToUtf8(row.fileText));
-    EXPECT_EQ(viewer.command, row.command);
-    EXPECT_EQ(viewer.data, row.data);
+    ASSERT_EQ(platform.helpCalls.size(), 1u);
+    EXPECT_EQ(ToUtf8(platform.helpCalls[0].file), ToUtf8(row.fileText));
+    EXPECT_EQ(platform.helpCalls[0].command, row.command);
+    EXPECT_EQ(platform.helpCalls[0].data, row.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(

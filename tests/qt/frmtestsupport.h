@@ -7,6 +7,7 @@
 #include "qtplatform.h"
 #include "qttext.h"
 #include "random.h"
+#include "recordingplatform.h"
 #include "windowcommands.h"
 
 #include <QAction>
@@ -24,6 +25,23 @@
 
 namespace kestrelon::test {
 
+// The real settings and program folder of QtPlatform; its Open dialog, boxes and
+// help viewer go to the shared recording platform instead.
+class TestPlatform : public QtPlatform {
+public:
+    explicit TestPlatform(const QString& programDirectory) : QtPlatform(programDirectory) {}
+
+    RecordingPlatform record;
+
+    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
+    {
+        return record.openFileDialog(title, filter, directory);
+    }
+    void showMessage(const Text& text, MessageIcon icon) override { record.showMessage(text, icon); }
+    HelpViewer& helpViewer() override { return record; }
+};
+
+// The records in QString, for QCOMPARE.
 struct Message {
     QString text;
     MessageIcon icon;
@@ -39,39 +57,6 @@ struct HelpCall {
     QString file;
     int command;
     std::int32_t data;
-};
-
-class FakePlatform : public QtPlatform, public HelpViewer {
-public:
-    explicit FakePlatform(const QString& programDirectory) : QtPlatform(programDirectory) {}
-
-    // What the next Open dialogs give, in turn; none left means Cancel.
-    QStringList dialogReplies;
-    QList<DialogCall> dialogs;
-    QList<Message> messages;
-    QList<HelpCall> helpCalls;
-    // Runs while a box is "open", to look at the window behind it.
-    std::function<void(const Message&)> whileMessageShows;
-
-    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
-    {
-        dialogs.append({toQString(title), toQString(filter), toQString(directory)});
-        return dialogReplies.isEmpty() ? Text() : toText(dialogReplies.takeFirst());
-    }
-
-    void showMessage(const Text& text, MessageIcon icon) override
-    {
-        messages.append({toQString(text), icon});
-        if (whileMessageShows)
-            whileMessageShows(messages.constLast());
-    }
-
-    HelpViewer& helpViewer() override { return *this; }
-
-    void display(const Text& fileText, int command, std::int32_t data) override
-    {
-        helpCalls.append({toQString(fileText), command, data});
-    }
 };
 
 // Lines of a quiz file, each ended by CR LF as the files are written on Windows.
@@ -112,7 +97,7 @@ public:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-        platform = std::make_unique<FakePlatform>(m_programDir.path());
+        platform = std::make_unique<TestPlatform>(m_programDir.path());
         window = std::make_unique<Frm>(*platform, random);
         platform->setWindow(window.get());
     }
@@ -156,6 +141,38 @@ public:
     QAction* action(const QString& name) const { return element<QAction>(name); }
     QAction* category(int index) const { return action(QStringLiteral("mcategory(%1)").arg(index)); }
 
+    // What the platform was asked, in turn.
+    QList<DialogCall> dialogs() const
+    {
+        QList<DialogCall> out;
+        for (const auto& d : platform->record.dialogs)
+            out.append({toQString(d.title), toQString(d.filter), toQString(d.directory)});
+        return out;
+    }
+    QList<Message> messages() const
+    {
+        QList<Message> out;
+        for (const auto& m : platform->record.messages)
+            out.append({toQString(m.text), m.icon});
+        return out;
+    }
+    QList<HelpCall> helpCalls() const
+    {
+        QList<HelpCall> out;
+        for (const auto& h : platform->record.helpCalls)
+            out.append({toQString(h.file), h.command, h.data});
+        return out;
+    }
+    // The reply of a later Open dialog, after those queued before.
+    void replyToDialog(const QString& path) { platform->record.dialogReplies.push_back(toText(path)); }
+    // Runs while a box is "open", to look at the window behind it.
+    void whileMessageShows(std::function<void(const QString&)> look)
+    {
+        platform->record.onMessage = nullptr;
+        if (look)
+            platform->record.onMessage = [look](const RecordingPlatform::Message& m) { look(toQString(m.text)); };
+    }
+
     Build& quiz() const { return window->commands().currentQuiz(); }
     int answered() const { return quiz().rightCount() + quiz().wrongCount(); }
     int selectedAnswer() const
@@ -167,7 +184,7 @@ public:
     }
 
     RandomSource random{7};
-    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<TestPlatform> platform;
     std::unique_ptr<Frm> window;
 
 private:

@@ -113,9 +113,9 @@ void FrmKeys::enterWithNothingSelectedCountsWrongAndExplains()
     QTest::keyClick(s.answer(2), Qt::Key_Return);
     QCOMPARE(s.quiz().wrongCount(), 1);
     QCOMPARE(s.quiz().rightCount(), 0);
-    QCOMPARE(s.platform->messages.size(), 1);
-    QVERIFY(s.platform->messages[0].text.startsWith(QStringLiteral("The ")));
-    QCOMPARE(s.platform->messages[0].icon, MessageIcon::None);
+    QCOMPARE(s.messages().size(), 1);
+    QVERIFY(s.messages()[0].text.startsWith(QStringLiteral("The ")));
+    QCOMPARE(s.messages()[0].icon, MessageIcon::None);
     QCOMPARE(s.quiz().questionNumber(), 2);
 }
 
@@ -148,7 +148,7 @@ void FrmKeys::okButtonRunsOkOncePerPress()
     // Run twice, OK would have scored question 1 and asked question 2.
     QCOMPARE(s.quiz().questionNumber(), 1);
     QCOMPARE(s.answered(), 0);
-    QVERIFY(s.platform->messages.isEmpty());
+    QVERIFY(s.messages().isEmpty());
 }
 
 QTEST_MAIN(FrmKeys)

@@ -134,7 +134,7 @@ void FrmMenus::openHidesTheItemsOfThePreviousQuiz()
     QVERIFY(s.window->load());
     QVERIFY(s.action(QStringLiteral("mAll"))->isChecked());
 
-    s.platform->dialogReplies << s.writeQuiz(QStringLiteral("one.txt"), simpleQuiz("Shrubs;Height", 3, "all"));
+    s.replyToDialog(s.writeQuiz(QStringLiteral("one.txt"), simpleQuiz("Shrubs;Height", 3, "all")));
     s.action(QStringLiteral("mOpen"))->trigger();
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Shrubs"));
     QVERIFY(s.category(1)->isVisible());

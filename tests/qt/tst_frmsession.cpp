@@ -43,7 +43,7 @@ void FrmSession::startUpWithTheSampleQuizShowsTheIntro()
     Session& s = *m_session;
     QFile::copy(QStringLiteral(KESTRELON_SAMPLE_QUIZ), s.programDir() + QStringLiteral("/Orvandel.txt"));
     QVERIFY(s.window->load());
-    QVERIFY(s.platform->dialogs.isEmpty());
+    QVERIFY(s.dialogs().isEmpty());
     QCOMPARE(s.window->windowTitle(), QStringLiteral("The First Forty Elements"));
     QCOMPARE(s.question()->text(),
              QStringLiteral("Choose a file category or press OK to begin the Orvandel quiz."));
@@ -72,27 +72,27 @@ void FrmSession::startUpWithoutQuizAsksBeforeShowing()
     Session& s = *m_session;
     const QString quiz = s.writeQuiz(QStringLiteral("trees.txt"), simpleQuiz("Trees;Bark;Leaf"));
     if (choose)
-        s.platform->dialogReplies << quiz;
+        s.replyToDialog(quiz);
     bool shownDuringDialog = true;
-    s.platform->whileMessageShows = [&](const Message&) { shownDuringDialog = s.window->isVisible(); };
+    s.whileMessageShows([&](const QString&) { shownDuringDialog = s.window->isVisible(); });
 
     QCOMPARE(s.window->load(), choose);
     QVERIFY(!s.window->isVisible());
-    QCOMPARE(s.platform->dialogs.size(), 1);
-    QCOMPARE(s.platform->dialogs[0].title, QStringLiteral("Select Quiz File"));
-    QCOMPARE(s.platform->dialogs[0].filter, QStringLiteral("Quiz Files (*.txt)|*.txt"));
-    QCOMPARE(s.platform->dialogs[0].directory, s.programDir());
+    QCOMPARE(s.dialogs().size(), 1);
+    QCOMPARE(s.dialogs()[0].title, QStringLiteral("Select Quiz File"));
+    QCOMPARE(s.dialogs()[0].filter, QStringLiteral("Quiz Files (*.txt)|*.txt"));
+    QCOMPARE(s.dialogs()[0].directory, s.programDir());
     if (choose) {
         // The window opens on the first question, and the choice is remembered.
-        QVERIFY(s.platform->messages.isEmpty());
+        QVERIFY(s.messages().isEmpty());
         QVERIFY(s.question()->text().startsWith(QStringLiteral(" 1. What is the ")));
         QVERIFY(!s.answer(1)->isHidden());
         QVERIFY(!s.ok()->isEnabled());
         QCOMPARE(s.storedFilename(), quiz);
     } else {
-        QCOMPARE(s.platform->messages.size(), 1);
-        QCOMPARE(s.platform->messages[0].text, kMustSelect);
-        QCOMPARE(s.platform->messages[0].icon, MessageIcon::Warning);
+        QCOMPARE(s.messages().size(), 1);
+        QCOMPARE(s.messages()[0].text, kMustSelect);
+        QCOMPARE(s.messages()[0].icon, MessageIcon::Warning);
         QVERIFY(!shownDuringDialog);
         QVERIFY(s.storedFilename().isEmpty());
     }
@@ -122,7 +122,7 @@ void FrmSession::wholePass()
     // still on screen until its box is closed.
     const QString question2 = s.question()->text();
     QString behindTheBox;
-    s.platform->whileMessageShows = [&](const Message&) { behindTheBox = s.question()->text(); };
+    s.whileMessageShows([&](const QString&) { behindTheBox = s.question()->text(); });
     const int wrong = s.quiz().correctPosition() % 4 + 1;
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused == s.answer(1) || focused == s.answer(2) || focused == s.answer(3) || focused == s.answer(4));
@@ -130,11 +130,11 @@ void FrmSession::wholePass()
     QCOMPARE(s.selectedAnswer(), wrong);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(s.quiz().wrongCount(), 1);
-    QCOMPARE(s.platform->messages.size(), 1);
-    QCOMPARE(s.platform->messages[0].icon, MessageIcon::None);
-    QVERIFY(s.platform->messages[0].text.startsWith(QStringLiteral("The ")));
+    QCOMPARE(s.messages().size(), 1);
+    QCOMPARE(s.messages()[0].icon, MessageIcon::None);
+    QVERIFY(s.messages()[0].text.startsWith(QStringLiteral("The ")));
     QCOMPARE(behindTheBox, question2);
-    s.platform->whileMessageShows = nullptr;
+    s.whileMessageShows(nullptr);
 
     // Question 3, right; then the score line in place of the options.
     s.answer(s.quiz().correctPosition())->click();
@@ -167,11 +167,11 @@ void FrmSession::openBrokenFileKeepsThePreviousQuiz()
     s.ok()->click();
     QCOMPARE(s.answered(), 1);
 
-    s.platform->dialogReplies << s.writeQuiz(QStringLiteral("broken.txt"), quizBytes({"not a quiz at all"}));
+    s.replyToDialog(s.writeQuiz(QStringLiteral("broken.txt"), quizBytes({"not a quiz at all"})));
     s.action(QStringLiteral("mOpen"))->trigger();
-    QCOMPARE(s.platform->messages.size(), 1);
-    QCOMPARE(s.platform->messages[0].text, QStringLiteral("Not a valid quiz file"));
-    QCOMPARE(s.platform->messages[0].icon, MessageIcon::Warning);
+    QCOMPARE(s.messages().size(), 1);
+    QCOMPARE(s.messages()[0].text, QStringLiteral("Not a valid quiz file"));
+    QCOMPARE(s.messages()[0].icon, MessageIcon::Warning);
     // The previous quiz again from its first question, counts at 0, nothing forgotten.
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Trees"));
     QCOMPARE(s.quiz().questionNumber(), 1);
@@ -191,8 +191,8 @@ void FrmSession::openCancelledChangesNothing()
     const QString question = s.question()->text();
 
     s.action(QStringLiteral("mOpen"))->trigger();
-    QCOMPARE(s.platform->dialogs.size(), 1);
-    QVERIFY(s.platform->messages.isEmpty());
+    QCOMPARE(s.dialogs().size(), 1);
+    QVERIFY(s.messages().isEmpty());
     QCOMPARE(s.question()->text(), question);
     QCOMPARE(s.selectedAnswer(), 2);
     QVERIFY(s.ok()->isEnabled());
@@ -203,12 +203,12 @@ void FrmSession::openBrokenFileWithoutPreviousEnds()
 {
     Session& s = *m_session;
     // Start-up finds nothing and is given a broken file.
-    s.platform->dialogReplies << s.writeQuiz(QStringLiteral("broken.txt"), quizBytes({"KESTRELON=VER10"}));
+    s.replyToDialog(s.writeQuiz(QStringLiteral("broken.txt"), quizBytes({"KESTRELON=VER10"})));
     QVERIFY(!s.window->load());
-    QCOMPARE(s.platform->messages.size(), 1);
-    QCOMPARE(s.platform->messages[0].text,
+    QCOMPARE(s.messages().size(), 1);
+    QCOMPARE(s.messages()[0].text,
              QStringLiteral("Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting"));
-    QCOMPARE(s.platform->messages[0].icon, MessageIcon::None);
+    QCOMPARE(s.messages()[0].icon, MessageIcon::None);
     QVERIFY(!s.window->isVisible());
 }
 
@@ -220,15 +220,15 @@ void FrmSession::helpTopicsAndAbout()
     const QString intro = s.question()->text();
 
     s.action(QStringLiteral("mHelpTopics"))->trigger();
-    QCOMPARE(s.platform->helpCalls.size(), 1);
-    QCOMPARE(s.platform->helpCalls[0].file, s.programDir() + QStringLiteral("/QuizHelp.chm>Main"));
-    QCOMPARE(s.platform->helpCalls[0].command, 0);
-    QVERIFY(s.platform->messages.isEmpty());
+    QCOMPARE(s.helpCalls().size(), 1);
+    QCOMPARE(s.helpCalls()[0].file, s.programDir() + QStringLiteral("/QuizHelp.chm>Main"));
+    QCOMPARE(s.helpCalls()[0].command, 0);
+    QVERIFY(s.messages().isEmpty());
 
     s.action(QStringLiteral("mAbout"))->trigger();
-    QCOMPARE(s.platform->messages.size(), 1);
-    QCOMPARE(s.platform->messages[0].icon, MessageIcon::None);
-    QVERIFY(s.platform->messages[0].text.contains(QStringLiteral("\r\nKestrelon Ver. 1.0 Rev. 2\r\n")));
+    QCOMPARE(s.messages().size(), 1);
+    QCOMPARE(s.messages()[0].icon, MessageIcon::None);
+    QVERIFY(s.messages()[0].text.contains(QStringLiteral("\r\nKestrelon Ver. 1.0 Rev. 2\r\n")));
     QCOMPARE(s.question()->text(), intro);
 }
 
@@ -244,7 +244,7 @@ void FrmSession::exitClosesTheWindow()
     s.action(QStringLiteral("mExit"))->trigger();
     QVERIFY(s.window->commands().ended());
     QVERIFY(!s.window->isVisible());
-    QVERIFY(s.platform->messages.isEmpty());
+    QVERIFY(s.messages().isEmpty());
     QCOMPARE(s.answered(), 0);
 }
 

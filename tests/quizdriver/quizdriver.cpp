@@ -3,15 +3,15 @@
 // Commands come on standard input, one a line; events and state go to standard
 // output as JSON lines.
 
-#include "platform.h"
 #include "quizwindow.h"
 #include "random.h"
+#include "recordingplatform.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
 #include <charconv>
 #include <cstdint>
-#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -78,95 +78,58 @@ void PrintState(const StateWindow& window, const Build& quiz)
     std::cout << out.str();
 }
 
-class DriverPlatform : public Platform, public HelpViewer {
-public:
-    DriverPlatform(Text appDir, std::filesystem::path settingsFile)
-        : m_appDir(std::move(appDir)), m_settingsFile(std::move(settingsFile))
-    {
+// The settings store: a small INI file, read once at the start and written again
+// whenever a setting changes, so that a later run finds what this one remembered.
+void ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    std::string section;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            section = line.substr(1, line.size() - 2);
+        else if (const auto equals = line.find('='); equals != std::string::npos)
+            settings[RecordingPlatform::settingName(FromUtf8(section), FromUtf8(line.substr(0, equals)))] =
+                FromUtf8(line.substr(equals + 1));
     }
+}
 
-    // The reply of the next Open dialog; nothing queued means cancel.
-    std::deque<Text> dialogReplies;
-    bool ended = false;
-
-    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
-    {
-        std::cout << "{\"event\":\"dialog\",\"title\":" << Json(title) << ",\"filter\":" << Json(filter)
-                  << ",\"dir\":" << Json(directory) << "}\n";
-        if (dialogReplies.empty())
-            return {};
-        Text reply = std::move(dialogReplies.front());
-        dialogReplies.pop_front();
-        return reply;
-    }
-
-    void showMessage(const Text& text, MessageIcon icon) override
-    {
-        std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\""
-                  << (icon == MessageIcon::Warning ? "warning" : "none") << "\"}\n";
-    }
-
-    Text readSetting(const Text& section, const Text& key, const Text& fallback) override
-    {
-        const auto values = readSettings();
-        const auto found = values.find(ToUtf8(section) + '\n' + ToUtf8(key));
-        return found == values.end() ? fallback : FromUtf8(found->second);
-    }
-
-    void writeSetting(const Text& section, const Text& key, const Text& value) override
-    {
-        auto values = readSettings();
-        values[ToUtf8(section) + '\n' + ToUtf8(key)] = ToUtf8(value);
-        std::ofstream file(m_settingsFile, std::ios::binary | std::ios::trunc);
-        std::string current;
-        for (const auto& [name, text] : values) {
-            const auto split = name.find('\n');
-            if (name.substr(0, split) != current) {
-                current = name.substr(0, split);
-                file << '[' << current << "]\n";
-            }
-            file << name.substr(split + 1) << '=' << text << '\n';
+void WriteSettings(const std::filesystem::path& path, const std::map<Text, Text>& settings)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    Text current;
+    bool first = true;
+    for (const auto& [name, value] : settings) {
+        const auto split = name.find(u'/');
+        const Text section = name.substr(0, split);
+        if (first || section != current) {
+            current = section;
+            first = false;
+            file << '[' << ToUtf8(current) << "]\n";
         }
+        file << ToUtf8(name.substr(split + 1)) << '=' << ToUtf8(value) << '\n';
     }
+}
 
-    Text programDirectory() const override { return m_appDir; }
-
-    void endProgram() override
-    {
-        ended = true;
-        std::cout << "{\"event\":\"exit\"}\n";
-    }
-
-    HelpViewer& helpViewer() override { return *this; }
-
-    void display(const Text& fileText, int command, std::int32_t data) override
-    {
-        std::cout << "{\"event\":\"help\",\"file\":" << Json(fileText) << ",\"command\":" << command
-                  << ",\"data\":" << data << "}\n";
-    }
-
-private:
-    // "section\nkey" -> value, from a small INI file.
-    std::map<std::string, std::string> readSettings() const
-    {
-        std::map<std::string, std::string> values;
-        std::ifstream file(m_settingsFile, std::ios::binary);
-        std::string line;
-        std::string section;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
-                section = line.substr(1, line.size() - 2);
-            else if (const auto equals = line.find('='); equals != std::string::npos)
-                values[section + '\n' + line.substr(0, equals)] = line.substr(equals + 1);
-        }
-        return values;
-    }
-
-    Text m_appDir;
-    std::filesystem::path m_settingsFile;
-};
+// The platform's calls as events on standard output.
+void PrintEvents(RecordingPlatform& platform)
+{
+    platform.onDialog = [](const RecordingPlatform::Dialog& dialog) {
+        std::cout << "{\"event\":\"dialog\",\"title\":" << Json(dialog.title) << ",\"filter\":"
+                  << Json(dialog.filter) << ",\"dir\":" << Json(dialog.directory) << "}\n";
+    };
+    platform.onMessage = [](const RecordingPlatform::Message& message) {
+        std::cout << "{\"event\":\"message\",\"text\":" << Json(message.text) << ",\"icon\":\""
+                  << (message.icon == MessageIcon::Warning ? "warning" : "none") << "\"}\n";
+    };
+    platform.onHelp = [](const RecordingPlatform::HelpCall& call) {
+        std::cout << "{\"event\":\"help\",\"file\":" << Json(call.file) << ",\"command\":" << call.command
+                  << ",\"data\":" << call.data << "}\n";
+    };
+    platform.onEnd = [] { std::cout << "{\"event\":\"exit\"}\n"; };
+}
 
 // 64 bits wide on every system: a seed takes all 32 bits unsigned.
 std::optional<std::int64_t> WholeNumber(std::string_view text)
@@ -191,7 +154,7 @@ void Error(const std::string& text)
 }
 
 // Runs one command line of the protocol.
-void Run(const std::string& line, WindowCommands& commands, StateWindow& window, DriverPlatform& platform)
+void Run(const std::string& line, WindowCommands& commands, StateWindow& window, RecordingPlatform& platform)
 {
     const auto blank = line.find(' ');
     const std::string verb = line.substr(0, blank);
@@ -349,7 +312,10 @@ int main(int argc, char* argv[])
     window.onExplanation = [](const Text& text) {
         std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\"none\"}\n";
     };
-    DriverPlatform platform(FromUtf8(*appDir), *settingsPath);
+    RecordingPlatform platform(FromUtf8(*appDir));
+    PrintEvents(platform);
+    ReadSettings(*settingsPath, platform.settings);
+    platform.onSettingWritten = [&] { WriteSettings(*settingsPath, platform.settings); };
     WindowCommands commands(window, platform, random);
     window.filenameSource = [&commands] { return commands.filename(); };
 

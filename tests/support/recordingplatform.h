@@ -1,21 +1,28 @@
 #pragma once
-// Platform services as records: dialogs answered from a queue, messages and help
-// calls remembered, settings in memory.
+// The platform as records: Open dialogs answered from a queue, message boxes and
+// help calls remembered, settings in memory. The tests, the fuzzers and quizdriver
+// all stand it in for the real one; the hooks let a caller see each call as it
+// happens (quizdriver prints them, the window tests look behind an open box).
 
 #include "platform.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kestrelon {
 
-class FakePlatform : public Platform, public HelpViewer {
+class RecordingPlatform : public Platform, public HelpViewer {
 public:
     struct Dialog { Text title, filter, directory; };
     struct Message { Text text; MessageIcon icon; };
     struct HelpCall { Text file; int command; std::int32_t data; };
+
+    RecordingPlatform() = default;
+    explicit RecordingPlatform(Text programDirectory) : directory(std::move(programDirectory)) {}
 
     Text directory = u"/opt/kestrelon";
     std::deque<Text> dialogReplies;  // none left: cancel
@@ -29,39 +36,60 @@ public:
     int settingsWrites = 0;
     bool ended = false;
 
+    std::function<void(const Dialog&)> onDialog;
+    std::function<void(const Message&)> onMessage;  // while the box is "open"
+    std::function<void(const HelpCall&)> onHelp;
+    std::function<void()> onSettingWritten;
+    std::function<void()> onEnd;
+
+    static Text settingName(const Text& section, const Text& key) { return section + u'/' + key; }
+
     Text openFileDialog(const Text& title, const Text& filter, const Text& dir) override
     {
         dialogs.push_back({title, filter, dir});
+        if (onDialog)
+            onDialog(dialogs.back());
         if (dialogFails)
             throw std::runtime_error("dialog failed");
         if (dialogReplies.empty())
             return {};
-        Text reply = dialogReplies.front();
+        Text reply = std::move(dialogReplies.front());
         dialogReplies.pop_front();
         return reply;
     }
     void showMessage(const Text& text, MessageIcon icon) override
     {
         messages.push_back({text, icon});
+        if (onMessage)
+            onMessage(messages.back());
         if (messagesFail)
             throw std::runtime_error("message failed");
     }
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override
     {
-        const auto found = settings.find(section + u'/' + key);
+        const auto found = settings.find(settingName(section, key));
         return found == settings.end() ? fallback : found->second;
     }
     void writeSetting(const Text& section, const Text& key, const Text& value) override
     {
         ++settingsWrites;
-        settings[section + u'/' + key] = value;
+        settings[settingName(section, key)] = value;
+        if (onSettingWritten)
+            onSettingWritten();
     }
     Text programDirectory() const override { return directory; }
-    void endProgram() override { ended = true; }
+    void endProgram() override
+    {
+        ended = true;
+        if (onEnd)
+            onEnd();
+    }
     HelpViewer& helpViewer() override { return *this; }
     void display(const Text& file, int command, std::int32_t data) override
     {
         helpCalls.push_back({file, command, data});
+        if (onHelp)
+            onHelp(helpCalls.back());
     }
 };
 
