@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenInvalid, testing::Values(
     InvalidCase{"Broken", "broken.txt"},
     InvalidCase{"Missing", "typed-but-missing.txt"},
     InvalidCase{"Folder", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Commands, OpenInvalidGoesOnWhenTheMessageFails)
 {
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Keys, testing::Values(
     KeyCase{"CapitalB", 'B', 2}, KeyCase{"SmallC", 'c', 3}, KeyCase{"CapitalD", 'D', 4},
     KeyCase{"SmallE", 'e', 0}, KeyCase{"CapitalE", 'E', 0}, KeyCase{"Digit", '1', 0},
     KeyCase{"Blank", ' ', 0}, KeyCase{"Escape", 27, 0}, KeyCase{"AccentedA", 0xE1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Commands, EnterWithNothingSelectedCountsWrongAndExplains)
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
     GradeCase{"Seventy", 7, 3, "7 right, and 3 wrong.  (70%). Grade C"},
     GradeCase{"SixtyNine", 69, 31, "69 right, and 31 wrong.  (69%). Practice more."},
     GradeCase{"NoneRight", 0, 4, "0 right, and 4 wrong.  (0%). Practice more."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Cycle, FirstOkShowsTheFirstQuestionAndScoresNothing)
 {

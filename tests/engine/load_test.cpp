@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
     ValidityCase{"NoDataBlock", "KESTRELON=VER10\r\nQUESTIONS\r\n", false},
     ValidityCase{"DataBlockWithoutDataLines", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\n\r\nQUESTIONS\r\n", false},
     ValidityCase{"OtherDataObjectOnly", "KESTRELON=VER10\r\nDATA=OTHER\r\nT,A\r\nQUESTIONS\r\n", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(QuizTest, MissingFileLeavesTheWindowAlone)
 {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Records, CategoryMenu, testing::Values(
     MenuCase{"BlankNameIsEmpty", "Title,A,   ,C", 3, {true, false, true}, true, true},
     MenuCase{"Ten", "T,1,2,3,4,5,6,7,8,9,10", 10, std::vector<bool>(10, true), true, true},
     MenuCase{"FieldsPastElevenIgnored", "T,1,2,3,4,5,6,7,8,9,10,11,12", 10, std::vector<bool>(10, true), true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(QuizTest, NamesLoseLeadingBlanks)
 {
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Defaults, DefaultCategory, testing::Values(
     DefaultCase{"UnknownNameSelectsNothing", {"DEFAULT=Colour"}, 0, 0},
     DefaultCase{"NoDefaultSelectsNothing", {}, 0, 0},
     DefaultCase{"EmptyDefaultLetsALaterOneCount", {"DEFAULT=", "DEFAULT=Group"}, 4, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(QuizTest, SetCatLocMatchesAllInAnyCaseAndNamesExactly)
 {

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, QuestionLine, testing::Values(
     QuestionLineCase{"FractionRoundsHalfToEven", u"2.5 text", 2, 2, u"text"},
     QuestionLineCase{"EmptyLine", u"", 4, 4, u""},
     QuestionLineCase{"TooLargeKeepsFirstNumber", u"40000 text", 4, 4, u"text"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class Questions : public QuizTest {
 protected:
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, SectionEnd, testing::Values(
     EndCase{"EndOfFile", {"1 Only [OBJ]"}},
     EndCase{"EmptyLine", {"1 Only [OBJ]", "", "2 Never"}},
     EndCase{"CategoryLinesRunToTheEnd", {"1 Only [OBJ]", "CATEGORY 1 Dangling"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Questions, BlankLineAtBlockStartIsAQuestionLine)
 {
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoneOfTheAbove, testing::Values(
     NoneCase{"CapitalY", "NONEOFABOVE=Y", 0.35, 0.45},
     NoneCase{"SmallY", "NONEOFABOVE=y", 0, 0},
     NoneCase{"Absent", "", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Questions, WithoutADefaultEveryQuestionAsksANamedCategory)
 {
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, AddFieldsTest, testing::Values(
     FillCase{"ValueBringsItselfBack", u"<[OBJ]>", u"[OBJ]!", u"c", u"a", u"<[OBJ]!>"},
     FillCase{"ValuesBringEachOtherBack", u"[OBJ]", u"[CAT]", u"[OBJ]", u"a", u"[OBJ]"},
     FillCase{"EmptyValues", u"[OBJ][CAT][ANS]", u"", u"", u"", u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(AddFields, ExplosiveValuesStopAtTheLongestText)
 {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, GetFieldTest, testing::Values(
     FieldCase{"CaseSensitiveWholeLine", u"aXb", 1, u"x", u"aXb"},
     FieldCase{"EmptyDelimiterEmptiesEveryField", u"a,b", 1, u"", u""},
     FieldCase{"LargestFieldNumber", u"a,b", 32767, u",", u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct NumberCase {
     const char* name;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberFromTextTest, testing::Values(
     NumberCase{"BlankInside", u"1 2", std::nullopt},
     NumberCase{"TwoPoints", u"1.2.3", std::nullopt},
     NumberCase{"Tab", u"\t1", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(RandomInt, StaysInRangeAndCoversItEvenly)
 {
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextStreamLines, testing::Values(
     LineCase{"ByteOrderMarkIsText", "\xEF\xBB\xBFx", {u"\u00EF\u00BB\u00BFx"}},
     LineCase{"Windows1252", "\x80\x81\x93\x9F\xE9\xFF", {u"\u20AC\u0081\u201C\u0178\u00E9\u00FF"}},
     LineCase{"NulIsACharacter", std::string("a\0b", 3), {Text(u"a\0b", 3)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TextStream, LinesLongerThanItsBufferAndBreaksAcrossIt)
 {

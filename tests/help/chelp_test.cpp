@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "chelp.h"
+#include "namedcases.h"
 #include "recordingplatform.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,6 @@ struct ShowCase {
     int command;
     std::int32_t data;
 };
-
-// Test listings show the row's name.
-void PrintTo(const ShowCase& row, std::ostream* out) { *out << row.name; }
 
 class ChelpShow : public testing::TestWithParam<ShowCase> {};
 
@@ -59,16 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"ContextNumberZero", u"h.chm", u"Main", 0, u"h.chm>Main", 15, 0},
         ShowCase{"ContextNumberNegative", u"h.chm", u"Main", -3, u"h.chm>Main", 15, -3},
         ShowCase{"EmptyFile", u"", u"", std::nullopt, u"", 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct AboutCase {
     const char* name;
     AppInfo info;
     Text text;
 };
-
-// Test listings show the row's name.
-void PrintTo(const AboutCase& row, std::ostream* out) { *out << row.name; }
 
 class About : public testing::TestWithParam<AboutCase> {};
 
@@ -86,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u"Company\r\nQuizzer Ver. 12.30 Rev. 405\r\n\r\nCopyright\r\n\r\nTrademarks\r\n\r\nComments"},
         AboutCase{"OnlyTrademarksSet", AppInfo{u"Kestrelon", 1, 0, 2, u"", u"", u"TM", u""},
                   u"\r\nKestrelon Ver. 1.0 Rev. 2\r\n\r\n\r\n\r\nTM\r\n\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(About, ThisProgramIsVersionOneZeroRevisionTwo)
 {

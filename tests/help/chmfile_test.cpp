@@ -2,6 +2,7 @@
 // (fixture/), and on damaged copies of it made here.
 
 #include "chmfile.h"
+#include "namedcases.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +99,6 @@ struct FindCase {
     const char* found;  // nullptr: not found
 };
 
-// Test listings show the row's name.
-void PrintTo(const FindCase& row, std::ostream* out) { *out << row.name; }
-
 class ChmFind : public testing::TestWithParam<FindCase> {};
 
 TEST_P(ChmFind, NamesTheStoredObject)
@@ -127,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"Missing", "missing.html", nullptr},
                     FindCase{"Folder", "/sub/", nullptr},
                     FindCase{"Empty", "", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ChmFile, MapsContextNumbersToTopics)
 {
@@ -165,9 +163,6 @@ struct StartCase {
     const char* topic;  // empty: a problem is reported instead
 };
 
-// Test listings show the row's name.
-void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
-
 class ChmStartTopic : public testing::TestWithParam<StartCase> {};
 
 TEST_P(ChmStartTopic, FollowsTheFilesDefinitions)
@@ -199,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"TopicInFileText", "Main", "/sub/deep.html#part", 0, 0, "Fixture Main Caption",
                   "/sub/deep.html"},
         StartCase{"MissingTopicInFileText", "Main", "/nowhere.html", 0, 0, "Fixture Main Caption", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ChmStartTopic, KeepsTheFragmentOfATopic)
 {
@@ -230,9 +225,6 @@ struct BytesCase {
     ChmError error;
 };
 
-// Test listings show the row's name.
-void PrintTo(const BytesCase& row, std::ostream* out) { *out << row.name; }
-
 class ChmNotAHelpFile : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(ChmNotAHelpFile, IsRefused)
@@ -248,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BytesCase{"Text", std::string(200, 'x'), ChmError::NotChm},
                     BytesCase{"MagicOnly", "ITSF", ChmError::NotChm},
                     BytesCase{"MagicAndZeros", "ITSF" + std::string(400, '\0'), ChmError::NotChm}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Built inside the test: as a table row, 64 MiB would be made at every start of the
 // test program, test discovery included.
@@ -282,9 +274,6 @@ struct DamageCase {
     double first;  // share of the file where flipping starts
 };
 
-// Test listings show the row's name.
-void PrintTo(const DamageCase& row, std::ostream* out) { *out << row.name; }
-
 class ChmDamaged : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(ChmDamaged, OpensOrIsRefusedWithoutCrashing)
@@ -313,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, ChmDamaged,
                                          DamageCase{"EveryHundredthFlipped", 1, 100, 0},
                                          DamageCase{"CompressedDataFlipped", 1, 7, 0.5},
                                          DamageCase{"TailFlipped", 1, 1, 0.9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // One byte at a time, all through the file: whatever each flip breaks, the reader
 // reports it or reads around it.

@@ -1,6 +1,7 @@
 // Reading the contents and index sitemaps (.hhc, .hhk): what authors' tools write,
 // and what a damaged or hostile file might hold.
 
+#include "namedcases.h"
 #include "sitemap.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,6 @@ struct SitemapCase {
     std::string html;
     std::vector<ChmSitemapEntry> entries;
 };
-
-// Test listings show the row's name.
-void PrintTo(const SitemapCase& row, std::ostream* out) { *out << row.name; }
 
 class Sitemap : public testing::TestWithParam<SitemapCase> {};
 
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"n", "", 0}}},
         SitemapCase{"NoTags", "just text", {}},
         SitemapCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(Sitemap, CapsTheDepth)
 {

@@ -1,6 +1,7 @@
 // UTF-8 from outside (settings, command lines) must decode only shortest forms:
 // an overlong form would turn bytes that were screened for, say, "/" into "/".
 
+#include "namedcases.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@ struct OverlongCase {
     std::string bytes;
     char16_t spelled;  // what the overlong form would decode to
 };
-
-void PrintTo(const OverlongCase& row, std::ostream* out) { *out << row.name; }
 
 class OverlongUtf8 : public testing::TestWithParam<OverlongCase> {};
 
@@ -35,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OverlongCase{"ThreeBytesForSlash", "\xE0\x80\xAF", u'/'},
                     OverlongCase{"ThreeBytesForEAcute", "\xE0\x83\xA9", u'\u00E9'},
                     OverlongCase{"FourBytesForEuro", "\xF0\x82\x82\xAC", u'\u20AC'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ShortestUtf8, StillDecodesAtEachLength)
 {
