@@ -46,8 +46,7 @@ TextView FieldView(TextView line, std::int16_t n, TextView delimiter)
 {
     if (delimiter.empty())
         return {};
-    // p is the 0-based index at which the next search starts: one past the first
-    // character of the delimiter last found.
+    // Each search starts one past the first character of the delimiter last found.
     std::size_t start = 0;
     for (int k = 2; k <= n; ++k) {
         const auto found = line.find(delimiter, start);

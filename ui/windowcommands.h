@@ -1,10 +1,14 @@
 #pragma once
 // The behaviour of the main window, written once without a toolkit.
 //
-// A widget event calls one command here; every command but Exit ends in one public
-// operation of the quiz object, which writes into the window's elements. The window
-// keeps only the current quiz file's path and the quiz object; the one value that
-// outlives a run is the remembered path in the settings store.
+// A widget event calls one command here. The quiz's commands (start-up, Open, the
+// categories, OK and Enter, Reset Score) end in one public operation of the quiz
+// object, which writes into the window's elements. An option click (the click has
+// selected the option) and a letter key only touch the window: select, enable OK.
+// Help Topics, About and Exit go to the platform.
+//
+// The commands keep the current quiz file's path and the quiz object; the one value
+// that outlives a run is the remembered path in the settings store.
 
 #include "build.h"
 #include "platform.h"

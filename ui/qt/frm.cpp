@@ -31,8 +31,7 @@ const QColor kNavy(0, 0, 128);
 const QColor kGreen(0, 128, 0);
 
 // "MS Sans Serif" is a Windows bitmap font; elsewhere Liberation Sans has its
-// metrics. The decorative face of the logo text comes from fonts-cabinsketch, whose
-// bold cut registers under the family name without the blank.
+// metrics.
 void installFontSubstitutes()
 {
     if (QFont::substitutes(kWindowFontFamily).isEmpty())
@@ -48,6 +47,8 @@ QFont sansSerif(qreal points, bool bold)
     return font;
 }
 
+// The decorative face of the logo text comes from fonts-cabinsketch, whose bold cut
+// registers under the family name without the blank.
 QFont displayFace()
 {
     QFont font(QStringList{QStringLiteral("CabinSketch"), QStringLiteral("Cabin Sketch")});

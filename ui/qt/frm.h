@@ -8,11 +8,12 @@
 // supplies the Open dialog, message boxes, settings, program directory and help
 // viewer.
 //
-// The flow is one way per event: a widget signal or a filtered key press calls one
-// command of WindowCommands; the command calls a public operation of Build; Build
-// writes the question, options, logo, OK and menu items back through the QuizWindow
-// functions below, which touch only the widgets. Frm decides nothing itself. When a
-// command has ended the program, Frm closes once the command has returned.
+// The flow is one way per event: a widget signal or a key press calls one command of
+// WindowCommands, which decides what it does (see there); the quiz object and the
+// commands write the question, options, logo, OK and menu items back through the
+// QuizWindow functions below, which touch only the widgets. Frm decides nothing
+// itself. When a command has ended the program, Frm closes once the command has
+// returned.
 //
 // Elements carry their names as objectNames: "Question", "Answer(1)" to "Answer(4)",
 // "Label1(1)" to "Label1(4)", "Logo", "LogoText", "Ok"; menus "mFile", "mHelp";

@@ -1,6 +1,6 @@
 #pragma once
-// The one place where the engine's text meets QString. Both are UTF-16, one unit
-// per character of the 8-bit quiz file, so nothing is lost either way.
+// The engine's text as QString and back, for the Qt window. Both are UTF-16, so
+// nothing is lost either way.
 
 #include "text.h"
 
