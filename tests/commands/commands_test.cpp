@@ -336,6 +336,28 @@ TEST_F(Commands, CategoryMidPassMovesTheMarkAndAsksTheSameNumber)
     EXPECT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
 }
 
+struct OutsideCase {
+    const char* name;
+    int index;
+};
+
+class CategoryOutsideTheMenu : public Commands, public testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(CategoryOutsideTheMenu, ChangesNothing)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    const auto before = Screen(window);
+    commands.category(GetParam().index);
+    EXPECT_EQ(Screen(window), before);
+    EXPECT_EQ(commands.currentQuiz().vDefault, u"all");
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, CategoryOutsideTheMenu, testing::Values(
+    OutsideCase{"Zero", 0}, OutsideCase{"Eleven", 11}, OutsideCase{"Negative", -1}),
+    CaseName());
+
 TEST_F(Commands, CategoryFromTheIntroAsksTheFirstQuestion)
 {
     rememberFile(quiz("a.txt", "A"));
@@ -403,7 +425,7 @@ TEST_F(Commands, AboutShowsTheVersionBoxWithoutIcon)
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, AboutText(ThisApplication()));
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
-    EXPECT_NE(platform.messages[0].text.find(u"\r\nKestrelon Ver. 1.0 Rev. 2\r\n\r\n"), Text::npos);
+    EXPECT_NE(platform.messages[0].text.find(u"\r\n" + FromAscii(KESTRELON_VERSION_LINE) + u"\r\n\r\n"), Text::npos);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(QuizTest, MissingFileLeavesTheWindowAlone)
     EXPECT_FALSE(quiz->load(files.dirText()));
 }
 
-TEST_F(QuizTest, WorkedExampleHeader)
+TEST_F(QuizTest, ElementsQuizHeader)
 {
     ASSERT_TRUE(loadFile(FromUtf8(KESTRELON_TEST_DATA "/elements.txt")));
     EXPECT_EQ(window.title, u"Elements Quiz");

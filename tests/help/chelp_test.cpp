@@ -83,13 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                   u"\r\nKestrelon Ver. 1.0 Rev. 2\r\n\r\n\r\n\r\nTM\r\n\r\n"}),
     CaseName());
 
-TEST(About, ThisProgramIsVersionOneZeroRevisionTwo)
+TEST(About, ThisProgramCarriesTheProjectsTitleAndVersion)
 {
     const AppInfo& info = ThisApplication();
-    EXPECT_EQ(ToUtf8(info.title), "Kestrelon");
-    EXPECT_EQ(info.major, 1);
-    EXPECT_EQ(info.minor, 0);
-    EXPECT_EQ(info.revision, 2);
+    EXPECT_EQ(ToUtf8(info.title) + " Ver. " + std::to_string(info.major) + '.' + std::to_string(info.minor)
+                  + " Rev. " + std::to_string(info.revision),
+              KESTRELON_VERSION_LINE);
 }
 
 }  // namespace

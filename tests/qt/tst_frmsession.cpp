@@ -228,7 +228,7 @@ void FrmSession::helpTopicsAndAbout()
     s.action(QStringLiteral("mAbout"))->trigger();
     QCOMPARE(s.messages().size(), 1);
     QCOMPARE(s.messages()[0].icon, MessageIcon::None);
-    QVERIFY(s.messages()[0].text.contains(QStringLiteral("\r\nKestrelon Ver. 1.0 Rev. 2\r\n")));
+    QVERIFY(s.messages()[0].text.contains(QStringLiteral("\r\n" KESTRELON_VERSION_LINE "\r\n")));
     QCOMPARE(s.question()->text(), intro);
 }
 

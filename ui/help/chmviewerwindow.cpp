@@ -226,6 +226,15 @@ QUrl ChmViewerWindow::urlOf(const std::string& stored, const std::string& fragme
     return url;
 }
 
+std::optional<QUrl> ChmViewerWindow::topicUrl(const std::string& path) const
+{
+    const auto stored = m_file->find(path);
+    if (!stored)
+        return std::nullopt;
+    const auto hash = path.find('#');
+    return urlOf(*stored, hash == std::string::npos ? std::string() : path.substr(hash + 1));
+}
+
 void ChmViewerWindow::fillContents(const std::string& path)
 {
     const QString key = FromChmText(path);
@@ -241,13 +250,9 @@ void ChmViewerWindow::fillContents(const std::string& path)
         parents.resize(std::min(parents.size(), static_cast<std::size_t>(entry.depth)));
         auto* item = parents.empty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(parents.back());
         item->setText(0, FromChmText(entry.name));
-        std::string fragment;
         if (!entry.local.empty())
-            if (const auto stored = m_file->find(entry.local)) {
-                if (const auto hash = entry.local.find('#'); hash != std::string::npos)
-                    fragment = entry.local.substr(hash + 1);
-                item->setData(0, kTopicRole, urlOf(*stored, fragment));
-            }
+            if (const auto url = topicUrl(entry.local))
+                item->setData(0, kTopicRole, *url);
         parents.push_back(item);
     }
     m_contents->expandToDepth(0);
@@ -264,12 +269,8 @@ void ChmViewerWindow::fillIndex(const std::string& path)
         return;
     for (const ChmSitemapEntry& entry : m_file->sitemap(path)) {
         auto* item = new QListWidgetItem(FromChmText(entry.name), m_index);
-        if (const auto stored = m_file->find(entry.local)) {
-            std::string fragment;
-            if (const auto hash = entry.local.find('#'); hash != std::string::npos)
-                fragment = entry.local.substr(hash + 1);
-            item->setData(kTopicRole, urlOf(*stored, fragment));
-        }
+        if (const auto url = topicUrl(entry.local))
+            item->setData(kTopicRole, *url);
     }
     m_index->sortItems();
 }
@@ -308,13 +309,8 @@ void ChmViewerWindow::followLink(const QUrl& url)
     // Links in the "file.chm::/topic.html" form of HTML Help point into this file.
     const QString text = url.toString();
     if (const qsizetype store = text.indexOf(QLatin1String("::")); store >= 0 && m_file) {
-        std::string fragment;
-        const std::string target = text.mid(store + 2).toStdString();
-        if (const auto stored = m_file->find(target)) {
-            if (const auto hash = target.find('#'); hash != std::string::npos)
-                fragment = target.substr(hash + 1);
-            showTopic(*stored, fragment);
-        }
+        if (const auto topic = topicUrl(text.mid(store + 2).toStdString()))
+            showUrl(*topic);
         return;
     }
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")

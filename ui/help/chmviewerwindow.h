@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -68,6 +69,9 @@ private:
     void findInIndex(const QString& text);
 
     QUrl urlOf(const std::string& stored, const std::string& fragment) const;
+    // The URL of a topic named as sitemaps and links name it, "dir/topic.html#part";
+    // nothing when the file has no such topic.
+    std::optional<QUrl> topicUrl(const std::string& path) const;
 
     std::unique_ptr<ChmFile> m_file;
     QString m_path;      // absolute path of the file in m_file
