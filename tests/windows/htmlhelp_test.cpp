@@ -3,9 +3,9 @@
 // Wine's viewer cannot draw the topic without its HTML engine, so the window is
 // what is checked, not the page.
 
-#include "fakeplatform.h"
 #include "helpviewerfactory.h"
 #include "quizfiles.h"
+#include "recordingplatform.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
@@ -73,7 +73,7 @@ void CloseViewer(HWND window)
 }
 
 // Recorded dialogs and settings, but the system's help viewer.
-class SystemHelpPlatform : public FakePlatform {
+class SystemHelpPlatform : public RecordingPlatform {
 public:
     HelpViewer& helpViewer() override { return *m_viewer; }
 
