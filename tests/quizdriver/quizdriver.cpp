@@ -254,7 +254,7 @@ bool IsSeparator(char c)
 }
 
 // A directory without separators at its end, but a root keeps its own ("/" or
-// "C:\\" without it names another folder).
+// "C:\" without it names another folder).
 void StripSeparators(std::string& dir)
 {
     std::size_t keep = 1;
