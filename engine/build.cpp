@@ -24,6 +24,20 @@ Text From(const Text& line, std::size_t pos)
     return pos - 1 < line.size() ? line.substr(pos - 1) : Text();
 }
 
+// The first character of text, both halves of a pair beyond the Basic Multilingual
+// Plane included.
+Text FirstCharacter(const Text& text)
+{
+    const bool pair = text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF;
+    return text.substr(0, pair ? 2 : 1);
+}
+
+Text Trimmed(const Text& text)
+{
+    const auto first = text.find_first_not_of(u' ');
+    return first == Text::npos ? Text() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
 bool IsAll(TextView name)
 {
     return name.size() == 3 && (name[0] == u'a' || name[0] == u'A')
@@ -117,29 +131,45 @@ Build::Build(QuizWindow& window, RandomSource& random) : m_window(window), m_ran
 
 Build::~Build() = default;
 
+bool Build::fail(LoadFailure failure, std::size_t line, Text detail)
+{
+    m_error = {failure, line, std::move(detail)};
+    QuizStream.reset();  // a failed load keeps the file open no longer
+    return false;
+}
+
 bool Build::load(const Text& Filename)
 {
     m_loaded = false;
+    m_error = {};
+    m_suspect = {};
     m_random.seedFromClock();
-    if (!FileExists(Filename))
-        return false;
+    if (!FileExists(Filename)) {
+        std::error_code error;
+        const auto path = ToPath(Filename);
+        if (path && !path->empty() && std::filesystem::is_directory(*path, error))
+            return fail(LoadFailure::Unreadable, 0, u"it is a folder");
+        return fail(LoadFailure::Missing, 0);
+    }
     auto stream = std::make_unique<TextStream>(*ToPath(Filename));
     if (!stream->isOpen())
-        return false;
+        return fail(LoadFailure::Unreadable, 0, FromUtf8(stream->openError()));
     QuizStream = std::move(stream);
 
+    if (QuizStream->AtEndOfStream())
+        return fail(LoadFailure::Empty, 0);
     Text line;
-    do {
-        if (QuizStream->AtEndOfStream()) {
-            QuizStream.reset();
-            return false;
-        }
+    for (;;) {
+        if (QuizStream->AtEndOfStream())
+            return fail(LoadFailure::CommentsOnly, lineNumber());
         line = QuizStream->ReadLine();
-    } while (line.starts_with(u'\''));
-    if (!line.starts_with(kMagic)) {
-        QuizStream.reset();
-        return false;
+        if (!line.starts_with(u'\''))
+            break;
+        note(LineRole::Comment, line);
     }
+    if (!line.starts_with(kMagic))
+        return fail(LoadFailure::NoMagic, lineNumber(), line);
+    note(LineRole::Magic, line);
 
     // The data lines are the file's own: a reload never asks lines that the file
     // no longer holds.
@@ -160,50 +190,71 @@ bool Build::readHeader()
     while (!QuizStream->AtEndOfStream()) {
         const Text line = QuizStream->ReadLine();
         if (line.starts_with(u"DELIMITER=")) {
+            note(LineRole::Delimiter, line);
             Delimiter = From(line, 11);
             StripQuotes(Delimiter);
         } else if (line.starts_with(u"NONEOFABOVE=")) {
-            NoneOfAbove = line.substr(12, 1);
+            note(LineRole::NoneOfAbove, line);
+            NoneOfAbove = FirstCharacter(From(line, 13));
         } else if (line == u"ANSWER") {
+            note(LineRole::Answer, line);
             if (!readAnswerBlock())
                 return false;
         } else if (line.starts_with(u"DEFAULT=") && vDefault.empty()) {
+            note(LineRole::Default, line);
             vDefault = From(line, 9);
         } else if (line.starts_with(u"SECTION ")) {
+            note(LineRole::Section, line);
             Section = From(line, 9);
         } else if (line.starts_with(u"DATA=")) {
+            note(LineRole::Data, line);
             DataObject = From(line, 6);
+            if (DataObject != u"OBJECT" && Trimmed(DataObject) == u"OBJECT" && !m_suspect)
+                m_suspect = {LoadFailure::DataKeyWithBlank, lineNumber(), line};
             if (!readDataBlock())
                 return false;
         } else if (line.starts_with(u"QUESTIONS")) {
+            note(LineRole::Questions, line);
             // A quiz without data lines can ask nothing: it is not a valid quiz.
-            if (AllLines.empty())
-                return false;
+            if (AllLines.empty()) {
+                if (m_suspect.failure == LoadFailure::DataKeyWithBlank)
+                    return fail(m_suspect.failure, m_suspect.line, m_suspect.detail);
+                return fail(LoadFailure::NoDataLines, lineNumber());
+            }
             SetCatLoc(vDefault);
             if (CatLocation <= 1)
                 m_window.setAllChecked(true);
             else
                 m_window.setCategoryChecked(CatLocation - 1, true);
             return true;
+        } else {
+            note(LineRole::Ignored, line);
         }
     }
-    return false;
+    if (m_suspect.failure == LoadFailure::QuestionsSwallowed)
+        return fail(m_suspect.failure, m_suspect.line, m_suspect.detail);
+    return fail(LoadFailure::NoQuestionsLine, lineNumber());
 }
 
 bool Build::readAnswerBlock()
 {
+    const std::size_t start = lineNumber();
     for (int k = 1; k <= CatCount; ++k)
         AnswerTemplates[k].clear();
     if (QuizStream->AtEndOfStream())
-        return false;
+        return fail(LoadFailure::AnswerBlockRunsOut, start);
     Text line = QuizStream->ReadLine();
     while (line.starts_with(kCategoryLine)) {
+        note(LineRole::AnswerCategory, line);
         if (const auto n = categoryNumber(line))
             AnswerTemplates[*n] = From(line, 12);
         if (QuizStream->AtEndOfStream())
-            return false;
+            return fail(LoadFailure::AnswerBlockRunsOut, start);
         line = QuizStream->ReadLine();
     }
+    note(LineRole::AnswerDefault, line);
+    if (line.starts_with(u"QUESTIONS") && !m_suspect)
+        m_suspect = {LoadFailure::QuestionsSwallowed, lineNumber(), line};
     for (int k = 1; k <= CatCount; ++k)
         if (AnswerTemplates[k].empty())
             AnswerTemplates[k] = line;
@@ -212,9 +263,11 @@ bool Build::readAnswerBlock()
 
 bool Build::readDataBlock()
 {
+    const std::size_t start = lineNumber();
     if (QuizStream->AtEndOfStream())
-        return false;
+        return fail(LoadFailure::NoFieldNames, start);
     FieldNames = QuizStream->ReadLine();
+    note(LineRole::FieldNames, FieldNames);
     if (DataObject != u"OBJECT")
         return true;
 
@@ -227,14 +280,19 @@ bool Build::readDataBlock()
     Text line;  // one buffer for every line read
     for (;;) {
         if (QuizStream->AtEndOfStream())
-            return false;
+            return fail(LoadFailure::DataRunsOut, start);
         QuizStream->ReadLine(line);
+        const bool blank = line.find_first_not_of(u' ') == Text::npos;  // empty once its blanks go
         if (QuizStream->AtEndOfStream())
-            return false;
-        if (line.find_first_not_of(u' ') == Text::npos)  // empty once its blanks go
+            return blank ? fail(LoadFailure::NoQuestionsLine, lineNumber())
+                         : fail(LoadFailure::DataRunsOut, start);
+        if (blank) {
+            note(LineRole::DataEnd, line);
             break;
+        }
         if (AllLines.size() == kMaxDataLines)
-            return false;
+            return fail(LoadFailure::TooManyDataLines, lineNumber());
+        note(LineRole::DataLine, line);
         AllLines.push_back(line);
     }
     fillUnasked();
@@ -375,29 +433,17 @@ bool Build::LoadQuestion(bool same)
     } else if (QuestionNumber != 0 && QuestionNumber < RangeFinish) {
         ++QuestionNumber;
     } else {
-        if (QuizStream->AtEndOfStream())
-            return false;
-        Text line = QuizStream->ReadLine();
-        if (line.empty())
-            return false;
-        for (int k = 1; k <= CatCount; ++k)
-            QuestionTemplates[k].clear();
-        if (line.starts_with(u"SCORES")) {
+        switch (readBlock()) {
+        case BlockEnd::Block:
+            break;
+        case BlockEnd::Scores:
             DisplayScores();
             QuestionNumber = 0;
             return false;
+        case BlockEnd::EndOfFile:
+        case BlockEnd::EmptyLine:
+            return false;
         }
-        while (line.starts_with(kCategoryLine)) {
-            if (const auto n = categoryNumber(line))
-                QuestionTemplates[*n] = LTrimSpaces(From(line, 12));
-            if (QuizStream->AtEndOfStream())
-                return false;
-            line = QuizStream->ReadLine();
-        }
-        const Text text = GetQuestion(line, RangeStart, RangeFinish);
-        for (int k = 1; k <= CatCount; ++k)
-            if (QuestionTemplates[k].empty())
-                QuestionTemplates[k] = text;
         QuestionNumber = RangeStart;
     }
 
@@ -415,6 +461,37 @@ bool Build::LoadQuestion(bool same)
         m_window.setAnswerCaption(4, Text(kNoneOfTheAbove));
     m_awaitingAnswer = true;
     return true;
+}
+
+Build::BlockEnd Build::readBlock()
+{
+    if (QuizStream->AtEndOfStream())
+        return BlockEnd::EndOfFile;
+    Text line = QuizStream->ReadLine();
+    if (line.empty()) {
+        note(LineRole::SectionEnd, line);
+        return BlockEnd::EmptyLine;
+    }
+    for (int k = 1; k <= CatCount; ++k)
+        QuestionTemplates[k].clear();
+    if (line.starts_with(u"SCORES")) {
+        note(LineRole::Scores, line);
+        return BlockEnd::Scores;
+    }
+    while (line.starts_with(kCategoryLine)) {
+        note(LineRole::QuestionCategory, line);
+        if (const auto n = categoryNumber(line))
+            QuestionTemplates[*n] = LTrimSpaces(From(line, 12));
+        if (QuizStream->AtEndOfStream())
+            return BlockEnd::EndOfFile;
+        line = QuizStream->ReadLine();
+    }
+    note(LineRole::QuestionLine, line);
+    const Text text = GetQuestion(line, RangeStart, RangeFinish);
+    for (int k = 1; k <= CatCount; ++k)
+        if (QuestionTemplates[k].empty())
+            QuestionTemplates[k] = text;
+    return BlockEnd::Block;
 }
 
 Text Build::GetQuestion(const Text& s, std::int16_t& start, std::int16_t& finish) const

@@ -14,6 +14,8 @@
 
 #include "quizwindow.h"
 #include "linetable.h"
+#include "loaderror.h"
+#include "loadobserver.h"
 #include "random.h"
 #include "text.h"
 #include "textstream.h"
@@ -43,6 +45,21 @@ public:
     // setting the window's title and category items. False when the file is missing,
     // unreadable or not a valid quiz; what was read before the failure stays.
     bool load(const Text& Filename);
+
+    // Why the last load() failed and at which line; empty after a success.
+    const LoadError& loadError() const { return m_error; }
+    // How the file of the last load() was read.
+    TextEncoding encoding() const { return QuizStream ? QuizStream->encoding() : TextEncoding::Windows1252; }
+
+    // Told of every line read from now on, with what it was taken for; null for
+    // none. observer must outlive its use.
+    void setObserver(LoadObserver* observer) { m_observer = observer; }
+
+    // How the next question block ended when it was read.
+    enum class BlockEnd { Block, EndOfFile, EmptyLine, Scores };
+    // Reads the next question block: its templates and its numbers. Anything but
+    // Block ends the question section; the score line is the caller's to show.
+    BlockEnd readBlock();
 
     // Selects the category column from a name: "all" (any case) for all categories,
     // otherwise the first category item whose caption equals vcat. An empty name or
@@ -99,6 +116,13 @@ private:
     // A template filled from the current line in column c.
     Text fillFromCurrentLine(const Text& templ, std::int16_t c) const;
 
+    bool fail(LoadFailure failure, std::size_t line, Text detail = {});
+    std::size_t lineNumber() const { return QuizStream->lineNumber(); }
+    void note(LineRole role, const Text& line) const
+    {
+        if (m_observer)
+            m_observer->line(lineNumber(), role, line);
+    }
     bool readHeader();
     bool readAnswerBlock();
     bool readDataBlock();
@@ -142,6 +166,11 @@ private:
     // Whether the last load() succeeded: a failed object asks nothing from what it
     // read before the failure.
     bool m_loaded = false;
+    LoadError m_error;
+    LoadObserver* m_observer = nullptr;
+    // A line that explains a later failure better than the failure itself: a
+    // DATA= line with blanks around OBJECT, a QUESTIONS line an ANSWER block took.
+    LoadError m_suspect;
     // Whether the question on screen still waits to be scored. A pass that ends
     // without a score line leaves the last question showing, already scored.
     bool m_awaitingAnswer = false;

@@ -1,7 +1,9 @@
 #include "textstream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace kestrelon {
 
@@ -33,6 +35,8 @@ char16_t Cp1252ToUnicode(unsigned char byte)
 TextStream::TextStream(const std::filesystem::path& path)
     : m_file(path, std::ios::binary), m_buffer(kBufferSize)
 {
+    if (!m_file.is_open())
+        m_openError = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     m_byteCount = error ? 0 : size;
@@ -94,6 +98,7 @@ Text TextStream::ReadLine()
 
 void TextStream::ReadLine(Text& line)
 {
+    ++m_lineNumber;
     line.clear();
     while (fill()) {
         // memchr finds the break far faster than a loop over the bytes.

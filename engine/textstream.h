@@ -7,9 +7,12 @@
 
 #include <array>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace kestrelon {
+
+enum class TextEncoding { Windows1252, Utf8 };
 
 class TextStream {
 public:
@@ -17,6 +20,10 @@ public:
     explicit TextStream(const std::filesystem::path& path);
 
     bool isOpen() const { return m_file.is_open(); }
+    // Why the file could not be opened, in the system's words; empty when it was.
+    const std::string& openError() const { return m_openError; }
+
+    TextEncoding encoding() const { return m_encoding; }
 
     // The file's size in bytes when it was opened: no line read from it has more
     // characters in all.
@@ -34,6 +41,9 @@ public:
     // from memory. An open file cannot be saved over, renamed or deleted on Windows.
     void ReadRestAndClose();
 
+    // How many lines have been read: the number of the last one, from 1.
+    std::size_t lineNumber() const { return m_lineNumber; }
+
 private:
     bool fill();
     // The index of the next byte equal to byte at or after m_pos, or m_size when the
@@ -47,6 +57,9 @@ private:
     std::ifstream m_file;
     std::vector<char> m_buffer;
     std::uintmax_t m_byteCount = 0;
+    std::string m_openError;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    std::size_t m_lineNumber = 0;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
     std::size_t m_nextLf = kUnknown;

@@ -28,8 +28,9 @@ public:
     virtual Text openFileDialog(const Text& title, const Text& filter, const Text& directory) = 0;
 
     // A modal box with OK only and the application's title as caption; returns
-    // when it has been closed.
-    virtual void showMessage(const Text& text, MessageIcon icon) = 0;
+    // when it has been closed. detail, when not empty, is shown in the box below
+    // the text (why a quiz file was rejected).
+    virtual void showMessage(const Text& text, MessageIcon icon, const Text& detail) = 0;
 
     // The per-user settings store, under the application's title.
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;

@@ -79,7 +79,7 @@ void WindowCommands::open()
             return;
         Guarded([&] {
             m_platform.showMessage(u"You must select a quiz file to begin the quiz.  Exiting",
-                                   MessageIcon::Warning);
+                                   MessageIcon::Warning, {});
         });
         endProgram();
         return;
@@ -95,7 +95,11 @@ void WindowCommands::open()
     Guarded([&] { m_window.setCategorySeparatorVisible(false); });
 
     bool loaded = false;
-    Guarded([&] { loaded = CurrentQuiz->load(chosen); });
+    Text reason = LoadErrorText({LoadFailure::Unreadable, 0, u"the program failed while reading it"});
+    Guarded([&] {
+        loaded = CurrentQuiz->load(chosen);
+        reason = LoadErrorText(CurrentQuiz->loadError());
+    });
     if (loaded) {
         Guarded([&] { Filename = chosen; });
         Guarded([&] { m_platform.writeSetting(Text(kSection), Text(kKey), Filename); });
@@ -106,12 +110,12 @@ void WindowCommands::open()
             Guarded([&] {
                 m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to "
                                        u"use the Harborquest.  Exiting",
-                                       MessageIcon::None);
+                                       MessageIcon::None, reason);
             });
             endProgram();
             return;
         }
-        Guarded([&] { m_platform.showMessage(u"Not a valid quiz file", MessageIcon::Warning); });
+        Guarded([&] { m_platform.showMessage(u"Not a valid quiz file", MessageIcon::Warning, reason); });
         Guarded([&] { CurrentQuiz->load(Filename); });
     }
     Guarded([&] { m_window.setAllChecked(false); });
@@ -204,7 +208,7 @@ void WindowCommands::about()
 {
     if (m_ended)
         return;
-    m_platform.showMessage(AboutText(ThisApplication()), MessageIcon::None);
+    m_platform.showMessage(AboutText(ThisApplication()), MessageIcon::None, {});
 }
 
 }  // namespace kestrelon

@@ -130,6 +130,8 @@ TEST_F(Commands, StartUpWithoutAFileEndsOnAnInvalidChoice)
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, kNotValidExiting);
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(platform.messages[0].detail,
+              u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names");
     EXPECT_TRUE(platform.ended);
 }
 
@@ -212,6 +214,7 @@ TEST_F(Commands, OpenKeepsTheMarkOfTheFilesDefaultCategory)
 struct InvalidCase {
     const char* name;
     const char* file;  // what the dialog returns, in the test's folder
+    const char16_t* detail;
 };
 
 class OpenInvalid : public Commands, public testing::WithParamInterface<InvalidCase> {};
@@ -230,6 +233,7 @@ TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, kNotValid);
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(platform.messages[0].detail, GetParam().detail);
     EXPECT_FALSE(platform.ended);
     EXPECT_EQ(window.title, u"A");
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
@@ -240,9 +244,10 @@ TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenInvalid, testing::Values(
-    InvalidCase{"Broken", "broken.txt"},
-    InvalidCase{"Missing", "typed-but-missing.txt"},
-    InvalidCase{"Folder", ""}),
+    InvalidCase{"Broken", "broken.txt",
+                u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names"},
+    InvalidCase{"Missing", "typed-but-missing.txt", u"the file does not exist"},
+    InvalidCase{"Folder", "", u"the file cannot be read: it is a folder"}),
     CaseName());
 
 TEST_F(Commands, OpenInvalidGoesOnWhenTheMessageFails)

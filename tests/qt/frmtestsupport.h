@@ -37,7 +37,10 @@ public:
     {
         return record.openFileDialog(title, filter, directory);
     }
-    void showMessage(const Text& text, MessageIcon icon) override { record.showMessage(text, icon); }
+    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
+    {
+        record.showMessage(text, icon, detail);
+    }
     HelpViewer& helpViewer() override { return record; }
 };
 
@@ -45,6 +48,7 @@ public:
 struct Message {
     QString text;
     MessageIcon icon;
+    QString detail;
 };
 
 struct DialogCall {
@@ -153,7 +157,7 @@ public:
     {
         QList<Message> out;
         for (const auto& m : platform->record.messages)
-            out.append({toQString(m.text), m.icon});
+            out.append({toQString(m.text), m.icon, toQString(m.detail)});
         return out;
     }
     QList<HelpCall> helpCalls() const

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -86,6 +87,8 @@ void PlatformTest::messageBoxes()
     QtPlatform platform;
     QString title;
     QString text;
+    QString detail;
+    Qt::TextFormat detailFormat = Qt::AutoText;
     int boxIcon = -1;
     QList<QAbstractButton*> buttons;
     whenModalOpens([&](QWidget* modal) {
@@ -93,14 +96,18 @@ void PlatformTest::messageBoxes()
         QVERIFY(box);
         title = box->windowTitle();
         text = box->text();
+        detail = box->informativeText();
+        detailFormat = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))->textFormat();
         boxIcon = box->icon();
         buttons = box->buttons();
         QCOMPARE(box->standardButton(buttons.value(0)), QMessageBox::Ok);
         box->button(QMessageBox::Ok)->click();
     });
-    platform.showMessage(u"Line one\r\n\r\n<b>not bold</b>", MessageIcon(icon));
+    platform.showMessage(u"Line one\r\n\r\n<b>not bold</b>", MessageIcon(icon), u"line 2: <i>plain</i>");
     QCOMPARE(title, QStringLiteral("Kestrelon"));
     QCOMPARE(text, QStringLiteral("Line one\n\n<b>not bold</b>"));
+    QCOMPARE(detail, QStringLiteral("line 2: <i>plain</i>"));
+    QCOMPARE(detailFormat, Qt::PlainText);
     QCOMPARE(boxIcon, expectedIcon);
     QCOMPARE(buttons.size(), 1);
 }

@@ -122,7 +122,11 @@ void PrintEvents(RecordingPlatform& platform)
     };
     platform.onMessage = [](const RecordingPlatform::Message& message) {
         std::cout << "{\"event\":\"message\",\"text\":" << Json(message.text) << ",\"icon\":\""
-                  << (message.icon == MessageIcon::Warning ? "warning" : "none") << "\"}\n";
+                  << (message.icon == MessageIcon::Warning ? "warning" : "none") << '"';
+        // A box with a detail (why a file was rejected) prints it after the rest.
+        if (!message.detail.empty())
+            std::cout << ",\"detail\":" << Json(message.detail);
+        std::cout << "}\n";
     };
     platform.onHelp = [](const RecordingPlatform::HelpCall& call) {
         std::cout << "{\"event\":\"help\",\"file\":" << Json(call.file) << ",\"command\":" << call.command

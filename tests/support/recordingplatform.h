@@ -18,7 +18,7 @@ namespace kestrelon {
 class RecordingPlatform : public Platform, public HelpViewer {
 public:
     struct Dialog { Text title, filter, directory; };
-    struct Message { Text text; MessageIcon icon; };
+    struct Message { Text text; MessageIcon icon; Text detail; };
     struct HelpCall { Text file; int command; std::int32_t data; };
 
     RecordingPlatform() = default;
@@ -57,9 +57,9 @@ public:
         dialogReplies.pop_front();
         return reply;
     }
-    void showMessage(const Text& text, MessageIcon icon) override
+    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
     {
-        messages.push_back({text, icon});
+        messages.push_back({text, icon, detail});
         if (onMessage)
             onMessage(messages.back());
         if (messagesFail)

@@ -383,7 +383,7 @@ void Frm::setLogoTextVisible(bool visible) { m_logoText->setVisible(visible); }
 
 void Frm::setOkEnabled(bool enabled) { m_ok->setEnabled(enabled); }
 
-void Frm::showExplanation(const Text& text) { m_platform.showMessage(text, MessageIcon::None); }
+void Frm::showExplanation(const Text& text) { m_platform.showMessage(text, MessageIcon::None, {}); }
 
 Text Frm::filename() const { return m_commands ? m_commands->filename() : Text(); }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -49,13 +50,20 @@ Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Tex
     return toText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
-void QtPlatform::showMessage(const Text& text, MessageIcon icon)
+void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& detail)
 {
     const QString lines = toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     toQString(ThisApplication().title), lines, QMessageBox::Ok, dialogParent());
     // Quiz files may hold anything; none of it is markup.
     box.setTextFormat(Qt::PlainText);
+    // The reason shows as the box's second paragraph: behind a details button an
+    // author would have to look for it.
+    if (!detail.empty()) {
+        box.setInformativeText(toQString(detail));
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     box.exec();
 }
 

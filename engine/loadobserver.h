@@ -1,0 +1,41 @@
+#pragma once
+// What the quiz object made of each line it read, for whoever wants to look over
+// the author's shoulder: the quiz checker builds its warnings on this, so that it
+// reads a file exactly as the loader and the question builder do.
+
+#include "text.h"
+
+#include <cstddef>
+
+namespace kestrelon {
+
+enum class LineRole {
+    Comment,          // an apostrophe line above the magic line
+    Magic,
+    Delimiter,
+    NoneOfAbove,
+    Answer,           // the ANSWER line
+    AnswerCategory,   // a CATEGORY line of the ANSWER block
+    AnswerDefault,    // the line that closes the ANSWER block
+    Default,          // the DEFAULT= line that set vDefault
+    Section,
+    Data,             // a DATA= line
+    FieldNames,       // the line after DATA=
+    DataLine,
+    DataEnd,          // the empty line that ends the data
+    Questions,
+    Ignored,          // a header line that matches no key
+    QuestionCategory, // a CATEGORY line of a question block
+    QuestionLine,
+    Scores,
+    SectionEnd,       // the empty line that ends the question section
+};
+
+class LoadObserver {
+public:
+    virtual ~LoadObserver() = default;
+    // number counts every physical line of the file from 1.
+    virtual void line(std::size_t number, LineRole role, const Text& text) = 0;
+};
+
+}  // namespace kestrelon
