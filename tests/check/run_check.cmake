@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Runs kestrelon-check on quiz files and compares its output, and its exit status
+# as a last line "status N", with the expected lines. "@DATA@" stands for the test
+# data folder.
+#
+# cmake -DCHECKER=... -DDATA=... -DFILES=a.txt;b.txt -DEXPECTED=x.out -DACTUAL=y.out -P run_check.cmake
+
+set(paths "")
+foreach(file IN LISTS FILES)
+  list(APPEND paths "${DATA}/${file}")
+endforeach()
+execute_process(COMMAND "${CHECKER}" ${paths} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+string(REPLACE "${DATA}" "@DATA@" output "${output}")
+string(APPEND output "status ${status}\n")
+file(READ "${EXPECTED}" expected)
+if(NOT output STREQUAL expected)
+  file(WRITE "${ACTUAL}" "${output}")
+  execute_process(COMMAND diff -u "${EXPECTED}" "${ACTUAL}")
+  message(FATAL_ERROR "Output differs from ${EXPECTED}")
+endif()
