@@ -28,7 +28,7 @@ Text From(const Text& line, std::size_t pos)
 // Plane included.
 Text FirstCharacter(const Text& text)
 {
-    const bool pair = text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF;
+    const bool pair = text.size() >= 2 && IsHighSurrogate(text[0]);
     return text.substr(0, pair ? 2 : 1);
 }
 
@@ -93,9 +93,16 @@ private:
 
     bool append(TextView part)
     {
-        const std::size_t room = kMaxFilledLength - m_out.size();
+        std::size_t room = kMaxFilledLength - m_out.size();
+        if (part.size() < room) {
+            m_out.append(part);
+            return true;
+        }
+        // The cut must not leave half of a pair at the end.
+        if (room > 0 && IsHighSurrogate(part[room - 1]))
+            --room;
         m_out.append(part.substr(0, room));
-        return part.size() < room;
+        return false;
     }
 
     bool fill(TextView s, unsigned active)

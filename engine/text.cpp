@@ -46,13 +46,16 @@ TextView FieldView(TextView line, std::int16_t n, TextView delimiter)
 {
     if (delimiter.empty())
         return {};
-    // Each search starts one past the first character of the delimiter last found.
+    // The next search starts one character past the first character of the
+    // delimiter last found; a character beyond the Basic Multilingual Plane is two
+    // units, and the field must not start with the second half of one.
+    const std::size_t step = IsHighSurrogate(delimiter[0]) && delimiter.size() > 1 ? 2 : 1;
     std::size_t start = 0;
     for (int k = 2; k <= n; ++k) {
         const auto found = line.find(delimiter, start);
         if (found == TextView::npos)
             return {};
-        start = found + 1;
+        start = found + step;
     }
     const auto end = line.find(delimiter, start);
     return line.substr(start, end == TextView::npos ? TextView::npos : end - start);

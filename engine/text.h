@@ -1,8 +1,9 @@
 #pragma once
 // The text, file and random utilities shared by the quiz engine and the window.
-// Text is one UTF-16 unit per character of the 8-bit quiz file; positions count
-// from 1 as in the quiz format, but are held in size_t so that no line length can
-// wrap them.
+// Text is UTF-16: one unit per character of a Windows-1252 quiz file, and a pair of
+// units for a character beyond the Basic Multilingual Plane of a UTF-8 one, which
+// no cut may split. Positions count from 1 as in the quiz format, but are held in
+// size_t so that no line length can wrap them.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,10 @@ inline constexpr char16_t kDirSeparator = u'\\';
 #else
 inline constexpr char16_t kDirSeparator = u'/';
 #endif
+
+// The first unit of a pair that stands for a character beyond the Basic
+// Multilingual Plane.
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // Removes leading blanks (U+0020 only; a tab stops the removal).
 Text LTrimSpaces(TextView text);

@@ -40,6 +40,63 @@ TextStream::TextStream(const std::filesystem::path& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     m_byteCount = error ? 0 : size;
+    if (m_file.is_open())
+        detectEncoding();
+}
+
+void TextStream::detectEncoding()
+{
+    char mark[3] = {};
+    m_file.read(mark, 3);
+    if (m_file.gcount() == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0) {
+        m_encoding = TextEncoding::Utf8;
+        return;  // the mark is not part of the first line
+    }
+    Utf8Detector detector;
+    m_file.clear();
+    m_file.seekg(0);
+    while (detector.stillPossible()) {
+        m_file.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        if (m_file.gcount() == 0)
+            break;
+        detector.feed(m_buffer.data(), static_cast<std::size_t>(m_file.gcount()));
+    }
+    if (detector.isUtf8())
+        m_encoding = TextEncoding::Utf8;
+    m_file.clear();
+    m_file.seekg(0);
+}
+
+void Utf8Detector::feed(const char* bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count && m_valid; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (m_remaining > 0) {
+            m_valid = byte >= m_low && byte <= m_high;
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_remaining;
+            continue;
+        }
+        if (byte < 0x80)
+            continue;
+        m_multiByte = true;
+        // The first continuation byte's range rules out overlong forms, surrogates
+        // and code points past U+10FFFF.
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            m_remaining = 1;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            m_remaining = 2;
+            m_low = byte == 0xE0 ? 0xA0 : 0x80;
+            m_high = byte == 0xED ? 0x9F : 0xBF;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            m_remaining = 3;
+            m_low = byte == 0xF0 ? 0x90 : 0x80;
+            m_high = byte == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            m_valid = false;
+        }
+    }
 }
 
 bool TextStream::fill()
@@ -100,13 +157,27 @@ void TextStream::ReadLine(Text& line)
 {
     ++m_lineNumber;
     line.clear();
+    m_lineBytes.clear();
+    readLineBytes(line);
+    if (m_encoding == TextEncoding::Utf8)
+        line = FromUtf8(m_lineBytes);
+}
+
+void TextStream::readLineBytes(Text& line)
+{
     while (fill()) {
         // memchr finds the break far faster than a loop over the bytes.
         const std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
-        const std::size_t old = line.size();
-        line.resize(old + (stop - m_pos));
-        std::transform(m_buffer.data() + m_pos, m_buffer.data() + stop, line.begin() + static_cast<std::ptrdiff_t>(old),
-                       [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
+        if (m_encoding == TextEncoding::Utf8) {
+            // A character may be cut by the buffer's end: decode the line whole.
+            m_lineBytes.append(m_buffer.data() + m_pos, stop - m_pos);
+        } else {
+            const std::size_t old = line.size();
+            line.resize(old + (stop - m_pos));
+            std::transform(m_buffer.data() + m_pos, m_buffer.data() + stop,
+                           line.begin() + static_cast<std::ptrdiff_t>(old),
+                           [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
+        }
         m_pos = stop;
         if (stop == m_size)
             continue;

@@ -1,5 +1,8 @@
 #pragma once
-// Forward-only, line-by-line reading of an 8-bit text file as Windows-1252.
+// Forward-only, line-by-line reading of a quiz file. A file that starts with the
+// UTF-8 byte-order mark, or whose bytes are all valid UTF-8 with at least one
+// multi-byte sequence, is read as UTF-8 (the mark is dropped); any other file as
+// Windows-1252, one byte one character, as quiz files always were.
 // Lines end at CR LF, LF or CR; the break is not part of the line, and a break at
 // the very end of the file makes no extra empty line.
 
@@ -45,7 +48,13 @@ public:
     std::size_t lineNumber() const { return m_lineNumber; }
 
 private:
+    // Decides the encoding from the whole file and leaves the stream at the first
+    // character after any byte-order mark.
+    void detectEncoding();
     bool fill();
+    // Reads up to the next break: into line for Windows-1252, into m_lineBytes for
+    // UTF-8.
+    void readLineBytes(Text& line);
     // The index of the next byte equal to byte at or after m_pos, or m_size when the
     // buffer holds none. Kept between lines, so that a file that breaks its lines
     // with one kind of break is not searched to the buffer's end for the other at
@@ -64,6 +73,22 @@ private:
     std::size_t m_size = 0;
     std::size_t m_nextLf = kUnknown;
     std::size_t m_nextCr = kUnknown;
+    std::string m_lineBytes;  // a UTF-8 line's bytes, decoded once the line is whole
+};
+
+// True when bytes are valid UTF-8 (shortest forms, no surrogates) holding at least
+// one multi-byte sequence. Fed a piece at a time.
+class Utf8Detector {
+public:
+    void feed(const char* bytes, std::size_t count);
+    bool isUtf8() const { return m_valid && m_multiByte && m_remaining == 0; }
+    bool stillPossible() const { return m_valid; }
+
+private:
+    bool m_valid = true;
+    bool m_multiByte = false;
+    int m_remaining = 0;  // continuation bytes still due
+    unsigned char m_low = 0x80, m_high = 0xBF;  // range of the next continuation byte
 };
 
 // The character of one byte of Windows-1252; the five bytes the code page leaves

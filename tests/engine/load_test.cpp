@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
     ValidityCase{"LowerCaseMagic", "kestrelon=ver10\r\n" + kData + "QUESTIONS\r\n", false},
     ValidityCase{"EmptyLineAboveMagic", "\r\nKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", false},
     ValidityCase{"BlankBeforeMagic", " KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", false},
-    ValidityCase{"ByteOrderMark", "\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", false},
+    ValidityCase{"ByteOrderMark", "\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", true},
     ValidityCase{"NoQuestionsLine", "KESTRELON=VER10\r\n" + kData, false},
     ValidityCase{"EndsRightAfterDataLine", "KESTRELON=VER10\r\nDATA=OBJECT\r\n", false},
     ValidityCase{"EndsInsideDataSection", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\nx,1\r\ny,2", false},

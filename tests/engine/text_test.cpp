@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextStreamLines, testing::Values(
     LineCase{"EmptyLinesKept", "a\r\n\r\n\nb", {u"a", u"", u"", u"b"}},
     LineCase{"LfCrIsTwoBreaks", "a\n\rb", {u"a", u"", u"b"}},
     LineCase{"OnlyABreak", "\r\n", {u""}},
-    LineCase{"ByteOrderMarkIsText", "\xEF\xBB\xBFx", {u"\u00EF\u00BB\u00BFx"}},
+    LineCase{"ByteOrderMarkIsDropped", "\xEF\xBB\xBFx\r\ny", {u"x", u"y"}},
+    LineCase{"BrokenBytesAfterTheMarkAreReplaced", "\xEF\xBB\xBF" "a\xFF" "b", {u"a\uFFFDb"}},
+    LineCase{"Utf8LinesAtEveryBreak", "\xC3\xA9\r\n\xC3\xA9\n\xC3\xA9\r\xC3\xA9", {u"\u00E9", u"\u00E9", u"\u00E9", u"\u00E9"}},
     LineCase{"Windows1252", "\x80\x81\x93\x9F\xE9\xFF", {u"\u20AC\u0081\u201C\u0178\u00E9\u00FF"}},
     LineCase{"NulIsACharacter", std::string("a\0b", 3), {Text(u"a\0b", 3)}}),
     CaseName());

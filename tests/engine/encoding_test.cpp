@@ -1,0 +1,109 @@
+// Which encoding a quiz file is read in, and characters beyond the Basic
+// Multilingual Plane kept whole.
+
+#include "namedcases.h"
+#include "quizfixture.h"
+#include "textstream.h"
+
+#include <string>
+
+namespace kestrelon {
+namespace {
+
+struct EncodingCase {
+    const char* name;
+    std::string title;  // the bytes of the header record's first field
+    TextEncoding encoding;
+    const char16_t* shown;  // the window title
+    std::string mark = {};
+};
+
+class Encoding : public QuizTest, public testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(Encoding, DecidesFromTheWholeFile)
+{
+    const auto& row = GetParam();
+    ASSERT_TRUE(load({row.mark + "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", row.title + ",A", "x,1", "",
+                      "QUESTIONS"}));
+    EXPECT_EQ(quiz->encoding(), row.encoding);
+    EXPECT_EQ(Show(window.title), Show(row.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Encoding, testing::Values(
+    EncodingCase{"PlainAscii", "Zurich", TextEncoding::Windows1252, u"Zurich"},
+    EncodingCase{"Utf8WithoutMark", "Z\xC3\xBCrich", TextEncoding::Utf8, u"Z\u00FCrich"},
+    EncodingCase{"Windows1252Byte", "Z\xFCrich", TextEncoding::Windows1252, u"Z\u00FCrich"},
+    EncodingCase{"Windows1252ThatLooksLikeUtf8InPart", "Z\xC3\xBCrich \xFC", TextEncoding::Windows1252,
+                 u"Z\u00C3\u00BCrich \u00FC"},
+    EncodingCase{"MarkWithAsciiOnly", "Zurich", TextEncoding::Utf8, u"Zurich", "\xEF\xBB\xBF"},
+    EncodingCase{"MarkWithUtf8", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", TextEncoding::Utf8,
+                 u"\u0391\u03B8\u03AE\u03BD\u03B1", "\xEF\xBB\xBF"},
+    EncodingCase{"Japanese", "\xE6\x9D\xB1\xE4\xBA\xAC", TextEncoding::Utf8, u"\u6771\u4EAC"},
+    EncodingCase{"BeyondTheBasicPlane", "\xF0\x9F\xA6\x85 Eagle", TextEncoding::Utf8, u"\U0001F985 Eagle"},
+    EncodingCase{"OverlongFormIsNotUtf8", "\xC0\xAF", TextEncoding::Windows1252, u"\u00C0\u00AF"},
+    EncodingCase{"SurrogateFormIsNotUtf8", "\xED\xA0\x80", TextEncoding::Windows1252, u"\u00ED\u00A0\u20AC"},
+    EncodingCase{"CutSequenceIsNotUtf8", "\xE6\x9D", TextEncoding::Windows1252, u"\u00E6\u009D"}),
+    CaseName());
+
+TEST_F(QuizTest, InvalidByteFarDownTheFileKeepsWindows1252)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nZ\xC3\xBCrich,A\r\n";
+    for (int i = 0; i < 20000; ++i)
+        bytes += "line,value\r\n";
+    bytes += "last,\xFC\r\n\r\nQUESTIONS\r\n";
+    window.currentFile = files.writeBytes("quiz.txt", bytes);
+    ASSERT_TRUE(quiz->load(window.currentFile));
+    EXPECT_EQ(quiz->encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(window.title, u"Z\u00C3\u00BCrich");
+}
+
+TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
+{
+    // The reader takes the file 64 KiB at a time; the euro sign's three bytes
+    // straddle the first boundary.
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
+    bytes += "x," + std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n";
+    window.currentFile = files.writeBytes("quiz.txt", bytes);
+    ASSERT_TRUE(quiz->load(window.currentFile));
+    EXPECT_TRUE(quiz->allLines().at(0).ends_with(u"a\u20AC"));
+}
+
+TEST_F(QuizTest, MarkIsDroppedBeforeComments)
+{
+    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"}));
+    EXPECT_EQ(window.title, u"T");
+}
+
+// A delimiter beyond the Basic Multilingual Plane splits between whole characters,
+// and a question that takes its fields never shows half of one.
+TEST_F(QuizTest, DelimiterBeyondTheBasicPlaneKeepsFieldsWhole)
+{
+    const Text line = u"a\U0001F985b\U0001F985c";
+    EXPECT_EQ(GetField(line, 2, u"\U0001F985"), u"b");
+    EXPECT_EQ(GetField(line, 3, u"\U0001F985"), u"c");
+    // A delimiter of two characters leaves its second at the start of the next field.
+    EXPECT_EQ(GetField(u"a\U0001F985!b", 2, u"\U0001F985!"), u"!b");
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xF0\x9F\xA6\x85", "NONEOFABOVE=\xF0\x9F\xA6\x85",
+                      "DATA=OBJECT", "Birds\xF0\x9F\xA6\x85" "Name", "eagle\xF0\x9F\xA6\x85" "Ea",
+                      "owl\xF0\x9F\xA6\x85" "Ow", "", "QUESTIONS", "1 Q [OBJ] [ANS]", "SCORES"}));
+    EXPECT_EQ(window.categories[0].caption, u"Name");
+    EXPECT_EQ(quiz->noneOfAbove(), u"\U0001F985");
+    for (int i = 0; i < 10; ++i) {
+        quiz->DisplayQuestion(true);
+        for (const auto& answer : window.answers)
+            EXPECT_TRUE(answer.caption == u"Ea" || answer.caption == u"Ow") << Show(answer.caption);
+    }
+}
+
+TEST(FilledTemplate, LongValueIsCutBetweenWholeCharacters)
+{
+    Text value;
+    for (int i = 0; i < 20000; ++i)
+        value += u"\U0001F985";
+    const Text filled = Build::AddFields(u"x[OBJ]", value, {}, {});
+    ASSERT_FALSE(filled.empty());
+    EXPECT_FALSE(IsHighSurrogate(filled.back()));
+}
+
+}  // namespace
+}  // namespace kestrelon
