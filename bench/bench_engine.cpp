@@ -51,7 +51,8 @@ enum class Values { Distinct, AllSame };
 
 // A quiz of lineCount data lines in five categories. With distinct values every
 // column has at least seven different values; with all the same, every data line
-// holds one value in every column, so each distractor pick runs to its limit.
+// holds one value in every column, which once made each distractor pick run to its
+// limit of tries.
 // The question section is `blocks` blocks of questionsPerBlock questions each,
 // then SCORES.
 std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1, int questionsPerBlock = 30000)
@@ -138,8 +139,8 @@ void BuildQuestion(benchmark::State& state, Values values)
 }
 void BM_BuildQuestionCommon(benchmark::State& state) { BuildQuestion(state, Values::Distinct); }
 void BM_BuildQuestionWorst(benchmark::State& state) { BuildQuestion(state, Values::AllSame); }
-BENCHMARK(BM_BuildQuestionCommon)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildQuestionWorst)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildQuestionCommon)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BuildQuestionWorst)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // A whole pass as the user makes it: every question answered with OK (a quarter of
 // them right by chance, the rest explained), the score line, and the reload.
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string largest = "/" + std::to_string(kestrelon::kLargest);
     reporter.printRatio("load / plain read of the largest quiz", "BM_Load" + largest, "BM_PlainRead" + largest, 3.0);
+    reporter.printRatio("worst / common question of the largest quiz", "BM_BuildQuestionWorst" + largest,
+                        "BM_BuildQuestionCommon" + largest, 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -182,6 +182,7 @@ bool Build::load(const Text& Filename)
     // no longer holds.
     AllLines.clear();
     UnaskedLines.clear();
+    m_columns = {};
     m_loaded = readHeader();
     // The questions are read from memory, so that an author can save the file while
     // the quiz runs; the end of the pass reads it anew.
@@ -281,6 +282,7 @@ bool Build::readDataBlock()
     setCategoryMenu();
     AllLines.clear();
     UnaskedLines.clear();
+    m_columns = {};
     // The data lines fit in the file; reserved once, the block is never copied as
     // it grows. Untouched, the reserve costs no memory.
     AllLines.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(QuizStream->byteCount(), kMaxReserve)));
@@ -390,7 +392,10 @@ void Build::DisplayAnswer()
     if (!m_awaitingAnswer || CorrectPosition == 0)
         return;
     m_awaitingAnswer = false;
-    if (m_window.answerSelected(CorrectPosition)) {
+    bool right = false;
+    for (int i = 1; i <= 4; ++i)
+        right = right || (m_window.answerSelected(i) && m_captions[i] == m_captions[CorrectPosition]);
+    if (right) {
         Increment(RightCount);
         return;
     }
@@ -458,14 +463,18 @@ bool Build::LoadQuestion(bool same)
     CurrentLine = GetQuestionData();
     GetAnswerData();
     CorrectPosition = static_cast<std::int16_t>(RandomInt(m_random, 1, 4));
+    if (m_pickCount == 3)
+        for (int i = 4; i > CorrectPosition; --i)
+            DistractorLines[i] = DistractorLines[i - 1];
+    DistractorLines[CorrectPosition] = CurrentLine;
     const std::int16_t c = CatLoc(false);
     m_window.setQuestion(numberText(QuestionNumber) + u". " + fillFromCurrentLine(QuestionTemplates[c - 1], c));
-    for (int i = 1; i <= 4; ++i) {
-        const Text& line = i == CorrectPosition ? CurrentLine : DistractorLines[i];
-        m_window.setAnswerCaption(i, LTrimSpaces(GetField(line, c, Delimiter)));
-    }
+    for (int i = 1; i <= 4; ++i)
+        m_captions[i] = LTrimSpaces(GetField(DistractorLines[i], c, Delimiter));
     if (NoneOfAbove == u"Y" && RandomInt(m_random, 1, 5) <= 2)
-        m_window.setAnswerCaption(4, Text(kNoneOfTheAbove));
+        m_captions[4] = Text(kNoneOfTheAbove);
+    for (int i = 1; i <= 4; ++i)
+        m_window.setAnswerCaption(i, m_captions[i]);
     m_awaitingAnswer = true;
     return true;
 }
@@ -530,27 +539,85 @@ Text Build::GetQuestionData()
     return line;
 }
 
+const Build::ColumnValues& Build::columnValues(std::int16_t c)
+{
+    auto& column = m_columns.at(static_cast<std::size_t>(c));
+    if (column)
+        return *column;
+    column.emplace();
+    // Stops at the fifth different value: then every pick can be drawn by trying.
+    for (std::size_t i = 0; i < AllLines.size() && !column->many; ++i) {
+        const TextView value = LTrimView(FieldView(AllLines[i], c, Delimiter));
+        const auto found = std::find(column->values.begin(), column->values.end(), value);
+        if (found != column->values.end()) {
+            column->lines[found - column->values.begin()].push_back(static_cast<std::int16_t>(i));
+        } else if (column->values.size() == kFewValues) {
+            column->many = true;
+        } else {
+            column->values.push_back(value);
+            column->lines.push_back({static_cast<std::int16_t>(i)});
+        }
+    }
+    if (column->many) {
+        column->values.clear();
+        column->lines.clear();
+    }
+    return *column;
+}
+
+std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const TextView> earlier)
+{
+    const auto taken = [&](TextView value) {
+        return std::find(earlier.begin(), earlier.end(), value) != earlier.end();
+    };
+    const ColumnValues& column = columnValues(c);
+    const int lineCount = static_cast<int>(AllLines.size());
+    if (column.many) {
+        // At least four values besides the answer: trying always ends, and every
+        // acceptable line is as likely as any other.
+        for (;;) {
+            const auto m = static_cast<std::int16_t>(RandomInt(m_random, 1, lineCount) - 1);
+            const TextView value = LTrimView(FieldView(AllLines[m], c, Delimiter));
+            if (value != answer && !taken(value))
+                return m;
+        }
+    }
+    // Few values: draw among the lines of the acceptable values, each line alike.
+    const auto draw = [&](auto accept) -> std::optional<std::int16_t> {
+        int total = 0;
+        for (std::size_t v = 0; v < column.values.size(); ++v)
+            if (accept(column.values[v]))
+                total += static_cast<int>(column.lines[v].size());
+        if (total == 0)
+            return std::nullopt;
+        int m = RandomInt(m_random, 1, total) - 1;
+        for (std::size_t v = 0;; ++v) {
+            if (!accept(column.values[v]))
+                continue;
+            if (m < static_cast<int>(column.lines[v].size()))
+                return column.lines[v][m];
+            m -= static_cast<int>(column.lines[v].size());
+        }
+    };
+    if (const auto pick = draw([&](TextView v) { return v != answer && !taken(v); }))
+        return *pick;
+    if (const auto pick = draw([&](TextView v) { return v != answer; }))
+        return *pick;
+    return *draw([](TextView) { return true; });
+}
+
 void Build::GetAnswerData()
 {
     const std::int16_t c = CatLoc(false);
     const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
-    // Views into AllLines, which nothing changes while the picks are drawn.
-    std::array<TextView, 3> picks;
-    const int lineCount = static_cast<int>(AllLines.size());
-    for (int i = 1; i <= 4; ++i) {
-        for (int tries = 1;; ++tries) {
-            const TextView candidate = AllLines[RandomInt(m_random, 1, lineCount) - 1];
-            const TextView value = LTrimView(FieldView(candidate, c, Delimiter));
-            if (value == answer && tries < kTriesBeforeAnswerRepeats)
-                continue;
-            const auto earlier = picks.begin() + (i - 1);
-            if (tries < kTriesBeforePickRepeats && std::find(picks.begin(), earlier, value) != earlier)
-                continue;
-            DistractorLines[i] = candidate;
-            if (i < 4)
-                picks[i - 1] = value;
-            break;
-        }
+    // With many values, four picks as ever, and the one at the right answer's place
+    // is dropped; with few, three, which LoadQuestion puts around the right answer.
+    m_pickCount = columnValues(c).many ? 4 : 3;
+    std::array<TextView, 4> picks;  // views into AllLines, which no pick changes
+    for (std::size_t i = 0; i < m_pickCount; ++i) {
+        const std::int16_t m = drawPick(c, answer, std::span(picks.data(), i));
+        DistractorLines[i + 1] = AllLines[m];
+        picks[i] = LTrimView(FieldView(AllLines[m], c, Delimiter));
     }
 }
 

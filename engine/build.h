@@ -23,6 +23,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace kestrelon {
@@ -31,6 +33,9 @@ class Build {
 public:
     // The most data lines a quiz may hold; a file with more is not a valid quiz.
     static constexpr std::size_t kMaxDataLines = 32767;
+    // A column with at most this many different values has its wrong options drawn
+    // directly from its lines, value by value.
+    static constexpr std::size_t kFewValues = 4;
 
     // window and random must outlive the object.
     Build(QuizWindow& window, RandomSource& random);
@@ -100,11 +105,6 @@ public:
     bool isLoaded() const { return m_loaded; }
 
 private:
-    // Tries per distractor pick before a value equal to the answer, or to an earlier
-    // pick, is let through.
-    static constexpr int kTriesBeforeAnswerRepeats = 600;
-    static constexpr int kTriesBeforePickRepeats = 900;
-
     // The steps of DisplayQuestion. LoadQuestion is true when a question was
     // written to the window.
     bool LoadQuestion(bool same);
@@ -127,6 +127,17 @@ private:
     bool readAnswerBlock();
     bool readDataBlock();
     void fillUnasked();
+    // The different values of a column and the lines that hold each, when there are
+    // few; counted once per load, on the column's first question.
+    struct ColumnValues {
+        bool many = false;
+        std::vector<TextView> values;
+        std::vector<std::vector<std::int16_t>> lines;  // indices into AllLines, by value
+    };
+    const ColumnValues& columnValues(std::int16_t c);
+    // One wrong option's line: a value other than the answer and the earlier picks
+    // where the column has one, else other than the answer, else the answer.
+    std::int16_t drawPick(std::int16_t c, TextView answer, std::span<const TextView> earlier);
     void setCategoryMenu();
     // Reads the category number of a "CATEGORY " line (characters 10 and 11);
     // nothing when it is not a number from 0 to 20.
@@ -162,6 +173,11 @@ private:
     // every line made each load twice as slow.
     std::vector<std::int16_t> UnaskedLines;
     std::int16_t RandomCat = 0;
+    std::array<std::optional<ColumnValues>, 12> m_columns;
+    std::size_t m_pickCount = 4;
+    // The four captions of the question on screen: an option showing the right
+    // answer's caption is right wherever it stands.
+    std::array<Text, 5> m_captions;
 
     // Whether the last load() succeeded: a failed object asks nothing from what it
     // read before the failure.

@@ -98,10 +98,11 @@ TEST_F(Cycle, NoSelectionCountsWrongAndExplains)
     quiz->DisplayQuestion(false);
     const Text subject = LTrimSpaces(GetField(quiz->currentLine(), 1, u","));
     const Text value = LTrimSpaces(GetField(quiz->currentLine(), quiz->CatLoc(false), u","));
+    // Taken before OK, which asks the next question in a column of its own.
+    const Text category = quiz->CatLoc(false) == 2 ? u"Value" : u"Other";
     answer(0);
     EXPECT_EQ(quiz->wrongCount(), 1);
     ASSERT_EQ(window.explanations.size(), 1u);
-    const Text category = quiz->CatLoc(false) == 2 ? u"Value" : u"Other";
     EXPECT_EQ(window.explanations[0], u"The " + category + u" of " + subject + u" is " + value + u".");
 }
 

@@ -217,17 +217,59 @@ TEST_F(Questions, SameValueEverywhereFillsEveryOptionWithIt)
         EXPECT_EQ(option.caption, u"same");
 }
 
-TEST_F(Questions, TwoValuesGiveTheAnswerAndOneDistractorBeforeRepeating)
+struct FewValuesCase {
+    const char* name;
+    std::vector<std::string> values;  // the column's value of each data line
+    std::size_t different;            // different captions on every question
+};
+
+class FewValues : public Questions, public testing::WithParamInterface<FewValuesCase> {};
+
+// The right answer shows once, at its place, unless every line holds it; wrong
+// values repeat only when there are not three of them.
+TEST_P(FewValues, NeverShowTheRightAnswerTwice)
 {
-    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\nx,yes\r\ny,no\r\n";
-    ASSERT_TRUE(loadFile(files.writeBytes("two.txt", bytes + "\r\nQUESTIONS\r\n1 [OBJ]\r\nSCORES\r\n")));
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
+    for (std::size_t i = 0; i < GetParam().values.size(); ++i)
+        bytes += "s" + std::to_string(i) + "," + GetParam().values[i] + "\r\n";
+    ASSERT_TRUE(loadFile(files.writeBytes("few.txt", bytes + "\r\nQUESTIONS\r\n1-200 [OBJ]\r\nSCORES\r\n")));
+    const bool allSame = GetParam().different == 1;
+    for (int round = 0; round < 200; ++round) {
+        quiz->DisplayQuestion(false);
+        const Text answer = window.answers[quiz->correctPosition() - 1].caption;
+        std::set<Text> captions;
+        int shown = 0;
+        for (const auto& option : window.answers) {
+            captions.insert(option.caption);
+            shown += option.caption == answer;
+        }
+        ASSERT_EQ(captions.size(), GetParam().different) << round;
+        ASSERT_EQ(shown, allSame ? 4 : 1) << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FewValues, testing::Values(
+    FewValuesCase{"FourValues", {"red", "red", "green", "blue", "white", "white"}, 4},
+    FewValuesCase{"FourValuesOneOfThemRare", {"red", "red", "red", "red", "red", "red", "red", "green", "blue", "white"}, 4},
+    FewValuesCase{"FiveValuesOneOfThemCommon",
+                  {"red", "red", "red", "red", "red", "red", "red", "red", "red", "green", "blue", "white", "black"}, 4},
+    FewValuesCase{"ThreeValues", {"red", "green", "green", "blue"}, 3},
+    FewValuesCase{"TwoValues", {"yes", "no", "no"}, 2},
+    FewValuesCase{"OneValue", {"same", "same", "same"}, 1},
+    FewValuesCase{"BlanksBeforeAValueDoNotMakeItDifferent", {"red", " red", "green", "  green"}, 2}),
+    CaseName());
+
+TEST_F(Questions, AnOptionShowingTheRightCaptionIsRight)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
+    for (int i = 1; i <= 5; ++i)
+        bytes += "s" + std::to_string(i) + ",same\r\n";
+    ASSERT_TRUE(loadFile(files.writeBytes("same.txt", bytes + "\r\nQUESTIONS\r\n1-4 [OBJ]\r\nSCORES\r\n")));
     quiz->DisplayQuestion(false);
-    const Text answer = window.answers[quiz->correctPosition() - 1].caption;
-    const Text other = answer == u"yes" ? u"no" : u"yes";
-    // The first pick avoids the answer; later picks avoid the first pick as long as
-    // they may, and then take what comes.
-    int firstDistractor = quiz->correctPosition() == 1 ? 2 : 1;
-    EXPECT_EQ(window.answers[firstDistractor - 1].caption, other);
+    for (int option = 1; option <= 4; ++option)
+        answer(option);
+    EXPECT_EQ(quiz->rightCount(), 4);
+    EXPECT_EQ(quiz->wrongCount(), 0);
 }
 
 struct NoneCase {
