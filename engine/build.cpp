@@ -162,6 +162,7 @@ bool Build::load(const Text& Filename)
     if (!stream->isOpen())
         return fail(LoadFailure::Unreadable, 0, FromUtf8(stream->openError()));
     QuizStream = std::move(stream);
+    m_encoding = QuizStream->encoding();
 
     if (QuizStream->AtEndOfStream())
         return fail(LoadFailure::Empty, 0);

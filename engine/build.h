@@ -54,7 +54,7 @@ public:
     // Why the last load() failed and at which line; empty after a success.
     const LoadError& loadError() const { return m_error; }
     // How the file of the last load() was read.
-    TextEncoding encoding() const { return QuizStream ? QuizStream->encoding() : TextEncoding::Windows1252; }
+    TextEncoding encoding() const { return m_encoding; }
 
     // Told of every line read from now on, with what it was taken for; null for
     // none. observer must outlive its use.
@@ -183,6 +183,7 @@ private:
     // read before the failure.
     bool m_loaded = false;
     LoadError m_error;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
     LoadObserver* m_observer = nullptr;
     // A line that explains a later failure better than the failure itself: a
     // DATA= line with blanks around OBJECT, a QUESTIONS line an ANSWER block took.
