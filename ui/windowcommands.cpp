@@ -57,13 +57,23 @@ void WindowCommands::startUp()
     m_window.setAllVisible(false);
     m_window.setCategorySeparatorVisible(false);
     newQuiz();
-    if (FileExists(Filename))
-        CurrentQuiz->load(Filename);
-    else
-        open();
+    if (!FileExists(Filename)) {
+        openFile(false);
+        return;
+    }
+    if (CurrentQuiz->load(Filename))
+        return;
+    // A remembered file that does not load is as good as none: say why, then ask.
+    m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(CurrentQuiz->loadError()));
+    openFile(false);
 }
 
 void WindowCommands::open()
+{
+    openFile(true);
+}
+
+void WindowCommands::openFile(bool haveQuiz)
 {
     if (m_ended)
         return;
@@ -74,7 +84,7 @@ void WindowCommands::open()
     });
     if (chosen.empty()) {
         bool keepCurrent = true;  // a failing test counts as yes
-        Guarded([&] { keepCurrent = !Filename.empty() && FileExists(Filename); });
+        Guarded([&] { keepCurrent = haveQuiz && !Filename.empty() && FileExists(Filename); });
         if (keepCurrent)
             return;
         Guarded([&] {
@@ -105,7 +115,7 @@ void WindowCommands::open()
         Guarded([&] { m_platform.writeSetting(Text(kSection), Text(kKey), Filename); });
     } else {
         bool previousExists = true;
-        Guarded([&] { previousExists = FileExists(Filename); });
+        Guarded([&] { previousExists = haveQuiz && FileExists(Filename); });
         if (!previousExists) {
             Guarded([&] {
                 m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to "
@@ -115,11 +125,26 @@ void WindowCommands::open()
             endProgram();
             return;
         }
-        Guarded([&] { m_platform.showMessage(u"Not a valid quiz file", MessageIcon::Warning, reason); });
+        Guarded([&] { m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason); });
         Guarded([&] { CurrentQuiz->load(Filename); });
     }
     Guarded([&] { m_window.setAllChecked(false); });
     Guarded([&] { CurrentQuiz->DisplayQuestion(true); });
+    Guarded([&] { showIntroductionIfBroken(); });
+}
+
+void WindowCommands::showIntroductionIfBroken()
+{
+    if (CurrentQuiz->isLoaded() || !m_window.answerVisible(1))
+        return;
+    for (int i = 1; i <= 4; ++i) {
+        m_window.setAnswerVisible(i, false);
+        m_window.setLetterVisible(i, false);
+    }
+    m_window.setLogoVisible(true);
+    m_window.setLogoTextVisible(true);
+    m_window.setQuestion(Text(kIntroduction));
+    m_window.setOkEnabled(true);
 }
 
 void WindowCommands::allCategories()
@@ -132,6 +157,7 @@ void WindowCommands::allCategories()
     CurrentQuiz->SetCatLoc(CurrentQuiz->vDefault);
     m_window.setAllChecked(true);
     CurrentQuiz->DisplayQuestion(true);
+    showIntroductionIfBroken();
 }
 
 void WindowCommands::category(int index)
@@ -145,6 +171,7 @@ void WindowCommands::category(int index)
     CurrentQuiz->SetCatLoc(CurrentQuiz->vDefault);
     m_window.setCategoryChecked(index, true);
     CurrentQuiz->DisplayQuestion(true);
+    showIntroductionIfBroken();
 }
 
 void WindowCommands::answerClicked(int /*index*/)
@@ -175,7 +202,13 @@ void WindowCommands::ok()
 {
     if (m_ended)
         return;
+    // OK on a quiz whose file failed to load reads the file again: an author who
+    // has mended it plays on, one who has not is told again why it fails.
+    const bool broken = !CurrentQuiz->isLoaded() && !Filename.empty();
     CurrentQuiz->DisplayQuestion(false);
+    if (broken && !CurrentQuiz->isLoaded())
+        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(CurrentQuiz->loadError()));
+    showIntroductionIfBroken();
 }
 
 void WindowCommands::resetScore()

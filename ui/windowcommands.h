@@ -54,10 +54,19 @@ public:
     static constexpr std::u16string_view kKey = u"Filename";
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
     static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
+    static constexpr std::u16string_view kNotValid = u"Not a valid quiz file";
+    // The question label's text at creation, shown again when a quiz fails to load.
+    static constexpr std::u16string_view kIntroduction =
+        u"Choose a file category or press OK to begin the Orvandel quiz.";
 
 private:
     void endProgram();
     void newQuiz();
+    // Open; haveQuiz false when there is no usable quiz to fall back on (start-up
+    // without a file, or with one that does not load).
+    void openFile(bool haveQuiz);
+    // A window whose quiz failed to load never shows a question left from before.
+    void showIntroductionIfBroken();
 
     QuizWindow& m_window;
     Platform& m_platform;

@@ -135,21 +135,95 @@ TEST_F(Commands, StartUpWithoutAFileEndsOnAnInvalidChoice)
     EXPECT_TRUE(platform.ended);
 }
 
-TEST_F(Commands, RememberedBrokenFileShowsTheIntroAndAsksNothing)
+const Text kBrokenReason =
+    u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names";
+
+struct BrokenStartCase {
+    const char* name;
+    const char* choice;  // the dialog's reply: "" cancels, "good" or "other-broken"
+    const char16_t* last;  // the last message, or nothing
+    bool ended;
+};
+
+class BrokenStart : public Commands, public testing::WithParamInterface<BrokenStartCase> {};
+
+// A remembered file that does not load: its reason, then as though it were missing.
+TEST_P(BrokenStart, SaysWhyThenAsksForAFile)
 {
     rememberFile(broken("broken.txt"));
+    const Text good = quiz("good.txt", "Good");
+    const std::string choice = GetParam().choice;
+    if (choice == "good")
+        platform.dialogReplies.push_back(good);
+    else if (!choice.empty())
+        platform.dialogReplies.push_back(broken(choice + ".txt"));
     commands.startUp();
-    EXPECT_EQ(window.question, kIntro);
+    ASSERT_GE(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, kNotValid);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(platform.messages[0].detail, kBrokenReason);
+    EXPECT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.messages.back().text, GetParam().last);
+    EXPECT_EQ(platform.ended, GetParam().ended);
+    if (!GetParam().ended) {
+        EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+        EXPECT_EQ(remembered(), good);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, BrokenStart, testing::Values(
+    BrokenStartCase{"Cancel", "", kMustSelect.c_str(), true},
+    BrokenStartCase{"ValidFile", "good", kNotValid.c_str(), false},
+    BrokenStartCase{"AnotherBrokenFile", "other-broken", kNotValidExiting.c_str(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An author breaks the file, opens it again, mends it and presses OK.
+TEST_F(Commands, ReopenedBrokenFileShowsTheIntroAndOkTriesItAgain)
+{
+    const Text path = quiz("a.txt", "A");
+    rememberFile(path);
+    commands.startUp();
     commands.ok();
-    commands.category(1);
-    commands.allCategories();
+    ASSERT_TRUE(window.answers[0].visible);
+
+    broken("a.txt");
+    platform.dialogReplies.push_back(path);
+    commands.open();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].detail, kBrokenReason);
     EXPECT_EQ(window.question, kIntro);
     EXPECT_FALSE(window.answers[0].visible);
+    EXPECT_TRUE(window.logo);
+    EXPECT_TRUE(window.ok);
 
-    platform.dialogReplies.push_back(quiz("good.txt", "Good"));
-    commands.open();
-    EXPECT_EQ(window.title, u"Good");
+    commands.category(1);
+    commands.ok();
+    EXPECT_EQ(window.question, kIntro);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].text, kNotValid);
+    EXPECT_EQ(platform.messages[1].detail, kBrokenReason);
+
+    quiz("a.txt", "A");
+    commands.ok();
+    EXPECT_EQ(platform.messages.size(), 2u);
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    EXPECT_TRUE(window.answers[0].visible);
+}
+
+// A pass that ends without a score line leaves its last question showing; when
+// the reload then fails, the question goes.
+TEST_F(Commands, FailedReloadAtTheEndOfAPassShowsTheIntro)
+{
+    const Text path = files.write("a.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,Colour",
+                                            "sun,yellow", "leaf,green", "", "QUESTIONS", "1 [OBJ]?"});
+    rememberFile(path);
+    commands.startUp();
+    commands.ok();
+    broken("a.txt");
+    commands.keyPress('a');
+    commands.ok();
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_FALSE(window.answers[0].visible);
 }
 
 TEST_F(Commands, OpenCancelledChangesNothing)

@@ -46,6 +46,8 @@ private slots:
     void okIsNeitherDefaultNorCancel();
     void answersAreOneExclusiveGroup();
     void labelsWrapAndNeverGrow();
+    void cutTextShowsAsToolTip_data();
+    void cutTextShowsAsToolTip();
     void windowFontFallsBackToLiberationSans();
     void logoTextUsesTheDisplayFace();
     void logoIsDrawnAtItsOwnSizeAndClipped();
@@ -245,6 +247,37 @@ void FrmLayout::labelsWrapAndNeverGrow()
     QVERIFY(question->heightForWidth(305) > 41);
     // Two lines of its own font fit.
     QVERIFY(2 * QFontMetrics(question->font()).height() <= 41);
+}
+
+void FrmLayout::cutTextShowsAsToolTip_data()
+{
+    QTest::addColumn<int>("option");  // 0: the question
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short question") << 0 << " 1. What is the Symbol of Helium?" << false;
+    QTest::newRow("question of three lines")
+        << 0 << " 12. Which of the following long-winded descriptions names the one and only element whose "
+                "atomic number is exactly twelve, and why?" << true;
+    QTest::newRow("short option") << 2 << "He" << false;
+    QTest::newRow("option wider than its button")
+        << 3 << "The most common isotope of a very long-named element, by far" << true;
+    QTest::newRow("option with an ampersand") << 1 << "Salt & Pepper" << false;
+}
+
+// The layout cuts; the whole text stays one hover away.
+void FrmLayout::cutTextShowsAsToolTip()
+{
+    QFETCH(int, option);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    Session& s = *m_session;
+    QWidget* element = option == 0 ? static_cast<QWidget*>(s.question()) : s.answer(option);
+    if (option == 0)
+        s.window->setQuestion(toText(text));
+    else
+        s.window->setAnswerCaption(option, toText(text));
+    QCOMPARE(element->toolTip(), cut ? text : QString());
+    QCOMPARE(element->size(), option == 0 ? QSize(305, 41) : QSize(289, 17));
 }
 
 void FrmLayout::windowFontFallsBackToLiberationSans()

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <exception>
 
@@ -160,7 +161,7 @@ void Frm::createElements()
     setCentralWidget(client);
 
     m_question = fixedLabel(client, QStringLiteral("Question"), {16, 0, 305, 41},
-                            QStringLiteral("Choose a file category or press OK to begin the Orvandel quiz."));
+                            toQString(Text(WindowCommands::kIntroduction)));
     m_question->setFont(sansSerif(12, true));
     setTextColour(m_question, kNavy);
 
@@ -348,11 +349,25 @@ void Frm::setCategoryChecked(int index, bool checked) { setMarked(m_categories.a
 
 void Frm::setCategorySeparatorVisible(bool visible) { m_categorySeparator->setVisible(visible); }
 
-void Frm::setQuestion(const Text& caption) { m_question->setText(toQString(caption)); }
+void Frm::setQuestion(const Text& caption)
+{
+    const QString text = toQString(caption);
+    m_question->setText(text);
+    // What the fixed label cuts off below its edge can still be read as a tool tip.
+    const QRect needed = m_question->fontMetrics().boundingRect(
+        QRect(0, 0, m_question->width(), QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    m_question->setToolTip(needed.height() > m_question->height() ? text : QString());
+}
 
 void Frm::setAnswerCaption(int index, const Text& caption)
 {
-    m_answers.at(index - 1)->setText(literalCaption(caption));
+    QRadioButton* answer = m_answers.at(index - 1);
+    const QString text = toQString(caption);
+    answer->setText(literalCaption(caption));
+    // The option is one line: the room right of its circle.
+    const int room = answer->width() - answer->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, answer)
+                   - answer->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, answer);
+    answer->setToolTip(answer->fontMetrics().horizontalAdvance(text) > room ? text : QString());
 }
 
 void Frm::setAnswerVisible(int index, bool visible) { m_answers.at(index - 1)->setVisible(visible); }
