@@ -61,8 +61,11 @@ void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& det
     // author would have to look for it.
     if (!detail.empty()) {
         box.setInformativeText(toQString(detail));
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             label->setTextFormat(Qt::PlainText);
+            // Wide enough that a reason reads as a sentence, not a column of words.
+            label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 45);
+        }
     }
     box.exec();
 }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Takes the screenshots of docs/ under a virtual display: a rejected quiz file's box
+# with its reason, and a quiz in Greek. Needs xvfb-run, xdotool and ImageMagick's
+# import (not installed by scripts/setup: install them yourself).
+#   docs/take-screenshots.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One run of the program with FILE remembered; KEYS are typed once it shows, then
+# the screen is saved as OUT.
+shoot() {
+  local file=$1 keys=$2 out=$3
+  mkdir -p "$work/config/Kestrelon"
+  printf '[Settings]\nFilename=%s\n' "$file" > "$work/config/Kestrelon/Kestrelon.conf"
+  XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 480x300x24' bash -c '
+    "$0/bin/kestrelon" & program=$!
+    sleep 3
+    for key in $1; do xdotool key "$key"; sleep 0.5; done
+    import -window root "$2"
+    kill "$program"' "$build" "$keys" "$out"
+}
+
+# A data table that runs to the end of the file: the box shows why, then the dialog.
+printf 'KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nRivers;Country\r\nNile;Egypt\r\nRhine;Germany\r\n' \
+  > "$work/rivers.txt"
+shoot "$work/rivers.txt" "" "$work/rejected.png"
+convert "$work/rejected.png" -trim +repage "$root/docs/rejected-file.png"
+
+cp "$root/tests/data/check/greek.txt" "$work/greek.txt"
+shoot "$work/greek.txt" "space" "$work/greek.png"
+convert "$work/greek.png" -trim +repage "$root/docs/greek-quiz.png"
