@@ -7,8 +7,33 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace {
+
+// The arguments as UTF-8. On Windows the narrow ones are in the ANSI code page and
+// lose what it cannot show, so they are taken from the wide command line.
+std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
+{
+    std::vector<std::string> arguments;
+#ifdef _WIN32
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        static_assert(sizeof(wchar_t) == sizeof(char16_t));
+        for (int i = 0; i < count; ++i)
+            arguments.push_back(kestrelon::ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+        LocalFree(wide);
+    }
+#else
+    arguments.assign(argv, argv + argc);
+#endif
+    return arguments;
+}
 
 constexpr const char* kHelp =
     "Usage: kestrelon-check FILE...\n"
@@ -24,13 +49,14 @@ constexpr const char* kHelp =
 int main(int argc, char* argv[])
 {
     using namespace kestrelon;
-    if (argc < 2) {
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    if (arguments.size() < 2) {
         std::cerr << "kestrelon-check: no quiz file given\n" << kHelp;
         return 2;
     }
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             std::cout << kHelp;
             return 0;

@@ -4,14 +4,22 @@ cmake_minimum_required(VERSION 3.25)
 # as a last line "status N", with the expected lines. "@DATA@" stands for the test
 # data folder.
 #
-# cmake -DCHECKER=... -DDATA=... -DFILES=a.txt;b.txt -DEXPECTED=x.out -DACTUAL=y.out -P run_check.cmake
+# cmake -DCHECKER=... -DDATA=... -DFILES=a.txt;b.txt -DEXPECTED=x.out -DACTUAL=y.out [-DEMULATOR=wine] -P run_check.cmake
 
+# Under Wine the checker sees the host's root as drive Z:.
+set(data "${DATA}")
+if(EMULATOR)
+  string(REPLACE "/" "\\" data "Z:${DATA}")
+endif()
 set(paths "")
 foreach(file IN LISTS FILES)
-  list(APPEND paths "${DATA}/${file}")
+  list(APPEND paths "${data}/${file}")
 endforeach()
-execute_process(COMMAND "${CHECKER}" ${paths} OUTPUT_VARIABLE output RESULT_VARIABLE status)
-string(REPLACE "${DATA}" "@DATA@" output "${output}")
+execute_process(COMMAND ${EMULATOR} "${CHECKER}" ${paths} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+string(REPLACE "${data}" "@DATA@" output "${output}")
+if(EMULATOR)
+  string(REPLACE "\\" "/" output "${output}")
+endif()
 string(APPEND output "status ${status}\n")
 file(READ "${EXPECTED}" expected)
 if(NOT output STREQUAL expected)
