@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -70,6 +71,16 @@ void TextStream::detectEncoding()
 void Utf8Detector::feed(const char* bytes, std::size_t count)
 {
     for (std::size_t i = 0; i < count && m_valid; ++i) {
+        // Plain ASCII, most of any quiz, is passed over eight bytes at a time.
+        while (m_remaining == 0 && i + 8 <= count) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & 0x8080808080808080u) != 0)
+                break;
+            i += 8;
+        }
+        if (i == count)
+            break;
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (m_remaining > 0) {
             m_valid = byte >= m_low && byte <= m_high;
