@@ -129,6 +129,14 @@ private:
         return std::nullopt;
     }
 
+    std::optional<ReadLine> last(LineRole role) const
+    {
+        for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
+            if (line->role == role)
+                return *line;
+        return std::nullopt;
+    }
+
     void placeholders(const ReadLine& line, TextView text)
     {
         for (std::size_t open = text.find(u'['); open != TextView::npos; open = text.find(u'[', open + 1)) {
@@ -282,7 +290,7 @@ private:
 
     void data()
     {
-        const auto names = first(LineRole::FieldNames);
+        const auto names = last(LineRole::FieldNames);  // a later data block replaces an earlier one
         const int categories = m_quiz.catCount();
         const Text& delimiter = m_quiz.delimiter();
         std::vector<std::set<TextView>> values(static_cast<std::size_t>(categories));
