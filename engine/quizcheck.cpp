@@ -255,10 +255,14 @@ private:
             last = m_lines[i].number;
         }
         if (last != 0)
-            warn(m_lines[end].number, u"the data ends at this empty line, but lines " + Number(m_lines[end].number + 1)
-                                          + u" to " + Number(last)
-                                          + u" after it look like data lines and are never asked; remove the "
-                                            u"empty line");
+        {
+            const std::size_t first = m_lines[end].number + 1;
+            const Text which = first == last ? u"line " + Number(first) + u" after it looks like a data line and is"
+                                             : u"lines " + Number(first) + u" to " + Number(last)
+                                                   + u" after it look like data lines and are";
+            warn(m_lines[end].number, u"the data ends at this empty line, but " + which
+                                          + u" never asked; remove the empty line");
+        }
     }
 
     void defaultCategory()
@@ -306,10 +310,11 @@ private:
             if (!delimiter.empty())
                 for (auto pos = line.text.find(delimiter); pos != Text::npos; pos = line.text.find(delimiter, pos + 1))
                     ++fields;
-            if (fields < categories + 1)
-                warn(line.number, u"this data line has " + Number(fields) + u" field" + (fields == 1 ? u"" : u"s")
-                                      + u", the header names " + Number(categories) + u" categor"
-                                      + (categories == 1 ? u"y" : u"ies")
+            // The first field is the subject; the categories' values follow it.
+            if (const int given = fields - 1; given < categories)
+                warn(line.number, u"this data line has " + Number(given) + u" value" + (given == 1 ? u"" : u"s")
+                                      + u" after its subject, the header names " + Number(categories)
+                                      + u" categor" + (categories == 1 ? u"y" : u"ies")
                                       + u": the missing values show as empty options; add them");
             for (int c = 0; c < categories; ++c) {
                 const TextView value = LTrimView(FieldView(line.text, static_cast<std::int16_t>(c + 2), delimiter));
@@ -326,7 +331,8 @@ private:
             if (!m_window.captions[c].empty() && values[c].size() < 4)
                 warn(names->number, u"category " + Quoted(m_window.captions[c]) + u" has only "
                                         + Number(static_cast<long long>(values[c].size()))
-                                        + u" different values: options repeat; four or more give four "
+                                        + (values[c].size() == 1 ? u" different value" : u" different values")
+                                        + u": options repeat; four or more give four "
                                           u"different options");
     }
 

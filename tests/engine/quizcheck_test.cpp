@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"DefaultWithTrailingBlank", "KESTRELON=VER10\r\nDEFAULT=Colour \r\n" + kHead.substr(17) + kData + kAnswer + kTail,
                 2, u"has a blank around its name"},
     WarningCase{"TooFewFields", kHead + "a,red\r\nb\r\nc,blue\r\nd,white\r\ne,black\r\n\r\n" + kAnswer + kTail, 6,
-                u"this data line has 1 field, the header names 1 category"},
+                u"this data line has 0 values after its subject, the header names 1 category"},
     WarningCase{"AnswerBlockMissing", kHead + kData + kTail, 10, u"no ANSWER block"},
     WarningCase{"AnswerBlockBeforeData", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + kAnswer + "DATA=OBJECT\r\nT,Colour\r\n"
                 + kData + kTail, 3, u"comes before the data block"},
