@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "assets.h"
+#include "layout.h"
 #include "platform.h"
 #include "qttext.h"
 #include "random.h"
@@ -27,35 +28,50 @@ namespace kestrelon {
 
 namespace {
 
-const QString kWindowFontFamily = QStringLiteral("MS Sans Serif");
-const QColor kNavy(0, 0, 128);
-const QColor kGreen(0, 128, 0);
+QString tableText(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString tableName(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
 
 // "MS Sans Serif" is a Windows bitmap font; elsewhere Liberation Sans has its
 // metrics.
 void installFontSubstitutes()
 {
-    if (QFont::substitutes(kWindowFontFamily).isEmpty())
-        QFont::insertSubstitutions(kWindowFontFamily,
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-}
-
-QFont sansSerif(qreal points, bool bold)
-{
-    QFont font(kWindowFontFamily);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    const QString window = tableText(layout::kWindowFamily);
+    if (QFont::substitutes(window).isEmpty())
+        QFont::insertSubstitutions(window, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
 }
 
 // The decorative face of the logo text comes from fonts-cabinsketch, whose bold cut
 // registers under the family name without the blank.
-QFont displayFace()
+QFont tableFont(const layout::Font& spec)
 {
-    QFont font(QStringList{QStringLiteral("CabinSketch"), QStringLiteral("Cabin Sketch")});
-    font.setPointSize(18);
-    font.setBold(true);
+    QFont font(spec.face == layout::Face::Window
+                   ? QStringList{tableText(layout::kWindowFamily)}
+                   : QStringList{tableText(layout::kDisplayFamilyAlias),
+                                 tableText(layout::kDisplayFamily)});
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
     return font;
+}
+
+// The layout's places are twips; Qt scales its pixels itself, so they are taken at
+// 96 dpi.
+QRect pixels(const layout::Place& place)
+{
+    using layout::toPixels;
+    return {toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
+            toPixels(place.height, 96)};
+}
+
+QColor fixedColour(const layout::Colour& colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
@@ -68,10 +84,11 @@ void setTextColour(QWidget* widget, const QColor& colour)
 
 // A label that keeps its place and size: it wraps at word boundaries and cuts off
 // what falls below its lower edge.
-QLabel* fixedLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
+QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    auto* label = new QLabel(tableText(element.text), parent);
+    label->setObjectName(tableName(element.name));
+    const QRect geometry = pixels(element.place);
     label->setGeometry(geometry);
     label->setFixedSize(geometry.size());
     label->setTextFormat(Qt::PlainText);
@@ -95,6 +112,18 @@ void setMarked(QAction* action, bool checked)
     action->setChecked(checked);
     if (!checked)
         action->setCheckable(false);
+}
+
+// Colours and font of an element as the table gives them; the system's colour
+// roles are the palette's defaults already.
+void applyLook(QWidget* widget, const layout::Element& element)
+{
+    widget->setFont(tableFont(element.font));
+    if (element.foreground.kind == layout::Colour::Fixed)
+        setTextColour(widget, fixedColour(element.foreground));
+    // Labels are transparent unless the table gives them a background.
+    if (element.kind == layout::Kind::Label && element.background.kind != layout::Colour::Transparent)
+        widget->setAutoFillBackground(true);
 }
 
 QString arrayName(const char* name, int index)
@@ -140,7 +169,7 @@ Frm::Frm(Platform& platform, RandomSource& random, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(sansSerif(8.25, false));
+    setFont(tableFont(layout::kWindowFont));
 
     createElements();
     createMenus();
@@ -157,28 +186,25 @@ void Frm::createElements()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(347, 185);
+    client->setFixedSize(pixels(layout::kClientArea).size());
     setCentralWidget(client);
 
-    m_question = fixedLabel(client, QStringLiteral("Question"), {16, 0, 305, 41},
-                            toQString(Text(WindowCommands::kIntroduction)));
-    m_question->setFont(sansSerif(12, true));
-    setTextColour(m_question, kNavy);
+    const auto& question = layout::element(layout::Id::Question);
+    m_question = fixedLabel(client, question);
+    applyLook(m_question, question);
 
     m_answerGroup = new QButtonGroup(this);
     m_answerGroup->setExclusive(true);
-    static const char* const kLetters[] = {"a.", "b.", "c.", "d."};
     for (int i = 0; i < 4; ++i) {
-        const int top = 48 + 24 * i;
-        m_letters[i] = fixedLabel(client, arrayName("Label1", i + 1), {16, top, 17, 17},
-                                  QString::fromLatin1(kLetters[i]));
-        m_letters[i]->setAutoFillBackground(true);
+        const auto& letter = layout::element(layout::letter(i + 1));
+        m_letters[i] = fixedLabel(client, letter);
+        applyLook(m_letters[i], letter);
 
-        auto* answer = new QRadioButton(client);
-        answer->setObjectName(arrayName("Answer", i + 1));
-        answer->setGeometry(32, top, 289, 17);
-        answer->setFont(sansSerif(9.75, true));
-        setTextColour(answer, kNavy);
+        const auto& option = layout::element(layout::answer(i + 1));
+        auto* answer = new QRadioButton(tableText(option.text), client);
+        answer->setObjectName(tableName(option.name));
+        answer->setGeometry(pixels(option.place));
+        applyLook(answer, option);
         answer->installEventFilter(this);
         m_answerGroup->addButton(answer, i + 1);
         m_answers[i] = answer;
@@ -186,20 +212,20 @@ void Frm::createElements()
     connect(m_answerGroup, &QButtonGroup::idClicked, this,
             [this](int index) { run([&] { m_commands->answerClicked(index); }); });
 
+    const auto& logo = layout::element(layout::Id::Logo);
     m_logo = new LogoBox(client, logoPicture());
-    m_logo->setObjectName(QStringLiteral("Logo"));
-    m_logo->setGeometry(56, 48, 105, 89);
+    m_logo->setObjectName(tableName(logo.name));
+    m_logo->setGeometry(pixels(logo.place));
 
-    m_logoText = fixedLabel(client, QStringLiteral("LogoText"), {184, 64, 113, 73},
-                            QStringLiteral("Orvandel"));
-    m_logoText->setFont(displayFace());
-    setTextColour(m_logoText, kGreen);
-    m_logoText->setAutoFillBackground(true);
+    const auto& logoText = layout::element(layout::Id::LogoText);
+    m_logoText = fixedLabel(client, logoText);
+    applyLook(m_logoText, logoText);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), client);
-    m_ok->setObjectName(QStringLiteral("Ok"));
-    m_ok->setGeometry(136, 152, 65, 25);
-    m_ok->setFont(sansSerif(9.75, false));
+    const auto& ok = layout::element(layout::Id::Ok);
+    m_ok = new QPushButton(tableText(ok.text), client);
+    m_ok->setObjectName(tableName(ok.name));
+    m_ok->setGeometry(pixels(ok.place));
+    applyLook(m_ok, ok);
     // Neither default nor cancel button: Enter reaches OK through the key handling.
     m_ok->setAutoDefault(false);
     m_ok->setDefault(false);
@@ -259,9 +285,19 @@ void Frm::createMenus()
 
 std::array<QWidget*, 5> Frm::tabStops() const
 {
-    // The full order is Answer(2), Answer(3), Answer(4), Ok, the four letters,
-    // Question, Logo, LogoText, Answer(1); labels and the picture take no focus.
-    return {m_answers[1], m_answers[2], m_answers[3], m_ok, m_answers[0]};
+    // The table's tab order with the labels and the picture left out: they take no
+    // focus.
+    std::array<QWidget*, 5> stops{};
+    std::size_t next = 0;
+    for (layout::Id id : layout::tabOrder()) {
+        const auto& element = layout::element(id);
+        if (!element.tabStop)
+            continue;
+        stops.at(next++) = element.kind == layout::Kind::Button
+                               ? static_cast<QWidget*>(m_ok)
+                               : m_answers.at(static_cast<int>(id) - static_cast<int>(layout::Id::Answer1));
+    }
+    return stops;
 }
 
 void Frm::setTabOrder()

@@ -1,0 +1,168 @@
+#pragma once
+// The main window's layout, once for every face of it: places and sizes in twips,
+// texts at creation, fonts, colours and tab order of the elements. The Qt window
+// and the Win32 window both build themselves from this table, so a change to the
+// layout is made here and nowhere else.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kestrelon::layout {
+
+// Twips (1/1440 inch) from the top-left corner of the client area.
+struct Place {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// Twips as pixels at dpi, rounded to the nearest: at 96 dpi 15 twips make one pixel.
+constexpr int toPixels(int twips, int dpi)
+{
+    return (twips * dpi + 720) / 1440;
+}
+
+// The fixed client area below the menu bar: 347 x 185 pixels at 96 dpi.
+inline constexpr Place kClientArea{0, 0, 5205, 2775};
+
+enum class Face {
+    Window,   // "MS Sans Serif": the system's mapping of the name
+    Display,  // the decorative display face of the logo text
+};
+
+struct Font {
+    Face face;
+    double points;
+    bool bold;
+};
+
+inline constexpr std::u16string_view kWindowFamily = u"MS Sans Serif";
+// Cabin Sketch, registered by some systems without the blank.
+inline constexpr std::u16string_view kDisplayFamily = u"Cabin Sketch";
+inline constexpr std::u16string_view kDisplayFamilyAlias = u"CabinSketch";
+
+// The font of the window and of elements with none of their own.
+inline constexpr Font kWindowFont{Face::Window, 8.25, false};
+
+// A colour: one of the system's colour roles (following the user's scheme), a fixed
+// colour, or no background at all.
+struct Colour {
+    enum Kind { ButtonFace, ButtonText, WindowBackground, WindowText, Fixed, Transparent };
+    Kind kind;
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+inline constexpr Colour kNavy{Colour::Fixed, 0, 0, 128};
+inline constexpr Colour kGreen{Colour::Fixed, 0, 128, 0};
+
+enum class Kind { Label, Option, Picture, Button };
+
+// The elements in the order of the table below.
+enum class Id {
+    Question,
+    Letter1, Letter2, Letter3, Letter4,
+    Answer1, Answer2, Answer3, Answer4,
+    Logo,
+    LogoText,
+    Ok,
+};
+inline constexpr int kElementCount = 12;
+
+struct Element {
+    Id id;
+    std::string_view name;
+    Kind kind;
+    Place place;
+    std::u16string_view text;  // at creation
+    Font font;
+    Colour foreground;
+    Colour background;
+    int tabIndex;
+    // Takes the focus by Tab when visible and enabled; labels and the picture never do.
+    bool tabStop;
+};
+
+inline constexpr std::u16string_view kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
+
+// The option rows begin at 720 twips and follow each other every 360.
+inline constexpr int kFirstRow = 720;
+inline constexpr int kRowStep = 360;
+
+inline constexpr Font kAnswerFont{Face::Window, 9.75, true};
+inline constexpr Colour kDefaultText{Colour::ButtonText};
+inline constexpr Colour kDefaultBackground{Colour::ButtonFace};
+
+inline constexpr std::array<Element, kElementCount> kElements{{
+    {Id::Question, "Question", Kind::Label, {240, 0, 4575, 615}, kIntro, {Face::Window, 12, true},
+     kNavy, {Colour::Transparent}, 8, false},
+    {Id::Letter1, "Label1(1)", Kind::Label, {240, kFirstRow, 255, 255}, u"a.", kWindowFont,
+     kDefaultText, kDefaultBackground, 4, false},
+    {Id::Letter2, "Label1(2)", Kind::Label, {240, kFirstRow + kRowStep, 255, 255}, u"b.", kWindowFont,
+     kDefaultText, kDefaultBackground, 5, false},
+    {Id::Letter3, "Label1(3)", Kind::Label, {240, kFirstRow + 2 * kRowStep, 255, 255}, u"c.", kWindowFont,
+     kDefaultText, kDefaultBackground, 6, false},
+    {Id::Letter4, "Label1(4)", Kind::Label, {240, kFirstRow + 3 * kRowStep, 255, 255}, u"d.", kWindowFont,
+     kDefaultText, kDefaultBackground, 7, false},
+    {Id::Answer1, "Answer(1)", Kind::Option, {480, kFirstRow, 4335, 255}, u"", kAnswerFont, kNavy,
+     kDefaultBackground, 11, true},
+    {Id::Answer2, "Answer(2)", Kind::Option, {480, kFirstRow + kRowStep, 4335, 255}, u"", kAnswerFont, kNavy,
+     kDefaultBackground, 0, true},
+    {Id::Answer3, "Answer(3)", Kind::Option, {480, kFirstRow + 2 * kRowStep, 4335, 255}, u"", kAnswerFont,
+     kNavy, kDefaultBackground, 1, true},
+    {Id::Answer4, "Answer(4)", Kind::Option, {480, kFirstRow + 3 * kRowStep, 4335, 255}, u"", kAnswerFont,
+     kNavy, kDefaultBackground, 2, true},
+    {Id::Logo, "Logo", Kind::Picture, {840, 720, 1575, 1335}, u"", kWindowFont,
+     {Colour::WindowText}, {Colour::WindowBackground}, 9, false},
+    {Id::LogoText, "LogoText", Kind::Label, {2760, 960, 1695, 1095}, u"Orvandel", {Face::Display, 18, true},
+     kGreen, kDefaultBackground, 10, false},
+    {Id::Ok, "Ok", Kind::Button, {2040, 2280, 975, 375}, u"OK", {Face::Window, 9.75, false}, kDefaultText,
+     kDefaultBackground, 3, true},
+}};
+
+constexpr const Element& element(Id id)
+{
+    return kElements[static_cast<int>(id)];
+}
+
+constexpr Id answer(int index)  // 1 to 4
+{
+    return static_cast<Id>(static_cast<int>(Id::Answer1) + index - 1);
+}
+
+constexpr Id letter(int index)  // 1 to 4
+{
+    return static_cast<Id>(static_cast<int>(Id::Letter1) + index - 1);
+}
+
+constexpr bool tableIsConsistent()
+{
+    std::array<bool, kElementCount> tabIndexTaken{};
+    for (int i = 0; i < kElementCount; ++i) {
+        const Element& e = kElements[i];
+        if (static_cast<int>(e.id) != i || e.tabIndex < 0 || e.tabIndex >= kElementCount
+            || tabIndexTaken[e.tabIndex])
+            return false;
+        tabIndexTaken[e.tabIndex] = true;
+    }
+    return true;
+}
+static_assert(tableIsConsistent(), "rows in Id order, tab indices 0 to 11 once each");
+
+// Every element by its tab index, 0 first.
+constexpr std::array<Id, kElementCount> tabOrder()
+{
+    std::array<Id, kElementCount> order{};
+    for (const Element& e : kElements)
+        order[e.tabIndex] = e.id;
+    return order;
+}
+
+// The logo bitmap is drawn at its own size from the inner top-left corner of Logo.
+inline constexpr int kLogoWidth = 106;
+inline constexpr int kLogoHeight = 93;
+
+}  // namespace kestrelon::layout
