@@ -1,0 +1,796 @@
+#include "frm.h"
+
+#include "about.h"
+#include "assets.h"
+#include "platform.h"
+#include "random.h"
+#include "windowcommands.h"
+#include "wintext.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace kestrelon::win32 {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"KestrelonFrm";
+// Fixed single border with the system menu and the close button; no minimize or
+// maximize button, no sizing border.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+int controlId(layout::Id id)
+{
+    return kFirstElement + static_cast<int>(id);
+}
+
+// The element of a control id, or -1.
+int elementIndex(int id)
+{
+    const int index = id - kFirstElement;
+    return index >= 0 && index < layout::kElementCount ? index : -1;
+}
+
+int answerIndexOf(int id)  // 1 to 4, or 0
+{
+    return id >= kAnswer1 && id <= kAnswer4 ? id - kAnswer1 + 1 : 0;
+}
+
+// Toolkits read "&" as an access-key mark; the program's captions never mean one.
+std::wstring literalCaption(const Text& caption)
+{
+    std::wstring wide;
+    for (wchar_t c : toWide(caption)) {
+        wide += c;
+        if (c == L'&')
+            wide += L'&';
+    }
+    return wide;
+}
+
+COLORREF colourOf(const layout::Colour& colour)
+{
+    switch (colour.kind) {
+    case layout::Colour::Fixed:
+        return RGB(colour.red, colour.green, colour.blue);
+    case layout::Colour::ButtonText:
+        return GetSysColor(COLOR_BTNTEXT);
+    case layout::Colour::WindowBackground:
+        return GetSysColor(COLOR_WINDOW);
+    case layout::Colour::WindowText:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case layout::Colour::ButtonFace:
+    case layout::Colour::Transparent:
+        break;
+    }
+    return GetSysColor(COLOR_BTNFACE);
+}
+
+HBRUSH brushOf(const layout::Colour& colour)
+{
+    return GetSysColorBrush(colour.kind == layout::Colour::WindowBackground ? COLOR_WINDOW : COLOR_BTNFACE);
+}
+
+RECT pixels(const layout::Place& place, int dpi)
+{
+    using layout::toPixels;
+    const int left = toPixels(place.left, dpi);
+    const int top = toPixels(place.top, dpi);
+    return {left, top, left + toPixels(place.width, dpi), top + toPixels(place.height, dpi)};
+}
+
+bool hasStyle(HWND window, LONG_PTR style)
+{
+    return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0;
+}
+
+void setStyle(HWND window, LONG_PTR style, bool on)
+{
+    const LONG_PTR old = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, on ? old | style : old & ~style);
+}
+
+void registerWindowClass()
+{
+    static const ATOM atom = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window at creation
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExW(&windowClass);
+    }();
+    (void)atom;
+}
+
+}  // namespace
+
+Frm::Frm(Platform& platform, RandomSource& random) : m_platform(platform)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    registerDisplayFace();
+    registerWindowClass();
+
+    // The frame is sized once the window knows its DPI.
+    m_window = CreateWindowExW(kWindowExStyle, kWindowClass, toWide(ThisApplication().title).c_str(),
+                               kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!m_window)
+        throw std::runtime_error("the window could not be created");
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Frm::windowProc));
+
+    m_logo = logoPicture();
+    m_dpi = static_cast<int>(GetDpiForWindow(m_window));
+    createMenus();
+    createElements();
+    applyDpi(m_dpi);
+
+    m_commands = std::make_unique<WindowCommands>(*this, platform, random);
+}
+
+Frm::~Frm()
+{
+    if (m_window) {
+        onDestroyed = nullptr;
+        DestroyWindow(m_window);
+    }
+}
+
+void Frm::createElements()
+{
+    // Created in tab order, which the dialog manager follows for Tab.
+    for (layout::Id id : layout::tabOrder()) {
+        const layout::Element& e = layout::element(id);
+        const wchar_t* windowClass = WC_STATICW;
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD exStyle = 0;
+        switch (e.kind) {
+        case layout::Kind::Label:
+            // Wraps at word boundaries, cuts off below its lower edge, never grows.
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case layout::Kind::Option:
+            // Selection is the window's own: the options are one group wherever the
+            // tab order puts them.
+            windowClass = WC_BUTTONW;
+            style |= BS_RADIOBUTTON | BS_LEFT | BS_VCENTER | WS_TABSTOP;
+            break;
+        case layout::Kind::Picture:
+            style |= SS_OWNERDRAW;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case layout::Kind::Button:
+            // Neither default nor cancel button.
+            windowClass = WC_BUTTONW;
+            style |= BS_PUSHBUTTON | WS_TABSTOP;
+            break;
+        }
+        HWND control = CreateWindowExW(exStyle, windowClass, toWide(e.text).c_str(), style, 0, 0, 0, 0,
+                                       m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
+                                       GetModuleHandleW(nullptr), nullptr);
+        m_elements[static_cast<int>(id)] = control;
+        if (e.kind == layout::Kind::Option || e.kind == layout::Kind::Button)
+            SetWindowSubclass(control, &Frm::elementProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+void Frm::createMenus()
+{
+    m_fileItems = {
+        {kOpen, u"Open"},
+        {kSeparatorOpen, {}, true},
+        {kResetScore, u"Reset Score"},
+        {kSepClearScore, {}, true},
+        {kAll, u"All", false, false},
+    };
+    for (int i = 0; i < 10; ++i)
+        m_fileItems.push_back({kCategory1 + i, {}, false, false});
+    // Hidden until a quiz file names its categories.
+    m_fileItems.push_back({kSepCategory, {}, true, false});
+    m_fileItems.push_back({kExit, u"Exit"});
+
+    m_menuBar = CreateMenu();
+    m_fileMenu = CreatePopupMenu();
+    m_helpMenu = CreatePopupMenu();
+    AppendMenuW(m_helpMenu, MF_STRING, kHelpTopics, L"Help Topics");
+    AppendMenuW(m_helpMenu, MF_STRING, kAbout, L"About");
+    AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_fileMenu), L"File");
+    AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_helpMenu), L"Help");
+    layOutFileMenu();
+    SetMenu(m_window, m_menuBar);
+}
+
+void Frm::layOutFileMenu()
+{
+    while (GetMenuItemCount(m_fileMenu) > 0)
+        DeleteMenu(m_fileMenu, 0, MF_BYPOSITION);
+    for (const MenuItem& item : m_fileItems) {
+        if (!item.visible)
+            continue;
+        const std::wstring caption = literalCaption(item.caption);
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (item.separator ? 0 : MIIM_STRING);
+        info.fType = item.separator ? MFT_SEPARATOR : MFT_STRING;
+        info.fState = item.checked ? MFS_CHECKED : MFS_UNCHECKED;
+        info.wID = static_cast<UINT>(item.id);
+        info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+        InsertMenuItemW(m_fileMenu, static_cast<UINT>(GetMenuItemCount(m_fileMenu)), TRUE, &info);
+    }
+}
+
+Frm::MenuItem& Frm::menuItem(int id)
+{
+    for (MenuItem& item : m_fileItems)
+        if (item.id == id)
+            return item;
+    throw std::out_of_range("no such menu item");
+}
+
+const Frm::MenuItem& Frm::menuItem(int id) const
+{
+    return const_cast<Frm*>(this)->menuItem(id);
+}
+
+HFONT Frm::font(layout::Id id) const
+{
+    return m_fonts[static_cast<int>(id)].get();
+}
+
+void Frm::createFonts()
+{
+    for (const layout::Element& e : layout::kElements) {
+        const auto family = toWide(e.font.face == layout::Face::Window ? layout::kWindowFamily
+                                                                       : layout::kDisplayFamily);
+        LOGFONTW spec{};
+        // Negative: the character height, not the cell's.
+        spec.lfHeight = -static_cast<LONG>(std::lround(e.font.points * m_dpi / 72.0));
+        spec.lfWeight = e.font.bold ? FW_BOLD : FW_NORMAL;
+        spec.lfCharSet = DEFAULT_CHARSET;
+        spec.lfQuality = DEFAULT_QUALITY;
+        family.copy(spec.lfFaceName, LF_FACESIZE - 1);
+        m_fonts[static_cast<int>(e.id)].reset(CreateFontIndirectW(&spec));
+        SendMessageW(element(e.id), WM_SETFONT, reinterpret_cast<WPARAM>(font(e.id)), FALSE);
+    }
+}
+
+void Frm::applyDpi(int dpi)
+{
+    m_dpi = dpi;
+    createFonts();
+    for (const layout::Element& e : layout::kElements) {
+        const RECT r = pixels(e.place, dpi);
+        SetWindowPos(element(e.id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_icon = windowIcon(GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
+    SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.get()));
+    SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
+    fitWindowToClientArea(nullptr);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void Frm::fitWindowToClientArea(const RECT* suggested)
+{
+    const RECT client = pixels(layout::kClientArea, m_dpi);
+    RECT frame = client;
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle, static_cast<UINT>(m_dpi));
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    int x = 0;
+    int y = 0;
+    if (suggested) {
+        x = suggested->left;
+        y = suggested->top;
+    } else {
+        flags |= SWP_NOMOVE;
+    }
+    SetWindowPos(m_window, nullptr, x, y, frame.right - frame.left, frame.bottom - frame.top, flags);
+    // The frame's parts need not scale as the estimate assumes (a menu bar that
+    // wraps, or one drawn at the system's DPI): make up the difference once.
+    RECT actual{};
+    GetClientRect(m_window, &actual);
+    const int wrongWidth = client.right - actual.right;
+    const int wrongHeight = client.bottom - actual.bottom;
+    if (wrongWidth != 0 || wrongHeight != 0)
+        SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left + wrongWidth,
+                     frame.bottom - frame.top + wrongHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+template <class Command>
+void Frm::run(Command&& command)
+{
+    const HWND previous = GetFocus();
+    try {
+        command();
+    } catch (const std::exception&) {
+        // A command that fails on a malformed quiz leaves the window as it is.
+    }
+    if (m_commands->ended()) {
+        if (m_window)
+            DestroyWindow(m_window);
+        return;
+    }
+    keepFocus(previous);
+}
+
+bool Frm::load()
+{
+    run([&] { m_commands->startUp(); });
+    if (m_commands->ended())
+        return false;
+    focusFirst();
+    return true;
+}
+
+HWND Frm::tabStopAfter(HWND control) const
+{
+    HWND next = GetNextDlgTabItem(m_window, control, FALSE);
+    return next && IsChild(m_window, next) ? next : nullptr;
+}
+
+void Frm::focusFirst()
+{
+    // The first tab stop that is shown and enabled; when the window is hidden it
+    // takes the focus once it becomes active.
+    HWND first = nullptr;
+    for (layout::Id id : layout::tabOrder()) {
+        HWND control = element(id);
+        if (layout::element(id).tabStop && hasStyle(control, WS_VISIBLE) && !hasStyle(control, WS_DISABLED)) {
+            first = control;
+            break;
+        }
+    }
+    m_lastFocus = first;
+    if (first && GetActiveWindow() == m_window) {
+        m_takingFocus = true;
+        SetFocus(first);
+        m_takingFocus = false;
+    }
+}
+
+// A control that loses the focus by being hidden or disabled hands it on to the
+// next tab stop, as a dialog does.
+void Frm::keepFocus(HWND previous)
+{
+    if (!m_window)
+        return;
+    HWND focus = GetFocus();
+    const bool usable = focus && IsChild(m_window, focus) && IsWindowVisible(focus) && IsWindowEnabled(focus);
+    if (usable) {
+        m_lastFocus = focus;
+        return;
+    }
+    if (focus && !IsChild(m_window, focus) && focus != m_window)
+        return;  // the focus is in another window, such as the help viewer
+    HWND next = previous && IsChild(m_window, previous) ? tabStopAfter(previous) : nullptr;
+    if (next && IsWindowVisible(next) && IsWindowEnabled(next)) {
+        m_lastFocus = next;
+        if (GetActiveWindow() == m_window) {
+            m_takingFocus = true;
+            SetFocus(next);
+            m_takingFocus = false;
+        }
+    } else {
+        focusFirst();
+    }
+}
+
+bool Frm::preTranslate(MSG& message)
+{
+    return m_window && IsDialogMessageW(m_window, &message);
+}
+
+LRESULT CALLBACK Frm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* frm = reinterpret_cast<Frm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!frm)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return frm->handle(message, wParam, lParam);
+}
+
+LRESULT Frm::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->code == NM_CUSTOMDRAW && answerIndexOf(static_cast<int>(header->idFrom)))
+            return customDraw(*reinterpret_cast<NMCUSTOMDRAW*>(lParam));
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return controlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM: {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw.CtlID == static_cast<UINT>(kLogo)) {
+            drawLogo(draw);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+        }
+        break;
+    case WM_SETFOCUS:
+        // The window itself takes no keys: the focus goes on to its control.
+        if (m_lastFocus && IsWindowVisible(m_lastFocus) && IsWindowEnabled(m_lastFocus)) {
+            m_takingFocus = true;
+            SetFocus(m_lastFocus);
+            m_takingFocus = false;
+        } else {
+            focusFirst();
+        }
+        return 0;
+    case WM_DPICHANGED:
+        m_dpi = HIWORD(wParam);
+        applyDpi(m_dpi);
+        fitWindowToClientArea(reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(m_window);
+        return 0;
+    case WM_NCDESTROY: {
+        const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        m_window = nullptr;
+        m_elements.fill(nullptr);
+        if (onDestroyed)
+            onDestroyed();
+        return result;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void Frm::command(int id, int notification)
+{
+    if (const int index = answerIndexOf(id)) {
+        if (notification == BN_CLICKED && !m_takingFocus) {
+            setAnswerSelected(index, true);
+            run([&] { m_commands->answerClicked(index); });
+        }
+        return;
+    }
+    if (id == kOk) {
+        if (notification == BN_CLICKED)
+            run([&] { m_commands->ok(); });
+        return;
+    }
+    if (id >= kCategory1 && id < kCategory1 + 10) {
+        run([&] { m_commands->category(id - kCategory1 + 1); });
+        return;
+    }
+    switch (id) {
+    case kOpen:
+        run([&] { m_commands->open(); });
+        break;
+    case kResetScore:
+        run([&] { m_commands->resetScore(); });
+        break;
+    case kAll:
+        run([&] { m_commands->allCategories(); });
+        break;
+    case kExit:
+        run([&] { m_commands->exit(); });
+        break;
+    case kHelpTopics:
+        run([&] { m_commands->helpTopics(); });
+        break;
+    case kAbout:
+        run([&] { m_commands->about(); });
+        break;
+    default:
+        // IDCANCEL from Esc among them: OK is not the cancel button.
+        break;
+    }
+}
+
+LRESULT CALLBACK Frm::elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR frm)
+{
+    return reinterpret_cast<Frm*>(frm)->handleElement(control, message, wParam, lParam);
+}
+
+// The options and OK: every character goes to the key handling, Enter included,
+// which the dialog manager would otherwise turn into a press of the focused button.
+LRESULT Frm::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTCHARS;
+        const auto* pending = reinterpret_cast<const MSG*>(lParam);
+        if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_CHAR: {
+        const int key = static_cast<int>(wParam & 0xFFFF);
+        run([&] { m_commands->keyPress(key); });
+        if (!m_window)
+            return 0;
+        const int upper = key >= 97 ? key - 32 : key;
+        if (key == 13 || (upper >= 'A' && upper <= 'D'))
+            return 0;
+        break;  // the space bar still presses a focused OK
+    }
+    case WM_SETFOCUS: {
+        const bool taking = m_takingFocus;
+        m_takingFocus = true;
+        const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
+        m_takingFocus = taking;
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(control, &Frm::elementProc, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+LRESULT Frm::controlColour(HDC dc, HWND control)
+{
+    const int index = elementIndex(GetDlgCtrlID(control));
+    if (index < 0)
+        return DefWindowProcW(m_window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(control));
+    const layout::Element& e = layout::kElements[static_cast<std::size_t>(index)];
+    SetTextColor(dc, colourOf(e.foreground));
+    if (e.background.kind == layout::Colour::Transparent) {
+        SetBkMode(dc, TRANSPARENT);
+    } else {
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, colourOf(e.background));
+    }
+    return reinterpret_cast<LRESULT>(brushOf(e.background));
+}
+
+// Themed radio buttons draw their text in the theme's colour, whatever the window
+// asks for; so the options draw themselves, circle, navy text and focus frame.
+LRESULT Frm::customDraw(NMCUSTOMDRAW& draw)
+{
+    if (draw.dwDrawStage != CDDS_PREPAINT)
+        return CDRF_DODEFAULT;
+    paintAnswer(draw);
+    return CDRF_SKIPDEFAULT;
+}
+
+void Frm::paintAnswer(const NMCUSTOMDRAW& draw)
+{
+    HWND control = draw.hdr.hwndFrom;
+    const int index = answerIndexOf(static_cast<int>(draw.hdr.idFrom));
+    const layout::Element& e = layout::element(layout::answer(index));
+    HDC dc = draw.hdc;
+    RECT bounds{};
+    GetClientRect(control, &bounds);
+    FillRect(dc, &bounds, brushOf(e.background));
+
+    const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool disabled = draw.uItemState & CDIS_DISABLED;
+    const bool pressed = draw.uItemState & CDIS_SELECTED;
+    const bool hot = draw.uItemState & CDIS_HOT;
+    int glyph = MulDiv(13, m_dpi, 96);
+    RECT circle{};
+    if (HTHEME theme = OpenThemeData(control, L"Button")) {
+        const int state = (checked ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL)
+                        + (disabled ? 3 : pressed ? 2 : hot ? 1 : 0);
+        SIZE size{};
+        if (SUCCEEDED(GetThemePartSize(theme, dc, BP_RADIOBUTTON, state, nullptr, TS_DRAW, &size)) && size.cx > 0)
+            glyph = size.cx;
+        circle = {bounds.left, (bounds.top + bounds.bottom - glyph) / 2, bounds.left + glyph,
+                  (bounds.top + bounds.bottom - glyph) / 2 + glyph};
+        DrawThemeBackground(theme, dc, BP_RADIOBUTTON, state, &circle, nullptr);
+        CloseThemeData(theme);
+    } else {
+        circle = {bounds.left, (bounds.top + bounds.bottom - glyph) / 2, bounds.left + glyph,
+                  (bounds.top + bounds.bottom - glyph) / 2 + glyph};
+        DrawFrameControl(dc, &circle, DFC_BUTTON,
+                         DFCS_BUTTONRADIO | (checked ? DFCS_CHECKED : 0) | (pressed ? DFCS_PUSHED : 0)
+                             | (disabled ? DFCS_INACTIVE : 0));
+    }
+
+    const int length = GetWindowTextLengthW(control);
+    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(control, caption.data(), length + 1);
+    caption.resize(static_cast<std::size_t>(length));
+    const Selected font(dc, this->font(e.id));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : colourOf(e.foreground));
+    RECT text = bounds;
+    text.left = circle.right + MulDiv(4, m_dpi, 96);
+    // "&&" stands for "&": the captions carry no access keys.
+    const UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_HIDEPREFIX;
+    DrawTextW(dc, caption.c_str(), length, &text, format);
+    const LRESULT cues = SendMessageW(control, WM_QUERYUISTATE, 0, 0);
+    if ((draw.uItemState & CDIS_FOCUS) && !(cues & UISF_HIDEFOCUS) && length > 0) {
+        RECT frame = text;
+        DrawTextW(dc, caption.c_str(), length, &frame, format | DT_CALCRECT);
+        const int height = frame.bottom - frame.top;
+        frame.top = (bounds.top + bounds.bottom - height) / 2;
+        frame.bottom = frame.top + height;
+        InflateRect(&frame, 1, 0);
+        frame.right = std::min(frame.right, bounds.right);
+        DrawFocusRect(dc, &frame);
+    }
+}
+
+// The bitmap at its own size (in the window's pixels) from the inner top-left
+// corner, cut off by the border, never shrunk to fit.
+void Frm::drawLogo(const DRAWITEMSTRUCT& draw)
+{
+    const layout::Element& e = layout::element(layout::Id::Logo);
+    FillRect(draw.hDC, &draw.rcItem, brushOf(e.background));
+    if (!m_logo)
+        return;
+    HDC source = CreateCompatibleDC(draw.hDC);
+    {
+        const Selected picture(source, m_logo.get());
+        const int width = MulDiv(layout::kLogoWidth, m_dpi, 96);
+        const int height = MulDiv(layout::kLogoHeight, m_dpi, 96);
+        SetStretchBltMode(draw.hDC, HALFTONE);
+        SetBrushOrgEx(draw.hDC, 0, 0, nullptr);
+        StretchBlt(draw.hDC, 0, 0, width, height, source, 0, 0, layout::kLogoWidth, layout::kLogoHeight, SRCCOPY);
+    }
+    DeleteDC(source);
+}
+
+void Frm::updateAnswerTabStops()
+{
+    // The options are one stop for Tab: the selected one, or each while none is.
+    int selected = 0;
+    for (int i = 1; i <= 4; ++i)
+        if (answerSelected(i))
+            selected = i;
+    for (int i = 1; i <= 4; ++i)
+        setStyle(answer(i), WS_TABSTOP, selected == 0 || selected == i);
+}
+
+void Frm::setTitle(const Text& title)
+{
+    SetWindowTextW(m_window, toWide(title).c_str());
+}
+
+void Frm::setAllVisible(bool visible)
+{
+    menuItem(kAll).visible = visible;
+    layOutFileMenu();
+}
+
+void Frm::setAllChecked(bool checked)
+{
+    menuItem(kAll).checked = checked;
+    layOutFileMenu();
+}
+
+Text Frm::allCaption() const
+{
+    return menuItem(kAll).caption;
+}
+
+void Frm::setCategoryCaption(int index, const Text& caption)
+{
+    menuItem(kCategory1 + index - 1).caption = caption;
+    layOutFileMenu();
+}
+
+Text Frm::categoryCaption(int index) const
+{
+    if (index < 1 || index > 10)
+        throw std::out_of_range("no such category item");
+    return menuItem(kCategory1 + index - 1).caption;
+}
+
+void Frm::setCategoryVisible(int index, bool visible)
+{
+    if (index < 1 || index > 10)
+        throw std::out_of_range("no such category item");
+    menuItem(kCategory1 + index - 1).visible = visible;
+    layOutFileMenu();
+}
+
+void Frm::setCategoryChecked(int index, bool checked)
+{
+    if (index < 1 || index > 10)
+        throw std::out_of_range("no such category item");
+    menuItem(kCategory1 + index - 1).checked = checked;
+    layOutFileMenu();
+}
+
+void Frm::setCategorySeparatorVisible(bool visible)
+{
+    menuItem(kSepCategory).visible = visible;
+    layOutFileMenu();
+}
+
+void Frm::setQuestion(const Text& caption)
+{
+    SetWindowTextW(element(layout::Id::Question), toWide(caption).c_str());
+}
+
+void Frm::setAnswerCaption(int index, const Text& caption)
+{
+    SetWindowTextW(answer(index), literalCaption(caption).c_str());
+}
+
+void Frm::setAnswerVisible(int index, bool visible)
+{
+    ShowWindow(answer(index), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+// Visibility as the element's own setting, which holds before the window is shown.
+bool Frm::answerVisible(int index) const
+{
+    return hasStyle(answer(index), WS_VISIBLE);
+}
+
+void Frm::setAnswerSelected(int index, bool selected)
+{
+    if (index < 1 || index > 4)
+        throw std::out_of_range("no such option");
+    for (int i = 1; i <= 4; ++i) {
+        if (i == index)
+            SendMessageW(answer(i), BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
+        else if (selected)
+            SendMessageW(answer(i), BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    updateAnswerTabStops();
+}
+
+bool Frm::answerSelected(int index) const
+{
+    return SendMessageW(answer(index), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Frm::setLetterVisible(int index, bool visible)
+{
+    ShowWindow(element(layout::letter(index)), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Frm::setLogoVisible(bool visible)
+{
+    ShowWindow(element(layout::Id::Logo), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Frm::setLogoTextVisible(bool visible)
+{
+    ShowWindow(element(layout::Id::LogoText), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Frm::setOkEnabled(bool enabled)
+{
+    EnableWindow(ok(), enabled ? TRUE : FALSE);
+}
+
+void Frm::showExplanation(const Text& text)
+{
+    m_platform.showMessage(text, MessageIcon::None);
+}
+
+Text Frm::filename() const
+{
+    return m_commands ? m_commands->filename() : Text();
+}
+
+}  // namespace kestrelon::win32

@@ -1,0 +1,31 @@
+// kestrelon.exe: the quiz player on Windows. Start-up runs before the window is
+// first shown, so a missing quiz file is asked for first, and a cancel ends the
+// program unseen.
+
+#include "frm.h"
+#include "random.h"
+#include "win32platform.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+{
+    kestrelon::RandomSource random;
+    kestrelon::win32::Win32Platform platform;
+    kestrelon::win32::Frm window(platform, random);
+    platform.setWindow(window.handle());
+    window.onDestroyed = [] { PostQuitMessage(0); };
+    if (!window.load())
+        return 0;
+    ShowWindow(window.handle(), show);
+    UpdateWindow(window.handle());
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (window.preTranslate(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
