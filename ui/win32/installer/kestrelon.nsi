@@ -1,0 +1,82 @@
+; The Windows installer: the program, its help file and the sample quiz side by
+; side in one folder, a Start-menu entry, and an uninstaller that takes away just
+; those. The user's quiz files and the remembered quiz file (the registry key
+; Software\Kestrelon\Kestrelon) stay.
+;
+; Built by the build's "installer" target, which passes the file paths and the
+; application's identity:
+;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=...
+;            -DPROGRAM=... -DHELPFILE=... -DSAMPLE=... -DICON=... -DOUTFILE=... kestrelon.nsi
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+; A per-user install: no administrator rights are needed, and the program writes
+; nothing beside itself.
+RequestExecutionLevel user
+ManifestDPIAware true
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${TITLE}"
+
+Name "${TITLE}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${TITLE}"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${TITLE} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "${TITLE}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${TITLE} ${VERSION} setup"
+VIAddVersionKey /LANG=1033 "CompanyName" "${COMPANY}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
+
+!include "MUI2.nsh"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\kestrelon.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${TITLE}"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Section "${TITLE}"
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  File "/oname=kestrelon.exe" "${PROGRAM}"
+  File "/oname=QuizHelp.chm" "${HELPFILE}"
+  File "/oname=Orvandel.txt" "${SAMPLE}"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${TITLE}.lnk" "$INSTDIR\kestrelon.exe" "" "$INSTDIR\kestrelon.exe" 0
+
+  ; Listed with the installed apps, where it can be removed.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${TITLE}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrelon.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\${TITLE}.lnk"
+  Delete "$INSTDIR\kestrelon.exe"
+  Delete "$INSTDIR\QuizHelp.chm"
+  Delete "$INSTDIR\Orvandel.txt"
+  Delete "$INSTDIR\Uninstall.exe"
+  ; Only when empty: quiz files the user keeps here stay, and so does their folder.
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
