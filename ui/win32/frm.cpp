@@ -98,12 +98,12 @@ void setStyle(HWND window, LONG_PTR style, bool on)
     SetWindowLongPtrW(window, GWL_STYLE, on ? old | style : old & ~style);
 }
 
-void registerWindowClass()
+void registerWindowClass(WNDPROC windowProc)
 {
-    static const ATOM atom = [] {
+    static const ATOM atom = [windowProc] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window at creation
+        windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -120,16 +120,13 @@ Frm::Frm(Platform& platform, RandomSource& random) : m_platform(platform)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     registerDisplayFace();
-    registerWindowClass();
+    registerWindowClass(&Frm::windowProc);
 
     // The frame is sized once the window knows its DPI.
-    m_window = CreateWindowExW(kWindowExStyle, kWindowClass, toWide(ThisApplication().title).c_str(),
-                               kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+    CreateWindowExW(kWindowExStyle, kWindowClass, toWide(ThisApplication().title).c_str(), kWindowStyle,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
         throw std::runtime_error("the window could not be created");
-    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Frm::windowProc));
 
     m_logo = logoPicture();
     m_dpi = static_cast<int>(GetDpiForWindow(m_window));
@@ -394,6 +391,12 @@ bool Frm::preTranslate(MSG& message)
 
 LRESULT CALLBACK Frm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        // The Frm comes with the creation; from here on every message reaches it.
+        auto* frm = static_cast<Frm*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        frm->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frm));
+    }
     auto* frm = reinterpret_cast<Frm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!frm)
         return DefWindowProcW(window, message, wParam, lParam);

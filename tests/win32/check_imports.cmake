@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.25)
+# The program needs no DLL beyond Windows' own: its import table names system
+# libraries only, none of the compiler's runtime (libstdc++, libgcc, winpthread).
+#   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAM=kestrelon.exe -P check_imports.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "${PROGRAM}: no import table found")
+endif()
+set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll uxtheme.dll)
+set(foreign "")
+foreach(line IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${line}")
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll IN_LIST system)
+    list(APPEND foreign ${dll})
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${PROGRAM} needs DLLs beyond Windows': ${foreign}")
+endif()
