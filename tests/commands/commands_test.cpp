@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, BrokenStart, testing::Values(
     BrokenStartCase{"Cancel", "", kMustSelect.c_str(), true},
     BrokenStartCase{"ValidFile", "good", kNotValid.c_str(), false},
     BrokenStartCase{"AnotherBrokenFile", "other-broken", kNotValidExiting.c_str(), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // An author breaks the file, opens it again, mends it and presses OK.
 TEST_F(Commands, ReopenedBrokenFileShowsTheIntroAndOkTriesItAgain)
