@@ -24,9 +24,9 @@
 namespace kestrelon {
 
 struct TopicBudget {
-    // Our own topics are under 20 KB; a page of this size lays out in well under a
-    // second.
-    std::size_t topicBytes = std::size_t{256} << 10;
+    // Seven times our largest topic; laid out, a page of this size costs a few times
+    // one of ours.
+    std::size_t topicBytes = std::size_t{128} << 10;
     // Tables and lists, counted together; deeper ones are shown flat.
     int nesting = 8;
     // Different images on one page; further ones are left out.

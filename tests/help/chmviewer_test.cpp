@@ -295,7 +295,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("NestedTables") << "nested.html" << "shown flat" << "innermost";
         QTest::newRow("OneImageTwentyWays") << "images.html" << "2 images are left out" << "End of images";
-        QTest::newRow("LargeTopic") << "large.html" << "after its first 256 KB" << "Large topic";
+        QTest::newRow("LargeTopic") << "large.html" << "after its first 128 KB" << "Large topic";
     }
 
     void hostileTopicsAreShownWithinTheirBudgets()
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(shown.startsWith(viewer->notice().left(20)) || shown.contains(viewer->notice()));
         QVERIFY(shown.contains(text));
         QVERIFY(TableDepth(viewer->browser()->document()->rootFrame()) <= 8);
-        QVERIFY(viewer->browser()->document()->characterCount() < 300 * 1024);
+        QVERIFY(viewer->browser()->document()->characterCount() < 150 * 1024);
     }
 
     void decodesEachImageObjectOnce()

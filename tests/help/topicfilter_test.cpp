@@ -169,7 +169,7 @@ TEST(TopicFilter, CutsATopicAtItsSizeBudget)
     const FilteredTopic page = Filter(html);
     EXPECT_TRUE(page.cut);
     EXPECT_LE(page.html.size(), kTopicBudget.topicBytes + 512);
-    EXPECT_NE(page.notice.find("after its first 256 KB"), std::string::npos) << page.notice;
+    EXPECT_NE(page.notice.find("after its first 128 KB"), std::string::npos) << page.notice;
 }
 
 TEST(TopicFilter, CutNeverSplitsACharacter)
