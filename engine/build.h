@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrelon {
@@ -129,10 +130,14 @@ private:
     void fillUnasked();
     // The different values of a column and the lines that hold each, when there are
     // few; counted once per load, on the column's first question.
+    // With many, every line's value as a number instead, the same for the same
+    // value: a draw compares numbers, not fields cut anew from their lines.
     struct ColumnValues {
         bool many = false;
         std::vector<TextView> values;
         std::vector<std::vector<std::int16_t>> lines;  // indices into AllLines, by value
+        std::vector<std::int32_t> ids;                   // by line, when many
+        std::unordered_map<TextView, std::int32_t> idOf;  // when many
     };
     const ColumnValues& columnValues(std::int16_t c);
     // One wrong option's line: a value other than the answer and the earlier picks
