@@ -10,6 +10,12 @@
 # URLs and a 5000 x 5000 one, a 15 MiB topic, a contents name of 8 MiB), compiled
 # here with chmcmd, against the largest page of the program's own help.
 #
+# quiz: bin/quizdriver opens a quiz file and answers its first three questions (as
+# Open and three OKs in the window), for files of 1 MB, 64 MB and 1 GB shaped as the
+# issue found them (one line; a valid quiz with one huge data line; four data lines
+# without the delimiter; a huge answer field) and a quiz at the limits (900 data
+# lines of 32,000 characters), against the sample quiz. The 1 GB file is made once.
+#
 # Every generated file lives in a temporary folder, removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +61,47 @@ report() {
     printf "%-22s %9.1f ms %8.1f MiB   time x%-6.2f memory x%-5.2f (+%.1f MiB)\n",
       n, ms, rss / 1024, ms / bms, rss / brss, (rss - brss) / 1024 }'
 }
+
+# line N CHAR: N characters CHAR, no line break
+line() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+
+if [ "$part" = quiz ] || [ "$part" = all ]; then
+  driver=$build/bin/quizdriver
+  [ -x "$driver" ] || { echo "missing $driver: build first (scripts/build)" >&2; exit 1; }
+  q=$work/quiz
+  mkdir -p "$q/app"
+  cp data/Orvandel.txt "$q/app/"
+  header='KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,Colour\r\n'
+  tail='\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n1-3 What is the [CAT] of [OBJ]?\r\nSCORES\r\n'
+  for size in 1048576 67108864; do
+    line "$size" x >"$q/one-line-$size.txt"
+    { printf "$header"; printf 'a,'; line "$size" x; printf '\r\nb,2\r\nc,3\r\nd,4\r\ne,5\r\n'; printf "$tail"; } >"$q/data-line-$size.txt"
+  done
+  size=1048576
+  { printf "$header"; for _ in 1 2 3 4; do line $((size / 4)) y; printf '\r\n'; done; printf "$tail"; } >"$q/no-delimiter-$size.txt"
+  { printf "$header"; printf 'a,'; line "$size" v; printf '\r\nb,2\r\nc,3\r\nd,4\r\ne,5\r\n'; printf "$tail"; } >"$q/answer-field-$size.txt"
+  { printf "$header"; for i in $(seq 900); do printf 'o%d,' "$i"; line 32000 "$(printf '%x' $((i % 16)))"; printf '\r\n'; done; printf "$tail"; } >"$q/at-the-limits.txt"
+  line 1073741824 x >"$q/one-line-1g.txt"
+
+  drive() {  # drive FILE: start on the sample quiz, open FILE, three questions
+    printf 'start\ndialog %s\nopen\nkey a\nok\nkey a\nok\nkey a\nok\n' "$1" |
+      "$driver" --appdir "$q/app" --settings "$q/settings-$$.ini" --seed 1 >/dev/null
+  }
+  export -f drive
+  export driver q
+  echo "== quiz: Open and the first three questions ($runs runs each, medians)"
+  cases=(one-line-1048576 data-line-1048576 no-delimiter-1048576 answer-field-1048576 one-line-67108864
+         data-line-67108864 at-the-limits)
+  for _ in $(seq "$runs"); do
+    run quiz-ordinary bash -c 'drive "$q/app/Orvandel.txt"'
+    for name in "${cases[@]}"; do run "quiz-$name" bash -c "drive \"\$q/$name.txt\""; done
+  done
+  # Once only: the machine is shared.
+  run quiz-one-line-1g bash -c 'drive "$q/one-line-1g.txt"'
+  rm -f "$q/one-line-1g.txt"
+  report quiz-ordinary quiz-ordinary
+  for name in "${cases[@]}" one-line-1g; do report "quiz-$name" quiz-ordinary; done
+fi
 
 if [ "$part" = help ] || [ "$part" = all ]; then
   page=$build/bin/help_page
