@@ -191,7 +191,7 @@ private:
             break;
         case 6: {
             // Its longest line stretched past the line limit.
-            std::string bytes = m_quizBytes;
+            std::string bytes(m_quizBytes);
             std::size_t longest = 0, at = 0;
             for (std::size_t start = 0; start <= bytes.size();) {
                 const auto end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
