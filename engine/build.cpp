@@ -198,6 +198,7 @@ bool Build::load(const Text& Filename)
     AllLines.clear();
     UnaskedLines.clear();
     m_columns = {};
+    m_columnIds = {};
     m_loaded = readHeader();
     // The questions are read from memory, so that an author can save the file while
     // the quiz runs; the end of the pass reads it anew.
@@ -303,6 +304,7 @@ bool Build::readDataBlock()
     AllLines.clear();
     UnaskedLines.clear();
     m_columns = {};
+    m_columnIds = {};
     // The data lines fit in the file; reserved once, the block is never copied as
     // it grows. Untouched, the reserve costs no memory.
     AllLines.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(QuizStream->byteCount(), kMaxReserve)));
@@ -582,11 +584,12 @@ const Build::ColumnValues& Build::columnValues(std::int16_t c)
         column->values.clear();
         column->lines.clear();
         // Each field cut once per load, here.
-        column->ids.reserve(AllLines.size());
+        ColumnIds& numbered = m_columnIds.at(static_cast<std::size_t>(c));
+        numbered.ids.reserve(AllLines.size());
         for (std::size_t i = 0; i < AllLines.size(); ++i) {
             const TextView value = LTrimView(FieldView(AllLines[i], c, Delimiter));
-            const auto id = static_cast<std::int32_t>(column->idOf.size());
-            column->ids.push_back(column->idOf.try_emplace(value, id).first->second);
+            const auto id = static_cast<std::int32_t>(numbered.idOf.size());
+            numbered.ids.push_back(numbered.idOf.try_emplace(value, id).first->second);
         }
     }
     return *column;
@@ -602,9 +605,10 @@ std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const Te
     if (column.many) {
         // At least four values besides the answer: trying always ends, and every
         // acceptable line is as likely as any other. Values compare as their ids.
+        const ColumnIds& numbered = m_columnIds.at(static_cast<std::size_t>(c));
         const auto idOf = [&](TextView value) {
-            const auto found = column.idOf.find(value);
-            return found == column.idOf.end() ? std::int32_t{-1} : found->second;
+            const auto found = numbered.idOf.find(value);
+            return found == numbered.idOf.end() ? std::int32_t{-1} : found->second;
         };
         const std::int32_t answerId = idOf(answer);
         std::array<std::int32_t, 4> earlierIds{};
@@ -613,7 +617,7 @@ std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const Te
         const auto earlierEnd = earlierIds.begin() + static_cast<std::ptrdiff_t>(std::min(earlier.size(), earlierIds.size()));
         for (;;) {
             const auto m = static_cast<std::int16_t>(RandomInt(m_random, 1, lineCount) - 1);
-            const std::int32_t id = column.ids[static_cast<std::size_t>(m)];
+            const std::int32_t id = numbered.ids[static_cast<std::size_t>(m)];
             if (id != answerId && std::find(earlierIds.begin(), earlierEnd, id) == earlierEnd)
                 return m;
         }
