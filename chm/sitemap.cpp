@@ -10,11 +10,8 @@
 
 namespace kestrelon {
 
-namespace {
-
 using namespace chm_detail;
 
-// Decodes &amp; &lt; &gt; &quot; &apos; and numeric references; leaves the rest.
 std::string DecodeReferences(std::string_view text)
 {
     static constexpr std::pair<std::string_view, char> kNamed[] = {
@@ -70,6 +67,8 @@ std::string DecodeReferences(std::string_view text)
     }
     return out;
 }
+
+namespace {
 
 struct Tag {
     std::string name;  // lower case, "/ul" for an end tag
@@ -142,6 +141,17 @@ std::size_t ReadTag(std::string_view html, std::size_t from, Tag& tag)
     }
 }
 
+std::string ShortName(std::string_view name)
+{
+    if (name.size() <= kMaxSitemapNameBytes)
+        return std::string(name);
+    std::size_t cut = kMaxSitemapNameBytes;
+    // Back off UTF-8 continuation bytes, at most three of them.
+    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80; ++i)
+        --cut;
+    return std::string(name.substr(0, cut)) + "\xE2\x80\xA6";
+}
+
 }  // namespace
 
 std::vector<ChmSitemapEntry> ParseSitemap(std::string_view html)
@@ -179,10 +189,12 @@ std::vector<ChmSitemapEntry> ParseSitemap(std::string_view html)
         } else if (tag.name == "param" && inObject) {
             const std::string_view key = tag.attribute("name");
             if (!haveName && EqualIgnoringCase(key, "name")) {
-                current.name = std::string(tag.attribute("value"));
+                current.name = ShortName(tag.attribute("value"));
                 haveName = true;
             } else if (!haveLocal && EqualIgnoringCase(key, "local")) {
-                current.local = std::string(tag.attribute("value"));
+                const std::string_view local = tag.attribute("value");
+                if (local.size() <= kMaxSitemapLocalBytes)
+                    current.local = std::string(local);
                 haveLocal = true;
             }
         } else if (tag.name == "/object" && inObject) {

@@ -140,6 +140,18 @@ Build::~Build() = default;
 
 bool Build::fail(LoadFailure failure, std::size_t line, Text detail)
 {
+    // Reading stopped at a limit: that is why the rest of the file seemed missing.
+    if (failure != LoadFailure::Missing && failure != LoadFailure::Unreadable && QuizStream) {
+        if (QuizStream->limit() == StreamLimit::LineTooLong) {
+            failure = LoadFailure::LineTooLong;
+            line = QuizStream->limitLine();
+            detail.clear();
+        } else if (QuizStream->limit() == StreamLimit::FileTooLarge) {
+            failure = LoadFailure::FileTooLarge;
+            line = 0;
+            detail.clear();
+        }
+    }
     m_error = {failure, line, std::move(detail)};
     QuizStream.reset();  // a failed load keeps the file open no longer
     return false;
@@ -163,6 +175,8 @@ bool Build::load(const Text& Filename)
         return fail(LoadFailure::Unreadable, 0, FromUtf8(stream->openError()));
     QuizStream = std::move(stream);
     m_encoding = QuizStream->encoding();
+    if (QuizStream->limit() == StreamLimit::FileTooLarge)
+        return fail(LoadFailure::FileTooLarge, 0);
 
     if (QuizStream->AtEndOfStream())
         return fail(LoadFailure::Empty, 0);
@@ -184,13 +198,19 @@ bool Build::load(const Text& Filename)
     AllLines.clear();
     UnaskedLines.clear();
     m_columns = {};
+    m_columnIds = {};
     m_loaded = readHeader();
     // The questions are read from memory, so that an author can save the file while
     // the quiz runs; the end of the pass reads it anew.
-    if (m_loaded)
+    if (m_loaded) {
         QuizStream->ReadRestAndClose();
-    else
+        if (QuizStream->limit() != StreamLimit::None) {
+            m_loaded = false;
+            return fail(LoadFailure::NoQuestionsLine, 0);  // stands for the limit reached
+        }
+    } else {
         QuizStream.reset();
+    }
     return m_loaded;
 }
 
@@ -284,6 +304,7 @@ bool Build::readDataBlock()
     AllLines.clear();
     UnaskedLines.clear();
     m_columns = {};
+    m_columnIds = {};
     // The data lines fit in the file; reserved once, the block is never copied as
     // it grows. Untouched, the reserve costs no memory.
     AllLines.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(QuizStream->byteCount(), kMaxReserve)));
@@ -562,6 +583,14 @@ const Build::ColumnValues& Build::columnValues(std::int16_t c)
     if (column->many) {
         column->values.clear();
         column->lines.clear();
+        // Each field cut once per load, here.
+        ColumnIds& numbered = m_columnIds.at(static_cast<std::size_t>(c));
+        numbered.ids.reserve(AllLines.size());
+        for (std::size_t i = 0; i < AllLines.size(); ++i) {
+            const TextView value = LTrimView(FieldView(AllLines[i], c, Delimiter));
+            const auto id = static_cast<std::int32_t>(numbered.idOf.size());
+            numbered.ids.push_back(numbered.idOf.try_emplace(value, id).first->second);
+        }
     }
     return *column;
 }
@@ -575,11 +604,21 @@ std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const Te
     const int lineCount = static_cast<int>(AllLines.size());
     if (column.many) {
         // At least four values besides the answer: trying always ends, and every
-        // acceptable line is as likely as any other.
+        // acceptable line is as likely as any other. Values compare as their ids.
+        const ColumnIds& numbered = m_columnIds.at(static_cast<std::size_t>(c));
+        const auto idOf = [&](TextView value) {
+            const auto found = numbered.idOf.find(value);
+            return found == numbered.idOf.end() ? std::int32_t{-1} : found->second;
+        };
+        const std::int32_t answerId = idOf(answer);
+        std::array<std::int32_t, 4> earlierIds{};
+        for (std::size_t i = 0; i < earlier.size() && i < earlierIds.size(); ++i)
+            earlierIds[i] = idOf(earlier[i]);
+        const auto earlierEnd = earlierIds.begin() + static_cast<std::ptrdiff_t>(std::min(earlier.size(), earlierIds.size()));
         for (;;) {
             const auto m = static_cast<std::int16_t>(RandomInt(m_random, 1, lineCount) - 1);
-            const TextView value = LTrimView(FieldView(AllLines[m], c, Delimiter));
-            if (value != answer && !taken(value))
+            const std::int32_t id = numbered.ids[static_cast<std::size_t>(m)];
+            if (id != answerId && std::find(earlierIds.begin(), earlierEnd, id) == earlierEnd)
                 return m;
         }
     }

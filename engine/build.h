@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrelon {
@@ -129,10 +130,18 @@ private:
     void fillUnasked();
     // The different values of a column and the lines that hold each, when there are
     // few; counted once per load, on the column's first question.
+    // With many, every line's value as a number instead (ColumnIds), the same for
+    // the same value: a draw compares numbers, not fields cut anew from their lines.
     struct ColumnValues {
+        // Declared, so that clang finds it constructible inside Build's definition.
+        ColumnValues() {}
         bool many = false;
         std::vector<TextView> values;
         std::vector<std::vector<std::int16_t>> lines;  // indices into AllLines, by value
+    };
+    struct ColumnIds {
+        std::vector<std::int32_t> ids;                   // by line
+        std::unordered_map<TextView, std::int32_t> idOf;
     };
     const ColumnValues& columnValues(std::int16_t c);
     // One wrong option's line: a value other than the answer and the earlier picks
@@ -174,6 +183,7 @@ private:
     std::vector<std::int16_t> UnaskedLines;
     std::int16_t RandomCat = 0;
     std::array<std::optional<ColumnValues>, 12> m_columns;
+    std::array<ColumnIds, 12> m_columnIds;  // of the columns of many values
     std::size_t m_pickCount = 4;
     // The four captions of the question on screen: an option showing the right
     // answer's caption is right wherever it stands.

@@ -61,6 +61,10 @@ Text ReasonText(const LoadError& error)
         return BlankTail(error.detail);
     case LoadFailure::NoQuestionsLine:
         return u"the file ends without a QUESTIONS line: end the header with one, above the questions";
+    case LoadFailure::LineTooLong:
+        return u"the line is longer than 32,767 characters: a quiz file's lines are at most 32,767 characters long";
+    case LoadFailure::FileTooLarge:
+        return u"the file is larger than 32 MB (33,554,432 bytes): a quiz file is at most that large";
     case LoadFailure::QuestionsSwallowed:
         return u"the ANSWER block takes this QUESTIONS line as its default explanation, and no QUESTIONS line "
                u"follows: put the default explanation line above it";

@@ -24,6 +24,8 @@ enum class LoadFailure {
     DataKeyWithBlank,   // line: a DATA= line whose value is OBJECT with blanks around it
     NoQuestionsLine,    // line: the last line
     QuestionsSwallowed, // line: a QUESTIONS line taken as an ANSWER block's default line
+    LineTooLong,        // line: the first line of more than kMaxLineChars characters
+    FileTooLarge,       // more than kMaxFileBytes bytes
 };
 
 struct LoadError {
@@ -34,6 +36,7 @@ struct LoadError {
     Text detail;
 
     explicit operator bool() const { return failure != LoadFailure::None; }
+    bool operator==(const LoadError&) const = default;
 };
 
 // The reason in plain words with how to fix it, without the line number.

@@ -41,7 +41,9 @@ TextStream::TextStream(const std::filesystem::path& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     m_byteCount = error ? 0 : size;
-    if (m_file.is_open())
+    if (m_byteCount > kMaxFileBytes)
+        m_limit = StreamLimit::FileTooLarge;
+    else if (m_file.is_open())
         detectEncoding();
 }
 
@@ -56,11 +58,13 @@ void TextStream::detectEncoding()
     Utf8Detector detector;
     m_file.clear();
     m_file.seekg(0);
-    while (detector.stillPossible()) {
+    // A file that grows while it is read is looked at only as far as the limit.
+    for (std::uintmax_t seen = 0; detector.stillPossible() && seen <= kMaxFileBytes;) {
         m_file.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
         if (m_file.gcount() == 0)
             break;
         detector.feed(m_buffer.data(), static_cast<std::size_t>(m_file.gcount()));
+        seen += static_cast<std::uintmax_t>(m_file.gcount());
     }
     if (detector.isUtf8())
         m_encoding = TextEncoding::Utf8;
@@ -112,6 +116,8 @@ void Utf8Detector::feed(const char* bytes, std::size_t count)
 
 bool TextStream::fill()
 {
+    if (m_limit != StreamLimit::None)
+        return false;
     if (m_pos < m_size)
         return true;
     if (!m_file.is_open() || !m_file.good())
@@ -120,6 +126,11 @@ bool TextStream::fill()
     m_size = static_cast<std::size_t>(m_file.gcount());
     m_pos = 0;
     m_nextLf = m_nextCr = kUnknown;
+    m_bytesRead += m_size;
+    if (m_bytesRead > kMaxFileBytes) {  // it grew since it was opened
+        m_limit = StreamLimit::FileTooLarge;
+        return false;
+    }
     return m_size > 0;
 }
 
@@ -129,17 +140,53 @@ void TextStream::ReadRestAndClose()
         return;
     std::vector<char> rest(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_pos),
                            m_buffer.begin() + static_cast<std::ptrdiff_t>(m_size));
-    while (m_file.good()) {
+    while (m_file.good() && m_limit == StreamLimit::None) {
         const std::size_t old = rest.size();
         rest.resize(old + kBufferSize);
         m_file.read(rest.data() + old, static_cast<std::streamsize>(kBufferSize));
-        rest.resize(old + static_cast<std::size_t>(m_file.gcount()));
+        const auto count = static_cast<std::size_t>(m_file.gcount());
+        rest.resize(old + count);
+        m_bytesRead += count;
+        if (m_bytesRead > kMaxFileBytes)
+            m_limit = StreamLimit::FileTooLarge;
     }
     m_file.close();
+    if (m_limit != StreamLimit::None)
+        return;
     rest.shrink_to_fit();
     m_buffer = std::move(rest);
     m_pos = 0;
     m_size = m_buffer.size();
+    m_nextLf = m_nextCr = kUnknown;
+    findLongLine();
+}
+
+void TextStream::findLongLine()
+{
+    // The rest is in memory now: a line too long in the question section makes the
+    // file invalid when it loads, not halfway through a pass.
+    const std::size_t savedPos = m_pos;
+    const std::size_t savedLine = m_lineNumber;
+    Text line;
+    while (m_limit == StreamLimit::None && fill()) {
+        const std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
+        if (stop - m_pos > kMaxLineChars) {
+            ReadLine(line);  // sets the limit, with the line's number, when it is too long
+            continue;
+        }
+        ++m_lineNumber;
+        m_pos = stop;
+        if (m_pos < m_size) {
+            const bool carriageReturn = m_buffer[m_pos] == '\r';
+            ++m_pos;
+            if (carriageReturn && m_pos < m_size && m_buffer[m_pos] == '\n')
+                ++m_pos;
+        }
+    }
+    if (m_limit != StreamLimit::None)
+        return;
+    m_pos = savedPos;
+    m_lineNumber = savedLine;
     m_nextLf = m_nextCr = kUnknown;
 }
 
@@ -170,15 +217,29 @@ void TextStream::ReadLine(Text& line)
     line.clear();
     m_lineBytes.clear();
     readLineBytes(line);
-    if (m_encoding == TextEncoding::Utf8)
+    if (m_encoding == TextEncoding::Utf8 && m_limit == StreamLimit::None)
         line = FromUtf8(m_lineBytes);
+    if (m_limit == StreamLimit::None && line.size() > kMaxLineChars)
+        m_limit = StreamLimit::LineTooLong;
+    if (m_limit == StreamLimit::LineTooLong && m_limitLine == 0)
+        m_limitLine = m_lineNumber;
+    if (m_limit != StreamLimit::None)
+        line.clear();
 }
 
 void TextStream::readLineBytes(Text& line)
 {
+    // Bytes enough for kMaxLineChars characters in either encoding, and one more.
+    const std::size_t maxBytes = (m_encoding == TextEncoding::Utf8 ? 3 : 1) * kMaxLineChars + 1;
+    std::size_t bytes = 0;
     while (fill()) {
         // memchr finds the break far faster than a loop over the bytes.
-        const std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
+        std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
+        if (bytes + (stop - m_pos) > maxBytes) {
+            m_limit = StreamLimit::LineTooLong;
+            return;
+        }
+        bytes += stop - m_pos;
         if (m_encoding == TextEncoding::Utf8) {
             // A character may be cut by the buffer's end: decode the line whole.
             m_lineBytes.append(m_buffer.data() + m_pos, stop - m_pos);

@@ -17,6 +17,19 @@ namespace kestrelon {
 
 enum class TextEncoding { Windows1252, Utf8 };
 
+// Limits no quiz author meets. Reading stops at them, so a file past one costs time
+// and memory in proportion to the limit, not to the file.
+inline constexpr std::size_t kMaxLineChars = 32767;
+// The largest quiz the format allows, 32,767 data lines, fits with lines of a
+// thousand characters; the sample quiz is 60 KB.
+inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{32} << 20;
+
+enum class StreamLimit {
+    None,
+    LineTooLong,   // a line of more than kMaxLineChars characters
+    FileTooLarge,  // more than kMaxFileBytes bytes
+};
+
 class TextStream {
 public:
     // Opens path for reading; isOpen() tells whether that worked.
@@ -47,11 +60,19 @@ public:
     // How many lines have been read: the number of the last one, from 1.
     std::size_t lineNumber() const { return m_lineNumber; }
 
+    // The limit reading stopped at, if any; from then on the stream is at its end.
+    // A file larger than the limit stops there before its first line.
+    StreamLimit limit() const { return m_limit; }
+    // The number of the line that is too long; 0 for the other limits.
+    std::size_t limitLine() const { return m_limitLine; }
+
 private:
     // Decides the encoding from the whole file and leaves the stream at the first
     // character after any byte-order mark.
     void detectEncoding();
     bool fill();
+    // Sets the limit when a line of the rest, in memory, is too long.
+    void findLongLine();
     // Reads up to the next break: into line for Windows-1252, into m_lineBytes for
     // UTF-8.
     void readLineBytes(Text& line);
@@ -74,6 +95,9 @@ private:
     std::size_t m_nextLf = kUnknown;
     std::size_t m_nextCr = kUnknown;
     std::string m_lineBytes;  // a UTF-8 line's bytes, decoded once the line is whole
+    std::uintmax_t m_bytesRead = 0;
+    StreamLimit m_limit = StreamLimit::None;
+    std::size_t m_limitLine = 0;
 };
 
 // True when bytes are valid UTF-8 (shortest forms, no surrogates) holding at least

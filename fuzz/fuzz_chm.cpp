@@ -25,8 +25,10 @@ void Require(bool condition, const char* what)
 void CheckSitemap(const std::vector<kestrelon::ChmSitemapEntry>& entries)
 {
     Require(entries.size() <= kestrelon::kMaxSitemapEntries, "a sitemap stays within its entry limit");
-    for (const auto& entry : entries)
+    for (const auto& entry : entries) {
         Require(entry.depth >= 0 && entry.depth <= kestrelon::kMaxSitemapDepth, "a sitemap stays within its depth limit");
+        Require(entry.name.size() <= kestrelon::kMaxSitemapNameBytes + 3, "a name stays within its length limit");
+    }
 }
 
 // A name as help files write them: absolute, plain characters, no empty or "."

@@ -179,11 +179,36 @@ private:
     void setDialogReply(const std::filesystem::path& path) { m_platform.dialogReplies.assign(1, path.u16string()); }
 
     // Changes the quiz file under the open quiz, so that reloads and the reading of
-    // later blocks meet a shorter, missing or different file.
+    // later blocks meet a shorter, missing, different or too large file.
     void rewrite(std::uint8_t how)
     {
         std::error_code ignored;
-        switch (how % 5) {
+        switch (how % 7) {
+        case 5:
+            // Past the size limit: sparse, so it costs no disk and, read, no time.
+            WriteFile(m_files.quiz, m_quizBytes);
+            std::filesystem::resize_file(m_files.quiz, kMaxFileBytes + 1 + how, ignored);
+            break;
+        case 6: {
+            // Its longest line stretched past the line limit.
+            std::string bytes(m_quizBytes);
+            std::size_t longest = 0, at = 0;
+            for (std::size_t start = 0; start <= bytes.size();) {
+                const auto end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+                if (end - start >= longest) {
+                    longest = end - start;
+                    at = start;
+                }
+                start = end + 1;
+            }
+            const std::string piece = longest > 0 ? bytes.substr(at, longest) : std::string("x");
+            std::string stretched;
+            while (stretched.size() <= kMaxLineChars)
+                stretched += piece;
+            bytes.insert(at, stretched);
+            WriteFile(m_files.quiz, bytes);
+            break;
+        }
         case 0:
             std::filesystem::remove(m_files.quiz, ignored);
             break;

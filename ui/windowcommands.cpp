@@ -203,11 +203,16 @@ void WindowCommands::ok()
     if (m_ended)
         return;
     // OK on a quiz whose file failed to load reads the file again: an author who
-    // has mended it plays on, one who has not is told again why it fails.
+    // has mended it plays on, one who has not is told why it fails, once while the
+    // reason stays the same. That covers the reload at the end of a pass too.
     const bool broken = !CurrentQuiz->isLoaded() && !Filename.empty();
     CurrentQuiz->DisplayQuestion(false);
-    if (broken && !CurrentQuiz->isLoaded())
-        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(CurrentQuiz->loadError()));
+    if (CurrentQuiz->isLoaded()) {
+        m_toldFailure.reset();
+    } else if (broken && m_toldFailure != CurrentQuiz->loadError()) {
+        m_toldFailure = CurrentQuiz->loadError();
+        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(*m_toldFailure));
+    }
     showIntroductionIfBroken();
 }
 

@@ -16,6 +16,7 @@
 #include "random.h"
 
 #include <memory>
+#include <optional>
 
 namespace kestrelon {
 
@@ -75,6 +76,9 @@ private:
     Text Filename;
     std::unique_ptr<Build> CurrentQuiz;
     bool m_ended = false;
+    // The reason OK last gave for a quiz that does not load; OK tries again and
+    // says so only when the reason is another.
+    std::optional<LoadError> m_toldFailure;
 };
 
 }  // namespace kestrelon

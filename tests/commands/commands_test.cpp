@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace kestrelon {
@@ -224,6 +225,46 @@ TEST_F(Commands, FailedReloadAtTheEndOfAPassShowsTheIntro)
     commands.ok();
     EXPECT_EQ(window.question, kIntro);
     EXPECT_FALSE(window.answers[0].visible);
+}
+
+// The file is broken, deleted or replaced while a pass runs: the reload at its end
+// fails, and the next OK says so once; later OKs try again quietly while the reason
+// stays the same, and play on once the file is mended.
+TEST_F(Commands, FailedReloadIsToldOnce)
+{
+    const Text path = quiz("a.txt", "A");
+    rememberFile(path);
+    commands.startUp();
+    commands.ok();
+    for (int i = 0; i < 2; ++i) {
+        commands.keyPress('a');
+        commands.ok();
+    }
+    broken("a.txt");
+    commands.keyPress('a');
+    commands.ok();  // the score line, and the reload that fails
+    EXPECT_TRUE(window.logo);
+    EXPECT_TRUE(platform.messages.empty());
+
+    commands.ok();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, kNotValid);
+    EXPECT_EQ(platform.messages[0].detail, kBrokenReason);
+    commands.ok();
+    commands.ok();
+    EXPECT_EQ(platform.messages.size(), 1u);
+
+    // Another reason: a file past the size limit.
+    std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t{1} << 30);
+    commands.ok();
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[1].detail,
+              u"the file is larger than 32 MB (33,554,432 bytes): a quiz file is at most that large");
+
+    quiz("a.txt", "A");
+    commands.ok();
+    EXPECT_EQ(platform.messages.size(), 2u);
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
 }
 
 TEST_F(Commands, OpenCancelledChangesNothing)

@@ -61,8 +61,11 @@ TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
 {
     // The reader takes the file 64 KiB at a time; the euro sign's three bytes
     // straddle the first boundary.
-    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
-    bytes += "x," + std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n";
+    // Comment lines take it near the boundary: lines are at most 32,767 characters.
+    std::string bytes = "KESTRELON=VER10\r\n'" + std::string(30000, 'c') + "\r\n'" + std::string(30000, 'c')
+                      + "\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
+    bytes += "x,";
+    bytes += std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n";
     window.currentFile = files.writeBytes("quiz.txt", bytes);
     ASSERT_TRUE(quiz->load(window.currentFile));
     EXPECT_TRUE(quiz->allLines().at(0).ends_with(u"a\u20AC"));

@@ -300,13 +300,13 @@ TEST_F(QuizTest, LoadingTwiceIsLikeLoadingOnce)
     EXPECT_EQ(quiz->catCount(), 3);
 }
 
-TEST_F(QuizTest, LinesLongerThanAnyPositionAreReadWhole)
+TEST_F(QuizTest, TheLongestLinesAreReadWhole)
 {
-    const std::string longValue(40000, 'v');
+    const std::string longValue(32765, 'v');  // with "x," as long as a line may be
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", ("x," + longValue).c_str(), "",
-                      "QUESTIONS", "1 [ANS]"}));
+                      "QUESTIONS", "1 [ANS][ANS]"}));
     quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.answers[0].caption.size(), 40000u);
+    EXPECT_EQ(window.answers[0].caption.size(), 32765u);
     // The filled question stops at the longest text the format knows.
     EXPECT_EQ(window.question.size(), 4u + 32767u);
 }

@@ -201,32 +201,35 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextStreamLines, testing::Values(
     LineCase{"NulIsACharacter", std::string("a\0b", 3), {Text(u"a\0b", 3)}}),
     CaseName());
 
-TEST(TextStream, LinesLongerThanItsBufferAndBreaksAcrossIt)
+TEST(TextStream, LongLinesAndABreakAcrossItsBuffer)
 {
     QuizFiles files;
-    // A CR at the very end of one 64 KiB read and its LF at the start of the next.
-    std::string bytes(65535, 'x');
-    bytes += "\r\ny\r\n";
-    bytes += std::string(200000, 'z');
+    // Lines as long as they may be, and a CR at the very end of one 64 KiB read with
+    // its LF at the start of the next.
+    std::string bytes(32767, 'x');
+    bytes += "\r\n" + std::string(32766, 'w') + "\r\ny\r\n";
+    bytes += std::string(30000, 'z');
     TextStream stream(*ToPath(files.writeBytes("long.txt", bytes)));
     const auto lines = ReadAll(stream);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], Text(65535, u'x'));
-    EXPECT_EQ(lines[1], u"y");
-    EXPECT_EQ(lines[2], Text(200000, u'z'));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[0] == Text(32767, u'x'));
+    EXPECT_TRUE(lines[1] == Text(32766, u'w'));
+    EXPECT_EQ(lines[2], u"y");
+    EXPECT_TRUE(lines[3] == Text(30000, u'z'));
+    EXPECT_EQ(stream.limit(), StreamLimit::None);
 }
 
 TEST(TextStream, ReadsTheRestFromMemoryOnceTheFileIsClosed)
 {
     QuizFiles files;
-    std::string bytes = "first\r\n" + std::string(100000, 'x') + "\r\nlast";
+    std::string bytes = "first\r\n" + std::string(30000, 'x') + "\r\nlast";
     const auto path = *ToPath(files.writeBytes("closed.txt", bytes));
     TextStream stream(path);
     EXPECT_EQ(stream.ReadLine(), u"first");
     stream.ReadRestAndClose();
     // Nothing holds the file: it can go, and what it held is still read.
     std::filesystem::remove(path);
-    EXPECT_EQ(ReadAll(stream), (std::vector<Text>{Text(100000, u'x'), u"last"}));
+    EXPECT_TRUE(ReadAll(stream) == (std::vector<Text>{Text(30000, u'x'), u"last"}));
 }
 
 TEST(FileExists, OnlyForFiles)

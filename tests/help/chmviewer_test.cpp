@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QImage>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace kestrelon {
@@ -27,6 +31,19 @@ private:
     }
 
     static QString Fixture() { return QStringLiteral(KESTRELON_HELP_FIXTURE); }
+
+    static QString Hostile(const char* topic)
+    {
+        return QStringLiteral(KESTRELON_HOSTILE_HELP "::/") + QLatin1String(topic);
+    }
+
+    static int TableDepth(QTextFrame* frame)
+    {
+        int deepest = 0;
+        for (QTextFrame* child : frame->childFrames())
+            deepest = std::max(deepest, TableDepth(child) + (qobject_cast<QTextTable*>(child) ? 1 : 0));
+        return deepest;
+    }
 
     static QString PlainText(ChmViewerWindow* window) { return window->browser()->toPlainText(); }
 
@@ -185,8 +202,9 @@ private slots:
         QTextBrowser* browser = m_viewer->window()->browser();
         QFile picture(QStringLiteral(KESTRELON_HELP_FIXTURE_SOURCES "/sub/pic.png"));
         QVERIFY(picture.open(QIODevice::ReadOnly));
+        // Decoded once by the viewer, and served decoded.
         const QVariant image = browser->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("pic.png")));
-        QCOMPARE(image.toByteArray(), picture.readAll());
+        QCOMPARE(image.value<QImage>(), QImage::fromData(picture.readAll()));
         const QVariant css =
             browser->loadResource(QTextDocument::StyleSheetResource, resolved(QStringLiteral("../style.css")));
         QVERIFY(css.toByteArray().contains("h1"));
@@ -266,6 +284,58 @@ private slots:
         viewer->browser()->backward();
         QCOMPARE(viewer->currentTopic(), QStringLiteral("/start.html"));
         QVERIFY(PlainText(viewer).contains(QStringLiteral("Start page")));
+    }
+
+    // The hostile help file's topics reach the browser within their budgets, and
+    // say on the page what was left out.
+    void hostileTopicsAreShownWithinTheirBudgets_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NestedTables") << "nested.html" << "shown flat" << "innermost";
+        QTest::newRow("OneImageTwentyWays") << "images.html" << "2 images are left out" << "End of images";
+        QTest::newRow("LargeTopic") << "large.html" << "after its first 128 KB" << "Large topic";
+    }
+
+    void hostileTopicsAreShownWithinTheirBudgets()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, notice);
+        QFETCH(QString, text);
+        m_viewer->display(FileText(Hostile(qPrintable(topic)), QString()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QCOMPARE(viewer->currentTopic(), QLatin1Char('/') + topic);
+        QVERIFY2(viewer->notice().contains(notice), qPrintable(viewer->notice()));
+        const QString shown = PlainText(viewer);
+        QVERIFY(shown.startsWith(viewer->notice().left(20)) || shown.contains(viewer->notice()));
+        QVERIFY(shown.contains(text));
+        QVERIFY(TableDepth(viewer->browser()->document()->rootFrame()) <= 8);
+        QVERIFY(viewer->browser()->document()->characterCount() < 150 * 1024);
+    }
+
+    void decodesEachImageObjectOnce()
+    {
+        m_viewer->display(FileText(Hostile("images.html"), QString()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        viewer->show();
+        viewer->browser()->viewport()->grab();  // lays out and paints every image
+        QCOMPARE(viewer->imagesDecoded(), std::size_t{1});
+        // Spelt yet another way, asked for directly: the same decoded image.
+        const QVariant image = viewer->browser()->loadResource(QTextDocument::ImageResource,
+                                                               resolved(QStringLiteral("sub/../PHOTO.png")));
+        QCOMPARE(image.value<QImage>().size(), QSize(1000, 1000));
+        QVERIFY(!viewer->browser()->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("huge.png")))
+                     .isValid());
+        QCOMPARE(viewer->imagesDecoded(), std::size_t{1});
+    }
+
+    void cutsLongContentsNames()
+    {
+        m_viewer->display(FileText(Hostile("nested.html"), QString()), 0, 0);
+        QTreeWidget* contents = m_viewer->window()->contentsTree();
+        QCOMPARE(contents->topLevelItemCount(), 3);
+        QCOMPARE(contents->topLevelItem(0)->text(0), QString(256, QLatin1Char('N')) + QChar(0x2026));
     }
 
     void damagedCopiesOpenWithoutCrashing()

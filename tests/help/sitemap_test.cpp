@@ -41,6 +41,16 @@ TEST_P(Sitemap, ListsTheEntries)
 INSTANTIATE_TEST_SUITE_P(
     Texts, Sitemap,
     testing::Values(
+        SitemapCase{"NameAtItsLimit", "<UL>" + Entry(std::string(256, 'n').c_str(), "a.html") + "</UL>",
+                    {{std::string(256, 'n'), "a.html", 0}}},
+        SitemapCase{"LongNameCut", "<UL>" + Entry(std::string(257, 'n').c_str(), "a.html") + "</UL>",
+                    {{std::string(256, 'n') + "\xE2\x80\xA6", "a.html", 0}}},
+        // Cut before the whole character that would cross the limit.
+        SitemapCase{"LongNameCutBetweenCharacters",
+                    "<UL>" + Entry((std::string(255, 'n') + "\xC3\xA9").c_str(), "a.html") + "</UL>",
+                    {{std::string(255, 'n') + "\xE2\x80\xA6", "a.html", 0}}},
+        SitemapCase{"LongLocalNamesNothing", "<UL>" + Entry("A", std::string(5000, 'l').c_str()) + "</UL>",
+                    {{"A", "", 0}}},
         SitemapCase{"Nested",
                     "<UL>" + Entry("A", "a.html") + "<UL>" + Entry("B", "b.html") + "<UL>" + Entry("C", "c.html")
                         + "</UL></UL>" + Entry("D", "d.html") + "</UL>",

@@ -20,6 +20,7 @@ private slots:
     void categoryItems();
     void categoryCommandsMoveTheCheckMark();
     void openHidesTheItemsOfThePreviousQuiz();
+    void longCaptionsAreCutWithTheWholeInTheToolTip();
 
 private:
     std::unique_ptr<Session> m_session;
@@ -122,6 +123,39 @@ void FrmMenus::categoryCommandsMoveTheCheckMark()
     QVERIFY(all->isChecked());
     for (int k = 1; k <= 10; ++k)
         QVERIFY(!s.category(k)->isChecked());
+}
+
+// Fields of thousands of characters would stall the window's layout: captions show
+// what the window can, the tool tip the rest, and the engine still reads the whole.
+void FrmMenus::longCaptionsAreCutWithTheWholeInTheToolTip()
+{
+    Session& s = *m_session;
+    const QByteArray name(20000, 'n');
+    const QByteArray value(20000, 'v');
+    const QByteArray title(20000, 't');
+    QList<QByteArray> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "DATA=OBJECT", title + ";" + name};
+    for (const char* subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
+        lines << QByteArray(subject) + ";" + QByteArray(subject) + value;
+    lines << "" << "ANSWER" << "[ANS]" << "QUESTIONS" << "1-3 What is the [CAT] of [OBJ]?" << "SCORES";
+    s.writeQuiz(QStringLiteral("Orvandel.txt"), quizBytes(lines));
+    QVERIFY(s.window->load());
+
+    QAction* item = s.category(1);
+    QVERIFY(item->text().size() <= 101);
+    QVERIFY(item->text().endsWith(QChar(0x2026)));
+    QVERIFY(item->toolTip().size() <= 4001);
+    QVERIFY(item->toolTip().startsWith(QString(item->text().size() - 1, u'n')));
+    QCOMPARE(toQString(s.window->categoryCaption(1)).size(), 20000);
+    QVERIFY(s.window->windowTitle().size() <= 201);
+
+    item->trigger();  // the whole name still selects its column
+    QVERIFY(item->isChecked());
+    QVERIFY(s.question()->text().size() <= 1001);
+    QVERIFY(s.question()->toolTip().size() <= 4001);
+    for (int i = 1; i <= 4; ++i) {
+        QVERIFY(s.answer(i)->text().size() <= 301);
+        QVERIFY(s.answer(i)->toolTip().contains(QString(200, u'v')));
+    }
 }
 
 void FrmMenus::openHidesTheItemsOfThePreviousQuiz()

@@ -43,6 +43,7 @@ private slots:
     void messageBoxes();
     void openDialog_data();
     void openDialog();
+    void openDialogKeepsNoStateOfItsOwn();
     void settingsKeepTheFilename();
     void programDirectoryIsTheProgramsOwn();
 
@@ -53,6 +54,7 @@ private:
 void PlatformTest::init()
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
 }
 
 void PlatformTest::nameFilters_data()
@@ -151,6 +153,37 @@ void PlatformTest::openDialog()
     QCOMPARE(filters, QStringList{QStringLiteral("Quiz Files (*.txt)")});
     QCOMPARE(directory, QDir(dir.path()).absolutePath());
     QCOMPARE(toQString(chosen), choice.isEmpty() ? QString() : dir.filePath(choice));
+}
+
+// Cancelled or not, the toolkit's dialog would save its folders and view in a file
+// of its own (QtProject.conf); only the remembered path may be written.
+void PlatformTest::openDialogKeepsNoStateOfItsOwn()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QTemporaryDir dir;
+    QtPlatform platform(dir.path());
+    for (const bool accept : {false, true}) {
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            if (accept) {
+                dialog->selectFile(dir.filePath(QStringLiteral("quiz.txt")));
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                dialog->reject();
+            }
+        });
+        platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt", platform.programDirectory());
+    }
+    QCOMPARE(QDir(settings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // The settings are where they were before the dialog.
+    platform.writeSetting(u"Settings", u"Filename", u"/quizzes/a.txt");
+    QCOMPARE(QDir(settings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Kestrelon"});
+    QCOMPARE(QSettings(QStringLiteral("Kestrelon"), QStringLiteral("Kestrelon")).value("Settings/Filename").toString(),
+             QStringLiteral("/quizzes/a.txt"));
 }
 
 void PlatformTest::settingsKeepTheFilename()

@@ -2,12 +2,16 @@
 
 #include "about.h"
 #include "chmfile.h"
+#include "topicfilter.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -22,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <unordered_map>
 #include <vector>
 
 namespace kestrelon {
@@ -54,30 +59,102 @@ QString MessagePage(const QString& headline, const QString& detail)
 }  // namespace
 
 // Serves every resource a topic asks for from the open CHM file, and nothing from
-// anywhere else: a help file must not reach the local disk or the network.
+// anywhere else: a help file must not reach the local disk or the network. Topics
+// pass through the filter first, images through the page's image budget, and each
+// image object is decoded once however its references are spelt.
 class ChmBrowser : public QTextBrowser {
 public:
     explicit ChmBrowser(QWidget* parent) : QTextBrowser(parent) {}
 
-    void setFile(ChmFile* file) { m_file = file; }
+    void setFile(ChmFile* file, const QString& host)
+    {
+        m_file = file;
+        m_prefix = std::string(kScheme) + "://" + host.toStdString();
+        m_images = std::make_unique<HelpImages>([file](const std::string& stored) {
+            return file ? file->read(stored) : std::nullopt;
+        });
+        m_decoded.clear();
+        m_decodes = 0;
+        m_notice.clear();
+    }
+
+    QString notice() const { return m_notice; }
+    std::size_t imagesDecoded() const { return m_decodes; }
+    const HelpImages* images() const { return m_images.get(); }
 
     QVariant loadResource(int type, const QUrl& url) override
     {
         if (url.scheme() != QLatin1String(kScheme))
             return {};
         const std::string path = url.path().toStdString();
-        std::optional<std::string> bytes;
-        if (m_file)
-            bytes = m_file->read(path);
-        if (bytes)
-            return QByteArray::fromStdString(*bytes);
-        if (type == QTextDocument::HtmlResource)
-            return MessagePage(QStringLiteral("This topic is not in the help file."), url.path());
-        return {};
+        const std::optional<std::string> stored = m_file ? m_file->find(path) : std::nullopt;
+        switch (type) {
+        case QTextDocument::HtmlResource: return topic(stored, url);
+        case QTextDocument::ImageResource: return stored ? image(*stored) : QVariant();
+        default: break;
+        }
+        if (!stored)
+            return {};
+        const std::optional<std::string> bytes = m_file->read(*stored);
+        // A style sheet is text of the page too, and held to the same size.
+        if (!bytes || bytes->size() > m_images->budget().topicBytes)
+            return {};
+        return QByteArray::fromStdString(*bytes);
     }
 
 private:
+    QVariant topic(const std::optional<std::string>& stored, const QUrl& url)
+    {
+        m_notice.clear();
+        const std::optional<std::string> bytes = stored ? m_file->read(*stored) : std::nullopt;
+        if (!bytes)
+            return MessagePage(QStringLiteral("This topic is not in the help file."), url.path());
+        const ChmFile* file = m_file;
+        const FilteredTopic page = FilterTopic(
+            *bytes, *stored, [file](std::string_view path) { return file->find(path); }, *m_images, m_prefix);
+        m_notice = QString::fromStdString(page.notice);
+        // Decoded images of the last page that this one shows too are kept; the rest go.
+        std::unordered_map<std::string, QImage> kept;
+        for (const std::string& name : page.images)
+            if (const auto hit = m_decoded.find(name); hit != m_decoded.end())
+                kept.emplace(name, hit->second);
+        m_decoded = std::move(kept);
+        return QByteArray::fromStdString(page.html);
+    }
+
+    QVariant image(const std::string& stored)
+    {
+        if (const auto hit = m_decoded.find(stored); hit != m_decoded.end())
+            return hit->second;
+        // References the filter did not see (a style's background) meet the same budget.
+        if (m_images->admit(stored) != ImageVerdict::Shown)
+            return {};
+        const std::shared_ptr<const std::string> bytes = m_images->bytes(stored);
+        const std::optional<ImageSize> size = m_images->size(stored);
+        if (!bytes || !size)
+            return {};
+        const QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+        QBuffer buffer;
+        buffer.setData(data);
+        QImageReader reader(&buffer);
+        // Decoded only when the decoder agrees with the size that was admitted.
+        if (reader.size() != QSize(static_cast<int>(size->width), static_cast<int>(size->height)))
+            return {};
+        reader.setAllocationLimit(static_cast<int>((m_images->budget().imagePixels * 4 >> 20) + 1));
+        QImage decoded = reader.read();
+        ++m_decodes;
+        if (decoded.isNull())
+            return {};
+        m_decoded.emplace(stored, decoded);
+        return decoded;
+    }
+
     ChmFile* m_file = nullptr;
+    std::string m_prefix;
+    std::unique_ptr<HelpImages> m_images;
+    std::unordered_map<std::string, QImage> m_decoded;  // by stored name, images of the page on show
+    std::size_t m_decodes = 0;
+    QString m_notice;
 };
 
 ChmViewerWindow::ChmViewerWindow(QWidget* parent) : QMainWindow(parent)
@@ -183,7 +260,7 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
     if (m_file && absolute == m_path)
         return true;
 
-    m_browser->setFile(nullptr);
+    m_browser->setFile(nullptr, {});
     m_file.reset();
     m_path.clear();
     m_contentsPath.clear();
@@ -204,7 +281,7 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
     }
     m_file = std::move(opened.file);
     m_path = absolute;
-    m_browser->setFile(m_file.get());
+    m_browser->setFile(m_file.get(), QStringLiteral("file%1").arg(m_generation));
 
     if (const std::optional<ChmWindow> window = m_file->window(m_file->system().defaultWindow)) {
         if (window->width > 0 && window->height > 0)
@@ -346,6 +423,10 @@ void ChmViewerWindow::findInIndex(const QString& text)
             return;
         }
 }
+
+QString ChmViewerWindow::notice() const { return m_browser->notice(); }
+
+std::size_t ChmViewerWindow::imagesDecoded() const { return m_browser->imagesDecoded(); }
 
 QString ChmViewerWindow::currentTopic() const
 {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,12 @@ public:
     QString currentTopic() const;
     // The text of the message page on show; empty while a topic shows.
     QString problem() const { return m_problem; }
+
+    // The line at the top of the topic on show that says what was left out of it;
+    // empty when nothing was.
+    QString notice() const;
+    // Images decoded since the file was opened: one per image object shown.
+    std::size_t imagesDecoded() const;
 
     QTextBrowser* browser() const;
     QTreeWidget* contentsTree() const { return m_contents; }

@@ -98,9 +98,38 @@ QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
 }
 
 // Toolkits read "&" as an access-key mark; the program's captions never mean one.
-QString literalCaption(const Text& caption)
+// What the fixed-size window can show of a caption, in characters. A quiz file can
+// hold fields of thousands of characters, and laying out or measuring them would
+// stall the window; a longer caption is cut, with an ellipsis, and shows whole (up
+// to kToolTipChars) in its tool tip.
+constexpr std::size_t kTitleChars = 200;
+constexpr std::size_t kMenuChars = 100;
+constexpr std::size_t kAnswerChars = 300;
+constexpr std::size_t kQuestionChars = 1000;
+constexpr std::size_t kToolTipChars = 4000;
+
+// text cut to at most chars characters and the ellipsis, never inside a pair of
+// surrogates.
+QString shortened(const Text& text, std::size_t chars)
 {
-    return toQString(caption).replace(u'&', QStringLiteral("&&"));
+    if (text.size() <= chars)
+        return toQString(text);
+    std::size_t cut = chars;
+    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
+        --cut;
+    return toQString(text.substr(0, cut)) + QChar(0x2026);
+}
+
+// The tool tip of a caption cut to chars: the text as far as it may go, or none
+// when the caption shows whole.
+QString toolTipFor(const Text& text, std::size_t chars)
+{
+    return text.size() <= chars ? QString() : shortened(text, kToolTipChars);
+}
+
+QString literalCaption(const Text& caption, std::size_t chars)
+{
+    return shortened(caption, chars).replace(u'&', QStringLiteral("&&"));
 }
 
 // A check mark, and no empty box while there is none: the item is checkable only
@@ -255,6 +284,7 @@ void Frm::createMenus()
     m_fileMenu = bar->addMenu(QStringLiteral("File"));
     m_fileMenu->setObjectName(QStringLiteral("mFile"));
     m_fileMenu->setFont(QApplication::font("QMenu"));
+    m_fileMenu->setToolTipsVisible(true);  // the whole of a long category name
     addItem(m_fileMenu, "mOpen", QStringLiteral("Open"), [](WindowCommands& c) { c.open(); });
     addSeparator(m_fileMenu, "SeparatorOpen");
     addItem(m_fileMenu, "mResetScore", QStringLiteral("Reset Score"),
@@ -362,7 +392,7 @@ bool Frm::eventFilter(QObject* watched, QEvent* event)
 void Frm::setTitle(const Text& title)
 {
     // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
-    setWindowTitle(toQString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    setWindowTitle(shortened(title, kTitleChars).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void Frm::setAllVisible(bool visible) { m_all->setVisible(visible); }
@@ -373,7 +403,9 @@ Text Frm::allCaption() const { return toText(m_all->text()); }
 
 void Frm::setCategoryCaption(int index, const Text& caption)
 {
-    m_categories.at(index - 1)->setText(literalCaption(caption));
+    QAction* item = m_categories.at(index - 1);
+    item->setText(literalCaption(caption, kMenuChars));
+    item->setToolTip(toolTipFor(caption, kMenuChars));
     m_categoryCaptions.at(index - 1) = caption;
 }
 
@@ -387,23 +419,28 @@ void Frm::setCategorySeparatorVisible(bool visible) { m_categorySeparator->setVi
 
 void Frm::setQuestion(const Text& caption)
 {
-    const QString text = toQString(caption);
+    const QString text = shortened(caption, kQuestionChars);
     m_question->setText(text);
-    // What the fixed label cuts off below its edge can still be read as a tool tip.
+    // What the fixed label cuts off below its edge, or a caption cut short, can still
+    // be read as a tool tip.
     const QRect needed = m_question->fontMetrics().boundingRect(
         QRect(0, 0, m_question->width(), QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    m_question->setToolTip(needed.height() > m_question->height() ? text : QString());
+    m_question->setToolTip(caption.size() > kQuestionChars || needed.height() > m_question->height()
+                               ? shortened(caption, kToolTipChars)
+                               : QString());
 }
 
 void Frm::setAnswerCaption(int index, const Text& caption)
 {
     QRadioButton* answer = m_answers.at(index - 1);
-    const QString text = toQString(caption);
-    answer->setText(literalCaption(caption));
+    const QString text = shortened(caption, kAnswerChars);
+    answer->setText(literalCaption(caption, kAnswerChars));
     // The option is one line: the room right of its circle.
     const int room = answer->width() - answer->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, answer)
                    - answer->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, answer);
-    answer->setToolTip(answer->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+    answer->setToolTip(caption.size() > kAnswerChars || answer->fontMetrics().horizontalAdvance(text) > room
+                           ? shortened(caption, kToolTipChars)
+                           : QString());
 }
 
 void Frm::setAnswerVisible(int index, bool visible) { m_answers.at(index - 1)->setVisible(visible); }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
@@ -29,6 +30,45 @@ QStringList qtNameFilters(const QString& filter)
     return filters;
 }
 
+namespace {
+
+// QFileDialog keeps its own state (folders visited, history, view, sizes) in the
+// user's "QtProject" settings: it reads them when made and writes them when
+// destroyed, cancelled or not, and offers no way to stop that. The program writes
+// nothing but the remembered path, so while a dialog lives the user's settings
+// point to a folder that cannot exist (a path below /dev/null), where that write
+// fails without a trace; then they point back where they were. Nothing else reads
+// or writes settings while the modal dialog is open.
+class DialogStateNotKept {
+public:
+    DialogStateNotKept()
+        : m_native(folderOf(QSettings::NativeFormat)), m_ini(folderOf(QSettings::IniFormat))
+    {
+        const QString nowhere = QStringLiteral("/dev/null/kestrelon-keeps-no-dialog-state");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    }
+    ~DialogStateNotKept()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_native);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_ini);
+    }
+    DialogStateNotKept(const DialogStateNotKept&) = delete;
+    DialogStateNotKept& operator=(const DialogStateNotKept&) = delete;
+
+private:
+    // The folder the settings of that format are kept in now (no getter exists).
+    static QString folderOf(QSettings::Format format)
+    {
+        return QFileInfo(QSettings(format, QSettings::UserScope, QStringLiteral("QtProject")).fileName()).absolutePath();
+    }
+
+    const QString m_native;
+    const QString m_ini;
+};
+
+}  // namespace
+
 QtPlatform::QtPlatform(QString programDirectory) : m_programDirectory(std::move(programDirectory)) {}
 
 QtPlatform::~QtPlatform() = default;
@@ -40,6 +80,7 @@ QWidget* QtPlatform::dialogParent() const
 
 Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Text& directory)
 {
+    const DialogStateNotKept notKept;  // outlives the dialog, whose destructor writes
     QFileDialog dialog(dialogParent(), toQString(title), toQString(directory));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is let through: loading rejects it.

@@ -1,0 +1,431 @@
+// The budgets a help topic is held to before the viewer lays it out: size, nesting
+// of tables and lists, images (each object admitted once however it is spelt), and
+// the names of the contents and index; on hand-made topics and on the hostile help
+// file that the test build compiles with chmcmd (hostile/).
+
+#include "namedcases.h"
+
+#include "chmfile.h"
+#include "sitemap.h"
+#include "topicfilter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrelon {
+namespace {
+
+std::string Big32(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// The header of a PNG image of that size: all the filter reads of it.
+std::string PngHeader(std::uint32_t width, std::uint32_t height)
+{
+    return std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + Big32(width) + Big32(height) + std::string(5, '\0');
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+std::string Nested(const char* open, const char* close, int levels)
+{
+    std::string html;
+    for (int i = 0; i < levels; ++i)
+        html += open;
+    html += "x";
+    for (int i = 0; i < levels; ++i)
+        html += close;
+    return html;
+}
+
+// A file of a few objects in memory; reads are counted per object.
+struct Objects {
+    std::map<std::string, std::string> bytes;
+    std::map<std::string, int> reads;
+
+    FindObject finder() const
+    {
+        return [this](std::string_view path) -> std::optional<std::string> {
+            for (const auto& [name, data] : bytes)
+                if (name.size() == path.size()
+                    && std::equal(name.begin(), name.end(), path.begin(),
+                                  [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+                    return name;
+            return std::nullopt;
+        };
+    }
+
+    HelpImages images(TopicBudget budget = kTopicBudget)
+    {
+        return HelpImages(
+            [this](const std::string& stored) -> std::optional<std::string> {
+                ++reads[stored];
+                const auto hit = bytes.find(stored);
+                return hit == bytes.end() ? std::nullopt : std::optional<std::string>(hit->second);
+            },
+            budget);
+    }
+};
+
+FilteredTopic Filter(const std::string& html, Objects& objects, HelpImages& images)
+{
+    return FilterTopic(html, "/sub/page.html", objects.finder(), images, "chm://f1");
+}
+
+FilteredTopic Filter(const std::string& html)
+{
+    Objects none;
+    HelpImages images = none.images();
+    return Filter(html, none, images);
+}
+
+// ---- structure ---------------------------------------------------------------------
+
+struct StructureCase {
+    const char* name;
+    std::string html;
+    int flattened;
+    std::size_t tablesKept;  // "<table" in the output
+    std::string mustHold;    // in the output
+    std::string mustNotHold;
+};
+
+class TopicStructure : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(TopicStructure, KeepsNestingWithinTheBudget)
+{
+    const StructureCase& row = GetParam();
+    const FilteredTopic page = Filter(row.html);
+    EXPECT_EQ(page.flattened, row.flattened) << page.html;
+    EXPECT_EQ(Count(page.html, "<table"), row.tablesKept) << page.html;
+    EXPECT_NE(page.html.find(row.mustHold), std::string::npos) << page.html;
+    if (!row.mustNotHold.empty()) {
+        EXPECT_EQ(page.html.find(row.mustNotHold), std::string::npos) << page.html;
+    }
+    EXPECT_EQ(page.notice.empty(), row.flattened == 0) << page.notice;
+    EXPECT_FALSE(page.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, TopicStructure,
+    testing::Values(
+        StructureCase{"EightTablesKept", Nested("<table><tr><td>", "</td></tr></table>", 8), 0, 8, ">x<", ""},
+        StructureCase{"NinthTableFlat", Nested("<table><tr><td>", "</td></tr></table>", 9), 1, 8, "x", ""},
+        StructureCase{"TwentyFourTables", Nested("<table><tr><td>", "</td></tr></table>", 24), 16, 8, "x", ""},
+        StructureCase{"ListsCountToo", Nested("<ul><li>", "</li></ul>", 12), 4, 0, "x", ""},
+        StructureCase{"TablesAndListsTogether",
+                      Nested("<table><tr><td>", "</td></tr></table>", 5) + Nested("<ol><li>", "</ol>", 5), 0, 5, "x", ""},
+        StructureCase{"SiblingsAreNotNested",
+                      [] {
+                          std::string html;
+                          for (int i = 0; i < 40; ++i)
+                              html += "<table><tr><td>cell</td></tr></table>";
+                          return html;
+                      }(),
+                      0, 40, "cell", ""},
+        StructureCase{"UnclosedTablesNest", Nested("<table>", "", 12), 4, 8, "<table>", ""},
+        StructureCase{"StrayClosesMakeNoRoom", "</table></table>" + Nested("<table>", "</table>", 9), 1, 8, "x", ""},
+        StructureCase{"ClosesInCommentsDoNotCount",
+                      Nested("<table><!-- </table> -->", "</table>", 10), 2, 8, "x", "<!--"},
+        StructureCase{"QuotedGreaterThanHidesNothing",
+                      Nested("<table title=\"a>b\">", "</table>", 9), 1, 8, "title=\"a&gt;b\"", ""},
+        StructureCase{"LoneLessThanIsText", "<p>1 < 2 <3</p>", 0, 0, "1 &lt; 2 &lt;3", ""},
+        StructureCase{"ScriptDropped", "<script>document.write('<table>')</script><p>after</p>", 0, 0, "after",
+                      "document"},
+        StructureCase{"StyleKeptWithoutTags", "<style>p { color: red } <table></style><p>after</p>", 0, 0,
+                      "color: red", "<table"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TopicFilter, SaysWhatItLeftOutInOneLineAfterTheBodyTag)
+{
+    const FilteredTopic page =
+        Filter("<html><head><title>t</title></head><body bgcolor=\"white\">" + Nested("<ul><li>", "</ul>", 10) + "</body></html>");
+    ASSERT_FALSE(page.notice.empty());
+    EXPECT_EQ(page.notice.find('\n'), std::string::npos);
+    EXPECT_NE(page.notice.find("2 tables or lists nested more than 8 deep are shown flat"), std::string::npos)
+        << page.notice;
+    EXPECT_NE(page.html.find("<body bgcolor=\"white\"><p "), std::string::npos) << page.html;
+}
+
+TEST(TopicFilter, CutsATopicAtItsSizeBudget)
+{
+    std::string html = "<html><body>";
+    while (html.size() < 4 * kTopicBudget.topicBytes)
+        html += "<p>Line of a long topic, \xC3\xA9t\xC3\xA9.</p>\n";
+    const FilteredTopic page = Filter(html);
+    EXPECT_TRUE(page.cut);
+    EXPECT_LE(page.html.size(), kTopicBudget.topicBytes + 512);
+    EXPECT_NE(page.notice.find("after its first 128 KB"), std::string::npos) << page.notice;
+}
+
+TEST(TopicFilter, CutNeverSplitsACharacter)
+{
+    // Two-byte characters from an odd start, so the budget falls inside one.
+    std::string text = "<p>x";
+    text += "y";
+    while (text.size() < kTopicBudget.topicBytes + 8)
+        text += "\xC3\xA9";
+    const FilteredTopic page = Filter(text);
+    ASSERT_TRUE(page.cut);
+    // The notice comes first here, there being no body tag; the text ends the page.
+    EXPECT_EQ(static_cast<unsigned char>(page.html.back()), 0xA9);
+}
+
+TEST(TopicFilter, AnOrdinaryTopicKeepsItsText)
+{
+    const FilteredTopic page = Filter(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\"></head>"
+        "<body><h1>Title</h1><p><a href=\"other.html#x\">Other</a> &amp; more</p>"
+        "<table border=1><tr><td>a</td><td>b</td></tr></table><ul><li>one<li>two</ul></body></html>");
+    EXPECT_TRUE(page.notice.empty());
+    for (const char* part : {"<h1>Title</h1>", "<a href=\"other.html#x\">Other</a> &amp; more", "<table border=\"1\">",
+                             "<td>b</td>", "<li>two</ul>"})
+        EXPECT_NE(page.html.find(part), std::string::npos) << part << " in " << page.html;
+}
+
+// ---- images ------------------------------------------------------------------------
+
+TEST(TopicImages, EverySpellingOfOneImageIsOneObjectReadOnce)
+{
+    Objects objects;
+    objects.bytes["/sub/pic.png"] = PngHeader(1000, 1000);
+    HelpImages images = objects.images();
+    std::string html;
+    for (const char* src : {"pic.png", "./pic.png", "PIC.PNG", "/sub/pic.png", "a.chm::/sub/pic.png",
+                            "ms-its:b.chm::/sub/pic.png", "mk:@MSITStore:C:\\x.chm::/sub/pic.png", "pic.png?1",
+                            "pic.png#a", "../sub/pic.png", "%70ic.png", "pic%2Epng", ".//pic.png", "&#112;ic.png"})
+        html += std::string("<img src=\"") + src + "\">";
+    const FilteredTopic page = Filter(html, objects, images);
+    EXPECT_EQ(page.images, std::vector<std::string>{"/sub/pic.png"});
+    EXPECT_EQ(objects.reads["/sub/pic.png"], 1);
+    EXPECT_EQ(Count(page.html, "<img src=\"chm://f1/sub/pic.png\">"), 14u) << page.html;
+    EXPECT_EQ(images.shownOnPage(), 1u);
+    EXPECT_EQ(images.pageBytes(), 4'000'000u);
+    EXPECT_TRUE(page.notice.empty());
+
+    // The next page with the same image reads it again once, and nothing else.
+    Filter("<img src=\"pic.png\"><img src=\"/SUB/PIC.png\">", objects, images);
+    EXPECT_EQ(objects.reads["/sub/pic.png"], 2);
+}
+
+struct ImageCase {
+    const char* name;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;  // one image each, referenced once
+    int shown;
+    int leftOut;
+};
+
+class TopicImageBudget : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(TopicImageBudget, AdmitsImagesWithinThePagesBudget)
+{
+    const ImageCase& row = GetParam();
+    Objects objects;
+    std::string html = "<body>";
+    for (std::size_t i = 0; i < row.sizes.size(); ++i) {
+        const std::string name = "/sub/i" + std::to_string(i) + ".png";
+        objects.bytes[name] = PngHeader(row.sizes[i].first, row.sizes[i].second);
+        html += "<img src=\"i" + std::to_string(i) + ".png\">";
+    }
+    HelpImages images = objects.images();
+    const FilteredTopic page = Filter(html, objects, images);
+    EXPECT_EQ(static_cast<int>(page.images.size()), row.shown);
+    EXPECT_EQ(page.imagesLeftOut, row.leftOut);
+    EXPECT_EQ(Count(page.html, "<img"), static_cast<std::size_t>(row.shown));
+    EXPECT_LE(images.pageBytes(), kTopicBudget.pageImageBytes);
+    EXPECT_EQ(page.notice.empty(), row.leftOut == 0) << page.notice;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, TopicImageBudget,
+    testing::Values(ImageCase{"AtThePixelBudget", {{2048, 2048}}, 1, 0},
+                    ImageCase{"OnePixelPastIt", {{2048, 2049}}, 0, 1},
+                    ImageCase{"FiveThousandSquared", {{5000, 5000}}, 0, 1},
+                    ImageCase{"ThirtyTwoSmall", std::vector<std::pair<std::uint32_t, std::uint32_t>>(32, {16, 16}), 32, 0},
+                    ImageCase{"ThirtyThreeSmall", std::vector<std::pair<std::uint32_t, std::uint32_t>>(33, {16, 16}), 32, 1},
+                    // 16 MiB each decoded: three fit in 48 MiB, the fourth does not.
+                    ImageCase{"PageBytes", std::vector<std::pair<std::uint32_t, std::uint32_t>>(4, {2048, 2048}), 3, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TopicImages, NotAnImageIsLeftOutAndAMissingOneLeftToTheBrowser)
+{
+    Objects objects;
+    objects.bytes["/sub/text.png"] = "not an image at all";
+    HelpImages images = objects.images();
+    const FilteredTopic page = Filter("<img src=\"text.png\"><img src=\"gone.png\">", objects, images);
+    EXPECT_EQ(page.imagesLeftOut, 1);
+    EXPECT_NE(page.html.find("<img src=\"gone.png\">"), std::string::npos) << page.html;
+    EXPECT_EQ(images.admit("/sub/text.png"), ImageVerdict::NotAnImage);
+}
+
+TEST(TopicImages, BackgroundsMeetTheSameBudget)
+{
+    Objects objects;
+    objects.bytes["/sub/huge.png"] = PngHeader(5000, 5000);
+    objects.bytes["/sub/ok.png"] = PngHeader(10, 10);
+    HelpImages images = objects.images();
+    const FilteredTopic page =
+        Filter("<body background=\"huge.png\"><table background=\"OK.png\"><tr><td>x</td></tr></table>", objects,
+               images);
+    EXPECT_NE(page.html.find("<body>"), std::string::npos) << page.html;
+    EXPECT_NE(page.html.find("<table background=\"chm://f1/sub/ok.png\">"), std::string::npos) << page.html;
+    EXPECT_EQ(page.imagesLeftOut, 1);
+}
+
+struct SizeCase {
+    const char* name;
+    std::string bytes;
+    std::optional<ImageSize> size;
+};
+
+class ImageHeader : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(ImageHeader, GivesTheSizeItSays)
+{
+    EXPECT_EQ(ReadImageSize(GetParam().bytes), GetParam().size);
+}
+
+std::string Little(std::uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ImageHeader,
+    testing::Values(
+        SizeCase{"Png", PngHeader(640, 480), ImageSize{640, 480}},
+        SizeCase{"PngCutShort", PngHeader(640, 480).substr(0, 20), std::nullopt},
+        SizeCase{"PngOfNoPixels", PngHeader(0, 480), std::nullopt},
+        SizeCase{"Gif", "GIF89a" + Little(300, 2) + Little(200, 2) + "...", ImageSize{300, 200}},
+        SizeCase{"JpegAfterApp0",
+                 std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)
+                     + std::string("\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80\x03", 10),
+                 ImageSize{640, 480}},
+        SizeCase{"JpegWithoutFrame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+        SizeCase{"Bmp", "BM" + std::string(12, '\0') + Little(40, 4) + Little(320, 4) + Little(240, 4) + "xx",
+                 ImageSize{320, 240}},
+        SizeCase{"BmpTopDown",
+                 "BM" + std::string(12, '\0') + Little(40, 4) + Little(320, 4) + Little(static_cast<std::uint32_t>(-240), 4)
+                     + "xx",
+                 ImageSize{320, 240}},
+        SizeCase{"OtherData", "<svg width='9999999'>", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReferenceCase {
+    const char* name;
+    const char* reference;
+    std::optional<std::string> path;
+};
+
+class Reference : public testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(Reference, ResolvesAgainstTheTopic)
+{
+    EXPECT_EQ(ResolveReference(GetParam().reference, "/sub/page.html"), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, Reference,
+    testing::Values(ReferenceCase{"Relative", "pic.png", "/sub/pic.png"},
+                    ReferenceCase{"Parent", "../pic.png", "/pic.png"},
+                    ReferenceCase{"AboveTheRoot", "../../../pic.png", "/pic.png"},
+                    ReferenceCase{"Absolute", "/a/b.png", "/a/b.png"},
+                    ReferenceCase{"Backslashes", "a\\b.png", "/sub/a/b.png"},
+                    ReferenceCase{"StoragePrefix", "x.chm::/a.png", "/a.png"},
+                    ReferenceCase{"ItsPrefix", "mk:@MSITStore:C:\\h\\x.chm::/a.png", "/a.png"},
+                    ReferenceCase{"ViewerUrl", "chm://file3/a%20b.png", "/a b.png"},
+                    ReferenceCase{"QueryAndFragment", "a.png?x#y", "/sub/a.png"},
+                    ReferenceCase{"Escapes", "%61.png", "/sub/a.png"},
+                    ReferenceCase{"CharacterReference", "&#97;.png", "/sub/a.png"},
+                    ReferenceCase{"Web", "https://example.org/a.png", std::nullopt},
+                    ReferenceCase{"NetworkPath", "//host/a.png", std::nullopt},
+                    ReferenceCase{"LocalDrive", "C:\\a.png", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the hostile help file ---------------------------------------------------------
+
+class HostileHelp : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChmFile::Opened opened = ChmFile::open(KESTRELON_HOSTILE_HELP);
+        ASSERT_EQ(opened.error, ChmError::None);
+        m_file = std::move(opened.file);
+        m_images = std::make_unique<HelpImages>([this](const std::string& stored) {
+            ++m_reads[stored];
+            return m_file->read(stored);
+        });
+    }
+
+    FilteredTopic show(const std::string& topic)
+    {
+        const auto bytes = m_file->read(topic);
+        EXPECT_TRUE(bytes) << topic;
+        return FilterTopic(bytes.value_or(""), topic, [this](std::string_view path) { return m_file->find(path); },
+                           *m_images, "chm://file1");
+    }
+
+    std::unique_ptr<ChmFile> m_file;
+    std::unique_ptr<HelpImages> m_images;
+    std::map<std::string, int> m_reads;
+};
+
+TEST_F(HostileHelp, NestedTablesAndListsAreShownFlatPastTheBudget)
+{
+    const FilteredTopic page = show("/nested.html");
+    EXPECT_EQ(page.flattened, 16 + 4);
+    EXPECT_EQ(Count(page.html, "<table"), 8u);
+    EXPECT_NE(page.html.find("innermost"), std::string::npos);
+    EXPECT_NE(page.html.find("End of nested"), std::string::npos);
+    EXPECT_NE(page.notice.find("shown flat"), std::string::npos);
+}
+
+TEST_F(HostileHelp, OneImageUnderTwentyUrlsIsOneObjectAndTheHugeOneIsLeftOut)
+{
+    const FilteredTopic page = show("/images.html");
+    EXPECT_EQ(page.images, std::vector<std::string>{"/photo.png"});
+    EXPECT_EQ(m_reads["/photo.png"], 1);
+    EXPECT_EQ(Count(page.html, "src=\"chm://file1/photo.png\""), 20u) << page.html;
+    EXPECT_EQ(page.imagesLeftOut, 2);
+    EXPECT_EQ(m_reads["/huge.png"], 1);
+    EXPECT_LE(m_images->pageBytes(), kTopicBudget.pageImageBytes);
+    EXPECT_NE(page.notice.find("2 images are left out"), std::string::npos) << page.notice;
+}
+
+TEST_F(HostileHelp, ALargeTopicIsCutAtTheBudget)
+{
+    const FilteredTopic page = show("/large.html");
+    EXPECT_TRUE(page.cut);
+    EXPECT_LE(page.html.size(), kTopicBudget.topicBytes + 512);
+    EXPECT_EQ(page.html.find("End of large"), std::string::npos);
+    EXPECT_NE(page.notice.find("left out"), std::string::npos);
+}
+
+TEST_F(HostileHelp, ContentsNamesAreCut)
+{
+    const std::vector<ChmSitemapEntry> entries = m_file->sitemap("/toc.hhc");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, std::string(kMaxSitemapNameBytes, 'N') + "\xE2\x80\xA6");
+    EXPECT_EQ(entries[0].local, "nested.html");
+    EXPECT_EQ(entries[1].name, "Images");
+}
+
+}  // namespace
+}  // namespace kestrelon
