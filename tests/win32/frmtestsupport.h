@@ -24,6 +24,7 @@ namespace kestrelon::test {
 struct Message {
     Text text;
     MessageIcon icon;
+    Text detail;
 };
 
 struct DialogCall {
@@ -70,9 +71,9 @@ public:
         return reply;
     }
 
-    void showMessage(const Text& text, MessageIcon icon) override
+    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
     {
-        messages.push_back({text, icon});
+        messages.push_back({text, icon, detail});
         if (whileMessageShows)
             whileMessageShows(messages.back());
     }

@@ -788,7 +788,7 @@ void Frm::setOkEnabled(bool enabled)
 
 void Frm::showExplanation(const Text& text)
 {
-    m_platform.showMessage(text, MessageIcon::None);
+    m_platform.showMessage(text, MessageIcon::None, {});
 }
 
 Text Frm::filename() const

@@ -57,11 +57,13 @@ Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const 
     return toText(file.data());
 }
 
-void Win32Platform::showMessage(const Text& text, MessageIcon icon)
+void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& detail)
 {
+    // The reason, when there is one, as the box's second paragraph.
+    const Text shown = detail.empty() ? text : text + u"\r\n\r\n" + detail;
     const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0)
                     | (dialogOwner() ? 0 : MB_TASKMODAL);
-    MessageBoxW(dialogOwner(), toWide(text).c_str(), toWide(ThisApplication().title).c_str(), type);
+    MessageBoxW(dialogOwner(), toWide(shown).c_str(), toWide(ThisApplication().title).c_str(), type);
 }
 
 Text Win32Platform::readSetting(const Text& section, const Text& key, const Text& fallback)

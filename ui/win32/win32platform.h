@@ -32,7 +32,7 @@ public:
     void setWindow(HWND window) { m_window = window; }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
-    void showMessage(const Text& text, MessageIcon icon) override;
+    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     void writeSetting(const Text& section, const Text& key, const Text& value) override;
     Text programDirectory() const override;
