@@ -130,9 +130,9 @@ void FrmMenus::categoryCommandsMoveTheCheckMark()
 void FrmMenus::longCaptionsAreCutWithTheWholeInTheToolTip()
 {
     Session& s = *m_session;
-    const QByteArray name(20000, 'n');
+    const QByteArray name(15000, 'n');  // with the title, within a line's 32,767 characters
     const QByteArray value(20000, 'v');
-    const QByteArray title(20000, 't');
+    const QByteArray title(12000, 't');
     QList<QByteArray> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "DATA=OBJECT", title + ";" + name};
     for (const char* subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
         lines << QByteArray(subject) + ";" + QByteArray(subject) + value;
@@ -145,7 +145,7 @@ void FrmMenus::longCaptionsAreCutWithTheWholeInTheToolTip()
     QVERIFY(item->text().endsWith(QChar(0x2026)));
     QVERIFY(item->toolTip().size() <= 4001);
     QVERIFY(item->toolTip().startsWith(QString(item->text().size() - 1, u'n')));
-    QCOMPARE(toQString(s.window->categoryCaption(1)).size(), 20000);
+    QCOMPARE(toQString(s.window->categoryCaption(1)).size(), 15000);
     QVERIFY(s.window->windowTitle().size() <= 201);
 
     item->trigger();  // the whole name still selects its column
