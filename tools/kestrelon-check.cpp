@@ -2,6 +2,7 @@
 // loads but plays wrongly, one finding a line in the form compilers use, so that
 // editors can jump to the line.
 
+#include "commandline.h"
 #include "quizcheck.h"
 
 #include <algorithm>
@@ -9,31 +10,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
-#endif
-
 namespace {
-
-// The arguments as UTF-8. On Windows the narrow ones are in the ANSI code page and
-// lose what it cannot show, so they are taken from the wide command line.
-std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
-{
-    std::vector<std::string> arguments;
-#ifdef _WIN32
-    int count = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        static_assert(sizeof(wchar_t) == sizeof(char16_t));
-        for (int i = 0; i < count; ++i)
-            arguments.push_back(kestrelon::ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
-        LocalFree(wide);
-    }
-#else
-    arguments.assign(argv, argv + argc);
-#endif
-    return arguments;
-}
 
 constexpr const char* kHelp =
     "Usage: kestrelon-check FILE...\n"
@@ -49,7 +26,7 @@ constexpr const char* kHelp =
 int main(int argc, char* argv[])
 {
     using namespace kestrelon;
-    const std::vector<std::string> arguments = Arguments(argc, argv);
+    const std::vector<std::string> arguments = kestrelon::CommandLineArguments(argc, argv);
     if (arguments.size() < 2) {
         std::cerr << "kestrelon-check: no quiz file given\n" << kHelp;
         return 2;

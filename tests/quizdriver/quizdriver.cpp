@@ -3,6 +3,7 @@
 // Commands come on standard input, one a line; events and state go to standard
 // output as JSON lines.
 
+#include "commandline.h"
 #include "quizwindow.h"
 #include "random.h"
 #include "recordingplatform.h"
@@ -24,8 +25,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
-#include <windows.h>
-#include <shellapi.h>
 #endif
 
 namespace kestrelon {
@@ -229,25 +228,6 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
 namespace kestrelon {
 namespace {
 
-// The arguments as UTF-8. On Windows the narrow ones are in the ANSI code page and
-// lose what it cannot show, so they are taken from the wide command line.
-std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[])
-{
-    std::vector<std::string> arguments;
-#ifdef _WIN32
-    int count = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        static_assert(sizeof(wchar_t) == sizeof(char16_t));
-        for (int i = 0; i < count; ++i)
-            arguments.push_back(ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
-        LocalFree(wide);
-    }
-#else
-    arguments.assign(argv, argv + argc);
-#endif
-    return arguments;
-}
-
 bool IsSeparator(char c)
 {
 #ifdef _WIN32
@@ -280,7 +260,7 @@ int main(int argc, char* argv[])
     // JSON lines end in LF alone, byte for byte as on every other system.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const std::vector<std::string> arguments = Arguments(argc, argv);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
     std::optional<std::string> appDir;
     std::optional<std::string> settings;
     std::optional<std::uint32_t> seed;
