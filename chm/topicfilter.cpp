@@ -508,44 +508,31 @@ private:
 
     void element(Tag& tag)
     {
-        if (!tag.end && !references(tag))
-            return;
-        switch (KindOf(tag.name)) {
-        case Kind::Table:
-        case Kind::List:
+        const Kind kind = KindOf(tag.name);
+        if (kind == Kind::Table || kind == Kind::List) {
             if (tag.end)
                 closeContainer(tag);
             else
                 openContainer(tag);
             return;
-        case Kind::TablePart:
-            if (innermostFlat())
-                return;
-            break;
-        case Kind::Row:
-        case Kind::Item:
-            if (innermostFlat()) {
-                if (!tag.end)
-                    m_out += "<br>";
-                return;
-            }
-            break;
-        case Kind::Cell:
-            if (innermostFlat()) {
-                if (!tag.end)
-                    m_out += ' ';
-                return;
-            }
-            break;
-        case Kind::Other:
-            break;
         }
+        if (kind != Kind::Other && innermostFlat()) {
+            // A flat table or list keeps its breaks but none of its markup, so its
+            // parts' images are never admitted: the page could not show them.
+            if (!tag.end && (kind == Kind::Row || kind == Kind::Item))
+                m_out += "<br>";
+            else if (!tag.end && kind == Kind::Cell)
+                m_out += ' ';
+            return;
+        }
+        if (!tag.end && !references(tag))
+            return;
         AppendTag(m_out, tag);
         if (!tag.end && tag.name == "body" && m_noticeAt == std::string::npos)
             m_noticeAt = m_out.size();
     }
 
-    void openContainer(const Tag& tag)
+    void openContainer(Tag& tag)
     {
         const bool flat = static_cast<int>(m_open.size()) >= m_images.budget().nesting;
         m_open.push_back({tag.name, flat});
@@ -553,6 +540,7 @@ private:
             ++m_result.flattened;
             m_out += "<br>";
         } else {
+            references(tag);
             AppendTag(m_out, tag);
         }
     }

@@ -286,6 +286,24 @@ TEST(TopicImages, BackgroundsMeetTheSameBudget)
     EXPECT_EQ(page.imagesLeftOut, 1);
 }
 
+TEST(TopicImages, AFlattenedTableAdmitsNoneOfItsImages)
+{
+    Objects objects;
+    objects.bytes["/sub/ok.png"] = PngHeader(10, 10);
+    HelpImages images = objects.images();
+    std::string deep;
+    for (int i = 0; i < kTopicBudget.nesting; ++i)
+        deep += "<table><tr><td>";
+    deep += "<table background=\"ok.png\"><tr><td background=\"ok.png\">x</td></tr></table>";
+    for (int i = 0; i < kTopicBudget.nesting; ++i)
+        deep += "</td></tr></table>";
+    const FilteredTopic page = Filter(deep, objects, images);
+    EXPECT_EQ(page.flattened, 1);
+    EXPECT_TRUE(page.images.empty());
+    EXPECT_EQ(page.html.find("ok.png"), std::string::npos) << page.html;
+    EXPECT_EQ(images.pageBytes(), 0u);
+}
+
 struct SizeCase {
     const char* name;
     std::string bytes;
