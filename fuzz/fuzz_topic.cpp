@@ -5,6 +5,7 @@
 
 #include "topicfilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FilteredTopic second = FilterTopic(first.html, "/sub/page.html", find, images, "chm://f1");
     Require(second.flattened == 0, "filtered output holds no nesting past the budget");
     Require(second.imagesLeftOut == 0, "filtered output holds no image past the budget");
-    Require(second.images == first.images, "filtered output shows the same images");
+    // Rewritten links can take the output past the size budget, and then the second
+    // pass cuts images off its end; it can show no image the first did not.
+    if (second.cut)
+        for (const std::string& image : second.images)
+            Require(std::find(first.images.begin(), first.images.end(), image) != first.images.end(),
+                    "filtered output cut again shows only images it showed");
+    else
+        Require(second.images == first.images, "filtered output shows the same images");
     return 0;
 }
