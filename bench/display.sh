@@ -1,6 +1,7 @@
 # Sourced by the start-up benchmarks: a display of their own on Xvfb, so that nothing
 # else draws on it and no window manager stands between a program and its window,
-# and an empty home for the settings of the programs measured. Sets DISPLAY and work
+# and empty homes for the settings, data and caches of the programs measured, so
+# that nothing of an earlier run or of the user's own is read. Sets DISPLAY and work
 # (a temporary folder, removed at exit with the display).
 for tool in Xvfb; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 1; }
@@ -22,7 +23,10 @@ done
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "Xvfb did not start on :$display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME=$work/config-empty XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# No session bus, and none started on demand: every program measured goes without.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # largest_quiz FILE [LINES]: a quiz of LINES data lines (default 32,767, the most the

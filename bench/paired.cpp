@@ -3,7 +3,8 @@
 //
 //   paired --measure wall|rss|stdout|map|idle [--pairs N] [--warmup K]
 //          [--name-a NAME] [--name-b NAME] [--stdin-a FILE] [--stdin-b FILE]
-//          [--field KEY] [--after-map MS] -- COMMAND_A ARGS... -- COMMAND_B ARGS...
+//          [--field KEY] [--after-map MS] [--title TEXT]
+//          -- COMMAND_A ARGS... -- COMMAND_B ARGS...
 //
 // Pair i runs A then B when i is even and B then A when it is odd, so a drift in
 // the machine's speed cancels; K warm-up pairs (default 3) are run first and
@@ -18,9 +19,13 @@
 //           (with --field KEY: the value of KEY=NUMBER in that line)
 //   map     milliseconds from fork to the first MapNotify of a top-level window of
 //           the child on $DISPLAY (no window manager, as under Xvfb); the child is
-//           then ended with SIGTERM, and SIGKILL if it lingers
+//           then asked to close that window as a user would (WM_DELETE_WINDOW),
+//           so that it cleans up after itself, then sent SIGTERM and SIGKILL if
+//           it lingers. With --title TEXT the map counts once the mapped window
+//           has TEXT in its title (for programs that show their window first and
+//           then open the file, naming it in the title)
 //   idle    the child's resident set, MiB (VmRSS), MS milliseconds after its
-//           window mapped (--after-map, default 1000), then it is ended
+//           window mapped (--after-map, default 2000), then it is ended
 //
 // The children's output goes to /dev/null (for stdout, to a pipe read here); their
 // standard input is /dev/null unless --stdin-a or --stdin-b names a file. Prints,
@@ -70,6 +75,7 @@ struct Options {
     int warmup = 3;
     int afterMapMs = -1;  // < 0: the run ends when the child exits
     std::string field;
+    std::string title;
     Command a;
     Command b;
 };
@@ -85,7 +91,8 @@ struct Options {
     std::fprintf(stderr,
                  "paired: %s\nusage: paired --measure wall|rss|stdout|map|idle [--pairs N] [--warmup K]\n"
                  "              [--name-a NAME] [--name-b NAME] [--stdin-a FILE] [--stdin-b FILE]\n"
-                 "              [--field KEY] [--after-map MS] -- COMMAND_A ARGS... -- COMMAND_B ARGS...\n",
+                 "              [--field KEY] [--after-map MS] [--title TEXT]\n"
+                 "              -- COMMAND_A ARGS... -- COMMAND_B ARGS...\n",
                  message.c_str());
     std::exit(2);
 }
@@ -136,6 +143,8 @@ Options parse(int argc, char** argv)
             options.b.stdinFile = value;
         } else if (option == "--after-map") {
             options.afterMapMs = number(value, "--after-map");
+        } else if (option == "--title") {
+            options.title = value;
         } else if (option == "--field") {
             options.field = value;
         } else {
@@ -155,9 +164,11 @@ Options parse(int argc, char** argv)
     if (options.pairs < 1)
         usage("--pairs must be at least 1");
     if (options.measure == Measure::Idle && options.afterMapMs < 0)
-        options.afterMapMs = 1000;
+        options.afterMapMs = 2000;
     if (options.afterMapMs >= 0 && options.measure != Measure::Rss && options.measure != Measure::Idle)
         usage("--after-map goes with --measure rss or idle");
+    if (!options.title.empty() && options.measure != Measure::Map && options.afterMapMs < 0)
+        usage("--title goes with --measure map or idle, or rss with --after-map");
     for (Command* c : {&options.a, &options.b}) {
         if (c->name.empty())
             c->name = std::string_view(c->argv[0]).substr(std::string_view(c->argv[0]).rfind('/') + 1);
@@ -183,11 +194,10 @@ public:
             std::free(error);
             fail("cannot watch the root window (is a window manager running?)");
         }
-        const char name[] = "_NET_WM_PID";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-        m_pidAtom = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(atom);
+        m_pidAtom = atom("_NET_WM_PID");
+        m_protocolsAtom = atom("WM_PROTOCOLS");
+        m_deleteAtom = atom("WM_DELETE_WINDOW");
+        m_netNameAtom = atom("_NET_WM_NAME");
     }
     ~MapWaiter() { xcb_disconnect(m_connection); }
     MapWaiter(const MapWaiter&) = delete;
@@ -200,18 +210,38 @@ public:
             std::free(event);
     }
 
-    // Waits for the first top-level window of child to be mapped; false when the
-    // child exits first (childFd becomes readable: a pidfd).
-    bool wait(pid_t child, int childFd)
+    // Waits for the first top-level window of child to be mapped (and to have
+    // title in its title, when title is not empty); false when the child exits
+    // first (childFd, a pidfd, becomes readable).
+    bool wait(pid_t child, int childFd, const std::string& title)
     {
+        m_window = 0;
+        std::vector<xcb_window_t> untitled;  // mapped, watched for their title to change
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                const bool ours = mapped && !map->override_redirect && belongsTo(map->window, child);
+                xcb_window_t candidate = 0;
+                const int type = event->response_type & 0x7f;
+                if (type == XCB_MAP_NOTIFY) {
+                    const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                    if (!map->override_redirect && belongsTo(map->window, child)) {
+                        candidate = map->window;
+                        if (!title.empty()) {  // watch before reading, so no change is missed
+                            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                            xcb_change_window_attributes(m_connection, candidate, XCB_CW_EVENT_MASK, &mask);
+                            untitled.push_back(candidate);
+                        }
+                    }
+                } else if (type == XCB_PROPERTY_NOTIFY) {
+                    const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                    if ((change->atom == XCB_ATOM_WM_NAME || change->atom == m_netNameAtom) &&
+                        std::find(untitled.begin(), untitled.end(), change->window) != untitled.end())
+                        candidate = change->window;
+                }
                 std::free(event);
-                if (ours)
+                if (candidate != 0 && (title.empty() || titleOf(candidate).find(title) != std::string::npos)) {
+                    m_window = candidate;
                     return true;
+                }
             }
             if (xcb_connection_has_error(m_connection))
                 fail("lost the X display");
@@ -223,7 +253,48 @@ public:
         }
     }
 
+    // Asks the window last mapped to close, as the window manager does when the user
+    // closes it.
+    void close()
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_window;
+        message.type = m_protocolsAtom;
+        message.data.data32[0] = m_deleteAtom;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+    }
+
 private:
+    xcb_atom_t atom(std::string_view name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    // The window's title, as the toolkit set it (_NET_WM_NAME, else WM_NAME).
+    std::string titleOf(xcb_window_t window)
+    {
+        std::string text;
+        for (const xcb_atom_t property : {m_netNameAtom, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+            if (reply)
+                text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+            std::free(reply);
+            if (!text.empty())
+                break;
+        }
+        return text;
+    }
+
     // A window that names no process is taken as the child's: the display is the
     // benchmark's own.
     bool belongsTo(xcb_window_t window, pid_t child)
@@ -242,13 +313,18 @@ private:
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
     xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_protocolsAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_deleteAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_netNameAtom = XCB_ATOM_NONE;
+    xcb_window_t m_window = 0;
 };
 #else
 class MapWaiter {
 public:
     MapWaiter() { fail("--measure map needs libxcb, which this build did not find (Debian: libxcb1-dev)"); }
     void drain() {}
-    bool wait(pid_t, int) { return false; }
+    bool wait(pid_t, int, const std::string&) { return false; }
+    void close() {}
 };
 #endif
 
@@ -360,21 +436,25 @@ double runOnce(const Options& options, const Command& command, MapWaiter* waiter
         const int childFd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
         if (childFd < 0)
             fail(std::string("pidfd_open: ") + std::strerror(errno));
-        const bool mapped = waiter->wait(child, childFd);
+        const bool mapped = waiter->wait(child, childFd, options.title);
         mapMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!mapped) {
             int status = 0;
             waitpid(child, &status, 0);
-            fail(command.name + " " + describe(status) + " before it showed a window");
+            fail(command.name + " " + describe(status) + " before it showed a window" +
+                 (options.title.empty() ? "" : " titled \"" + options.title + "\""));
         }
         pollfd fd{childFd, POLLIN, 0};
         if (options.afterMapMs > 0 && poll(&fd, 1, options.afterMapMs) != 0)
             fail(command.name + " ended within " + std::to_string(options.afterMapMs) + " ms of showing its window");
         if (options.measure == Measure::Idle)
             idleMiB = residentMiB(child);
-        kill(child, SIGTERM);
-        if (poll(&fd, 1, 2000) == 0)
-            kill(child, SIGKILL);
+        waiter->close();
+        if (poll(&fd, 1, 5000) == 0) {
+            kill(child, SIGTERM);
+            if (poll(&fd, 1, 2000) == 0)
+                kill(child, SIGKILL);
+        }
         close(childFd);
         killed = true;
     }

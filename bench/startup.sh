@@ -18,7 +18,7 @@
 # - peak memory: the peak resident set to the first paint, the quiz player with the
 #   largest quiz the format allows (32,767 data lines) remembered in its settings
 #   store, so that start-up loads it.
-# - idle memory: the resident set one second after the window mapped, sample quiz.
+# - idle memory: the resident set two seconds after the window mapped, sample quiz.
 #
 # Last it prints the goals as Markdown rows for docs/performance.md.
 set -euo pipefail
@@ -72,7 +72,7 @@ XDG_CONFIG_HOME=$work/config-largest KESTRELON_QUIT_AFTER_SHOW=1 run "peak memor
   --measure rss --pairs "$memory_pairs" --warmup 1 -- "$kestrelon" -- "$minimal"
 memory_row "peak memory with the largest quiz (32,767 data lines), against the minimal window" 2
 
-run "idle memory (one second after the map), sample quiz" \
+run "idle memory (two seconds after the map), sample quiz" \
   --measure idle --pairs "$memory_pairs" --warmup 1 -- "$kestrelon" -- "$minimal"
 memory_row "idle memory, sample quiz, against the minimal window" none
 
