@@ -1,65 +1,60 @@
 #!/usr/bin/env bash
-# Hostile inputs against the program's own ordinary figures, as paired ratios: each
-# hostile case runs in turn with its ordinary counterpart, RUNS times (default 5),
-# and the medians are compared. Peak memory is GNU time's maximum resident set.
+# Hostile inputs against the program's own ordinary figures, each a paired run of
+# bin/paired: the hostile case and its ordinary counterpart alternate in fresh
+# processes (AB BA AB ...), and each figure is the min / median of the per-pair
+# ratios (time, and peak resident set).
 #
 #   bench/stress.sh [BUILD_DIR] [help|quiz|all]     (default: build all)
 #
-# help: the program's own help viewer (bin/help_page, offscreen) on the hostile help
-# file of the tests at the issue's sizes (24 nested tables, one image under twenty
-# URLs and a 5000 x 5000 one, a 15 MiB topic, a contents name of 8 MiB), compiled
-# here with chmcmd, against the largest page of the program's own help.
+# PAIRS (default 5) pairs after WARMUP (1) warm-up pairs, for time and memory alike.
 #
 # quiz: bin/quizdriver opens a quiz file and answers its first three questions (as
 # Open and three OKs in the window), for files of 1 MB, 64 MB and 1 GB shaped as the
 # issue found them (one line; a valid quiz with one huge data line; four data lines
 # without the delimiter; a huge answer field) and a quiz at the limits (900 data
-# lines of 32,000 characters), against the sample quiz. The 1 GB file is made once.
+# lines of 32,000 characters), against opening the sample quiz. Time is fork to exit;
+# every run starts as a first run (the settings store is /dev/null). The 1 GB file
+# is made once and run in one pair.
 #
-# Every generated file lives in a temporary folder, removed at the end.
+# help: the program's own help viewer (bin/help_page, offscreen) on the hostile help
+# file of the tests at the issue's sizes (24 nested tables, one image under twenty
+# URLs and a 5000 x 5000 one, a 15 MiB topic, a contents name of 8 MiB), compiled
+# here with chmcmd, against the largest page of the program's own help. Time is what
+# help_page prints: open_ms from the request to the first painted page, click_ms for
+# one click on the first contents entry.
+#
+# Every generated file lives in a temporary folder, removed at the end. Last it
+# prints the figures as Markdown rows for docs/performance.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 part=${2:-all}
-runs=${RUNS:-5}
-for tool in chmcmd /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 1; }
-done
+pairs=${PAIRS:-5}
+warmup=${WARMUP:-1}
+paired=$build/bin/paired
+[ -x "$paired" ] || { echo "missing $paired: build first (scripts/build)" >&2; exit 1; }
+command -v chmcmd >/dev/null || { echo "missing chmcmd: run scripts/setup" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# median of the numbers on stdin
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# run NAME COMMAND...: one timed run; appends "ms rss_kib" to $work/NAME.runs. The
-# command prints key=value pairs; the first *_ms value it prints is the time (or
-# the wall time of the whole run when it prints none).
-run() {
-  local name=$1
-  shift
-  local start end out
-  start=$(date +%s%N)
-  out=$(/usr/bin/time -f 'rss_kib=%M' "$@" 2>&1 | tr ' ' '\n')
-  end=$(date +%s%N)
-  local ms rss
-  ms=$(grep -m1 -E '^[a-z_]+_ms=' <<<"$out" | cut -d= -f2 || true)
-  [ -n "$ms" ] || ms=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", (e - s) / 1e6 }')
-  rss=$(grep -m1 '^rss_kib=' <<<"$out" | cut -d= -f2)
-  echo "$ms $rss" >>"$work/$name.runs"
-}
-
-# report NAME BASELINE: medians of both and their ratios
-report() {
-  local name=$1 base=$2
-  local ms rss bms brss
-  ms=$(cut -d' ' -f1 "$work/$name.runs" | median)
-  rss=$(cut -d' ' -f2 "$work/$name.runs" | median)
-  bms=$(cut -d' ' -f1 "$work/$base.runs" | median)
-  brss=$(cut -d' ' -f2 "$work/$base.runs" | median)
-  awk -v n="$name" -v ms="$ms" -v rss="$rss" -v bms="$bms" -v brss="$brss" 'BEGIN {
-    printf "%-22s %9.1f ms %8.1f MiB   time x%-6.2f memory x%-5.2f (+%.1f MiB)\n",
-      n, ms, rss / 1024, ms / bms, rss / brss, (rss - brss) / 1024 }'
+field() { grep '^result ' "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+rows=()
+# compare LABEL PAIRS WARMUP "TIME MEASURE" OPTIONS... -- A... -- B...: a time run
+# (with the measure options in the fourth argument) and a memory run of the same two
+# commands, one table row.
+compare() {
+  local label=$1 n=$2 w=$3
+  local measure=($4)
+  shift 4
+  echo "== $label"
+  "$paired" "${measure[@]}" --pairs "$n" --warmup "$w" "$@" | tee "$work/time"
+  "$paired" --measure rss --pairs "$n" --warmup "$w" "$@" | tee "$work/rss"
+  rows+=("$(awk -v t="$label" -v tlo="$(field "$work/time" ratio_min)" -v tmed="$(field "$work/time" ratio_median)" \
+    -v ta="$(field "$work/time" a_median)" -v tb="$(field "$work/time" b_median)" \
+    -v rlo="$(field "$work/rss" ratio_min)" -v rmed="$(field "$work/rss" ratio_median)" \
+    -v ra="$(field "$work/rss" a_median)" -v d="$(field "$work/rss" diff_median)" 'BEGIN {
+    printf "| %s | %.2f / %.2f (%.1f ms against %.1f ms) | %.2f / %.2f (%.1f MiB, %+.1f MiB) |", t, tlo, tmed, ta, tb, rlo, rmed, ra, d }')")
 }
 
 # line N CHAR: N characters CHAR, no line break
@@ -83,24 +78,20 @@ if [ "$part" = quiz ] || [ "$part" = all ]; then
   { printf "$header"; for i in $(seq 900); do printf 'o%d,' "$i"; line 32000 "$(printf '%x' $((i % 16)))"; printf '\r\n'; done; printf "$tail"; } >"$q/at-the-limits.txt"
   line 1073741824 x >"$q/one-line-1g.txt"
 
-  drive() {  # drive FILE: start on the sample quiz, open FILE, three questions
-    printf 'start\ndialog %s\nopen\nkey a\nok\nkey a\nok\nkey a\nok\n' "$1" |
-      "$driver" --appdir "$q/app" --settings "$q/settings-$$.ini" --seed 1 >/dev/null
-  }
-  export -f drive
-  export driver q
-  echo "== quiz: Open and the first three questions ($runs runs each, medians)"
-  cases=(one-line-1048576 data-line-1048576 no-delimiter-1048576 answer-field-1048576 one-line-67108864
-         data-line-67108864 at-the-limits)
-  for _ in $(seq "$runs"); do
-    run quiz-ordinary bash -c 'drive "$q/app/Orvandel.txt"'
-    for name in "${cases[@]}"; do run "quiz-$name" bash -c "drive \"\$q/$name.txt\""; done
+  # script FILE: start on the sample quiz, open FILE, answer three questions
+  script() { printf 'start\ndialog %s\nopen\nkey a\nok\nkey a\nok\nkey a\nok\n' "$1"; }
+  script "$q/app/Orvandel.txt" >"$q/ordinary.script"
+  drive=("$driver" --appdir "$q/app" --settings /dev/null --seed 1)
+  for name in one-line-1048576 data-line-1048576 no-delimiter-1048576 answer-field-1048576 one-line-67108864 \
+              data-line-67108864 at-the-limits one-line-1g; do
+    script "$q/$name.txt" >"$q/$name.script"
+    n=$pairs w=$warmup
+    [ "$name" != one-line-1g ] || { n=1 w=0; }  # once only: the machine is shared
+    compare "quiz $name, Open and three questions" "$n" "$w" "--measure wall" \
+      --name-a "$name" --name-b ordinary --stdin-a "$q/$name.script" --stdin-b "$q/ordinary.script" \
+      -- "${drive[@]}" -- "${drive[@]}"
   done
-  # Once only: the machine is shared.
-  run quiz-one-line-1g bash -c 'drive "$q/one-line-1g.txt"'
   rm -f "$q/one-line-1g.txt"
-  report quiz-ordinary quiz-ordinary
-  for name in "${cases[@]}" one-line-1g; do report "quiz-$name" quiz-ordinary; done
 fi
 
 if [ "$part" = help ] || [ "$part" = all ]; then
@@ -110,22 +101,17 @@ if [ "$part" = help ] || [ "$part" = all ]; then
   cmake -DOUT="$work/help" -DTOPIC_LINES=262144 -DNAME_BYTES=8388608 -P tests/help/hostile/make_large.cmake
   (cd "$work/help" && chmcmd hostile.hhp >/dev/null)
   chm=$work/help/hostile.chm
-  echo "== help viewer: open to the first painted page ($runs runs each, medians)"
-  for _ in $(seq "$runs"); do
-    run help-ordinary "$page" "$build/bin/QuizHelp.chm" /quiz-format.html
-    run help-nested "$page" "$chm" /nested.html
-    run help-images "$page" "$chm" /images.html
-    run help-large "$page" "$chm" /large.html
+  ordinary=("$page" "$build/bin/QuizHelp.chm" /quiz-format.html)
+  for topic in nested images large; do
+    compare "help $topic.html, open to the first painted page" "$pairs" "$warmup" "--measure stdout --field open_ms" \
+      --name-a "$topic" --name-b ordinary -- "$page" "$chm" "/$topic.html" -- "${ordinary[@]}"
   done
-  report help-ordinary help-ordinary
-  for name in help-nested help-images help-large; do report "$name" help-ordinary; done
-  # The 8 MiB contents name costs at opening and at each click, which help_page
-  # times as click_ms.
-  rm -f "$work"/click*.runs
-  for _ in $(seq "$runs"); do
-    run click-ordinary sh -c "'$page' '$build/bin/QuizHelp.chm' /quiz-format.html | sed 's/open_ms=[^ ]* //'"
-    run click-longname sh -c "'$page' '$chm' /images.html | sed 's/open_ms=[^ ]* //'"
-  done
-  report click-ordinary click-ordinary
-  report click-longname click-ordinary
+  # The 8 MiB contents name costs at each click.
+  compare "help contents click, 8 MiB name" "$pairs" "$warmup" "--measure stdout --field click_ms" \
+    --name-a longname --name-b ordinary -- "$page" "$chm" /images.html -- "${ordinary[@]}"
 fi
+
+echo
+echo "| input | time, paired ratio min / median (medians) | peak memory, paired ratio min / median (median, difference) |"
+echo "|---|---|---|"
+printf '%s\n' "${rows[@]}"
