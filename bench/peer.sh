@@ -157,6 +157,8 @@ done
 mib() { awk -v v="$1" 'BEGIN { printf "%.1f MiB", v }'; }
 ms() { awk -v v="$1" 'BEGIN { printf "%.0f ms", v }'; }
 version=$(dpkg-query -W -f='${Version}' kwordquiz)
+version=${version#*:}  # without the epoch and the Debian revision
+version=${version%-*}
 echo
 echo "| | Kestrelon | minimal Qt 6 window | KWordQuiz $version | KWordQuiz / Kestrelon, paired min / median |"
 echo "|---|---|---|---|---|"
