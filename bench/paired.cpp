@@ -321,7 +321,7 @@ private:
 #else
 class MapWaiter {
 public:
-    MapWaiter() { fail("--measure map needs libxcb, which this build did not find (Debian: libxcb1-dev)"); }
+    MapWaiter() { fail("waiting for a window needs libxcb, which this build did not find (Debian: libxcb1-dev)"); }
     void drain() {}
     bool wait(pid_t, int, const std::string&) { return false; }
     void close() {}
