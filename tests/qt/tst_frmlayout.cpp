@@ -296,6 +296,11 @@ void FrmLayout::logoTextUsesTheDisplayFace()
     QVERIFY2(info.family().remove(u' ') == QStringLiteral("CabinSketch"), qPrintable(info.family()));
     QVERIFY(info.bold());
     QCOMPARE(info.pointSizeF(), 18.0);
+    // The face draws the text alone, with no fallback face: it must have every letter.
+    auto* label = m_session->element<QLabel>(QStringLiteral("LogoText"));
+    const QFontMetrics metrics(label->font());
+    for (const QChar letter : label->text())
+        QVERIFY2(metrics.inFont(letter), qPrintable(QString(letter)));
 }
 
 void FrmLayout::logoIsDrawnAtItsOwnSizeAndClipped()

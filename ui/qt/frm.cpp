@@ -48,7 +48,9 @@ void installFontSubstitutes()
 }
 
 // The decorative face of the logo text comes from fonts-cabinsketch, whose bold cut
-// registers under the family name without the blank.
+// registers under the family name without the blank. It draws only the table's own
+// logo text, every letter of which the face has: no fallback faces, whose lookup in
+// fontconfig costs start-up about 1.4 million instructions for nothing.
 QFont tableFont(const layout::Font& spec)
 {
     QFont font(spec.face == layout::Face::Window
@@ -57,6 +59,8 @@ QFont tableFont(const layout::Font& spec)
                                  tableText(layout::kDisplayFamily)});
     font.setPointSizeF(spec.points);
     font.setBold(spec.bold);
+    if (spec.face == layout::Face::Display)
+        font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
