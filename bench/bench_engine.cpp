@@ -1,9 +1,12 @@
 // Benchmarks of the quiz engine on quizzes generated at run time: loading the
-// largest quiz the format allows beside a plain line-by-line read of the same file,
-// building one question in the common and in the worst case, and a whole pass.
-// At the end the ratios that docs/performance.md sets goals for are printed.
+// largest quiz the format allows beside the floor (reading the same file whole and
+// counting its lines), building one question in the common and in the worst case,
+// and a whole pass. At the end the ratios that docs/performance.md sets goals for
+// are printed; the warm load ratio from pairs timed in turns.
 
+#include "benchquiz.h"
 #include "build.h"
+#include "loadfloor.h"
 #include "random.h"
 #include "statewindow.h"
 
@@ -12,11 +15,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrelon {
 namespace {
@@ -47,36 +53,13 @@ const std::filesystem::path& Dir()
     return dir.path();
 }
 
-enum class Values { Distinct, AllSame };
-
-// A quiz of lineCount data lines in five categories. With distinct values every
-// column has at least seven different values; with all the same, every data line
-// holds one value in every column, which once made each distractor pick run to its
-// limit of tries.
-// The question section is `blocks` blocks of questionsPerBlock questions each,
-// then SCORES.
+// The quiz of WriteQuiz, written once into the temporary folder.
 std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1, int questionsPerBlock = 30000)
 {
     const auto path = Dir() / ("quiz-" + std::to_string(lineCount) + (values == Values::AllSame ? "-same" : "")
                                + "-" + std::to_string(blocks) + "x" + std::to_string(questionsPerBlock) + ".txt");
-    if (std::filesystem::exists(path))
-        return path;
-    std::ofstream out(path, std::ios::binary);
-    out << "' Generated for the benchmarks\r\nKESTRELON=VER10\r\nDELIMITER=\";\"\r\nNONEOFABOVE=Y\r\n"
-        << "DEFAULT=all\r\nDATA=OBJECT\r\nGenerated Elements;Symbol;Atomic number;Group;Period;State\r\n";
-    static const char* const kStates[] = {"Solid", "Liquid", "Gas", "Plasma", "Gel", "Foam", "Glass"};
-    for (int i = 1; i <= lineCount; ++i) {
-        if (values == Values::AllSame)
-            out << "Element " << i << ";Xx;1;1;1;Solid\r\n";
-        else
-            out << "Element " << i << ";E" << i << ';' << i << ';' << (i % 18 + 1) << ';' << (i % 7 + 1) << ';'
-                << kStates[i % 7] << "\r\n";
-    }
-    out << "\r\nANSWER\r\nCATEGORY 1 The chemical symbol of [OBJ] is [ANS].\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
-        << "QUESTIONS\r\n";
-    for (int b = 0; b < blocks; ++b)
-        out << b * questionsPerBlock + 1 << '-' << (b + 1) * questionsPerBlock << " What is the [CAT] of [OBJ]?\r\n";
-    out << "SCORES\r\n";
+    if (!std::filesystem::exists(path) && !WriteQuiz(path, lineCount, values, blocks, questionsPerBlock))
+        std::abort();
     return path;
 }
 
@@ -101,21 +84,86 @@ double Fastest(const std::vector<double>& times) { return *std::min_element(time
 
 BENCHMARK(BM_Load)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
-// The floor for load: the same file read line by line into one reused string.
-void BM_PlainRead(benchmark::State& state)
+// The floor for load: the whole file read into one buffer and its line feeds
+// counted, the least any loader could do.
+void BM_Floor(benchmark::State& state)
 {
     const auto path = GenerateQuiz(static_cast<int>(state.range(0)), Values::Distinct);
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        std::size_t lines = 0;
-        while (std::getline(in, line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
+        std::unique_ptr<char[]> kept;
+        benchmark::DoNotOptimize(FloorRead(path.c_str(), kept));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_PlainRead)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Floor)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// Warm load against the floor, the two timed in turns (load, floor, floor, load,
+// ...), each turn a batch of calls in this thread's CPU time: the ratio of every
+// pair, so that what else the machine does slows both sides of a pair alike.
+struct PairedRatio {
+    double min = 0;
+    double median = 0;
+    double loadNs = 0;   // medians of a call
+    double floorNs = 0;
+};
+
+double ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+PairedRatio WarmLoadRatio(int pairs, int batch)
+{
+    const auto path = GenerateQuiz(kLargest, Values::Distinct);
+    const Text text = path.u16string();
+    StateWindow window;
+    RandomSource random(1);
+    const auto timeLoad = [&] {
+        const double start = ThreadCpuNs();
+        for (int i = 0; i < batch; ++i) {
+            Build quiz(window, random);
+            if (!quiz.load(text))
+                std::abort();
+        }
+        return (ThreadCpuNs() - start) / batch;
+    };
+    const auto timeFloor = [&] {
+        const double start = ThreadCpuNs();
+        for (int i = 0; i < batch; ++i) {
+            std::unique_ptr<char[]> kept;
+            if (FloorRead(path.c_str(), kept) <= 0)
+                std::abort();
+        }
+        return (ThreadCpuNs() - start) / batch;
+    };
+    timeLoad();  // warm-up
+    timeFloor();
+    std::vector<double> ratios, loads, floors;
+    for (int p = 0; p < pairs; ++p) {
+        double load = 0;
+        double floor = 0;
+        if (p % 2 == 0) {
+            load = timeLoad();
+            floor = timeFloor();
+        } else {
+            floor = timeFloor();
+            load = timeLoad();
+        }
+        ratios.push_back(load / floor);
+        loads.push_back(load);
+        floors.push_back(floor);
+    }
+    return {*std::min_element(ratios.begin(), ratios.end()), Median(ratios), Median(loads), Median(floors)};
+}
 
 // One question built again and again (OK after a category change: the same number
 // anew): draw of the line, four distractor picks, placeholders, captions.
@@ -198,17 +246,32 @@ private:
 }  // namespace
 }  // namespace kestrelon
 
+// --warm-pairs=N (default 40; 0: none) sets the pairs of the warm load ratio.
 int main(int argc, char** argv)
 {
+    int warmPairs = 40;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--warm-pairs=", 13) == 0)
+            warmPairs = std::atoi(argv[i] + 13);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     kestrelon::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string largest = "/" + std::to_string(kestrelon::kLargest);
-    reporter.printRatio("load / plain read of the largest quiz", "BM_Load" + largest, "BM_PlainRead" + largest, 3.0);
     reporter.printRatio("worst / common question of the largest quiz", "BM_BuildQuestionWorst" + largest,
                         "BM_BuildQuestionCommon" + largest, 2.0);
+    if (warmPairs > 0) {
+        const auto warm = kestrelon::WarmLoadRatio(warmPairs, 20);
+        std::printf("warm load / floor of the largest quiz, %d pairs of 20 calls: min %.2f, median %.2f "
+                    "(%.3f ms against %.3f ms; goal: at most 1.50) %s\n",
+                    warmPairs, warm.min, warm.median, warm.loadNs / 1e6, warm.floorNs / 1e6, warm.median <= 1.5 ? "met" : "MISSED");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -15,8 +15,6 @@ constexpr TextView kNoneOfTheAbove = u"None of the above";
 // The longest text the format knows; a filled template stops there, so templates
 // and values that keep bringing placeholders back cannot grow without bound.
 constexpr std::size_t kMaxFilledLength = 32767;
-// The most characters reserved at once for the data lines.
-constexpr std::uintmax_t kMaxReserve = 64u << 20;
 
 // The text from 1-based position pos to the end; empty when the line is shorter.
 Text From(const Text& line, std::size_t pos)
@@ -203,7 +201,8 @@ bool Build::load(const Text& Filename)
     // The questions are read from memory, so that an author can save the file while
     // the quiz runs; the end of the pass reads it anew.
     if (m_loaded) {
-        QuizStream->ReadRestAndClose();
+        m_delimiterBytes = ByteDelimiter(Delimiter, m_encoding);
+        QuizStream->CheckRest();
         if (QuizStream->limit() != StreamLimit::None) {
             m_loaded = false;
             return fail(LoadFailure::NoQuestionsLine, 0);  // stands for the limit reached
@@ -301,19 +300,19 @@ bool Build::readDataBlock()
         return true;
 
     setCategoryMenu();
-    AllLines.clear();
     UnaskedLines.clear();
     m_columns = {};
     m_columnIds = {};
-    // The data lines fit in the file; reserved once, the block is never copied as
-    // it grows. Untouched, the reserve costs no memory.
-    AllLines.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(QuizStream->byteCount(), kMaxReserve)));
-    Text line;  // one buffer for every line read
+    // The data lines stay the file's bytes, decoded only when a question shows
+    // them; every one takes at least two bytes, a character and its break.
+    const auto bytes = QuizStream->bytes();
+    AllLines.start(bytes, std::min<std::size_t>(kMaxDataLines, (bytes->size - QuizStream->position()) / 2 + 1));
     for (;;) {
         if (QuizStream->AtEndOfStream())
             return fail(LoadFailure::DataRunsOut, start);
-        QuizStream->ReadLine(line);
-        const bool blank = line.find_first_not_of(u' ') == Text::npos;  // empty once its blanks go
+        const std::size_t begin = QuizStream->position();
+        const std::string_view line = QuizStream->ReadLineBytes();
+        const bool blank = line.find_first_not_of(' ') == std::string_view::npos;  // empty once its blanks go
         if (QuizStream->AtEndOfStream())
             return blank ? fail(LoadFailure::NoQuestionsLine, lineNumber())
                          : fail(LoadFailure::DataRunsOut, start);
@@ -324,7 +323,7 @@ bool Build::readDataBlock()
         if (AllLines.size() == kMaxDataLines)
             return fail(LoadFailure::TooManyDataLines, lineNumber());
         note(LineRole::DataLine, line);
-        AllLines.push_back(line);
+        AllLines.push_back(begin, QuizStream->position());
     }
     fillUnasked();
     return true;
@@ -341,7 +340,7 @@ std::vector<Text> Build::unaskedLines() const
     std::vector<Text> lines;
     lines.reserve(UnaskedLines.size());
     for (const auto index : UnaskedLines)
-        lines.emplace_back(AllLines[index]);
+        lines.push_back(AllLines.text(static_cast<std::size_t>(index)));
     return lines;
 }
 
@@ -482,17 +481,18 @@ bool Build::LoadQuestion(bool same)
     }
 
     CatLoc(true);
-    CurrentLine = GetQuestionData();
+    m_currentIndex = GetQuestionData();
+    CurrentLine = AllLines.text(static_cast<std::size_t>(m_currentIndex));
     GetAnswerData();
     CorrectPosition = static_cast<std::int16_t>(RandomInt(m_random, 1, 4));
     if (m_pickCount == 3)
         for (int i = 4; i > CorrectPosition; --i)
             DistractorLines[i] = DistractorLines[i - 1];
-    DistractorLines[CorrectPosition] = CurrentLine;
+    DistractorLines[CorrectPosition] = m_currentIndex;
     const std::int16_t c = CatLoc(false);
     m_window.setQuestion(numberText(QuestionNumber) + u". " + fillFromCurrentLine(QuestionTemplates[c - 1], c));
     for (int i = 1; i <= 4; ++i)
-        m_captions[i] = LTrimSpaces(GetField(DistractorLines[i], c, Delimiter));
+        m_captions[i] = Decode(valueOf(static_cast<std::size_t>(DistractorLines[i]), c), m_encoding);
     if (NoneOfAbove == u"Y" && RandomInt(m_random, 1, 5) <= 2)
         m_captions[4] = Text(kNoneOfTheAbove);
     for (int i = 1; i <= 4; ++i)
@@ -550,13 +550,13 @@ Text Build::GetQuestion(const Text& s, std::int16_t& start, std::int16_t& finish
     return blank == Text::npos ? s : s.substr(blank + 1);
 }
 
-Text Build::GetQuestionData()
+std::int16_t Build::GetQuestionData()
 {
     if (UnaskedLines.empty())
         fillUnasked();
     const auto m = RandomInt(m_random, 1, static_cast<int>(UnaskedLines.size()));
     const auto it = UnaskedLines.begin() + (m - 1);
-    Text line(AllLines[*it]);
+    const std::int16_t line = *it;
     UnaskedLines.erase(it);
     return line;
 }
@@ -569,7 +569,7 @@ const Build::ColumnValues& Build::columnValues(std::int16_t c)
     column.emplace();
     // Stops at the fifth different value: then every pick can be drawn by trying.
     for (std::size_t i = 0; i < AllLines.size() && !column->many; ++i) {
-        const TextView value = LTrimView(FieldView(AllLines[i], c, Delimiter));
+        const std::string_view value = valueOf(i, c);
         const auto found = std::find(column->values.begin(), column->values.end(), value);
         if (found != column->values.end()) {
             column->lines[found - column->values.begin()].push_back(static_cast<std::int16_t>(i));
@@ -587,7 +587,7 @@ const Build::ColumnValues& Build::columnValues(std::int16_t c)
         ColumnIds& numbered = m_columnIds.at(static_cast<std::size_t>(c));
         numbered.ids.reserve(AllLines.size());
         for (std::size_t i = 0; i < AllLines.size(); ++i) {
-            const TextView value = LTrimView(FieldView(AllLines[i], c, Delimiter));
+            const std::string_view value = valueOf(i, c);
             const auto id = static_cast<std::int32_t>(numbered.idOf.size());
             numbered.ids.push_back(numbered.idOf.try_emplace(value, id).first->second);
         }
@@ -595,9 +595,9 @@ const Build::ColumnValues& Build::columnValues(std::int16_t c)
     return *column;
 }
 
-std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const TextView> earlier)
+std::int16_t Build::drawPick(std::int16_t c, std::string_view answer, std::span<const std::string_view> earlier)
 {
-    const auto taken = [&](TextView value) {
+    const auto taken = [&](std::string_view value) {
         return std::find(earlier.begin(), earlier.end(), value) != earlier.end();
     };
     const ColumnValues& column = columnValues(c);
@@ -606,7 +606,7 @@ std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const Te
         // At least four values besides the answer: trying always ends, and every
         // acceptable line is as likely as any other. Values compare as their ids.
         const ColumnIds& numbered = m_columnIds.at(static_cast<std::size_t>(c));
-        const auto idOf = [&](TextView value) {
+        const auto idOf = [&](std::string_view value) {
             const auto found = numbered.idOf.find(value);
             return found == numbered.idOf.end() ? std::int32_t{-1} : found->second;
         };
@@ -639,25 +639,26 @@ std::int16_t Build::drawPick(std::int16_t c, TextView answer, std::span<const Te
             m -= static_cast<int>(column.lines[v].size());
         }
     };
-    if (const auto pick = draw([&](TextView v) { return v != answer && !taken(v); }))
+    if (const auto pick = draw([&](std::string_view v) { return v != answer && !taken(v); }))
         return *pick;
-    if (const auto pick = draw([&](TextView v) { return v != answer; }))
+    if (const auto pick = draw([&](std::string_view v) { return v != answer; }))
         return *pick;
-    return *draw([](TextView) { return true; });
+    return *draw([](std::string_view) { return true; });
 }
 
 void Build::GetAnswerData()
 {
     const std::int16_t c = CatLoc(false);
-    const Text answer = LTrimSpaces(GetField(CurrentLine, c, Delimiter));
+    // Values compare as the file's bytes: equal bytes are equal text.
+    const std::string_view answer = valueOf(static_cast<std::size_t>(m_currentIndex), c);
     // With many values, four picks as ever, and the one at the right answer's place
     // is dropped; with few, three, which LoadQuestion puts around the right answer.
     m_pickCount = columnValues(c).many ? 4 : 3;
-    std::array<TextView, 4> picks;  // views into AllLines, which no pick changes
+    std::array<std::string_view, 4> picks;  // views into AllLines, which no pick changes
     for (std::size_t i = 0; i < m_pickCount; ++i) {
         const std::int16_t m = drawPick(c, answer, std::span(picks.data(), i));
-        DistractorLines[i + 1] = AllLines[m];
-        picks[i] = LTrimView(FieldView(AllLines[m], c, Delimiter));
+        DistractorLines[i + 1] = m;
+        picks[i] = valueOf(static_cast<std::size_t>(m), c);
     }
 }
 

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -112,7 +113,7 @@ private:
     void DisplayAnswer();
     void ShowAnswers(bool b);
     void DisplayScores();
-    Text GetQuestionData();
+    std::int16_t GetQuestionData();
     void GetAnswerData();
     // A template filled from the current line in column c.
     Text fillFromCurrentLine(const Text& templ, std::int16_t c) const;
@@ -124,10 +125,20 @@ private:
         if (m_observer)
             m_observer->line(lineNumber(), role, line);
     }
+    void note(LineRole role, std::string_view line) const
+    {
+        if (m_observer)
+            m_observer->line(lineNumber(), role, Decode(line, m_encoding));
+    }
     bool readHeader();
     bool readAnswerBlock();
     bool readDataBlock();
     void fillUnasked();
+    // Field c of data line index, as the file's bytes, without its leading blanks.
+    std::string_view valueOf(std::size_t index, std::int16_t c) const
+    {
+        return LTrimBytes(FieldBytes(AllLines[index], c, m_delimiterBytes.bytes, m_delimiterBytes.step));
+    }
     // The different values of a column and the lines that hold each, when there are
     // few; counted once per load, on the column's first question.
     // With many, every line's value as a number instead (ColumnIds), the same for
@@ -136,17 +147,17 @@ private:
         // Declared, so that clang finds it constructible inside Build's definition.
         ColumnValues() {}
         bool many = false;
-        std::vector<TextView> values;
+        std::vector<std::string_view> values;  // as the file's bytes
         std::vector<std::vector<std::int16_t>> lines;  // indices into AllLines, by value
     };
     struct ColumnIds {
         std::vector<std::int32_t> ids;                   // by line
-        std::unordered_map<TextView, std::int32_t> idOf;
+        std::unordered_map<std::string_view, std::int32_t> idOf;
     };
     const ColumnValues& columnValues(std::int16_t c);
     // One wrong option's line: a value other than the answer and the earlier picks
     // where the column has one, else other than the answer, else the answer.
-    std::int16_t drawPick(std::int16_t c, TextView answer, std::span<const TextView> earlier);
+    std::int16_t drawPick(std::int16_t c, std::string_view answer, std::span<const std::string_view> earlier);
     void setCategoryMenu();
     // Reads the category number of a "CATEGORY " line (characters 10 and 11);
     // nothing when it is not a number from 0 to 20.
@@ -167,8 +178,10 @@ private:
     Text DataObject;
     std::array<Text, 21> QuestionTemplates;
     Text FieldNames;
-    Text CurrentLine;
-    std::array<Text, 5> DistractorLines;
+    Text CurrentLine;  // decoded, for the placeholders
+    std::int16_t m_currentIndex = 0;  // into AllLines
+    // The data lines of the four options, as indices into AllLines.
+    std::array<std::int16_t, 5> DistractorLines{};
     std::int16_t QuestionNumber = 0;
     std::int16_t CorrectPosition = 0;
     // Counts are wider than the positions: they run on past 32,767 answers and stop
@@ -178,6 +191,7 @@ private:
     std::int16_t RangeStart = 0;
     std::int16_t RangeFinish = 0;
     LineTable AllLines;
+    ByteDelimiter m_delimiterBytes;  // Delimiter as the data lines hold it
     // The lines not yet asked in this pass, as indices into AllLines: a copy of
     // every line made each load twice as slow.
     std::vector<std::int16_t> UnaskedLines;

@@ -1,38 +1,55 @@
 #pragma once
-// Lines of text kept end to end in one block, each reached as a view: a table of
-// 32,767 data lines costs a few allocations instead of one per line.
+// Lines of a file kept as the file's own bytes: the file's buffer, shared with the
+// stream that read it, and where each line starts. A table of 32,767 data lines
+// costs the file once and four bytes a line.
 
-#include "text.h"
+#include "textstream.h"
 
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace kestrelon {
 
 class LineTable {
 public:
-    std::size_t size() const { return m_ends.size(); }
-    bool empty() const { return m_ends.empty(); }
+    std::size_t size() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    bool empty() const { return size() == 0; }
 
-    // Valid until the table is next changed.
-    TextView operator[](std::size_t index) const
+    // The bytes of line index, without its break.
+    std::string_view operator[](std::size_t index) const
     {
-        const std::size_t begin = index == 0 ? 0 : m_ends[index - 1];
-        return TextView(m_text).substr(begin, m_ends[index] - begin);
+        const char* const data = m_bytes->data.get();
+        const std::size_t begin = m_starts[index];
+        std::size_t end = m_starts[index + 1] - 1;  // the break's last byte
+        if (end > begin && data[end] == '\n' && data[end - 1] == '\r')
+            --end;
+        return {data + begin, end - begin};
+    }
+    Text text(std::size_t index) const { return Decode((*this)[index], m_bytes->encoding); }
+
+    // Starts a table of the lines of bytes, for about lines lines.
+    void start(std::shared_ptr<const FileBytes> bytes, std::size_t lines)
+    {
+        clear();
+        m_bytes = std::move(bytes);
+        m_starts.reserve(lines + 1);
     }
 
-    void push_back(TextView line)
+    // A line that starts at begin and whose break ends at next, where the line
+    // after it starts: lines follow one another in the file, each with its break.
+    void push_back(std::size_t begin, std::size_t next)
     {
-        m_text.append(line);
-        m_ends.push_back(m_text.size());
+        if (m_starts.empty())
+            m_starts.push_back(static_cast<std::uint32_t>(begin));
+        m_starts.push_back(static_cast<std::uint32_t>(next));
     }
-
-    // Room for this many characters in all, so that growing never copies the block.
-    void reserve(std::size_t characters) { m_text.reserve(characters); }
 
     void clear()
     {
-        m_text.clear();
-        m_ends.clear();
+        m_starts.clear();
+        m_bytes.reset();
     }
 
     std::vector<Text> lines() const
@@ -40,13 +57,13 @@ public:
         std::vector<Text> all;
         all.reserve(size());
         for (std::size_t i = 0; i < size(); ++i)
-            all.emplace_back((*this)[i]);
+            all.push_back(text(i));
         return all;
     }
 
 private:
-    Text m_text;
-    std::vector<std::size_t> m_ends;
+    std::shared_ptr<const FileBytes> m_bytes;
+    std::vector<std::uint32_t> m_starts;  // and the start of the line after the last
 };
 
 }  // namespace kestrelon

@@ -61,6 +61,27 @@ TextView FieldView(TextView line, std::int16_t n, TextView delimiter)
     return line.substr(start, end == TextView::npos ? TextView::npos : end - start);
 }
 
+std::string_view FieldBytes(std::string_view line, std::int16_t n, std::string_view delimiter, std::size_t step)
+{
+    if (delimiter.empty())
+        return {};
+    std::size_t start = 0;
+    for (int k = 2; k <= n; ++k) {
+        const auto found = line.find(delimiter, start);
+        if (found == std::string_view::npos)
+            return {};
+        start = found + step;
+    }
+    const auto end = line.find(delimiter, start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string_view LTrimBytes(std::string_view bytes)
+{
+    const auto first = bytes.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : bytes.substr(first);
+}
+
 bool FileExists(const Text& path)
 {
     const auto native = ToPath(path);

@@ -51,6 +51,13 @@ Text GetField(TextView line, std::int16_t n, TextView delimiter);
 TextView FieldView(TextView line, std::int16_t n, TextView delimiter);
 TextView LTrimView(TextView text);
 
+// FieldView and LTrimView on a line as its file's bytes: delimiter is the same
+// file's bytes of the delimiter, and step the number of bytes of its first
+// character. In Windows-1252 and in valid UTF-8 the bytes of text stand for it one
+// to one, so the fields cut are the same, and equal fields are equal text.
+std::string_view FieldBytes(std::string_view line, std::int16_t n, std::string_view delimiter, std::size_t step);
+std::string_view LTrimBytes(std::string_view bytes);
+
 // True only when a regular file (not a folder) exists at path.
 bool FileExists(const Text& path);
 

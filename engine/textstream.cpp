@@ -1,16 +1,23 @@
 #include "textstream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>  // the compiler's own, part of every x86-64 target
+#endif
 
 namespace kestrelon {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+// Zero bytes after the file's last one, so that the search for breaks may read a
+// whole chunk past it: a zero is no break.
+constexpr std::size_t kSlack = 64;
 
 constexpr std::array<char16_t, 32> kHighControls = {
     u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
@@ -26,6 +33,24 @@ constexpr std::array<char16_t, 256> kCp1252 = [] {
     return table;
 }();
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+std::uint64_t Word(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+
+// A buffer of size bytes that is not zero-filled, with its slack.
+std::unique_ptr<char[]> NewBuffer(std::size_t size)
+{
+    auto buffer = std::unique_ptr<char[]>(new char[size + kSlack]);
+    std::memset(buffer.get() + size, 0, kSlack);
+    return buffer;
+}
+
 }  // namespace
 
 char16_t Cp1252ToUnicode(unsigned char byte)
@@ -33,43 +58,132 @@ char16_t Cp1252ToUnicode(unsigned char byte)
     return kCp1252[byte];
 }
 
-TextStream::TextStream(const std::filesystem::path& path)
-    : m_file(path, std::ios::binary), m_buffer(kBufferSize)
+Text Decode(std::string_view bytes, TextEncoding encoding)
 {
-    if (!m_file.is_open())
+    if (encoding == TextEncoding::Utf8)
+        return FromUtf8(bytes);
+    Text text(bytes.size(), u'\0');
+    std::transform(bytes.begin(), bytes.end(), text.begin(), [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
+    return text;
+}
+
+std::string Encode(TextView text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8)
+        return ToUtf8(text);
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char16_t c : text) {
+        const auto found = std::find(kCp1252.begin(), kCp1252.end(), c);
+        bytes += found == kCp1252.end() ? '?' : static_cast<char>(found - kCp1252.begin());
+    }
+    return bytes;
+}
+
+ByteDelimiter::ByteDelimiter(TextView delimiter, TextEncoding encoding) : bytes(Encode(delimiter, encoding))
+{
+    if (encoding == TextEncoding::Utf8 && !bytes.empty()) {
+        const auto lead = static_cast<unsigned char>(bytes[0]);
+        step = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+}
+
+std::size_t FirstNonAscii(const char* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+    // Most quizzes are plain ASCII: four words at a time, near the speed of memory.
+    for (; i + 32 <= size; i += 32) {
+        const std::uint64_t any = Word(bytes + i) | Word(bytes + i + 8) | Word(bytes + i + 16) | Word(bytes + i + 24);
+        if ((any & kHighBits) != 0)
+            break;
+    }
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return i;
+    return size;
+}
+
+TextStream::TextStream(const std::filesystem::path& path) : m_file(std::make_shared<FileBytes>())
+{
+    m_file->data = NewBuffer(0);
+    readFile(path);
+    if (m_open && m_limit == StreamLimit::None)
+        detectEncoding();
+    seek(m_pos);
+}
+
+void TextStream::readFile(const std::filesystem::path& path)
+{
+    std::ifstream file;
+    file.rdbuf()->pubsetbuf(nullptr, 0);  // read straight into the buffer
+    file.open(path, std::ios::binary);
+    if (!file.is_open()) {
         m_openError = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+        return;
+    }
+    m_open = true;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    m_byteCount = error ? 0 : size;
-    if (m_byteCount > kMaxFileBytes)
+    const std::uintmax_t expected = error ? 0 : size;
+    if (expected > kMaxFileBytes) {
         m_limit = StreamLimit::FileTooLarge;
-    else if (m_file.is_open())
-        detectEncoding();
+        return;
+    }
+    // One byte more than the size tells a file that grew since; it is read on, up
+    // to one byte past the limit.
+    std::size_t capacity = static_cast<std::size_t>(expected) + 1;
+    auto buffer = NewBuffer(capacity);
+    std::size_t count = 0;
+    for (;;) {
+        file.read(buffer.get() + count, static_cast<std::streamsize>(capacity - count));
+        count += static_cast<std::size_t>(file.gcount());
+        if (count < capacity || count > kMaxFileBytes)
+            break;
+        const std::size_t larger = static_cast<std::size_t>(std::min<std::uintmax_t>(capacity * 2, kMaxFileBytes + 1));
+        auto grown = NewBuffer(larger);
+        std::memcpy(grown.get(), buffer.get(), count);
+        buffer = std::move(grown);
+        capacity = larger;
+    }
+    if (count > kMaxFileBytes) {
+        m_limit = StreamLimit::FileTooLarge;
+        return;
+    }
+    std::memset(buffer.get() + count, 0, kSlack);
+    m_file->data = std::move(buffer);
+    m_file->size = count;
 }
 
 void TextStream::detectEncoding()
 {
-    char mark[3] = {};
-    m_file.read(mark, 3);
-    if (m_file.gcount() == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0) {
-        m_encoding = TextEncoding::Utf8;
-        return;  // the mark is not part of the first line
+    FileBytes& file = *m_file;
+    const char* data = file.data.get();
+    if (file.size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        file.encoding = TextEncoding::Utf8;
+        m_pos = 3;  // the mark is not part of the first line
+        const std::size_t first = 3 + FirstNonAscii(data + 3, file.size - 3);
+        Utf8Detector detector;
+        detector.feed(data + first, file.size - first);
+        if (!detector.isValid()) {
+            // Broken sequences become U+FFFD now, once: then the same bytes are
+            // always the same text, which comparing values as bytes needs. Breaks
+            // are never part of a broken sequence, so the lines stay as they were.
+            const std::string valid = ToUtf8(FromUtf8(file.view(3, file.size)));
+            auto buffer = NewBuffer(valid.size());
+            std::memcpy(buffer.get(), valid.data(), valid.size());
+            file.data = std::move(buffer);
+            file.size = valid.size();
+            m_pos = 0;
+        }
+        return;
     }
+    const std::size_t first = FirstNonAscii(data, file.size);
+    if (first == file.size)
+        return;  // plain ASCII, read as Windows-1252 as ever
     Utf8Detector detector;
-    m_file.clear();
-    m_file.seekg(0);
-    // A file that grows while it is read is looked at only as far as the limit.
-    for (std::uintmax_t seen = 0; detector.stillPossible() && seen <= kMaxFileBytes;) {
-        m_file.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-        if (m_file.gcount() == 0)
-            break;
-        detector.feed(m_buffer.data(), static_cast<std::size_t>(m_file.gcount()));
-        seen += static_cast<std::uintmax_t>(m_file.gcount());
-    }
+    detector.feed(data + first, file.size - first);
     if (detector.isUtf8())
-        m_encoding = TextEncoding::Utf8;
-    m_file.clear();
-    m_file.seekg(0);
+        file.encoding = TextEncoding::Utf8;
 }
 
 void Utf8Detector::feed(const char* bytes, std::size_t count)
@@ -77,9 +191,7 @@ void Utf8Detector::feed(const char* bytes, std::size_t count)
     for (std::size_t i = 0; i < count && m_valid; ++i) {
         // Plain ASCII, most of any quiz, is passed over eight bytes at a time.
         while (m_remaining == 0 && i + 8 <= count) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if ((word & 0x8080808080808080u) != 0)
+            if ((Word(bytes + i) & kHighBits) != 0)
                 break;
             i += 8;
         }
@@ -114,151 +226,79 @@ void Utf8Detector::feed(const char* bytes, std::size_t count)
     }
 }
 
-bool TextStream::fill()
+std::uint64_t TextStream::BreakMask(const char* chunk)
 {
-    if (m_limit != StreamLimit::None)
-        return false;
-    if (m_pos < m_size)
-        return true;
-    if (!m_file.is_open() || !m_file.good())
-        return false;
-    m_file.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_size = static_cast<std::size_t>(m_file.gcount());
-    m_pos = 0;
-    m_nextLf = m_nextCr = kUnknown;
-    m_bytesRead += m_size;
-    if (m_bytesRead > kMaxFileBytes) {  // it grew since it was opened
-        m_limit = StreamLimit::FileTooLarge;
-        return false;
+    static_assert(kChunk == 64 && kSlack >= kChunk);
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * i);
     }
-    return m_size > 0;
+#else
+    for (std::size_t i = 0; i < kChunk; ++i)
+        mask |= std::uint64_t{chunk[i] == '\n' || chunk[i] == '\r'} << i;
+#endif
+    return mask;
 }
 
-void TextStream::ReadRestAndClose()
+void TextStream::seek(std::size_t pos)
 {
-    if (!m_file.is_open())
-        return;
-    std::vector<char> rest(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                           m_buffer.begin() + static_cast<std::ptrdiff_t>(m_size));
-    while (m_file.good() && m_limit == StreamLimit::None) {
-        const std::size_t old = rest.size();
-        rest.resize(old + kBufferSize);
-        m_file.read(rest.data() + old, static_cast<std::streamsize>(kBufferSize));
-        const auto count = static_cast<std::size_t>(m_file.gcount());
-        rest.resize(old + count);
-        m_bytesRead += count;
-        if (m_bytesRead > kMaxFileBytes)
-            m_limit = StreamLimit::FileTooLarge;
-    }
-    m_file.close();
-    if (m_limit != StreamLimit::None)
-        return;
-    rest.shrink_to_fit();
-    m_buffer = std::move(rest);
-    m_pos = 0;
-    m_size = m_buffer.size();
-    m_nextLf = m_nextCr = kUnknown;
-    findLongLine();
+    m_pos = pos;
+    m_base = pos - pos % kChunk;
+    m_breaks = BreakMask(m_file->data.get() + m_base) & (~std::uint64_t{0} << (pos - m_base));
 }
 
-void TextStream::findLongLine()
+bool TextStream::tooLong(std::string_view line)
 {
-    // The rest is in memory now: a line too long in the question section makes the
-    // file invalid when it loads, not halfway through a pass.
-    const std::size_t savedPos = m_pos;
-    const std::size_t savedLine = m_lineNumber;
-    Text line;
-    while (m_limit == StreamLimit::None && fill()) {
-        const std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
-        if (stop - m_pos > kMaxLineChars) {
-            ReadLine(line);  // sets the limit, with the line's number, when it is too long
-            continue;
-        }
-        ++m_lineNumber;
-        m_pos = stop;
-        if (m_pos < m_size) {
-            const bool carriageReturn = m_buffer[m_pos] == '\r';
-            ++m_pos;
-            if (carriageReturn && m_pos < m_size && m_buffer[m_pos] == '\n')
-                ++m_pos;
+    std::size_t characters = line.size();
+    if (m_file->encoding == TextEncoding::Utf8) {
+        // Counted as the text holds them: a character beyond the Basic Multilingual
+        // Plane is two. The bytes are valid UTF-8 (see FileBytes).
+        characters = 0;
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            characters += (byte & 0xC0) != 0x80;
+            characters += byte >= 0xF0;
         }
     }
-    if (m_limit != StreamLimit::None)
-        return;
-    m_pos = savedPos;
-    m_lineNumber = savedLine;
-    m_nextLf = m_nextCr = kUnknown;
-}
-
-bool TextStream::AtEndOfStream()
-{
-    return !fill();
-}
-
-std::size_t TextStream::findFromPos(char byte, std::size_t& cached) const
-{
-    if (cached == kUnknown || cached < m_pos) {
-        const void* found = std::memchr(m_buffer.data() + m_pos, byte, m_size - m_pos);
-        cached = found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_buffer.data()) : m_size;
-    }
-    return cached;
+    if (characters <= kMaxLineChars)
+        return false;
+    m_limit = StreamLimit::LineTooLong;
+    if (m_limitLine == 0)
+        m_limitLine = m_lineNumber;
+    return true;
 }
 
 Text TextStream::ReadLine()
 {
-    Text line;
-    ReadLine(line);
-    return line;
+    return Decode(ReadLineBytes(), m_file->encoding);
 }
 
 void TextStream::ReadLine(Text& line)
 {
-    ++m_lineNumber;
-    line.clear();
-    m_lineBytes.clear();
-    readLineBytes(line);
-    if (m_encoding == TextEncoding::Utf8 && m_limit == StreamLimit::None)
-        line = FromUtf8(m_lineBytes);
-    if (m_limit == StreamLimit::None && line.size() > kMaxLineChars)
-        m_limit = StreamLimit::LineTooLong;
-    if (m_limit == StreamLimit::LineTooLong && m_limitLine == 0)
-        m_limitLine = m_lineNumber;
-    if (m_limit != StreamLimit::None)
-        line.clear();
+    const std::string_view bytes = ReadLineBytes();
+    if (m_file->encoding == TextEncoding::Utf8) {
+        line = FromUtf8(bytes);
+        return;
+    }
+    line.resize(bytes.size());
+    std::transform(bytes.begin(), bytes.end(), line.begin(), [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
 }
 
-void TextStream::readLineBytes(Text& line)
+void TextStream::CheckRest()
 {
-    // Bytes enough for kMaxLineChars characters in either encoding, and one more.
-    const std::size_t maxBytes = (m_encoding == TextEncoding::Utf8 ? 3 : 1) * kMaxLineChars + 1;
-    std::size_t bytes = 0;
-    while (fill()) {
-        // memchr finds the break far faster than a loop over the bytes.
-        std::size_t stop = std::min(findFromPos('\n', m_nextLf), findFromPos('\r', m_nextCr));
-        if (bytes + (stop - m_pos) > maxBytes) {
-            m_limit = StreamLimit::LineTooLong;
-            return;
-        }
-        bytes += stop - m_pos;
-        if (m_encoding == TextEncoding::Utf8) {
-            // A character may be cut by the buffer's end: decode the line whole.
-            m_lineBytes.append(m_buffer.data() + m_pos, stop - m_pos);
-        } else {
-            const std::size_t old = line.size();
-            line.resize(old + (stop - m_pos));
-            std::transform(m_buffer.data() + m_pos, m_buffer.data() + stop,
-                           line.begin() + static_cast<std::ptrdiff_t>(old),
-                           [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
-        }
-        m_pos = stop;
-        if (stop == m_size)
-            continue;
-        const bool carriageReturn = m_buffer[m_pos] == '\r';
-        ++m_pos;
-        if (carriageReturn && fill() && m_buffer[m_pos] == '\n')
-            ++m_pos;
-        break;
-    }
+    const std::size_t savedPos = m_pos;
+    const std::size_t savedLine = m_lineNumber;
+    while (!AtEndOfStream())
+        ReadLineBytes();  // sets the limit, with the line's number, when one is too long
+    if (m_limit != StreamLimit::None)
+        return;
+    seek(savedPos);
+    m_lineNumber = savedLine;
 }
 
 }  // namespace kestrelon

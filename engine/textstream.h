@@ -5,13 +5,19 @@
 // Windows-1252, one byte one character, as quiz files always were.
 // Lines end at CR LF, LF or CR; the break is not part of the line, and a break at
 // the very end of the file makes no extra empty line.
+//
+// The file is read whole into one buffer when it is opened, and closed: the buffer
+// is what every line is read from, and what the quiz keeps of its data lines, as
+// the file's own bytes, decoded only when shown.
 
 #include "text.h"
 
 #include <array>
-#include <fstream>
+#include <bit>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace kestrelon {
 
@@ -30,32 +36,93 @@ enum class StreamLimit {
     FileTooLarge,  // more than kMaxFileBytes bytes
 };
 
+// A file's bytes, read whole. In a UTF-8 file they are valid UTF-8: the broken
+// sequences of a file marked as UTF-8 are replaced by U+FFFD when it is read, so
+// that equal bytes are equal text and the reverse.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    TextEncoding encoding = TextEncoding::Windows1252;
+
+    std::string_view view(std::size_t begin, std::size_t end) const { return {data.get() + begin, end - begin}; }
+};
+
+// The text of bytes in encoding. UTF-8 bytes that are not valid become U+FFFD.
+Text Decode(std::string_view bytes, TextEncoding encoding);
+// The bytes of text in encoding: the file's own bytes of text decoded from it.
+// A character that Windows-1252 cannot hold becomes '?'.
+std::string Encode(TextView text, TextEncoding encoding);
+
+// A delimiter as the bytes of a file in encoding, for FieldBytes.
+struct ByteDelimiter {
+    ByteDelimiter() = default;
+    ByteDelimiter(TextView delimiter, TextEncoding encoding);
+    std::string bytes;
+    std::size_t step = 1;  // the bytes of its first character
+};
+
 class TextStream {
 public:
-    // Opens path for reading; isOpen() tells whether that worked.
+    // Opens path, reads it whole (at most kMaxFileBytes + 1 bytes) and closes it;
+    // isOpen() tells whether that worked.
     explicit TextStream(const std::filesystem::path& path);
 
-    bool isOpen() const { return m_file.is_open(); }
-    // Why the file could not be opened, in the system's words; empty when it was.
+    bool isOpen() const { return m_open; }
+    // Why the file could not be opened or read, in the system's words; empty when
+    // it was.
     const std::string& openError() const { return m_openError; }
 
-    TextEncoding encoding() const { return m_encoding; }
+    TextEncoding encoding() const { return m_file->encoding; }
 
-    // The file's size in bytes when it was opened: no line read from it has more
-    // characters in all.
-    std::uintmax_t byteCount() const { return m_byteCount; }
+    // The whole file as read, shared with whoever keeps lines of it.
+    std::shared_ptr<const FileBytes> bytes() const { return m_file; }
 
     // True when no character is left to read.
-    bool AtEndOfStream();
+    bool AtEndOfStream() const { return m_pos >= m_file->size || m_limit != StreamLimit::None; }
 
     // The next line without its break. Precondition: !AtEndOfStream().
     Text ReadLine();
     // The same into line, reusing its storage.
     void ReadLine(Text& line);
+    // The next line as the file's bytes (see bytes()); empty when it is too long.
+    // Inline: the data lines of the largest quiz are read in a loop of this.
+    std::string_view ReadLineBytes()
+    {
+        ++m_lineNumber;
+        const char* const data = m_file->data.get();
+        const std::size_t size = m_file->size;
+        const std::size_t begin = m_pos;
+        std::size_t end = size;
+        while (m_breaks == 0 && m_base + kChunk < size) {
+            m_base += kChunk;
+            m_breaks = BreakMask(data + m_base);
+        }
+        if (m_breaks != 0) {
+            end = m_base + static_cast<std::size_t>(std::countr_zero(m_breaks));
+            // The byte after the last is a zero of the slack, never LF.
+            m_pos = end + (data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+            const std::size_t past = m_pos - m_base;  // 1 to kChunk + 1
+            if (past < kChunk) {
+                m_breaks &= ~std::uint64_t{0} << past;
+            } else {
+                m_base += kChunk;
+                m_breaks = BreakMask(data + m_base) & (~std::uint64_t{0} << (past - kChunk));
+            }
+        } else {
+            m_pos = size;
+        }
+        const std::string_view line(data + begin, end - begin);
+        if (line.size() > kMaxLineChars && tooLong(line))
+            return {};
+        return line;
+    }
+    // Where the next line starts in bytes().
+    std::size_t position() const { return m_pos; }
 
-    // Reads what is left of the file into memory and closes it; reading goes on
-    // from memory. An open file cannot be saved over, renamed or deleted on Windows.
-    void ReadRestAndClose();
+    // Looks at the lines left to read for one that is too long, so that a file
+    // fails when it loads rather than halfway through a pass; reading goes on where
+    // it stood.
+    void CheckRest();
 
     // How many lines have been read: the number of the last one, from 1.
     std::size_t lineNumber() const { return m_lineNumber; }
@@ -67,35 +134,28 @@ public:
     std::size_t limitLine() const { return m_limitLine; }
 
 private:
+    // Breaks are found kChunk bytes at a time, as a mask.
+    static constexpr std::size_t kChunk = 64;
+    // Bit i set when byte i of the kChunk bytes at chunk is CR or LF.
+    static std::uint64_t BreakMask(const char* chunk);
+    // Moves reading to the byte at pos.
+    void seek(std::size_t pos);
+
+    void readFile(const std::filesystem::path& path);
     // Decides the encoding from the whole file and leaves the stream at the first
     // character after any byte-order mark.
     void detectEncoding();
-    bool fill();
-    // Sets the limit when a line of the rest, in memory, is too long.
-    void findLongLine();
-    // Reads up to the next break: into line for Windows-1252, into m_lineBytes for
-    // UTF-8.
-    void readLineBytes(Text& line);
-    // The index of the next byte equal to byte at or after m_pos, or m_size when the
-    // buffer holds none. Kept between lines, so that a file that breaks its lines
-    // with one kind of break is not searched to the buffer's end for the other at
-    // every line.
-    std::size_t findFromPos(char byte, std::size_t& cached) const;
+    // Sets the limit when line, just read, is too long.
+    bool tooLong(std::string_view line);
 
-    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-
-    std::ifstream m_file;
-    std::vector<char> m_buffer;
-    std::uintmax_t m_byteCount = 0;
+    std::shared_ptr<FileBytes> m_file;
+    bool m_open = false;
     std::string m_openError;
-    TextEncoding m_encoding = TextEncoding::Windows1252;
     std::size_t m_lineNumber = 0;
     std::size_t m_pos = 0;
-    std::size_t m_size = 0;
-    std::size_t m_nextLf = kUnknown;
-    std::size_t m_nextCr = kUnknown;
-    std::string m_lineBytes;  // a UTF-8 line's bytes, decoded once the line is whole
-    std::uintmax_t m_bytesRead = 0;
+    // The chunk that holds the next break, and the breaks in it at or after m_pos.
+    std::size_t m_base = 0;
+    std::uint64_t m_breaks = 0;
     StreamLimit m_limit = StreamLimit::None;
     std::size_t m_limitLine = 0;
 };
@@ -105,7 +165,8 @@ private:
 class Utf8Detector {
 public:
     void feed(const char* bytes, std::size_t count);
-    bool isUtf8() const { return m_valid && m_multiByte && m_remaining == 0; }
+    bool isUtf8() const { return isValid() && m_multiByte; }
+    bool isValid() const { return m_valid && m_remaining == 0; }
     bool stillPossible() const { return m_valid; }
 
 private:
@@ -114,6 +175,9 @@ private:
     int m_remaining = 0;  // continuation bytes still due
     unsigned char m_low = 0x80, m_high = 0xBF;  // range of the next continuation byte
 };
+
+// The index of the first byte of bytes that is not ASCII, or its size.
+std::size_t FirstNonAscii(const char* bytes, std::size_t size);
 
 // The character of one byte of Windows-1252; the five bytes the code page leaves
 // undefined stand for the C1 control characters of the same value.

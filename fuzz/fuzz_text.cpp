@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,47 @@ void CheckGetField(FuzzedDataProvider& in)
     Require(delimiter.empty() || field.find(delimiter) == Text::npos, "a field holds no delimiter");
     if (n <= 1)
         Require(field == kestrelon::GetField(line, 1, delimiter), "field numbers up to 1 give field 1");
+}
+
+// Text that a file in encoding can hold, with its bytes there. Multi-byte
+// characters (in UTF-8) and delimiter-like pieces meet often.
+std::pair<Text, std::string> ConsumeFileText(FuzzedDataProvider& in, kestrelon::TextEncoding encoding,
+                                             std::size_t maxLength)
+{
+    static constexpr TextView kPieces[] = {u",", u";", u" ", u"::", u"a", u"\u20AC", u"\u00E9", u"\U0001F600",
+                                           u"\u20AC;", u"\uFFFD", u"\u0081", u"\u00E9\u00E9"};
+    Text text;
+    if (in.ConsumeBool()) {
+        text = ConsumeText(in, maxLength);
+    } else {
+        for (const char c : in.ConsumeRandomLengthString(maxLength / 4))
+            text += kPieces[static_cast<unsigned char>(c) % std::size(kPieces)];
+    }
+    // What the encoding cannot hold is changed as a file would have it.
+    const std::string bytes = kestrelon::Encode(text, encoding);
+    return {kestrelon::Decode(bytes, encoding), bytes};
+}
+
+// Fields cut from a line's bytes are the fields cut from its text, in either
+// encoding, and equal bytes are equal text.
+void CheckFieldBytes(FuzzedDataProvider& in)
+{
+    const auto encoding = in.ConsumeBool() ? kestrelon::TextEncoding::Utf8 : kestrelon::TextEncoding::Windows1252;
+    const auto [delimiter, delimiterBytes] = ConsumeFileText(in, encoding, 8);
+    const auto [line, lineBytes] = ConsumeFileText(in, encoding, 200);
+    const kestrelon::ByteDelimiter byteDelimiter(delimiter, encoding);
+    Require(byteDelimiter.bytes == delimiterBytes, "a delimiter's bytes are the file's bytes of it");
+    std::array<std::string_view, 2> bytes;
+    std::array<TextView, 2> texts;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto n = static_cast<std::int16_t>(in.ConsumeIntegralInRange(-1, 12));
+        bytes[i] = kestrelon::FieldBytes(lineBytes, n, byteDelimiter.bytes, byteDelimiter.step);
+        texts[i] = kestrelon::FieldView(line, n, delimiter);
+        Require(kestrelon::Decode(bytes[i], encoding) == texts[i], "FieldBytes agrees with FieldView");
+        Require(kestrelon::Decode(kestrelon::LTrimBytes(bytes[i]), encoding) == kestrelon::LTrimView(texts[i]),
+                "LTrimBytes agrees with LTrimView");
+    }
+    Require((bytes[0] == bytes[1]) == (texts[0] == texts[1]), "fields equal as bytes exactly when equal as text");
 }
 
 void CheckTrims(FuzzedDataProvider& in)
@@ -296,9 +339,12 @@ void CheckAddFields(FuzzedDataProvider& in)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
-    switch (in.ConsumeIntegralInRange(0, 5)) {
+    switch (in.ConsumeIntegralInRange(0, 6)) {
     case 0:
         CheckGetField(in);
+        break;
+    case 6:
+        CheckFieldBytes(in);
         break;
     case 1:
         CheckTrims(in);

@@ -5,7 +5,9 @@
 #include "quizfixture.h"
 #include "textstream.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kestrelon {
 namespace {
@@ -96,6 +98,72 @@ TEST_F(QuizTest, DelimiterBeyondTheBasicPlaneKeepsFieldsWhole)
         for (const auto& answer : window.answers)
             EXPECT_TRUE(answer.caption == u"Ea" || answer.caption == u"Ow") << Show(answer.caption);
     }
+}
+
+// Data lines are kept as the file's bytes and cut into fields there: the fields
+// must be those of the decoded line, whatever the encoding and the delimiter.
+struct ByteFieldCase {
+    const char* name;
+    TextEncoding encoding;
+    std::string line;  // the file's bytes
+    Text delimiter;
+    std::int16_t n;
+    Text field;
+};
+
+class ByteFields : public testing::TestWithParam<ByteFieldCase> {};
+
+TEST_P(ByteFields, CutAsTheDecodedLine)
+{
+    const auto& row = GetParam();
+    const ByteDelimiter delimiter(row.delimiter, row.encoding);
+    const Text field = Decode(FieldBytes(row.line, row.n, delimiter.bytes, delimiter.step), row.encoding);
+    EXPECT_EQ(Show(field), Show(row.field));
+    EXPECT_EQ(Show(field), Show(GetField(Decode(row.line, row.encoding), row.n, row.delimiter)));
+}
+
+constexpr auto kCp1252 = TextEncoding::Windows1252;
+constexpr auto kUtf8 = TextEncoding::Utf8;
+
+INSTANTIATE_TEST_SUITE_P(Lines, ByteFields, testing::Values(
+    ByteFieldCase{"EuroInWindows1252", kCp1252, "a\x80" "b\x80" "c", u"\u20AC", 2, u"b"},
+    ByteFieldCase{"TailOfTwoCharactersStaysInWindows1252", kCp1252, "a\x80;b", u"\u20AC;", 2, u";b"},
+    ByteFieldCase{"Utf8LookingBytesInWindows1252", kCp1252, "\xC3\xA9,x", u",", 1, u"\u00C3\u00A9"},
+    ByteFieldCase{"EuroInUtf8", kUtf8, "a\xE2\x82\xAC" "b\xE2\x82\xAC" "c", u"\u20AC", 3, u"c"},
+    ByteFieldCase{"TailOfTwoCharactersStaysInUtf8", kUtf8, "1\xC3\xA9;2\xC3\xA9;3", u"\u00E9;", 3, u";3"},
+    ByteFieldCase{"DelimiterTwiceInARowInUtf8", kUtf8, "a\xC3\xA9\xC3\xA9" "bc", u"\u00E9", 3, u"bc"},
+    ByteFieldCase{"EmptyFieldBetweenInUtf8", kUtf8, "a\xC3\xA9\xC3\xA9" "bc", u"\u00E9", 2, u""},
+    ByteFieldCase{"BeyondTheBasicPlane", kUtf8, "x\xF0\x9F\xA6\x85y\xF0\x9F\xA6\x85z", u"\U0001F985", 3, u"z"},
+    ByteFieldCase{"BeyondTheBasicPlaneWithATail", kUtf8, "x\xF0\x9F\xA6\x85!y", u"\U0001F985!", 2, u"!y"},
+    ByteFieldCase{"PastTheLastField", kUtf8, "a\xC3\xA9" "b", u"\u00E9", 5, u""}),
+    CaseName());
+
+// A file marked as UTF-8 may hold broken bytes: each is U+FFFD, so two different
+// broken bytes are the same value, as they look. The quiz asks as if the file held
+// U+FFFD itself.
+TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
+{
+    const auto quizWith = [](const std::string& a, const std::string& b) {
+        return "\xEF\xBB\xBFKESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\nv," + a + "\r\nw," + b
+             + "\r\nx," + a + "\r\ny,1\r\nz,2\r\n\r\nQUESTIONS\r\n1-8 Q [OBJ]?\r\nSCORES\r\n";
+    };
+    const auto questions = [&](const std::string& bytes) {
+        RandomSource seeded(7);
+        Build quiz(window, seeded);
+        window.currentFile = files.writeBytes("quiz.txt", bytes);
+        EXPECT_TRUE(quiz.load(window.currentFile));
+        std::vector<Text> shown;
+        for (int i = 0; i < 8; ++i) {
+            quiz.DisplayQuestion(false);
+            shown.push_back(window.question);
+            for (const auto& answer : window.answers)
+                shown.push_back(answer.caption);
+        }
+        return shown;
+    };
+    const auto shown = questions(quizWith("\xFF", "\xFE"));
+    EXPECT_EQ(shown, questions(quizWith("\xEF\xBF\xBD", "\xEF\xBF\xBD")));
+    EXPECT_NE(std::find(shown.begin(), shown.end(), u"\uFFFD"), shown.end());
 }
 
 TEST(FilledTemplate, LongValueIsCutBetweenWholeCharacters)

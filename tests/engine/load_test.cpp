@@ -161,6 +161,36 @@ TEST_F(QuizTest, DataSectionEndsAtABlankLineAndKeepsLinesExactly)
     EXPECT_EQ(quiz->allLines(), (std::vector<Text>{u"  x,1", u"'y,2", u"\tz,3", u"QUESTIONS,4"}));
 }
 
+// Data lines are kept as byte ranges of the file: each ends before its break,
+// whichever kind it is, and asks the same questions.
+TEST_F(QuizTest, DataLinesEndBeforeEveryKindOfBreak)
+{
+    const std::vector<std::string> lines = {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "a,1", "b,2",
+                                            "c,3", "d,4", "e,5", "", "QUESTIONS", "1-5 Q [OBJ]?", "SCORES"};
+    const auto askWith = [&](const std::vector<std::string>& breaks) {
+        std::string bytes;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            bytes += lines[i] + breaks[i % breaks.size()];
+        RandomSource seeded(3);
+        Build quiz(window, seeded);
+        window.currentFile = files.writeBytes("quiz.txt", bytes);
+        EXPECT_TRUE(quiz.load(window.currentFile));
+        EXPECT_EQ(quiz.allLines(), (std::vector<Text>{u"a,1", u"b,2", u"c,3", u"d,4", u"e,5"}));
+        std::vector<Text> shown;
+        for (int i = 0; i < 5; ++i) {
+            quiz.DisplayQuestion(false);
+            shown.push_back(window.question);
+            for (const auto& answer : window.answers)
+                shown.push_back(answer.caption);
+        }
+        return shown;
+    };
+    const auto shown = askWith({"\r\n"});
+    EXPECT_EQ(shown, askWith({"\n"}));
+    EXPECT_EQ(shown, askWith({"\r"}));
+    EXPECT_EQ(shown, askWith({"\r", "\n", "\r\n"}));
+}
+
 TEST_F(QuizTest, OtherDataObjectConsumesItsRecordOnly)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "DATA=THINGS",

@@ -198,7 +198,15 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextStreamLines, testing::Values(
     LineCase{"BrokenBytesAfterTheMarkAreReplaced", "\xEF\xBB\xBF" "a\xFF" "b", {u"a\uFFFDb"}},
     LineCase{"Utf8LinesAtEveryBreak", "\xC3\xA9\r\n\xC3\xA9\n\xC3\xA9\r\xC3\xA9", {u"\u00E9", u"\u00E9", u"\u00E9", u"\u00E9"}},
     LineCase{"Windows1252", "\x80\x81\x93\x9F\xE9\xFF", {u"\u20AC\u0081\u201C\u0178\u00E9\u00FF"}},
-    LineCase{"NulIsACharacter", std::string("a\0b", 3), {Text(u"a\0b", 3)}}),
+    LineCase{"NulIsACharacter", std::string("a\0b", 3), {Text(u"a\0b", 3)}},
+    // Breaks are found 64 bytes at a time: around the edges of those chunks.
+    LineCase{"CrLfAcrossAChunk", std::string(63, 'a') + "\r\nb", {Text(63, u'a'), u"b"}},
+    LineCase{"LoneCrEndsAChunk", std::string(63, 'a') + "\rb\n", {Text(63, u'a'), u"b"}},
+    LineCase{"BreakStartsAChunk", std::string(64, 'a') + "\n\nb", {Text(64, u'a'), u"", u"b"}},
+    LineCase{"LineOverManyChunks", std::string(300, 'a') + "\r\nb", {Text(300, u'a'), u"b"}},
+    LineCase{"EveryKindInOneChunk", "a\nb\r\nc\rd\n\r\r\ne", {u"a", u"b", u"c", u"d", u"", u"", u"e"}},
+    LineCase{"BreakIsTheLastByteOfAChunk", std::string(63, 'a') + "\n" + std::string(64, 'b') + "\r",
+             {Text(63, u'a'), Text(64, u'b')}}),
     CaseName());
 
 TEST(TextStream, LongLinesAndABreakAcrossItsBuffer)
@@ -219,16 +227,15 @@ TEST(TextStream, LongLinesAndABreakAcrossItsBuffer)
     EXPECT_EQ(stream.limit(), StreamLimit::None);
 }
 
-TEST(TextStream, ReadsTheRestFromMemoryOnceTheFileIsClosed)
+TEST(TextStream, ReadsFromMemoryOnceOpened)
 {
     QuizFiles files;
     std::string bytes = "first\r\n" + std::string(30000, 'x') + "\r\nlast";
     const auto path = *ToPath(files.writeBytes("closed.txt", bytes));
     TextStream stream(path);
-    EXPECT_EQ(stream.ReadLine(), u"first");
-    stream.ReadRestAndClose();
     // Nothing holds the file: it can go, and what it held is still read.
     std::filesystem::remove(path);
+    EXPECT_EQ(stream.ReadLine(), u"first");
     EXPECT_TRUE(ReadAll(stream) == (std::vector<Text>{Text(30000, u'x'), u"last"}));
 }
 
