@@ -69,8 +69,11 @@ Text Decode(std::string_view bytes, TextEncoding encoding)
 
 std::string Encode(TextView text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf8)
-        return ToUtf8(text);
+    if (encoding == TextEncoding::Utf8) {
+        std::string bytes = ToUtf8(text);
+        bytes.resize(CompactUtf8(bytes.data(), bytes.size()));
+        return bytes;
+    }
     std::string bytes;
     bytes.reserve(text.size());
     for (const char16_t c : text) {
@@ -80,11 +83,43 @@ std::string Encode(TextView text, TextEncoding encoding)
     return bytes;
 }
 
+std::size_t CompactUtf8(char* bytes, std::size_t size)
+{
+    // As FromUtf8 reads them: a sequence that is not whole, shortest and a
+    // character is one U+FFFD for its first byte, and reading goes on at the next.
+    static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    std::size_t out = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            bytes[out++] = bytes[i++];
+            continue;
+        }
+        const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        char32_t c = extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        bool valid = extra > 0 && i + static_cast<std::size_t>(extra) < size;
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid || c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD) {
+            bytes[out++] = '\xFF';
+            i += valid && c == 0xFFFD ? 3 : 1;
+            continue;
+        }
+        for (int k = 0; k <= extra; ++k)
+            bytes[out++] = bytes[i++];
+    }
+    return out;
+}
+
 ByteDelimiter::ByteDelimiter(TextView delimiter, TextEncoding encoding) : bytes(Encode(delimiter, encoding))
 {
     if (encoding == TextEncoding::Utf8 && !bytes.empty()) {
         const auto lead = static_cast<unsigned char>(bytes[0]);
-        step = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        step = lead < 0x80 || lead == 0xFF ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     }
 }
 
@@ -161,29 +196,24 @@ void TextStream::detectEncoding()
     if (file.size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
         file.encoding = TextEncoding::Utf8;
         m_pos = 3;  // the mark is not part of the first line
-        const std::size_t first = 3 + FirstNonAscii(data + 3, file.size - 3);
-        Utf8Detector detector;
-        detector.feed(data + first, file.size - first);
-        if (!detector.isValid()) {
-            // Broken sequences become U+FFFD now, once: then the same bytes are
-            // always the same text, which comparing values as bytes needs. Breaks
-            // are never part of a broken sequence, so the lines stay as they were.
-            const std::string valid = ToUtf8(FromUtf8(file.view(3, file.size)));
-            auto buffer = NewBuffer(valid.size());
-            std::memcpy(buffer.get(), valid.data(), valid.size());
-            file.data = std::move(buffer);
-            file.size = valid.size();
-            m_pos = 0;
-        }
-        return;
     }
-    const std::size_t first = FirstNonAscii(data, file.size);
+    const std::size_t first = m_pos + FirstNonAscii(data + m_pos, file.size - m_pos);
     if (first == file.size)
-        return;  // plain ASCII, read as Windows-1252 as ever
+        return;  // plain ASCII: as marked, else Windows-1252 as ever
     Utf8Detector detector;
     detector.feed(data + first, file.size - first);
-    if (detector.isUtf8())
+    if (file.encoding == TextEncoding::Windows1252) {
+        if (!detector.isUtf8())
+            return;
         file.encoding = TextEncoding::Utf8;
+    }
+    // Broken sequences and U+FFFD become one byte each, once: then equal bytes are
+    // always equal text, which comparing values as bytes needs. The file shrinks
+    // in place; a break is never part of a sequence, so the lines stay whole.
+    if (!detector.isValid() || file.view(first, file.size).find("\xEF\xBF\xBD") != std::string_view::npos) {
+        file.size = first + CompactUtf8(file.data.get() + first, file.size - first);
+        std::memset(file.data.get() + file.size, 0, kSlack);
+    }
 }
 
 void Utf8Detector::feed(const char* bytes, std::size_t count)
@@ -257,12 +287,12 @@ bool TextStream::tooLong(std::string_view line)
     std::size_t characters = line.size();
     if (m_file->encoding == TextEncoding::Utf8) {
         // Counted as the text holds them: a character beyond the Basic Multilingual
-        // Plane is two. The bytes are valid UTF-8 (see FileBytes).
+        // Plane is two. The bytes are valid UTF-8 but for 0xFF (see FileBytes).
         characters = 0;
         for (const char c : line) {
             const auto byte = static_cast<unsigned char>(c);
             characters += (byte & 0xC0) != 0x80;
-            characters += byte >= 0xF0;
+            characters += byte >= 0xF0 && byte != 0xFF;
         }
     }
     if (characters <= kMaxLineChars)

@@ -36,9 +36,9 @@ enum class StreamLimit {
     FileTooLarge,  // more than kMaxFileBytes bytes
 };
 
-// A file's bytes, read whole. In a UTF-8 file they are valid UTF-8: the broken
-// sequences of a file marked as UTF-8 are replaced by U+FFFD when it is read, so
-// that equal bytes are equal text and the reverse.
+// A file's bytes, read whole. In a UTF-8 file they are valid UTF-8 but for U+FFFD,
+// which is the one byte 0xFF (see CompactUtf8), so that equal bytes are equal text
+// and the reverse.
 struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
@@ -49,9 +49,15 @@ struct FileBytes {
 
 // The text of bytes in encoding. UTF-8 bytes that are not valid become U+FFFD.
 Text Decode(std::string_view bytes, TextEncoding encoding);
-// The bytes of text in encoding: the file's own bytes of text decoded from it.
-// A character that Windows-1252 cannot hold becomes '?'.
+// The bytes of text in encoding, as FileBytes holds them: the file's own bytes of
+// text decoded from it. A character that Windows-1252 cannot hold becomes '?'.
 std::string Encode(TextView text, TextEncoding encoding);
+
+// Makes UTF-8 bytes as FileBytes holds them, in place: each byte of a broken
+// sequence (which decodes to U+FFFD) and each U+FFFD becomes the byte 0xFF, which
+// valid UTF-8 never holds and which decodes to U+FFFD. Returns the new size; the
+// text decoded is the same, and no break moves to another line.
+std::size_t CompactUtf8(char* bytes, std::size_t size);
 
 // A delimiter as the bytes of a file in encoding, for FieldBytes.
 struct ByteDelimiter {

@@ -279,6 +279,11 @@ void CheckUtf8(FuzzedDataProvider& in)
     const std::string encoded = kestrelon::ToUtf8(decoded);
     Require(IsStrictUtf8(encoded), "ToUtf8 gives strict UTF-8");
     Require(kestrelon::FromUtf8(encoded) == decoded, "decoded text survives a round trip");
+    std::string compacted = bytes;
+    compacted.resize(kestrelon::CompactUtf8(compacted.data(), compacted.size()));
+    Require(kestrelon::FromUtf8(compacted) == decoded, "CompactUtf8 keeps the text");
+    Require(kestrelon::Encode(decoded, kestrelon::TextEncoding::Utf8) == compacted,
+            "the bytes kept of a UTF-8 file are those of its text, one to one");
     if (IsStrictUtf8(bytes))
         Require(encoded == bytes, "strict UTF-8 survives a round trip unchanged");
     else

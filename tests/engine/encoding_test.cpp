@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ByteFields, testing::Values(
     ByteFieldCase{"EmptyFieldBetweenInUtf8", kUtf8, "a\xC3\xA9\xC3\xA9" "bc", u"\u00E9", 2, u""},
     ByteFieldCase{"BeyondTheBasicPlane", kUtf8, "x\xF0\x9F\xA6\x85y\xF0\x9F\xA6\x85z", u"\U0001F985", 3, u"z"},
     ByteFieldCase{"BeyondTheBasicPlaneWithATail", kUtf8, "x\xF0\x9F\xA6\x85!y", u"\U0001F985!", 2, u"!y"},
-    ByteFieldCase{"PastTheLastField", kUtf8, "a\xC3\xA9" "b", u"\u00E9", 5, u""}),
+    ByteFieldCase{"PastTheLastField", kUtf8, "a\xC3\xA9" "b", u"\u00E9", 5, u""},
+    // U+FFFD is kept as the byte 0xFF (see CompactUtf8).
+    ByteFieldCase{"ReplacementCharacter", kUtf8, "a\xFF" "b\xFF" "c", u"\uFFFD", 2, u"b"}),
     CaseName());
 
 // A file marked as UTF-8 may hold broken bytes: each is U+FFFD, so two different
@@ -163,6 +165,7 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
     };
     const auto shown = questions(quizWith("\xFF", "\xFE"));
     EXPECT_EQ(shown, questions(quizWith("\xEF\xBF\xBD", "\xEF\xBF\xBD")));
+    EXPECT_EQ(shown, questions(quizWith("\xE2", "\xEF\xBF\xBD")));
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"\uFFFD"), shown.end());
 }
 
