@@ -137,7 +137,7 @@ private:
     // Field c of data line index, as the file's bytes, without its leading blanks.
     std::string_view valueOf(std::size_t index, std::int16_t c) const
     {
-        return LTrimBytes(FieldBytes(AllLines[index], c, m_delimiterBytes.bytes, m_delimiterBytes.step));
+        return LTrimBytes(m_delimiterBytes.field(AllLines[index], c));
     }
     // The different values of a column and the lines that hold each, when there are
     // few; counted once per load, on the column's first question.

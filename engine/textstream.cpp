@@ -117,6 +117,8 @@ std::size_t CompactUtf8(char* bytes, std::size_t size)
 
 ByteDelimiter::ByteDelimiter(TextView delimiter, TextEncoding encoding) : bytes(Encode(delimiter, encoding))
 {
+    if (encoding == TextEncoding::Windows1252)
+        holdable = Decode(bytes, encoding) == delimiter;
     if (encoding == TextEncoding::Utf8 && !bytes.empty()) {
         const auto lead = static_cast<unsigned char>(bytes[0]);
         step = lead < 0x80 || lead == 0xFF ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;

@@ -63,8 +63,20 @@ std::size_t CompactUtf8(char* bytes, std::size_t size);
 struct ByteDelimiter {
     ByteDelimiter() = default;
     ByteDelimiter(TextView delimiter, TextEncoding encoding);
+
+    // FieldBytes of line, as FieldView cuts the decoded line.
+    std::string_view field(std::string_view line, std::int16_t n) const
+    {
+        if (!holdable)  // never found: the whole line is the first field
+            return n <= 1 ? line : std::string_view();
+        return FieldBytes(line, n, bytes, step);
+    }
+
     std::string bytes;
     std::size_t step = 1;  // the bytes of its first character
+    // False when the encoding cannot hold it (a delimiter kept from a quiz in
+    // UTF-8 while one in Windows-1252 is read): then no line holds it either.
+    bool holdable = true;
 };
 
 class TextStream {

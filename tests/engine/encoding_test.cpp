@@ -169,6 +169,22 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"\uFFFD"), shown.end());
 }
 
+// A quiz without a DELIMITER= line keeps the delimiter of the quiz before it. One
+// that Windows-1252 cannot hold is in none of its lines, whatever its bytes would be.
+TEST_F(QuizTest, DelimiterThatTheEncodingCannotHoldIsNeverFound)
+{
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xC4\x80", "DATA=OBJECT", "T\xC4\x80" "A", "x\xC4\x80" "1", "",
+                      "QUESTIONS"}));
+    ASSERT_EQ(quiz->encoding(), TextEncoding::Utf8);
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T\xFC?A", "x?1", "y?2", "", "QUESTIONS", "1 Q [OBJ]?",
+                      "SCORES"}));
+    ASSERT_EQ(quiz->encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(quiz->delimiter(), u"\u0100");
+    quiz->DisplayQuestion(false);
+    for (const auto& answer : window.answers)
+        EXPECT_EQ(answer.caption, u"") << Show(answer.caption);
+}
+
 TEST(FilledTemplate, LongValueIsCutBetweenWholeCharacters)
 {
     Text value;
