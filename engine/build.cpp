@@ -306,11 +306,11 @@ bool Build::readDataBlock()
     // The data lines stay the file's bytes, decoded only when a question shows
     // them; every one takes at least two bytes, a character and its break.
     const auto bytes = QuizStream->bytes();
-    AllLines.start(bytes, std::min<std::size_t>(kMaxDataLines, (bytes->size - QuizStream->position()) / 2 + 1));
+    const std::size_t first = QuizStream->position();
+    AllLines.start(bytes, first, std::min<std::size_t>(kMaxDataLines, (bytes->size - first) / 2 + 1));
     for (;;) {
         if (QuizStream->AtEndOfStream())
             return fail(LoadFailure::DataRunsOut, start);
-        const std::size_t begin = QuizStream->position();
         const std::string_view line = QuizStream->ReadLineBytes();
         const bool blank = line.find_first_not_of(' ') == std::string_view::npos;  // empty once its blanks go
         if (QuizStream->AtEndOfStream())
@@ -323,7 +323,7 @@ bool Build::readDataBlock()
         if (AllLines.size() == kMaxDataLines)
             return fail(LoadFailure::TooManyDataLines, lineNumber());
         note(LineRole::DataLine, line);
-        AllLines.push_back(begin, QuizStream->position());
+        AllLines.push_back(QuizStream->position());
     }
     fillUnasked();
     return true;

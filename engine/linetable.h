@@ -14,8 +14,8 @@ namespace kestrelon {
 
 class LineTable {
 public:
-    std::size_t size() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
-    bool empty() const { return size() == 0; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
 
     // The bytes of line index, without its break.
     std::string_view operator[](std::size_t index) const
@@ -29,26 +29,25 @@ public:
     }
     Text text(std::size_t index) const { return Decode((*this)[index], m_bytes->encoding); }
 
-    // Starts a table of the lines of bytes, for about lines lines.
-    void start(std::shared_ptr<const FileBytes> bytes, std::size_t lines)
+    // Starts a table of at most capacity lines of bytes, the first starting at begin.
+    void start(std::shared_ptr<const FileBytes> bytes, std::size_t begin, std::size_t capacity)
     {
-        clear();
         m_bytes = std::move(bytes);
-        m_starts.reserve(lines + 1);
+        // Not zero-filled: only what is pushed is read.
+        m_starts.reset(new std::uint32_t[capacity + 1]);
+        m_starts[0] = static_cast<std::uint32_t>(begin);
+        m_size = 0;
     }
 
-    // A line that starts at begin and whose break ends at next, where the line
-    // after it starts: lines follow one another in the file, each with its break.
-    void push_back(std::size_t begin, std::size_t next)
-    {
-        if (m_starts.empty())
-            m_starts.push_back(static_cast<std::uint32_t>(begin));
-        m_starts.push_back(static_cast<std::uint32_t>(next));
-    }
+    // The next line, whose break ends at next, where the line after it starts: the
+    // lines follow one another in the file, each with its break. Precondition:
+    // size() is below the capacity.
+    void push_back(std::size_t next) { m_starts[++m_size] = static_cast<std::uint32_t>(next); }
 
     void clear()
     {
-        m_starts.clear();
+        m_starts.reset();
+        m_size = 0;
         m_bytes.reset();
     }
 
@@ -63,7 +62,9 @@ public:
 
 private:
     std::shared_ptr<const FileBytes> m_bytes;
-    std::vector<std::uint32_t> m_starts;  // and the start of the line after the last
+    // Where each line starts, and after the last where the line after it starts.
+    std::unique_ptr<std::uint32_t[]> m_starts;
+    std::size_t m_size = 0;
 };
 
 }  // namespace kestrelon
