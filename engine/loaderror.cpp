@@ -1,8 +1,20 @@
 #include "loaderror.h"
 
+#include "build.h"
+#include "textstream.h"
+
 namespace kestrelon {
 
 namespace {
+
+// A number as the help and the checker write limits: 32,767.
+Text Grouped(std::uintmax_t value)
+{
+    Text digits = DecimalText(static_cast<long long>(value));
+    for (auto at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, u',');
+    return digits;
+}
 
 // A line quoted as the author wrote it; blanks at its ends are what the reader is
 // looking for, so they stay.
@@ -53,7 +65,8 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::DataRunsOut:
         return u"the data block runs to the end of the file: end it with an empty line";
     case LoadFailure::TooManyDataLines:
-        return u"more than 32,767 data lines: a quiz holds at most 32,767";
+        return u"more than " + Grouped(Build::kMaxDataLines) + u" data lines: a quiz holds at most "
+             + Grouped(Build::kMaxDataLines);
     case LoadFailure::NoDataLines:
         return u"the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended by an "
                u"empty line, above QUESTIONS";
@@ -62,9 +75,11 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::NoQuestionsLine:
         return u"the file ends without a QUESTIONS line: end the header with one, above the questions";
     case LoadFailure::LineTooLong:
-        return u"the line is longer than 32,767 characters: a quiz file's lines are at most 32,767 characters long";
+        return u"the line is longer than " + Grouped(kMaxLineChars) + u" characters: a quiz file's lines are at most "
+             + Grouped(kMaxLineChars) + u" characters long";
     case LoadFailure::FileTooLarge:
-        return u"the file is larger than 32 MB (33,554,432 bytes): a quiz file is at most that large";
+        return u"the file is larger than " + DecimalText(static_cast<long long>(kMaxFileBytes >> 20)) + u" MB ("
+             + Grouped(kMaxFileBytes) + u" bytes): a quiz file is at most that large";
     case LoadFailure::QuestionsSwallowed:
         return u"the ANSWER block takes this QUESTIONS line as its default explanation, and no QUESTIONS line "
                u"follows: put the default explanation line above it";
