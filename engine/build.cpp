@@ -168,6 +168,13 @@ bool Build::load(const Text& Filename)
             return fail(LoadFailure::Unreadable, 0, u"it is a folder");
         return fail(LoadFailure::Missing, 0);
     }
+    // The file read last goes before this one is read, or a reload at the end of a
+    // pass of the largest quiz would hold it twice. A failed load asks nothing of it.
+    QuizStream.reset();
+    AllLines.clear();
+    UnaskedLines.clear();
+    m_columns = {};
+    m_columnIds = {};
     auto stream = std::make_unique<TextStream>(*ToPath(Filename));
     if (!stream->isOpen())
         return fail(LoadFailure::Unreadable, 0, FromUtf8(stream->openError()));
@@ -191,12 +198,6 @@ bool Build::load(const Text& Filename)
         return fail(LoadFailure::NoMagic, lineNumber(), line);
     note(LineRole::Magic, line);
 
-    // The data lines are the file's own: a reload never asks lines that the file
-    // no longer holds.
-    AllLines.clear();
-    UnaskedLines.clear();
-    m_columns = {};
-    m_columnIds = {};
     m_loaded = readHeader();
     // The questions are read from memory, so that an author can save the file while
     // the quiz runs; the end of the pass reads it anew.
@@ -503,7 +504,7 @@ bool Build::LoadQuestion(bool same)
 
 Build::BlockEnd Build::readBlock()
 {
-    if (QuizStream->AtEndOfStream())
+    if (!QuizStream || QuizStream->AtEndOfStream())
         return BlockEnd::EndOfFile;
     Text line = QuizStream->ReadLine();
     if (line.empty()) {
