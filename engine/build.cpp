@@ -301,9 +301,8 @@ bool Build::readDataBlock()
         return true;
 
     setCategoryMenu();
+    // A later data block starts the table anew: no index of the last may outlive it.
     UnaskedLines.clear();
-    m_columns = {};
-    m_columnIds = {};
     // The data lines stay the file's bytes, decoded only when a question shows
     // them; every one takes at least two bytes, a character and its break.
     const auto bytes = QuizStream->bytes();
