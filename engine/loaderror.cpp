@@ -1,6 +1,6 @@
 #include "loaderror.h"
 
-#include "build.h"
+#include "grammar.h"
 #include "textstream.h"
 
 namespace kestrelon {
@@ -65,8 +65,8 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::DataRunsOut:
         return u"the data block runs to the end of the file: end it with an empty line";
     case LoadFailure::TooManyDataLines:
-        return u"more than " + Grouped(Build::kMaxDataLines) + u" data lines: a quiz holds at most "
-             + Grouped(Build::kMaxDataLines);
+        return u"more than " + Grouped(grammar::kMaxDataLines) + u" data lines: a quiz holds at most "
+             + Grouped(grammar::kMaxDataLines);
     case LoadFailure::NoDataLines:
         return u"the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended by an "
                u"empty line, above QUESTIONS";

@@ -31,6 +31,13 @@ enum class LineRole {
     SectionEnd,       // the empty line that ends the question section
 };
 
+// The lines of the question section, read as a pass goes on.
+inline bool InQuestionSection(LineRole role)
+{
+    return role == LineRole::QuestionCategory || role == LineRole::QuestionLine || role == LineRole::Scores
+        || role == LineRole::SectionEnd;
+}
+
 class LoadObserver {
 public:
     virtual ~LoadObserver() = default;

@@ -1,7 +1,8 @@
 #include "quizcheck.h"
 
-#include "build.h"
-#include "random.h"
+#include "grammar.h"
+#include "placeholders.h"
+#include "quiz.h"
 
 #include <algorithm>
 #include <array>
@@ -22,38 +23,6 @@ class Recorder : public LoadObserver {
 public:
     std::vector<ReadLine> lines;
     void line(std::size_t number, LineRole role, const Text& text) override { lines.push_back({number, role, text}); }
-};
-
-// The window as plain captions: the checker only needs the menu the loader sets.
-class CaptionWindow : public QuizWindow {
-public:
-    explicit CaptionWindow(Text path) : m_path(std::move(path)) {}
-    std::array<Text, 10> captions;
-
-    void setTitle(const Text&) override {}
-    void setAllVisible(bool) override {}
-    void setAllChecked(bool) override {}
-    Text allCaption() const override { return u"All"; }
-    void setCategoryCaption(int index, const Text& caption) override { captions.at(index - 1) = caption; }
-    Text categoryCaption(int index) const override { return captions.at(index - 1); }
-    void setCategoryVisible(int, bool) override {}
-    void setCategoryChecked(int, bool) override {}
-    void setCategorySeparatorVisible(bool) override {}
-    void setQuestion(const Text&) override {}
-    void setAnswerCaption(int, const Text&) override {}
-    void setAnswerVisible(int, bool) override {}
-    bool answerVisible(int) const override { return false; }
-    void setAnswerSelected(int, bool) override {}
-    bool answerSelected(int) const override { return false; }
-    void setLetterVisible(int, bool) override {}
-    void setLogoVisible(bool) override {}
-    void setLogoTextVisible(bool) override {}
-    void setOkEnabled(bool) override {}
-    void showExplanation(const Text&) override {}
-    Text filename() const override { return m_path; }
-
-private:
-    Text m_path;
 };
 
 Text Quoted(const Text& text) { return u'`' + text + u'`'; }
@@ -101,12 +70,10 @@ int WrappedLines(TextView text, int width)
     return lines;
 }
 
-bool IsKnownTag(TextView tag) { return tag == u"OBJ" || tag == u"CAT" || tag == u"ANS"; }
-
 class Checker {
 public:
-    Checker(const Build& quiz, const CaptionWindow& window, const std::vector<ReadLine>& lines)
-        : m_quiz(quiz), m_window(window), m_lines(lines)
+    Checker(const Quiz& quiz, const std::vector<ReadLine>& lines, const TextRoom& room)
+        : m_quiz(quiz), m_header(quiz.header()), m_lines(lines), m_room(room)
     {
     }
 
@@ -144,7 +111,7 @@ private:
             if (close == TextView::npos)
                 return;
             const TextView tag = text.substr(open + 1, close - open - 1);
-            if (!IsKnownTag(tag) && tag.find(u'[') == TextView::npos)
+            if (!grammar::PlaceholderOf(tag) && tag.find(u'[') == TextView::npos)
                 warn(line.number, u"unknown placeholder [" + Text(tag) + u"]: use [OBJ], [CAT] or [ANS], in capitals");
         }
     }
@@ -153,21 +120,19 @@ private:
     // is ignored without a word.
     void misspeltKey(const ReadLine& line)
     {
-        static constexpr std::array<TextView, 7> kKeys = {u"DELIMITER", u"NONEOFABOVE", u"DEFAULT", u"SECTION",
-                                                          u"DATA", u"ANSWER", u"QUESTIONS"};
-        if (line.text.starts_with(u"DEFAULT=")) {
+        if (line.text.starts_with(grammar::kDefaultKey)) {
             warn(line.number, u"a second DEFAULT= line is ignored: only the first counts; remove this one");
             return;
         }
         const Text trimmed = LTrimSpaces(line.text);
-        for (const TextView key : kKeys) {
-            if (!trimmed.starts_with(key))
+        for (const auto& key : grammar::kHeaderKeys) {
+            if (!trimmed.starts_with(key.name))
                 continue;
-            const TextView rest = LTrimView(TextView(trimmed).substr(key.size()));
+            const TextView rest = LTrimView(TextView(trimmed).substr(key.name.size()));
             const bool keyLike = rest.starts_with(u'=') || rest.empty();
             if (keyLike)
-                warn(line.number, Quoted(line.text) + u" is not read as a key: write " + Text(key)
-                                      + (key == u"ANSWER" || key == u"QUESTIONS" ? u"" : u"=")
+                warn(line.number, Quoted(line.text) + u" is not read as a key: write " + Text(key.name)
+                                      + (key.takesValue ? u"=" : u"")
                                       + u" at the start of the line, with no blanks around it or after it");
             return;
         }
@@ -183,7 +148,7 @@ private:
             switch (line.role) {
             case LineRole::Delimiter: {
                 delimiterSeen = true;
-                Text value = line.text.substr(10);
+                Text value = line.text.substr(grammar::kDelimiterKey.size());
                 StripQuotes(value);
                 if (value.size() > 1 && (value.back() == u' ' || value.front() == u' '))
                     warn(line.number, Quoted(line.text) + u" has a blank in its delimiter " + Quoted(value)
@@ -192,19 +157,19 @@ private:
                 break;
             }
             case LineRole::Default: {
-                const Text value = line.text.substr(8);
+                const Text value = line.text.substr(grammar::kDefaultKey.size());
                 if (!value.empty() && (value.back() == u' ' || value.front() == u' '))
                     warn(line.number, Quoted(line.text) + u" has a blank around its name: the name must match "
                                                           u"a category exactly; remove the blank");
                 break;
             }
             case LineRole::Data:
-                if (line.text == u"DATA=OBJECT") {
+                if (TextView(line.text).substr(grammar::kDataKey.size()) == grammar::kObjectTable) {
                     dataSeen = true;
                     if (!delimiterSeen)
                         warn(line.number, u"no DELIMITER= line above the data block: the title and the category "
                                           u"names are empty; add DELIMITER= with your separator above DATA=OBJECT");
-                } else if (LTrimSpaces(line.text.substr(5)).starts_with(u"OBJECT")) {
+                } else if (LTrimView(TextView(line.text).substr(grammar::kDataKey.size())).starts_with(grammar::kObjectTable)) {
                     warn(line.number, Quoted(line.text) + u" is not DATA=OBJECT: this data block is not read; "
                                                           u"remove the blanks");
                 }
@@ -217,7 +182,7 @@ private:
                 break;
             case LineRole::AnswerCategory:
                 categoryLine(line);
-                placeholders(line, TextView(line.text).substr(std::min<std::size_t>(11, line.text.size())));
+                placeholders(line, grammar::ParseCategoryLine(line.text).text);
                 break;
             case LineRole::AnswerDefault:
                 if (line.text.empty())
@@ -267,12 +232,12 @@ private:
 
     void defaultCategory()
     {
-        const Text& name = m_quiz.vDefault;
+        const Text& name = m_quiz.defaultCategory();
         const auto line = first(LineRole::Default);
-        if (!line || name.empty() || m_quiz.catLocation() != 0)
+        if (!line || name.empty() || CategoryNamed(m_header, name))
             return;
         Text names;
-        for (const Text& caption : m_window.captions)
+        for (const Text& caption : m_header.categories)
             if (!caption.empty())
                 names += (names.empty() ? u"" : u", ") + caption;
         warn(line->number, Quoted(line->text) + u" names no category (they are: " + names
@@ -281,13 +246,14 @@ private:
 
     void categoryLine(const ReadLine& line)
     {
-        const auto number = NumberFromText(TextView(line.text).substr(9, 2));
+        const auto number = grammar::ParseCategoryLine(line.text).number;
         if (!number)
             warn(line.number, u"the category number in " + Quoted(line.text)
                                   + u" cannot be read: write it right after CATEGORY and a blank, as in CATEGORY 3");
-        else if (*number < 0 || *number > 20)
-            warn(line.number, u"category " + Number(*number) + u" is out of range: categories are numbered 1 to 10");
-        else if (*number == 0 || *number > m_quiz.catCount())
+        else if (*number < 0 || *number > grammar::kMaxCategoryNumber)
+            warn(line.number, u"category " + Number(*number) + u" is out of range: categories are numbered 1 to "
+                                  + Number(grammar::kMaxCategories));
+        else if (*number == 0 || *number > m_header.categoryCount)
             warn(line.number, u"category " + Number(*number) + u" has no name in the header: this line is never "
                                                                 u"used");
     }
@@ -295,13 +261,13 @@ private:
     void data()
     {
         const auto names = last(LineRole::FieldNames);  // a later data block replaces an earlier one
-        const int categories = m_quiz.catCount();
+        const int categories = m_header.categoryCount;
         const Text& delimiter = m_quiz.delimiter();
         std::vector<std::set<TextView>> values(static_cast<std::size_t>(categories));
         for (const auto& line : m_lines) {
             if (line.role != LineRole::DataLine)
                 continue;
-            if (line.text.starts_with(u'\'')) {
+            if (line.text.starts_with(grammar::kCommentMark)) {
                 warn(line.number, u"a ' line inside the data is a data line, not a comment: move the note above "
                                   u"KESTRELON=VER10");
                 continue;
@@ -320,49 +286,51 @@ private:
                 const TextView value = LTrimView(FieldView(line.text, static_cast<std::int16_t>(c + 2), delimiter));
                 if (values[c].size() < 4)
                     values[c].insert(value);
-                if (Width(value) > kOptionWidth)
+                if (Width(value) > m_room.optionWidth)
                     warn(line.number, Quoted(Text(value)) + u" is likely cut off in its option (about "
-                                          + Number(kOptionWidth) + u" characters fit): shorten it");
+                                          + Number(m_room.optionWidth) + u" characters fit): shorten it");
             }
         }
         if (!names)
             return;
         for (int c = 0; c < categories; ++c)
-            if (!m_window.captions[c].empty() && values[c].size() < 4)
-                warn(names->number, u"category " + Quoted(m_window.captions[c]) + u" has only "
+            if (!m_header.categories[c].empty() && values[c].size() < 4)
+                warn(names->number, u"category " + Quoted(m_header.categories[c]) + u" has only "
                                         + Number(static_cast<long long>(values[c].size()))
                                         + (values[c].size() == 1 ? u" different value" : u" different values")
                                         + u": options repeat; four or more give four "
                                           u"different options");
     }
 
-    // The longest subject and the longest value of each column, to fill a template
-    // as the widest question it can make.
-    Text filledLongest(const Text& text, int column) const
+    // The longest subject and the longest value of a column, found once: a template
+    // filled with them is the widest question it can make.
+    const Text& longest(int column)
     {
-        Text subject;
-        Text value;
-        for (const auto& line : m_quiz.allLines()) {
-            const Text s = LTrimSpaces(GetField(line, 1, m_quiz.delimiter()));
-            const Text v = LTrimSpaces(GetField(line, static_cast<std::int16_t>(column), m_quiz.delimiter()));
-            if (Width(s) > Width(subject))
-                subject = s;
-            if (Width(v) > Width(value))
-                value = v;
+        auto& slot = m_longest.at(static_cast<std::size_t>(column - 1));
+        if (!slot) {
+            slot.emplace();
+            for (std::size_t i = 0; i < m_quiz.lineCount(); ++i)
+                if (Text value = m_quiz.value(i, column); Width(value) > Width(*slot))
+                    *slot = std::move(value);
         }
-        return Build::AddFields(text, subject, m_window.captions[column - 2], value);
+        return *slot;
+    }
+
+    Text filledLongest(const Text& text, int column)
+    {
+        return FillPlaceholders(text, longest(1), m_header.categories[static_cast<std::size_t>(column - 2)],
+                                longest(column));
     }
 
     void questionFits(const ReadLine& line, const Text& templateText, std::int16_t number, int category)
     {
         const int from = category == 0 ? 1 : category;
-        const int to = category == 0 ? m_quiz.catCount() : category;
-        for (int k = from; k <= to && k <= 10; ++k) {
-            const Text caption = (number < 0 ? Number(number) : u' ' + Number(number)) + u". "
-                               + filledLongest(templateText, k + 1);
-            if (WrappedLines(caption, kQuestionLineWidth) > kQuestionLines) {
+        const int to = category == 0 ? m_header.categoryCount : category;
+        for (int k = from; k <= to && k <= grammar::kMaxCategories; ++k) {
+            const Text caption = grammar::QuestionNumberText(number) + u". " + filledLongest(templateText, k + 1);
+            if (WrappedLines(caption, m_room.questionWidth) > m_room.questionLines) {
                 warn(line.number, u"the question may be cut off in the window with the longest subject and value "
-                                  u"(about " + Number(kQuestionLineWidth * kQuestionLines)
+                                  u"(about " + Number(m_room.questionWidth * m_room.questionLines)
                                       + u" characters fit on its two lines): shorten it");
                 return;
             }
@@ -372,35 +340,30 @@ private:
     void questionLine(const ReadLine& line, std::int16_t& number)
     {
         const Text& text = line.text;
-        if (text.starts_with(u'\'')) {
+        if (text.starts_with(grammar::kCommentMark)) {
             warn(line.number, u"a ' note among the questions is read as a question line: remove it, or move it "
                               u"above KESTRELON=VER10");
             return;
         }
-        if (text == u"ANSWER") {
+        if (text == grammar::kAnswerLine) {
             warn(line.number, u"ANSWER below QUESTIONS is read as a question line: move the ANSWER block above "
                               u"QUESTIONS");
             return;
         }
-        const auto blank = text.find(u' ');
-        if (blank == Text::npos) {
+        const auto parsed = grammar::ParseQuestionLine(text);
+        if (!parsed.hasBlank) {
             warn(line.number, u"this question line has no blank after its number: the whole line is asked as "
                               u"the question; write the number, a blank and the question");
             return;
         }
-        const TextView part = TextView(text).substr(0, blank);
-        const auto dash = part.find(u'-');
-        const bool range = dash != TextView::npos && dash > 0;
-        const auto start = NumberFromText(range ? part.substr(0, dash) : part);
-        const auto finish = range ? NumberFromText(part.substr(dash + 1)) : start;
-        if (!start || !finish)
-            warn(line.number, u"the question number " + Quoted(Text(part))
+        if (!parsed.start || !parsed.finish)
+            warn(line.number, u"the question number " + Quoted(Text(parsed.numbers))
                                   + u" cannot be read: the block keeps the numbers of the block before it; "
                                     u"write a number such as 7 or a range such as 3-5");
-        if (start)
-            number = *start;
-        placeholders(line, TextView(text).substr(blank + 1));
-        questionFits(line, text.substr(blank + 1), number, 0);
+        if (parsed.start)
+            number = *parsed.start;
+        placeholders(line, parsed.text);
+        questionFits(line, Text(parsed.text), number, 0);
     }
 
     void questions()
@@ -410,7 +373,7 @@ private:
         std::size_t emptyLine = 0;
         std::size_t last = 0;
         for (const auto& line : m_lines) {
-            if (line.role < LineRole::QuestionCategory)
+            if (!InQuestionSection(line.role))
                 continue;
             last = line.number;
             if (emptyLine != 0) {
@@ -424,10 +387,12 @@ private:
             switch (line.role) {
             case LineRole::QuestionCategory:
                 categoryLine(line);
-                placeholders(line, TextView(line.text).substr(std::min<std::size_t>(11, line.text.size())));
-                if (const auto n = NumberFromText(TextView(line.text).substr(9, 2)); n && *n >= 1 && *n <= m_quiz.catCount())
-                    questionFits(line, LTrimSpaces(TextView(line.text).substr(std::min<std::size_t>(11, line.text.size()))),
-                                 number, *n);
+            {
+                const auto category = grammar::ParseCategoryLine(line.text);
+                placeholders(line, category.text);
+                if (category.number && *category.number >= 1 && *category.number <= m_header.categoryCount)
+                    questionFits(line, LTrimSpaces(category.text), number, *category.number);
+            }
                 break;
             case LineRole::QuestionLine:
                 questionLine(line, number);
@@ -449,35 +414,34 @@ private:
                        u"last question");
     }
 
-    const Build& m_quiz;
-    const CaptionWindow& m_window;
+    const Quiz& m_quiz;
+    const QuizHeader& m_header;
     const std::vector<ReadLine>& m_lines;
+    const TextRoom& m_room;
     std::vector<Finding> m_findings;
+    std::array<std::optional<Text>, grammar::kMaxCategories + 1> m_longest;  // by column
 };
 
 }  // namespace
 
-CheckResult CheckQuiz(const Text& path)
+CheckResult CheckQuiz(const Text& path, const TextRoom& room)
 {
-    CaptionWindow window(path);
-    RandomSource random(0);
     Recorder recorder;
-    Build quiz(window, random);
-    quiz.setObserver(&recorder);
+    QuizReading reading = ReadQuiz(path, &recorder);
 
     CheckResult result;
-    result.loaded = quiz.load(path);
-    result.encoding = quiz.encoding() == TextEncoding::Utf8 ? u"UTF-8" : u"Windows-1252";
+    result.loaded = reading.quiz != nullptr;
+    result.encoding = reading.encoding == TextEncoding::Utf8 ? u"UTF-8" : u"Windows-1252";
     if (!result.loaded) {
-        const LoadError& error = quiz.loadError();
-        result.findings.push_back({Finding::Kind::Error, error.line, ReasonText(error)});
+        result.findings.push_back({Finding::Kind::Error, reading.error.line, ReasonText(reading.error)});
         return result;
     }
     // The question section as the player reads it, block by block, on to the end
     // of the file so that lines the player never reaches are seen too.
-    while (quiz.readBlock() != Build::BlockEnd::EndOfFile) {
+    Quiz& quiz = *reading.quiz;
+    while (quiz.questions().readBlock() != QuestionSection::BlockEnd::EndOfFile) {
     }
-    result.findings = Checker(quiz, window, recorder.lines).run();
+    result.findings = Checker(quiz, recorder.lines, room).run();
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return result;

@@ -24,15 +24,14 @@ struct CheckResult {
     std::vector<Finding> findings;  // in line order
 };
 
-// How much text the window shows, estimated without its fonts (measured with the
-// window's fallback face, Liberation Sans): an average glyph of the question label's
-// bold 12 point face is about 7.5 pixels wide, and the label is 305 pixels by two
-// lines; an option shows about 269 pixels of the bold 9.75 point face, some 6.2
-// pixels a glyph. East Asian wide characters count twice.
-inline constexpr int kQuestionLineWidth = 40;
-inline constexpr int kQuestionLines = 2;
-inline constexpr int kOptionWidth = 43;
+// How much text the window shows, in average glyphs: the question label's width and
+// lines, an option's width. The window's layout knows them; the checker is told.
+struct TextRoom {
+    int questionWidth;
+    int questionLines;
+    int optionWidth;
+};
 
-CheckResult CheckQuiz(const Text& path);
+CheckResult CheckQuiz(const Text& path, const TextRoom& room);
 
 }  // namespace kestrelon

@@ -3,6 +3,7 @@
 // editors can jump to the line.
 
 #include "commandline.h"
+#include "layout.h"
 #include "quizcheck.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
             std::cout << kHelp;
             return 0;
         }
-        const CheckResult result = CheckQuiz(FromUtf8(name));
+        const CheckResult result = CheckQuiz(FromUtf8(name), layout::textRoom());
         const bool opened = result.loaded || result.findings.empty() || result.findings.front().line != 0;
         if (opened)
             std::cout << name << ": note: read as " << ToUtf8(result.encoding) << '\n';

@@ -1,8 +1,10 @@
 #pragma once
 // The main window's layout, once for every face of it: places and sizes in twips,
 // texts at creation, fonts, colours and tab order of the elements. The Qt window
-// and the Win32 window both build themselves from this table, so a change to the
-// layout is made here and nowhere else.
+// and the Win32 window both build themselves from this table, and the quiz checker
+// estimates from it how much text they show.
+
+#include "quizcheck.h"
 
 #include <array>
 #include <cstdint>
@@ -164,5 +166,32 @@ constexpr std::array<Id, kElementCount> tabOrder()
 // The logo bitmap is drawn at its own size from the inner top-left corner of Logo.
 inline constexpr int kLogoWidth = 106;
 inline constexpr int kLogoHeight = 93;
+
+// How much text the question label and an option hold, in average glyphs, for the
+// quiz checker, which measures without fonts. An average glyph of the window's bold
+// face, as Liberation Sans (the fallback of its family) draws it, is about 0.477 of
+// the face's size, and a line of it about 1.15 times the size high.
+inline constexpr double kAverageGlyphEm = 0.477;
+inline constexpr double kLineSpacingEm = 1.15;
+// An option's text starts right of its circle.
+inline constexpr int kOptionIndicatorPixels = 20;
+
+constexpr double emPixels(const Font& font)
+{
+    return font.points * 96 / 72;
+}
+
+constexpr TextRoom textRoom()
+{
+    const Element& question = element(Id::Question);
+    const Element& option = element(Id::Answer1);
+    const auto glyphs = [](int pixels, const Font& font) {
+        return static_cast<int>(pixels / (emPixels(font) * kAverageGlyphEm) + 0.5);
+    };
+    return {glyphs(toPixels(question.place.width, 96), question.font),
+            static_cast<int>(toPixels(question.place.height, 96) / (emPixels(question.font) * kLineSpacingEm)),
+            glyphs(toPixels(option.place.width, 96) - kOptionIndicatorPixels, option.font)};
+}
+static_assert(textRoom().questionWidth == 40 && textRoom().questionLines == 2 && textRoom().optionWidth == 43);
 
 }  // namespace kestrelon::layout

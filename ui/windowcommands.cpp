@@ -3,37 +3,42 @@
 #include "about.h"
 #include "chelp.h"
 
+#include <exception>
+#include <iostream>
+
 namespace kestrelon {
 
-namespace {
-
-// Runs one step of a guarded command: a step that fails is passed over.
-// Returns whether it completed.
-template <class Step>
-bool Guarded(Step&& step) noexcept
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
-
 WindowCommands::WindowCommands(QuizWindow& window, Platform& platform, RandomSource& random)
-    : m_window(window), m_platform(platform), m_random(random),
-      CurrentQuiz(std::make_unique<Build>(window, random))
+    : m_window(window), m_platform(platform), m_random(random), m_session(std::make_unique<QuizSession>(random))
 {
 }
 
 WindowCommands::~WindowCommands() = default;
 
-void WindowCommands::newQuiz()
+template <class Command>
+void WindowCommands::guarded(std::u16string_view name, Command&& command) noexcept
 {
-    // Built before the old one goes, so a failure keeps a quiz object in place.
-    CurrentQuiz = std::make_unique<Build>(m_window, m_random);
+    const auto tell = [&](const std::string& what) noexcept {
+        try {
+            std::cerr << "kestrelon: " << ToUtf8(name) << " failed: " << what << std::endl;
+            m_platform.showMessage(u"\"" + Text(name) + u"\" could not be finished.", MessageIcon::Warning,
+                                   FromUtf8(what));
+        } catch (...) {
+            // The box itself failed: standard error has said it.
+        }
+    };
+    try {
+        command();
+    } catch (const std::exception& error) {
+        tell(error.what());
+    } catch (...) {
+        tell("an unknown error");
+    }
+}
+
+void WindowCommands::newSession()
+{
+    m_session = std::make_unique<QuizSession>(m_random);
 }
 
 void WindowCommands::endProgram()
@@ -42,158 +47,211 @@ void WindowCommands::endProgram()
     m_platform.endProgram();
 }
 
+void WindowCommands::showLoad(const LoadReport& report)
+{
+    if (report.header) {
+        m_menu = *report.header;
+        m_window.setTitle(m_menu.title);
+        for (int k = 1; k <= grammar::kMaxCategories; ++k) {
+            const Text& name = m_menu.categories[static_cast<std::size_t>(k - 1)];
+            m_window.setMenuItemCaption(menus::category(k), name);
+            m_window.setMenuItemVisible(menus::category(k), !name.empty());
+        }
+        m_window.setMenuItemVisible(menus::Item::All, m_menu.categoryCount >= 2);
+        m_window.setMenuItemVisible(menus::Item::SepCategory, m_menu.categoryCount >= 1);
+    }
+    if (report.loaded) {
+        const int category = m_session->category();
+        m_window.setMenuItemChecked(category == 0 ? menus::Item::All : menus::category(category), true);
+    }
+}
+
+void WindowCommands::showStep(const Step& step)
+{
+    if (step.explanation)
+        m_platform.showMessage(*step.explanation, MessageIcon::None, {});
+    if (step.reload)
+        showLoad(*step.reload);
+    m_window.setOptionsShown(step.optionsShown);
+    switch (step.shows) {
+    case Step::Shows::Unchanged:
+        break;
+    case Step::Shows::Question:
+        m_window.setQuestion(step.question.text);
+        for (int i = 1; i <= grammar::kOptionCount; ++i)
+            m_window.setAnswerCaption(i, step.question.options[static_cast<std::size_t>(i - 1)]);
+        m_selected = 0;
+        m_window.setAnswerSelected(0);
+        m_window.setOkEnabled(false);
+        break;
+    case Step::Shows::Score:
+        m_window.setQuestion(step.scoreLine);
+        m_window.setOkEnabled(true);
+        break;
+    case Step::Shows::Introduction:
+        m_window.setQuestion(Text(kIntroduction));
+        m_window.setOkEnabled(true);
+        break;
+    }
+}
+
 void WindowCommands::startUp()
 {
     if (m_ended)
         return;
-    if (Filename.empty()) {
-        const Text fallback = AddBackslash(m_platform.programDirectory()) + Text(kDefaultQuiz);
-        Filename = m_platform.readSetting(Text(kSection), Text(kKey), fallback);
-    }
-    for (int i = 1; i <= 4; ++i) {
-        m_window.setAnswerVisible(i, false);
-        m_window.setLetterVisible(i, false);
-    }
-    m_window.setAllVisible(false);
-    m_window.setCategorySeparatorVisible(false);
-    newQuiz();
-    if (!FileExists(Filename)) {
-        openFile(false);
-        return;
-    }
-    if (CurrentQuiz->load(Filename))
-        return;
-    // A remembered file that does not load is as good as none: say why, then ask.
-    m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(CurrentQuiz->loadError()));
-    openFile(false);
-}
-
-void WindowCommands::open()
-{
-    openFile(true);
-}
-
-void WindowCommands::openFile(bool haveQuiz)
-{
-    if (m_ended)
-        return;
-    Text chosen;
-    Guarded([&] {
-        chosen = m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt",
-                                           m_platform.programDirectory());
-    });
-    if (chosen.empty()) {
-        bool keepCurrent = true;  // a failing test counts as yes
-        Guarded([&] { keepCurrent = haveQuiz && !Filename.empty() && FileExists(Filename); });
-        if (keepCurrent)
-            return;
-        Guarded([&] {
-            m_platform.showMessage(u"You must select a quiz file to begin the quiz.  Exiting",
-                                   MessageIcon::Warning, {});
-        });
-        endProgram();
-        return;
-    }
-
-    Guarded([&] { newQuiz(); });
-    for (int i = 1; i <= 10; ++i) {
-        Guarded([&] { m_window.setCategoryChecked(i, false); });
-        Guarded([&] { m_window.setCategoryVisible(i, false); });
-    }
-    Guarded([&] { m_window.setAllChecked(false); });
-    Guarded([&] { m_window.setAllVisible(false); });
-    Guarded([&] { m_window.setCategorySeparatorVisible(false); });
-
-    bool loaded = false;
-    Text reason = LoadErrorText({LoadFailure::Unreadable, 0, u"the program failed while reading it"});
-    Guarded([&] {
-        loaded = CurrentQuiz->load(chosen);
-        reason = LoadErrorText(CurrentQuiz->loadError());
-    });
-    if (loaded) {
-        Guarded([&] { Filename = chosen; });
-        Guarded([&] { m_platform.writeSetting(Text(kSection), Text(kKey), Filename); });
-    } else {
-        bool previousExists = true;
-        Guarded([&] { previousExists = haveQuiz && FileExists(Filename); });
-        if (!previousExists) {
-            Guarded([&] {
-                m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to "
-                                       u"use the Harborquest.  Exiting",
-                                       MessageIcon::None, reason);
-            });
-            endProgram();
+    guarded(u"Start-up", [&] {
+        if (m_filename.empty()) {
+            const Text fallback = AddBackslash(m_platform.programDirectory()) + Text(kDefaultQuiz);
+            m_filename = m_platform.readSetting(Text(kSection), Text(kKey), fallback);
+        }
+        m_window.setOptionsShown(false);
+        m_window.setMenuItemVisible(menus::Item::All, false);
+        m_window.setMenuItemVisible(menus::Item::SepCategory, false);
+        newSession();
+        if (!FileExists(m_filename)) {
+            openFile(false);
             return;
         }
-        Guarded([&] { m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason); });
-        Guarded([&] { CurrentQuiz->load(Filename); });
-    }
-    Guarded([&] { m_window.setAllChecked(false); });
-    Guarded([&] { CurrentQuiz->DisplayQuestion(true); });
-    Guarded([&] { showIntroductionIfBroken(); });
+        const LoadReport report = m_session->load(m_filename);
+        showLoad(report);
+        if (report.loaded)
+            return;
+        // A remembered file that does not load is as good as none: say why, then ask.
+        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
+        openFile(false);
+    });
 }
 
-void WindowCommands::showIntroductionIfBroken()
-{
-    if (CurrentQuiz->isLoaded() || !m_window.answerVisible(1))
-        return;
-    for (int i = 1; i <= 4; ++i) {
-        m_window.setAnswerVisible(i, false);
-        m_window.setLetterVisible(i, false);
-    }
-    m_window.setLogoVisible(true);
-    m_window.setLogoTextVisible(true);
-    m_window.setQuestion(Text(kIntroduction));
-    m_window.setOkEnabled(true);
-}
-
-void WindowCommands::allCategories()
+void WindowCommands::choose(menus::Item item)
 {
     if (m_ended)
         return;
-    for (int i = 1; i <= 10; ++i)
-        m_window.setCategoryChecked(i, false);
-    CurrentQuiz->vDefault = m_window.allCaption();
-    CurrentQuiz->SetCatLoc(CurrentQuiz->vDefault);
-    m_window.setAllChecked(true);
-    CurrentQuiz->DisplayQuestion(true);
-    showIntroductionIfBroken();
+    if (const int index = menus::categoryOf(item)) {
+        category(index);
+        return;
+    }
+    guarded(menus::entry(item).caption, [&] {
+        switch (item) {
+        case menus::Item::Open:
+            openFile(true);
+            break;
+        case menus::Item::ResetScore:
+            m_session->resetScore();
+            break;
+        case menus::Item::All:
+            for (int k = 1; k <= grammar::kMaxCategories; ++k)
+                m_window.setMenuItemChecked(menus::category(k), false);
+            pickCategory(Text(menus::entry(menus::Item::All).caption), menus::Item::All);
+            break;
+        case menus::Item::Exit:
+            endProgram();
+            break;
+        case menus::Item::HelpTopics: {
+            Chelp help(m_platform.helpViewer());
+            // A folder at the top of a drive ends in its separator already.
+            help.Show(AddBackslash(m_platform.programDirectory()) + Text(kHelpFile), u"Main");
+            break;
+        }
+        case menus::Item::About:
+            m_platform.showMessage(AboutText(ThisApplication()), MessageIcon::None, {});
+            break;
+        default:
+            break;  // separators
+        }
+    });
 }
 
 void WindowCommands::category(int index)
 {
-    if (m_ended || index < 1 || index > 10)
+    if (m_ended || index < 1 || index > grammar::kMaxCategories)
         return;
-    m_window.setAllChecked(false);
-    for (int i = 1; i <= 10; ++i)
-        m_window.setCategoryChecked(i, false);
-    CurrentQuiz->vDefault = m_window.categoryCaption(index);
-    CurrentQuiz->SetCatLoc(CurrentQuiz->vDefault);
-    m_window.setCategoryChecked(index, true);
-    CurrentQuiz->DisplayQuestion(true);
-    showIntroductionIfBroken();
+    guarded(m_menu.categories[static_cast<std::size_t>(index - 1)], [&] {
+        m_window.setMenuItemChecked(menus::Item::All, false);
+        for (int k = 1; k <= grammar::kMaxCategories; ++k)
+            m_window.setMenuItemChecked(menus::category(k), false);
+        pickCategory(m_menu.categories[static_cast<std::size_t>(index - 1)], menus::category(index));
+    });
 }
 
-void WindowCommands::answerClicked(int /*index*/)
+void WindowCommands::pickCategory(const Text& name, menus::Item mark)
 {
-    if (m_ended)
+    m_session->chooseCategory(name);
+    m_window.setMenuItemChecked(mark, true);
+    showStep(m_session->askAgain());
+}
+
+void WindowCommands::openFile(bool haveQuiz)
+{
+    const Text chosen = m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt",
+                                                  m_platform.programDirectory());
+    if (chosen.empty()) {
+        if (haveQuiz && !m_filename.empty() && FileExists(m_filename))
+            return;
+        m_platform.showMessage(u"You must select a quiz file to begin the quiz.  Exiting", MessageIcon::Warning, {});
+        endProgram();
         return;
+    }
+
+    newSession();
+    for (int k = 1; k <= grammar::kMaxCategories; ++k) {
+        m_window.setMenuItemChecked(menus::category(k), false);
+        m_window.setMenuItemVisible(menus::category(k), false);
+    }
+    m_window.setMenuItemChecked(menus::Item::All, false);
+    m_window.setMenuItemVisible(menus::Item::All, false);
+    m_window.setMenuItemVisible(menus::Item::SepCategory, false);
+
+    const LoadReport report = m_session->load(chosen);
+    showLoad(report);
+    if (report.loaded) {
+        m_filename = chosen;
+        m_platform.writeSetting(Text(kSection), Text(kKey), m_filename);
+    } else {
+        const Text reason = LoadErrorText(report.error);
+        if (!haveQuiz || !FileExists(m_filename)) {
+            m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  "
+                                   u"Exiting",
+                                   MessageIcon::None, reason);
+            endProgram();
+            return;
+        }
+        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason);
+        showLoad(m_session->load(m_filename));
+    }
+    m_window.setMenuItemChecked(menus::Item::All, false);
+    showStep(m_session->askAgain());
+}
+
+void WindowCommands::selectAnswer(int option)
+{
+    m_selected = option;
+    m_window.setAnswerSelected(option);
     m_window.setOkEnabled(true);
+}
+
+void WindowCommands::answerClicked(int index)
+{
+    if (m_ended || index < 1 || index > grammar::kOptionCount)
+        return;
+    guarded(u"Select", [&] { selectAnswer(index); });
 }
 
 bool WindowCommands::keyPress(int key)
 {
-    if (key >= 97)
-        key -= 32;
+    if (key >= 'a' && key <= 'z')
+        key -= 'a' - 'A';
     const bool enter = key == kEnter;
-    const bool letter = key >= 'A' && key <= 'D';
+    const bool letter = key >= 'A' && key < 'A' + grammar::kOptionCount;
     if (m_ended)
         return enter || letter;
     if (enter) {
         ok();
     } else if (letter) {
-        m_window.setAnswerSelected(key - 'A' + 1, true);
-        m_window.setOkEnabled(true);
+        guarded(u"Select", [&] {
+            const int option = key - 'A' + 1;
+            selectAnswer(option);
+            m_window.focusAnswer(option);
+        });
     }
     return enter || letter;
 }
@@ -202,51 +260,19 @@ void WindowCommands::ok()
 {
     if (m_ended)
         return;
-    // OK on a quiz whose file failed to load reads the file again: an author who
-    // has mended it plays on, one who has not is told why it fails, once while the
-    // reason stays the same. That covers the reload at the end of a pass too.
-    const bool broken = !CurrentQuiz->isLoaded() && !Filename.empty();
-    CurrentQuiz->DisplayQuestion(false);
-    if (CurrentQuiz->isLoaded()) {
-        m_toldFailure.reset();
-    } else if (broken && m_toldFailure != CurrentQuiz->loadError()) {
-        m_toldFailure = CurrentQuiz->loadError();
-        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(*m_toldFailure));
-    }
-    showIntroductionIfBroken();
-}
-
-void WindowCommands::resetScore()
-{
-    if (m_ended)
-        return;
-    CurrentQuiz->ResetScore();
-}
-
-void WindowCommands::exit()
-{
-    if (m_ended)
-        return;
-    endProgram();
-}
-
-void WindowCommands::helpTopics()
-{
-    if (m_ended)
-        return;
-    Guarded([&] {
-        Chelp help(m_platform.helpViewer());
-        // A folder at the top of a drive ends in its separator already.
-        const Text path = AddBackslash(m_platform.programDirectory()) + Text(kHelpFile);
-        help.Show(path, u"Main");
+    guarded(u"OK", [&] {
+        // OK on a quiz whose file failed to load reads the file again: an author who
+        // has mended it plays on, one who has not is told why it fails, once while
+        // the reason stays the same. That covers the reload at the end of a pass too.
+        const bool broken = !m_session->isLoaded() && !m_filename.empty();
+        showStep(m_session->answer(m_selected != 0 ? std::optional<int>(m_selected) : std::nullopt));
+        if (m_session->isLoaded()) {
+            m_toldFailure.reset();
+        } else if (broken && m_toldFailure != m_session->loadError()) {
+            m_toldFailure = m_session->loadError();
+            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(*m_toldFailure));
+        }
     });
-}
-
-void WindowCommands::about()
-{
-    if (m_ended)
-        return;
-    m_platform.showMessage(AboutText(ThisApplication()), MessageIcon::None, {});
 }
 
 }  // namespace kestrelon

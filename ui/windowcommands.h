@@ -1,22 +1,29 @@
 #pragma once
 // The behaviour of the main window, written once without a toolkit.
 //
-// A widget event calls one command here. The quiz's commands (start-up, Open, the
-// categories, OK and Enter, Reset Score) end in one public operation of the quiz
-// object, which writes into the window's elements. An option click (the click has
-// selected the option) and a letter key only touch the window: select, enable OK.
-// Help Topics, About and Exit go to the platform.
+// A widget event calls one command here: start-up, a menu item (menus.h), a click
+// on an option, a key, OK. The quiz's commands end in one operation of the quiz
+// session, whose step (a question, the score line, an explanation, the file read
+// again) the commands turn into window state through QuizWindow; nothing is read
+// back from the window. Dialogs, boxes, settings, the help viewer and ending the
+// program go to the Platform.
 //
-// The commands keep the current quiz file's path and the quiz object; the one value
-// that outlives a run is the remembered path in the settings store.
+// Every command is the window's event boundary: an exception that escapes one is
+// written to standard error and told to the user in a box, and the window goes on.
+//
+// The commands keep the current quiz file's path, the session and the option
+// selected; the one value that outlives a run is the remembered path in the
+// settings store.
 
-#include "build.h"
+#include "menus.h"
 #include "platform.h"
 #include "quizwindow.h"
 #include "random.h"
+#include "session.h"
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace kestrelon {
 
@@ -30,25 +37,30 @@ public:
     // end the program (see ended()).
     void startUp();
 
-    void open();
-    void allCategories();
-    void category(int index);  // 1 to 10
+    // A menu item chosen.
+    void choose(menus::Item item);
+    void open() { choose(menus::Item::Open); }
+    void allCategories() { choose(menus::Item::All); }
+    void category(int index);  // 1 to 10; any other index does nothing
+    void resetScore() { choose(menus::Item::ResetScore); }
+    void exit() { choose(menus::Item::Exit); }
+    void helpTopics() { choose(menus::Item::HelpTopics); }
+    void about() { choose(menus::Item::About); }
+
+    // A click on option index (1 to 4) has selected it.
     void answerClicked(int index);
     // A key press on an option or on OK, as its character code (kEnter for Enter):
-    // A to D in either case select, Enter runs OK, anything else does nothing.
-    // True when the key was one of these, so the window must not act on it again.
+    // A to D in either case select that option and give it the focus, Enter runs
+    // OK, anything else does nothing. True when the key was one of these: the face
+    // must then not act on it again.
     bool keyPress(int key);
     void ok();
-    void resetScore();
-    void exit();
-    void helpTopics();
-    void about();
 
     // True once a command has ended the program; later commands do nothing.
     bool ended() const { return m_ended; }
 
-    const Text& filename() const { return Filename; }
-    Build& currentQuiz() { return *CurrentQuiz; }
+    const Text& filename() const { return m_filename; }
+    const QuizSession& session() const { return *m_session; }
 
     static constexpr int kEnter = 13;
     static constexpr std::u16string_view kSection = u"Settings";
@@ -61,20 +73,30 @@ public:
         u"Choose a file category or press OK to begin the Orvandel quiz.";
 
 private:
+    // Runs one command inside the event boundary.
+    template <class Command>
+    void guarded(std::u16string_view name, Command&& command) noexcept;
+
     void endProgram();
-    void newQuiz();
+    void newSession();
     // Open; haveQuiz false when there is no usable quiz to fall back on (start-up
     // without a file, or with one that does not load).
     void openFile(bool haveQuiz);
-    // A window whose quiz failed to load never shows a question left from before.
-    void showIntroductionIfBroken();
+    void chooseCategory(int index);
+    void pickCategory(const Text& name, menus::Item mark);
+    void showLoad(const LoadReport& report);
+    void showStep(const Step& step);
+    void selectAnswer(int option);
 
     QuizWindow& m_window;
     Platform& m_platform;
     RandomSource& m_random;
 
-    Text Filename;
-    std::unique_ptr<Build> CurrentQuiz;
+    Text m_filename;
+    std::unique_ptr<QuizSession> m_session;
+    // The categories the File menu shows, as last read.
+    QuizHeader m_menu;
+    int m_selected = 0;  // the option selected, 0 for none
     bool m_ended = false;
     // The reason OK last gave for a quiz that does not load; OK tries again and
     // says so only when the reason is another.

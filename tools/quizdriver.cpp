@@ -4,7 +4,6 @@
 // output as JSON lines.
 
 #include "commandline.h"
-#include "quizwindow.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "statewindow.h"
@@ -52,7 +51,7 @@ std::string Json(TextView text)
 
 const char* Json(bool value) { return value ? "true" : "false"; }
 
-void PrintState(const StateWindow& window, const Build& quiz)
+void PrintState(const StateWindow& window, const WindowCommands& commands)
 {
     std::ostringstream out;
     out << "{\"title\":" << Json(window.title) << ",\"question\":" << Json(window.question)
@@ -71,9 +70,10 @@ void PrintState(const StateWindow& window, const Build& quiz)
         out << (i ? "," : "") << "{\"caption\":" << Json(window.categories[i].caption)
             << ",\"visible\":" << Json(window.categories[i].visible)
             << ",\"checked\":" << Json(window.categories[i].checked) << '}';
-    out << "],\"mSepCategory\":" << Json(window.separator) << ",\"filename\":" << Json(window.filename())
-        << ",\"right\":" << quiz.rightCount() << ",\"wrong\":" << quiz.wrongCount()
-        << ",\"correct\":" << quiz.correctPosition() << ",\"number\":" << quiz.questionNumber() << "}\n";
+    const QuizSession& session = commands.session();
+    out << "],\"mSepCategory\":" << Json(window.separator) << ",\"filename\":" << Json(commands.filename())
+        << ",\"right\":" << session.score().right() << ",\"wrong\":" << session.score().wrong()
+        << ",\"correct\":" << session.correctOption() << ",\"number\":" << session.questionNumber() << "}\n";
     std::cout << out.str();
 }
 
@@ -198,12 +198,10 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
     } else if (verb == "state") {
         if (!noArgument)
             return Error("state takes no argument");
-        PrintState(window, commands.currentQuiz());
+        PrintState(window, commands);
     } else if (verb == "click") {
-        if (const auto n = index(1, 4)) {
-            window.setAnswerSelected(*n, true);
+        if (const auto n = index(1, 4))
             commands.answerClicked(*n);
-        }
     } else if (verb == "category") {
         if (const auto n = index(1, 10))
             commands.category(*n);
@@ -293,15 +291,11 @@ int main(int argc, char* argv[])
 
     RandomSource random(seed);
     StateWindow window;
-    window.onExplanation = [](const Text& text) {
-        std::cout << "{\"event\":\"message\",\"text\":" << Json(text) << ",\"icon\":\"none\"}\n";
-    };
     RecordingPlatform platform(FromUtf8(*appDir));
     PrintEvents(platform);
     ReadSettings(*settingsPath, platform.settings);
     platform.onSettingWritten = [&] { WriteSettings(*settingsPath, platform.settings); };
     WindowCommands commands(window, platform, random);
-    window.filenameSource = [&commands] { return commands.filename(); };
 
     std::string line;
     while (!platform.ended && std::getline(std::cin, line)) {

@@ -1,0 +1,57 @@
+#include "questionsection.h"
+
+namespace kestrelon {
+
+QuestionSection::QuestionSection(std::unique_ptr<TextStream> stream, int categoryCount, LoadObserver* observer)
+    : m_stream(std::move(stream)), m_categoryCount(categoryCount), m_observer(observer)
+{
+}
+
+void QuestionSection::note(LineRole role, const Text& line) const
+{
+    if (m_observer)
+        m_observer->line(m_stream->lineNumber(), role, line);
+}
+
+QuestionSection::BlockEnd QuestionSection::readBlock()
+{
+    if (!m_stream || m_stream->AtEndOfStream())
+        return BlockEnd::EndOfFile;
+    Text line = m_stream->ReadLine();
+    if (line.empty()) {
+        note(LineRole::SectionEnd, line);
+        return BlockEnd::EmptyLine;
+    }
+    for (int k = 1; k <= m_categoryCount; ++k)
+        m_templates[k].clear();
+    if (line.starts_with(grammar::kScoresLine)) {
+        note(LineRole::Scores, line);
+        return BlockEnd::Scores;
+    }
+    while (line.starts_with(grammar::kCategoryLine)) {
+        note(LineRole::QuestionCategory, line);
+        if (const auto category = grammar::ParseCategoryLine(line); category.usable())
+            m_templates[*category.number] = LTrimSpaces(category.text);
+        if (m_stream->AtEndOfStream())
+            return BlockEnd::EndOfFile;
+        line = m_stream->ReadLine();
+    }
+    note(LineRole::QuestionLine, line);
+    const auto question = grammar::ParseQuestionLine(line);
+    if (question.range) {
+        if (question.start)
+            m_rangeStart = *question.start;
+        if (question.finish)
+            m_rangeFinish = *question.finish;
+    } else {
+        if (question.start)
+            m_rangeStart = *question.start;
+        m_rangeFinish = m_rangeStart;
+    }
+    for (int k = 1; k <= m_categoryCount; ++k)
+        if (m_templates[k].empty())
+            m_templates[k] = Text(question.text);
+    return BlockEnd::Block;
+}
+
+}  // namespace kestrelon

@@ -1,0 +1,49 @@
+#pragma once
+// The question section of a quiz file: the lines after QUESTIONS, read one block at
+// a time as a pass goes on. A block is any CATEGORY lines with their own question
+// templates, then a question line with its number or range; the section ends at
+// SCORES, at an empty line or at the end of the file.
+//
+// It reads from the file's bytes as they were when the quiz was loaded, so an author
+// may save the file while a pass runs: the next pass reads it anew.
+
+#include "grammar.h"
+#include "loadobserver.h"
+#include "textstream.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace kestrelon {
+
+class QuestionSection {
+public:
+    // stream stands just after the QUESTIONS line; categoryCount is the quiz's last
+    // named category. observer, when not null, must outlive the section.
+    QuestionSection(std::unique_ptr<TextStream> stream, int categoryCount, LoadObserver* observer);
+
+    enum class BlockEnd { Block, EndOfFile, EmptyLine, Scores };
+    // Reads the next block. Anything but Block ends the section; the score line is
+    // the caller's to show.
+    BlockEnd readBlock();
+
+    // The question template of category (1 to kMaxCategories) in the last block read.
+    const Text& questionTemplate(int category) const { return m_templates.at(static_cast<std::size_t>(category)); }
+    // The numbers of the last block read. A number that cannot be read keeps the
+    // one before it (0 before the first block).
+    std::int16_t rangeStart() const { return m_rangeStart; }
+    std::int16_t rangeFinish() const { return m_rangeFinish; }
+
+private:
+    void note(LineRole role, const Text& line) const;
+
+    std::unique_ptr<TextStream> m_stream;
+    int m_categoryCount;
+    LoadObserver* m_observer;
+    std::array<Text, grammar::kMaxCategoryNumber + 1> m_templates;
+    std::int16_t m_rangeStart = 0;
+    std::int16_t m_rangeFinish = 0;
+};
+
+}  // namespace kestrelon

@@ -1,0 +1,277 @@
+#include "quiz.h"
+
+#include <algorithm>
+
+namespace kestrelon {
+
+namespace {
+
+Text Trimmed(TextView text)
+{
+    const auto first = text.find_first_not_of(u' ');
+    return first == TextView::npos ? Text() : Text(text.substr(first, text.find_last_not_of(u' ') - first + 1));
+}
+
+// The first character of text, both halves of a pair beyond the Basic Multilingual
+// Plane included.
+TextView FirstCharacter(TextView text)
+{
+    const bool pair = text.size() >= 2 && IsHighSurrogate(text[0]);
+    return text.substr(0, pair ? 2 : 1);
+}
+
+}  // namespace
+
+std::optional<int> CategoryNamed(const QuizHeader& header, TextView name)
+{
+    if (grammar::IsAllCategories(name))
+        return 0;
+    // An empty name would match the unused categories and ask about a column that
+    // has none.
+    if (name.empty())
+        return std::nullopt;
+    for (int k = 1; k <= grammar::kMaxCategories; ++k)
+        if (header.categories[static_cast<std::size_t>(k - 1)] == name)
+            return k;
+    return std::nullopt;
+}
+
+// Reads one file into one Quiz; used once.
+class QuizReader {
+public:
+    QuizReader(const Text& path, LoadObserver* observer) : m_path(path), m_observer(observer) {}
+
+    QuizReading read();
+
+private:
+    bool fail(LoadFailure failure, std::size_t line, Text detail = {});
+    std::size_t lineNumber() const { return m_stream->lineNumber(); }
+    void note(LineRole role, const Text& line) const
+    {
+        if (m_observer)
+            m_observer->line(lineNumber(), role, line);
+    }
+    void note(LineRole role, std::string_view line) const
+    {
+        if (m_observer)
+            m_observer->line(lineNumber(), role, Decode(line, m_stream->encoding()));
+    }
+    bool readHeader();
+    bool readAnswerBlock();
+    bool readDataBlock();
+    void readHeaderRecord(const Text& record);
+
+    const Text& m_path;
+    LoadObserver* m_observer;
+    std::unique_ptr<TextStream> m_stream;
+    std::unique_ptr<Quiz> m_quiz = std::make_unique<Quiz>();
+    QuizReading m_reading;
+    Text m_dataKind;  // what the last DATA= line names
+    // A line that explains a later failure better than the failure itself: a DATA=
+    // line with blanks around OBJECT, a QUESTIONS line an ANSWER block took.
+    LoadError m_suspect;
+};
+
+QuizReading ReadQuiz(const Text& path, LoadObserver* observer)
+{
+    return QuizReader(path, observer).read();
+}
+
+bool QuizReader::fail(LoadFailure failure, std::size_t line, Text detail)
+{
+    // Reading stopped at a limit: that is why the rest of the file seemed missing.
+    if (failure != LoadFailure::Missing && failure != LoadFailure::Unreadable && m_stream) {
+        if (m_stream->limit() == StreamLimit::LineTooLong) {
+            failure = LoadFailure::LineTooLong;
+            line = m_stream->limitLine();
+            detail.clear();
+        } else if (m_stream->limit() == StreamLimit::FileTooLarge) {
+            failure = LoadFailure::FileTooLarge;
+            line = 0;
+            detail.clear();
+        }
+    }
+    m_reading.error = {failure, line, std::move(detail)};
+    return false;
+}
+
+QuizReading QuizReader::read()
+{
+    if (!FileExists(m_path)) {
+        std::error_code error;
+        const auto path = ToPath(m_path);
+        if (path && !path->empty() && std::filesystem::is_directory(*path, error))
+            fail(LoadFailure::Unreadable, 0, u"it is a folder");
+        else
+            fail(LoadFailure::Missing, 0);
+        return std::move(m_reading);
+    }
+    m_stream = std::make_unique<TextStream>(*ToPath(m_path));
+    if (!m_stream->isOpen()) {
+        fail(LoadFailure::Unreadable, 0, FromUtf8(m_stream->openError()));
+        return std::move(m_reading);
+    }
+    m_reading.encoding = m_stream->encoding();
+    m_quiz->m_encoding = m_stream->encoding();
+    if (m_stream->limit() == StreamLimit::FileTooLarge) {
+        fail(LoadFailure::FileTooLarge, 0);
+    } else if (readHeader()) {
+        // The questions are read from memory, so that an author can save the file
+        // while the quiz runs; the end of the pass reads it anew.
+        m_stream->CheckRest();
+        if (m_stream->limit() == StreamLimit::None) {
+            m_quiz->m_delimiterBytes = ByteDelimiter(m_quiz->m_delimiter, m_quiz->m_encoding);
+            m_quiz->m_questions = std::make_unique<QuestionSection>(std::move(m_stream),
+                                                                   m_quiz->m_header.categoryCount, m_observer);
+            m_reading.quiz = std::move(m_quiz);
+        } else {
+            fail(LoadFailure::NoQuestionsLine, 0);  // stands for the limit reached
+        }
+    }
+    return std::move(m_reading);
+}
+
+bool QuizReader::readHeader()
+{
+    if (m_stream->AtEndOfStream())
+        return fail(LoadFailure::Empty, 0);
+    Text line;
+    for (;;) {
+        if (m_stream->AtEndOfStream())
+            return fail(LoadFailure::CommentsOnly, lineNumber());
+        line = m_stream->ReadLine();
+        if (!line.starts_with(grammar::kCommentMark))
+            break;
+        note(LineRole::Comment, line);
+    }
+    if (!line.starts_with(grammar::kMagic))
+        return fail(LoadFailure::NoMagic, lineNumber(), line);
+    note(LineRole::Magic, line);
+
+    Quiz& quiz = *m_quiz;
+    bool defaultTaken = false;
+    while (!m_stream->AtEndOfStream()) {
+        line = m_stream->ReadLine();
+        if (line.starts_with(grammar::kDelimiterKey)) {
+            note(LineRole::Delimiter, line);
+            quiz.m_delimiter = grammar::From(line, grammar::kDelimiterKey.size() + 1);
+            StripQuotes(quiz.m_delimiter);
+        } else if (line.starts_with(grammar::kNoneOfAboveKey)) {
+            note(LineRole::NoneOfAbove, line);
+            quiz.m_noneOfTheAbove =
+                FirstCharacter(grammar::From(line, grammar::kNoneOfAboveKey.size() + 1)) == grammar::kNoneOfAboveOn;
+        } else if (line == grammar::kAnswerLine) {
+            note(LineRole::Answer, line);
+            if (!readAnswerBlock())
+                return false;
+        } else if (line.starts_with(grammar::kDefaultKey) && !defaultTaken) {
+            note(LineRole::Default, line);
+            quiz.m_defaultCategory = grammar::From(line, grammar::kDefaultKey.size() + 1);
+            // An empty name is no choice: a later DEFAULT= line may still make one.
+            defaultTaken = !quiz.m_defaultCategory.empty();
+        } else if (line.starts_with(grammar::kSectionKey)) {
+            note(LineRole::Section, line);
+        } else if (line.starts_with(grammar::kDataKey)) {
+            note(LineRole::Data, line);
+            m_dataKind = grammar::From(line, grammar::kDataKey.size() + 1);
+            if (m_dataKind != grammar::kObjectTable && Trimmed(m_dataKind) == grammar::kObjectTable && !m_suspect)
+                m_suspect = {LoadFailure::DataKeyWithBlank, lineNumber(), line};
+            if (!readDataBlock())
+                return false;
+        } else if (line.starts_with(grammar::kQuestionsLine)) {
+            note(LineRole::Questions, line);
+            // A quiz without data lines can ask nothing: it is not a valid quiz.
+            if (quiz.m_lines.empty()) {
+                if (m_suspect.failure == LoadFailure::DataKeyWithBlank)
+                    return fail(m_suspect.failure, m_suspect.line, m_suspect.detail);
+                return fail(LoadFailure::NoDataLines, lineNumber());
+            }
+            return true;
+        } else {
+            note(LineRole::Ignored, line);
+        }
+    }
+    if (m_suspect.failure == LoadFailure::QuestionsSwallowed)
+        return fail(m_suspect.failure, m_suspect.line, m_suspect.detail);
+    return fail(LoadFailure::NoQuestionsLine, lineNumber());
+}
+
+bool QuizReader::readAnswerBlock()
+{
+    auto& templates = m_quiz->m_answerTemplates;
+    const int categories = m_quiz->m_header.categoryCount;
+    const std::size_t start = lineNumber();
+    for (int k = 1; k <= categories; ++k)
+        templates[k].clear();
+    if (m_stream->AtEndOfStream())
+        return fail(LoadFailure::AnswerBlockRunsOut, start);
+    Text line = m_stream->ReadLine();
+    while (line.starts_with(grammar::kCategoryLine)) {
+        note(LineRole::AnswerCategory, line);
+        if (const auto category = grammar::ParseCategoryLine(line); category.usable())
+            templates[*category.number] = Text(category.text);
+        if (m_stream->AtEndOfStream())
+            return fail(LoadFailure::AnswerBlockRunsOut, start);
+        line = m_stream->ReadLine();
+    }
+    note(LineRole::AnswerDefault, line);
+    if (line.starts_with(grammar::kQuestionsLine) && !m_suspect)
+        m_suspect = {LoadFailure::QuestionsSwallowed, lineNumber(), line};
+    for (int k = 1; k <= categories; ++k)
+        if (templates[k].empty())
+            templates[k] = line;
+    return true;
+}
+
+void QuizReader::readHeaderRecord(const Text& record)
+{
+    QuizHeader& header = m_quiz->m_header;
+    const TextView delimiter = m_quiz->m_delimiter;
+    header.title = LTrimSpaces(FieldView(record, 1, delimiter));
+    for (int k = 1; k <= grammar::kMaxCategories; ++k) {
+        Text& name = header.categories[static_cast<std::size_t>(k - 1)];
+        name = LTrimSpaces(FieldView(record, static_cast<std::int16_t>(k + 1), delimiter));
+        // A block that names none keeps the count of the block before it.
+        if (!name.empty())
+            header.categoryCount = k;
+    }
+    m_reading.header = header;
+}
+
+bool QuizReader::readDataBlock()
+{
+    const std::size_t start = lineNumber();
+    if (m_stream->AtEndOfStream())
+        return fail(LoadFailure::NoFieldNames, start);
+    const Text record = m_stream->ReadLine();
+    note(LineRole::FieldNames, record);
+    if (m_dataKind != grammar::kObjectTable)
+        return true;
+
+    readHeaderRecord(record);
+    // The data lines stay the file's bytes, decoded only when a question shows
+    // them; every one takes at least two bytes, a character and its break. A later
+    // data block starts the table anew.
+    LineTable& lines = m_quiz->m_lines;
+    const auto bytes = m_stream->bytes();
+    const std::size_t first = m_stream->position();
+    lines.start(bytes, first, std::min<std::size_t>(grammar::kMaxDataLines, (bytes->size - first) / 2 + 1));
+    for (;;) {
+        if (m_stream->AtEndOfStream())
+            return fail(LoadFailure::DataRunsOut, start);
+        const std::string_view line = m_stream->ReadLineBytes();
+        const bool blank = line.find_first_not_of(' ') == std::string_view::npos;  // empty once its blanks go
+        if (m_stream->AtEndOfStream())
+            return blank ? fail(LoadFailure::NoQuestionsLine, lineNumber()) : fail(LoadFailure::DataRunsOut, start);
+        if (blank) {
+            note(LineRole::DataEnd, line);
+            return true;
+        }
+        if (lines.size() == grammar::kMaxDataLines)
+            return fail(LoadFailure::TooManyDataLines, lineNumber());
+        note(LineRole::DataLine, line);
+        lines.push_back(m_stream->position());
+    }
+}
+
+}  // namespace kestrelon

@@ -1,0 +1,90 @@
+#pragma once
+// A quiz as read from its file: the header up to its QUESTIONS line (the title and
+// categories of the data block, the delimiter, the explanation templates, the
+// default category), the data lines as the file's own bytes, and the question
+// section, which a pass reads on block by block.
+//
+// ReadQuiz is the one reader of the format: the player and the checker both read a
+// file through it, the checker with a LoadObserver looking over its shoulder.
+// Failures are results: a file that is not a valid quiz gives its LoadError.
+
+#include "grammar.h"
+#include "linetable.h"
+#include "loaderror.h"
+#include "loadobserver.h"
+#include "questionsection.h"
+#include "textstream.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace kestrelon {
+
+// The header record of the data block: the window's title and its File menu.
+struct QuizHeader {
+    Text title;
+    std::array<Text, grammar::kMaxCategories> categories;  // empty where none is named
+    int categoryCount = 0;  // the last category that has a name
+
+    bool operator==(const QuizHeader&) const = default;
+};
+
+// The category a name chooses: 0 for all ("all" in any letter case), 1 to 10 for
+// the first category of that exact name, nothing when it names none.
+std::optional<int> CategoryNamed(const QuizHeader& header, TextView name);
+
+class Quiz {
+public:
+    const QuizHeader& header() const { return m_header; }
+    const Text& delimiter() const { return m_delimiter; }
+    // NONEOFABOVE=Y: the fourth option is now and then "None of the above".
+    bool noneOfTheAbove() const { return m_noneOfTheAbove; }
+    // The first DEFAULT= line's name; empty when there is none.
+    const Text& defaultCategory() const { return m_defaultCategory; }
+    // The explanation template of category 1 to kMaxCategories.
+    const Text& answerTemplate(int category) const { return m_answerTemplates.at(static_cast<std::size_t>(category)); }
+    TextEncoding encoding() const { return m_encoding; }
+
+    const LineTable& dataLines() const { return m_lines; }
+    std::size_t lineCount() const { return m_lines.size(); }
+    // Field column (1: the subject, k + 1: category k) of a data line, without its
+    // leading blanks: as the file's bytes, which compare as the text does, or decoded.
+    std::string_view valueBytes(std::size_t line, int column) const
+    {
+        return LTrimBytes(m_delimiterBytes.field(m_lines[line], static_cast<std::int16_t>(column)));
+    }
+    Text value(std::size_t line, int column) const { return Decode(valueBytes(line, column), m_encoding); }
+    Text lineText(std::size_t line) const { return m_lines.text(line); }
+
+    QuestionSection& questions() { return *m_questions; }
+
+private:
+    friend class QuizReader;
+
+    QuizHeader m_header;
+    Text m_delimiter;
+    ByteDelimiter m_delimiterBytes;  // the delimiter as the data lines hold it
+    bool m_noneOfTheAbove = false;
+    Text m_defaultCategory;
+    std::array<Text, grammar::kMaxCategoryNumber + 1> m_answerTemplates;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    LineTable m_lines;
+    std::unique_ptr<QuestionSection> m_questions;
+};
+
+struct QuizReading {
+    std::unique_ptr<Quiz> quiz;  // null when the file is not a valid quiz
+    LoadError error;             // why not; empty after a success
+    // The data block's header record as far as the file was read: the window shows
+    // its title and categories even when a later line fails.
+    std::optional<QuizHeader> header;
+    TextEncoding encoding = TextEncoding::Windows1252;
+};
+
+// Reads the quiz file at path up to its QUESTIONS line. observer, when not null,
+// hears of every line read, here and in the question section later.
+QuizReading ReadQuiz(const Text& path, LoadObserver* observer = nullptr);
+
+}  // namespace kestrelon

@@ -1,0 +1,31 @@
+#pragma once
+// The counts of a quiz taker's answers and the score line that ends a pass.
+
+#include "text.h"
+
+#include <cstdint>
+
+namespace kestrelon {
+
+class Score {
+public:
+    // Counts run on over passes; they stop at their maximum instead of wrapping.
+    void countRight();
+    void countWrong();
+    void reset();
+
+    std::int32_t right() const { return m_right; }
+    std::int32_t wrong() const { return m_wrong; }
+    // The share of right answers, rounded half to even; 100 while nothing is wrong.
+    long long percent() const;
+    // "Perfect Score", "A+", "Grade A" to "Grade C", or "Practice more.".
+    Text grade() const;
+    // " Test completed.  Score: 7 right, and 1 wrong.  (88%). Grade B+"
+    Text line() const;
+
+private:
+    std::int32_t m_right = 0;
+    std::int32_t m_wrong = 0;
+};
+
+}  // namespace kestrelon
