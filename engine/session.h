@@ -78,6 +78,8 @@ public:
     LoadReport load(const Text& path);
     bool isLoaded() const { return m_quiz != nullptr; }
     const LoadError& loadError() const { return m_error; }
+    // The quiz now taken; null while the file does not load.
+    const Quiz* quiz() const { return m_quiz.get(); }
     // The title and categories as last read, also from a file that then failed.
     const QuizHeader& header() const { return m_header; }
 
