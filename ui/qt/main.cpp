@@ -3,7 +3,7 @@
 
 #include "about.h"
 #include "assets.h"
-#include "frm.h"
+#include "mainwindow.h"
 #include "qtplatform.h"
 #include "quitonfirstpaint.h"
 #include "qttext.h"
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
 
     kestrelon::RandomSource random;
     kestrelon::QtPlatform platform;
-    kestrelon::Frm window(platform, random);
+    kestrelon::MainWindow window(platform, random);
     platform.setWindow(&window);
     if (!window.load())
         return 0;

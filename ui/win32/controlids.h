@@ -3,6 +3,9 @@
 // WM_NOTIFY and the tests share. They start above IDOK and IDCANCEL, which the
 // dialog manager sends for Enter and Esc on their own.
 
+#include "layout.h"
+#include "menus.h"
+
 namespace kestrelon::win32 {
 
 enum ControlId : int {
@@ -21,17 +24,18 @@ enum ControlId : int {
     kLogoText,
     kOk,
 
-    // Menu items.
-    kOpen = 200,
-    kSeparatorOpen,
-    kResetScore,
-    kSepClearScore,
-    kAll,
-    kCategory1,  // to kCategory1 + 9
-    kSepCategory = kCategory1 + 10,
-    kExit,
-    kHelpTopics,
-    kAbout,
+    // The menu items, in the order of menus::Item: kFirstMenuItem + int(item).
+    kFirstMenuItem = 200,
 };
+
+constexpr int controlId(layout::Id id)
+{
+    return kFirstElement + static_cast<int>(id);
+}
+
+constexpr int menuItemId(menus::Item item)
+{
+    return kFirstMenuItem + static_cast<int>(item);
+}
 
 }  // namespace kestrelon::win32

@@ -2,7 +2,7 @@
 // first shown, so a missing quiz file is asked for first, and a cancel ends the
 // program unseen.
 
-#include "frm.h"
+#include "mainwindow.h"
 #include "random.h"
 #include "win32platform.h"
 
@@ -12,7 +12,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
     kestrelon::RandomSource random;
     kestrelon::win32::Win32Platform platform;
-    kestrelon::win32::Frm window(platform, random);
+    kestrelon::win32::MainWindow window(platform, random);
     platform.setWindow(window.handle());
     window.onDestroyed = [] { PostQuitMessage(0); };
     if (!window.load())

@@ -7,6 +7,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrelon::win32 {
@@ -21,6 +23,41 @@ std::wstring dialogFilter(const Text& filter)
     result += L'\0';
     return result;
 }
+
+namespace {
+
+// MessageBoxW puts its box at the centre of the screen; one that belongs to the
+// window goes over the window instead, as its other dialogs do. The hook sees the
+// box come up on this thread and moves it once, before it is shown.
+thread_local HWND t_boxOwner = nullptr;
+thread_local HHOOK t_boxHook = nullptr;
+
+LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && t_boxHook) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        RECT owner{};
+        RECT bounds{};
+        GetWindowRect(t_boxOwner, &owner);
+        GetWindowRect(box, &bounds);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(t_boxOwner, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& area = monitor.rcWork;
+        const LONG width = bounds.right - bounds.left;
+        const LONG height = bounds.bottom - bounds.top;
+        const LONG x = std::clamp<LONG>(owner.left + (owner.right - owner.left - width) / 2, area.left,
+                                        std::max(area.left, area.right - width));
+        const LONG y = std::clamp<LONG>(owner.top + (owner.bottom - owner.top - height) / 2, area.top,
+                                        std::max(area.top, area.bottom - height));
+        SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UnhookWindowsHookEx(std::exchange(t_boxHook, nullptr));
+        return 0;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
 
 Win32Platform::Win32Platform(Text programDirectory, std::wstring settingsKey)
     : m_programDirectory(std::move(programDirectory)), m_settingsKey(std::move(settingsKey))
@@ -61,9 +98,15 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
 {
     // The reason, when there is one, as the box's second paragraph.
     const Text shown = detail.empty() ? text : text + u"\r\n\r\n" + detail;
-    const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0)
-                    | (dialogOwner() ? 0 : MB_TASKMODAL);
-    MessageBoxW(dialogOwner(), toWide(shown).c_str(), toWide(ThisApplication().title).c_str(), type);
+    HWND owner = dialogOwner();
+    const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0) | (owner ? 0 : MB_TASKMODAL);
+    if (owner) {
+        t_boxOwner = owner;
+        t_boxHook = SetWindowsHookExW(WH_CBT, &CentreBoxOverOwner, nullptr, GetCurrentThreadId());
+    }
+    MessageBoxW(owner, toWide(shown).c_str(), toWide(ThisApplication().title).c_str(), type);
+    if (t_boxHook)
+        UnhookWindowsHookEx(std::exchange(t_boxHook, nullptr));
 }
 
 Text Win32Platform::readSetting(const Text& section, const Text& key, const Text& fallback)

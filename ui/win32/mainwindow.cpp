@@ -1,7 +1,8 @@
-#include "frm.h"
+#include "mainwindow.h"
 
 #include "about.h"
 #include "assets.h"
+#include "captionpolicy.h"
 #include "platform.h"
 #include "random.h"
 #include "windowcommands.h"
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,11 +28,6 @@ constexpr wchar_t kWindowClass[] = L"KestrelonFrm";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
-int controlId(layout::Id id)
-{
-    return kFirstElement + static_cast<int>(id);
-}
-
 // The element of a control id, or -1.
 int elementIndex(int id)
 {
@@ -42,6 +38,15 @@ int elementIndex(int id)
 int answerIndexOf(int id)  // 1 to 4, or 0
 {
     return id >= kAnswer1 && id <= kAnswer4 ? id - kAnswer1 + 1 : 0;
+}
+
+// The menu item of an id, if it is one.
+std::optional<menus::Item> itemOf(int id)
+{
+    const int index = id - kFirstMenuItem;
+    if (index < 0 || index >= menus::kItemCount)
+        return std::nullopt;
+    return static_cast<menus::Item>(index);
 }
 
 // Toolkits read "&" as an access-key mark; the program's captions never mean one.
@@ -115,12 +120,12 @@ void registerWindowClass(WNDPROC windowProc)
 
 }  // namespace
 
-Frm::Frm(Platform& platform, RandomSource& random) : m_platform(platform)
+MainWindow::MainWindow(Platform& platform, RandomSource& random)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     registerDisplayFace();
-    registerWindowClass(&Frm::windowProc);
+    registerWindowClass(&MainWindow::windowProc);
 
     // The frame is sized once the window knows its DPI.
     CreateWindowExW(kWindowExStyle, kWindowClass, toWide(ThisApplication().title).c_str(), kWindowStyle,
@@ -132,12 +137,13 @@ Frm::Frm(Platform& platform, RandomSource& random) : m_platform(platform)
     m_dpi = static_cast<int>(GetDpiForWindow(m_window));
     createMenus();
     createElements();
+    createToolTips();
     applyDpi(m_dpi);
 
     m_commands = std::make_unique<WindowCommands>(*this, platform, random);
 }
 
-Frm::~Frm()
+MainWindow::~MainWindow()
 {
     if (m_window) {
         onDestroyed = nullptr;
@@ -145,7 +151,7 @@ Frm::~Frm()
     }
 }
 
-void Frm::createElements()
+void MainWindow::createElements()
 {
     // Created in tab order, which the dialog manager follows for Tab.
     for (layout::Id id : layout::tabOrder()) {
@@ -155,8 +161,9 @@ void Frm::createElements()
         DWORD exStyle = 0;
         switch (e.kind) {
         case layout::Kind::Label:
-            // Wraps at word boundaries, cuts off below its lower edge, never grows.
-            style |= SS_LEFT | SS_NOPREFIX;
+            // Wraps at word boundaries, cuts off below its lower edge, never grows;
+            // sees the mouse, for its tool tip.
+            style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
             break;
         case layout::Kind::Option:
             // Selection is the window's own: the options are one group wherever the
@@ -179,74 +186,138 @@ void Frm::createElements()
                                        GetModuleHandleW(nullptr), nullptr);
         m_elements[static_cast<int>(id)] = control;
         if (e.kind == layout::Kind::Option || e.kind == layout::Kind::Button)
-            SetWindowSubclass(control, &Frm::elementProc, 0, reinterpret_cast<DWORD_PTR>(this));
+            SetWindowSubclass(control, &MainWindow::elementProc, 0, reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
-void Frm::createMenus()
+void MainWindow::createMenus()
 {
-    m_fileItems = {
-        {kOpen, u"Open"},
-        {kSeparatorOpen, {}, true},
-        {kResetScore, u"Reset Score"},
-        {kSepClearScore, {}, true},
-        {kAll, u"All", false, false},
-    };
-    for (int i = 0; i < 10; ++i)
-        m_fileItems.push_back({kCategory1 + i, {}, false, false});
-    // Hidden until a quiz file names its categories.
-    m_fileItems.push_back({kSepCategory, {}, true, false});
-    m_fileItems.push_back({kExit, u"Exit"});
-
     m_menuBar = CreateMenu();
-    m_fileMenu = CreatePopupMenu();
-    m_helpMenu = CreatePopupMenu();
-    AppendMenuW(m_helpMenu, MF_STRING, kHelpTopics, L"Help Topics");
-    AppendMenuW(m_helpMenu, MF_STRING, kAbout, L"About");
-    AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_fileMenu), L"File");
-    AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_helpMenu), L"Help");
-    layOutFileMenu();
+    for (const auto& entry : menus::kMenus) {
+        HMENU menu = CreatePopupMenu();
+        m_menus[static_cast<std::size_t>(entry.menu)] = menu;
+        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(entry.caption).c_str());
+    }
+    for (const auto& entry : menus::kItems)
+        itemState(entry.item) = {Text(entry.caption), {}, entry.visibleAtStart, false};
+    for (const auto& entry : menus::kMenus)
+        layOutMenu(entry.menu);
     SetMenu(m_window, m_menuBar);
 }
 
-void Frm::layOutFileMenu()
+void MainWindow::layOutMenu(menus::Menu which)
 {
-    while (GetMenuItemCount(m_fileMenu) > 0)
-        DeleteMenu(m_fileMenu, 0, MF_BYPOSITION);
-    for (const MenuItem& item : m_fileItems) {
-        if (!item.visible)
+    HMENU menu = this->menu(which);
+    while (GetMenuItemCount(menu) > 0)
+        DeleteMenu(menu, 0, MF_BYPOSITION);
+    for (const auto& entry : menus::kItems) {
+        const ItemState& state = itemState(entry.item);
+        if (entry.menu != which || !state.visible)
             continue;
-        const std::wstring caption = literalCaption(item.caption);
+        const bool separator = entry.kind == menus::Kind::Separator;
+        const std::wstring caption = literalCaption(state.caption);
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (item.separator ? 0 : MIIM_STRING);
-        info.fType = item.separator ? MFT_SEPARATOR : MFT_STRING;
-        info.fState = item.checked ? MFS_CHECKED : MFS_UNCHECKED;
-        info.wID = static_cast<UINT>(item.id);
+        info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (separator ? 0 : MIIM_STRING);
+        info.fType = separator ? MFT_SEPARATOR : MFT_STRING;
+        info.fState = state.checked ? MFS_CHECKED : MFS_UNCHECKED;
+        info.wID = static_cast<UINT>(menuItemId(entry.item));
         info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
-        InsertMenuItemW(m_fileMenu, static_cast<UINT>(GetMenuItemCount(m_fileMenu)), TRUE, &info);
+        InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
     }
 }
 
-Frm::MenuItem& Frm::menuItem(int id)
+void MainWindow::createToolTips()
 {
-    for (MenuItem& item : m_fileItems)
-        if (item.id == id)
-            return item;
-    throw std::out_of_range("no such menu item");
+    const auto create = [this](DWORD style) {
+        HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | style,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        // Long captions wrap into lines instead of one strip across the screen.
+        SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, MulDiv(400, m_dpi, 96));
+        return tips;
+    };
+    m_toolTips = create(TTS_ALWAYSTIP);
+    for (layout::Id id : {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3,
+                          layout::Id::Answer4}) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_window;
+        tool.uId = reinterpret_cast<UINT_PTR>(element(id));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    m_menuToolTip = create(0);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = m_window;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(m_menuToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-const Frm::MenuItem& Frm::menuItem(int id) const
+void MainWindow::setToolTip(HWND control, const Text& text)
 {
-    return const_cast<Frm*>(this)->menuItem(id);
+    const int index = elementIndex(GetDlgCtrlID(control));
+    if (index < 0)
+        return;
+    m_toolTipTexts[static_cast<std::size_t>(index)] = text;
+    const std::wstring wide = toWide(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(wide.c_str());
+    SendMessageW(m_toolTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-HFONT Frm::font(layout::Id id) const
+Text MainWindow::toolTip(HWND control) const
+{
+    const int index = elementIndex(GetDlgCtrlID(control));
+    return index < 0 ? Text() : m_toolTipTexts[static_cast<std::size_t>(index)];
+}
+
+// Menus have no tool tips of their own: a category item whose name was cut shows
+// the whole of it beside the item while it is highlighted.
+void MainWindow::showMenuToolTip(HMENU menu, UINT id)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_window;
+    const auto item = itemOf(static_cast<int>(id));
+    const Text text = item && menu ? itemState(*item).toolTip : Text();
+    if (text.empty()) {
+        SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    const std::wstring wide = toWide(text);
+    tool.lpszText = const_cast<wchar_t*>(wide.c_str());
+    SendMessageW(m_menuToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT bounds{};
+    for (int position = 0; position < GetMenuItemCount(menu); ++position)
+        if (GetMenuItemID(menu, position) == id)
+            GetMenuItemRect(m_window, menu, static_cast<UINT>(position), &bounds);
+    SendMessageW(m_menuToolTip, TTM_TRACKPOSITION, 0, MAKELPARAM(bounds.right + 2, bounds.top));
+    SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+int MainWindow::measure(layout::Id id, TextView text) const
+{
+    const WindowDc dc(m_window);
+    const Selected font(dc.get(), this->font(id));
+    SIZE size{};
+    const std::wstring wide = toWide(Text(text));
+    GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size.cx;
+}
+
+HFONT MainWindow::font(layout::Id id) const
 {
     return m_fonts[static_cast<int>(id)].get();
 }
 
-void Frm::createFonts()
+void MainWindow::createFonts()
 {
     for (const layout::Element& e : layout::kElements) {
         const auto family = toWide(e.font.face == layout::Face::Window ? layout::kWindowFamily
@@ -263,7 +334,7 @@ void Frm::createFonts()
     }
 }
 
-void Frm::applyDpi(int dpi)
+void MainWindow::applyDpi(int dpi)
 {
     m_dpi = dpi;
     createFonts();
@@ -279,7 +350,7 @@ void Frm::applyDpi(int dpi)
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void Frm::fitWindowToClientArea(const RECT* suggested)
+void MainWindow::fitWindowToClientArea(const RECT* suggested)
 {
     const RECT client = pixels(layout::kClientArea, m_dpi);
     RECT frame = client;
@@ -306,14 +377,10 @@ void Frm::fitWindowToClientArea(const RECT* suggested)
 }
 
 template <class Command>
-void Frm::run(Command&& command)
+void MainWindow::run(Command&& command)
 {
     const HWND previous = GetFocus();
-    try {
-        command();
-    } catch (const std::exception&) {
-        // A command that fails on a malformed quiz leaves the window as it is.
-    }
+    command();
     if (m_commands->ended()) {
         if (m_window)
             DestroyWindow(m_window);
@@ -322,7 +389,7 @@ void Frm::run(Command&& command)
     keepFocus(previous);
 }
 
-bool Frm::load()
+bool MainWindow::load()
 {
     run([&] { m_commands->startUp(); });
     if (m_commands->ended())
@@ -331,13 +398,13 @@ bool Frm::load()
     return true;
 }
 
-HWND Frm::tabStopAfter(HWND control) const
+HWND MainWindow::tabStopAfter(HWND control) const
 {
     HWND next = GetNextDlgTabItem(m_window, control, FALSE);
     return next && IsChild(m_window, next) ? next : nullptr;
 }
 
-void Frm::focusFirst()
+void MainWindow::focusFirst()
 {
     // The first tab stop that is shown and enabled; when the window is hidden it
     // takes the focus once it becomes active.
@@ -359,7 +426,7 @@ void Frm::focusFirst()
 
 // A control that loses the focus by being hidden or disabled hands it on to the
 // next tab stop, as a dialog does.
-void Frm::keepFocus(HWND previous)
+void MainWindow::keepFocus(HWND previous)
 {
     if (!m_window)
         return;
@@ -384,26 +451,26 @@ void Frm::keepFocus(HWND previous)
     }
 }
 
-bool Frm::preTranslate(MSG& message)
+bool MainWindow::preTranslate(MSG& message)
 {
     return m_window && IsDialogMessageW(m_window, &message);
 }
 
-LRESULT CALLBACK Frm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        // The Frm comes with the creation; from here on every message reaches it.
-        auto* frm = static_cast<Frm*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        frm->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frm));
+        // The object comes with the creation; from here on every message reaches it.
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* frm = reinterpret_cast<Frm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!frm)
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
         return DefWindowProcW(window, message, wParam, lParam);
-    return frm->handle(message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
 }
 
-LRESULT Frm::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -443,6 +510,12 @@ LRESULT Frm::handle(UINT message, WPARAM wParam, LPARAM lParam)
             focusFirst();
         }
         return 0;
+    case WM_MENUSELECT:
+        showMenuToolTip(HIWORD(wParam) & MF_POPUP ? nullptr : reinterpret_cast<HMENU>(lParam), LOWORD(wParam));
+        break;
+    case WM_EXITMENULOOP:
+        showMenuToolTip(nullptr, 0);
+        break;
     case WM_DPICHANGED:
         m_dpi = HIWORD(wParam);
         applyDpi(m_dpi);
@@ -466,13 +539,11 @@ LRESULT Frm::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-void Frm::command(int id, int notification)
+void MainWindow::command(int id, int notification)
 {
     if (const int index = answerIndexOf(id)) {
-        if (notification == BN_CLICKED && !m_takingFocus) {
-            setAnswerSelected(index, true);
+        if (notification == BN_CLICKED && !m_takingFocus)
             run([&] { m_commands->answerClicked(index); });
-        }
         return;
     }
     if (id == kOk) {
@@ -480,44 +551,20 @@ void Frm::command(int id, int notification)
             run([&] { m_commands->ok(); });
         return;
     }
-    if (id >= kCategory1 && id < kCategory1 + 10) {
-        run([&] { m_commands->category(id - kCategory1 + 1); });
-        return;
-    }
-    switch (id) {
-    case kOpen:
-        run([&] { m_commands->open(); });
-        break;
-    case kResetScore:
-        run([&] { m_commands->resetScore(); });
-        break;
-    case kAll:
-        run([&] { m_commands->allCategories(); });
-        break;
-    case kExit:
-        run([&] { m_commands->exit(); });
-        break;
-    case kHelpTopics:
-        run([&] { m_commands->helpTopics(); });
-        break;
-    case kAbout:
-        run([&] { m_commands->about(); });
-        break;
-    default:
-        // IDCANCEL from Esc among them: OK is not the cancel button.
-        break;
-    }
+    // IDCANCEL from Esc among the rest: OK is not the cancel button.
+    if (const auto item = itemOf(id))
+        run([&] { m_commands->choose(*item); });
 }
 
-LRESULT CALLBACK Frm::elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR frm)
+LRESULT CALLBACK MainWindow::elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR window)
 {
-    return reinterpret_cast<Frm*>(frm)->handleElement(control, message, wParam, lParam);
+    return reinterpret_cast<MainWindow*>(window)->handleElement(control, message, wParam, lParam);
 }
 
 // The options and OK: every character goes to the key handling, Enter included,
 // which the dialog manager would otherwise turn into a press of the focused button.
-LRESULT Frm::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MainWindow::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE: {
@@ -528,12 +575,9 @@ LRESULT Frm::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lPa
         return code;
     }
     case WM_CHAR: {
-        const int key = static_cast<int>(wParam & 0xFFFF);
-        run([&] { m_commands->keyPress(key); });
-        if (!m_window)
-            return 0;
-        const int upper = key >= 97 ? key - 32 : key;
-        if (key == 13 || (upper >= 'A' && upper <= 'D'))
+        bool taken = false;
+        run([&] { taken = m_commands->keyPress(static_cast<int>(wParam & 0xFFFF)); });
+        if (taken || !m_window)
             return 0;
         break;  // the space bar still presses a focused OK
     }
@@ -545,7 +589,7 @@ LRESULT Frm::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lPa
         return result;
     }
     case WM_NCDESTROY:
-        RemoveWindowSubclass(control, &Frm::elementProc, 0);
+        RemoveWindowSubclass(control, &MainWindow::elementProc, 0);
         break;
     default:
         break;
@@ -553,7 +597,7 @@ LRESULT Frm::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lPa
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
-LRESULT Frm::controlColour(HDC dc, HWND control)
+LRESULT MainWindow::controlColour(HDC dc, HWND control)
 {
     const int index = elementIndex(GetDlgCtrlID(control));
     if (index < 0)
@@ -572,7 +616,7 @@ LRESULT Frm::controlColour(HDC dc, HWND control)
 
 // Themed radio buttons draw their text in the theme's colour, whatever the window
 // asks for; so the options draw themselves, circle, navy text and focus frame.
-LRESULT Frm::customDraw(NMCUSTOMDRAW& draw)
+LRESULT MainWindow::customDraw(NMCUSTOMDRAW& draw)
 {
     if (draw.dwDrawStage != CDDS_PREPAINT)
         return CDRF_DODEFAULT;
@@ -580,7 +624,7 @@ LRESULT Frm::customDraw(NMCUSTOMDRAW& draw)
     return CDRF_SKIPDEFAULT;
 }
 
-void Frm::paintAnswer(const NMCUSTOMDRAW& draw)
+void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
 {
     HWND control = draw.hdr.hwndFrom;
     const int index = answerIndexOf(static_cast<int>(draw.hdr.idFrom));
@@ -641,7 +685,7 @@ void Frm::paintAnswer(const NMCUSTOMDRAW& draw)
 
 // The bitmap at its own size (in the window's pixels) from the inner top-left
 // corner, cut off by the border, never shrunk to fit.
-void Frm::drawLogo(const DRAWITEMSTRUCT& draw)
+void MainWindow::drawLogo(const DRAWITEMSTRUCT& draw)
 {
     const layout::Element& e = layout::element(layout::Id::Logo);
     FillRect(draw.hDC, &draw.rcItem, brushOf(e.background));
@@ -659,141 +703,105 @@ void Frm::drawLogo(const DRAWITEMSTRUCT& draw)
     DeleteDC(source);
 }
 
-void Frm::updateAnswerTabStops()
+void MainWindow::updateAnswerTabStops()
 {
     // The options are one stop for Tab: the selected one, or each while none is.
     int selected = 0;
     for (int i = 1; i <= 4; ++i)
-        if (answerSelected(i))
+        if (SendMessageW(answer(i), BM_GETCHECK, 0, 0) == BST_CHECKED)
             selected = i;
     for (int i = 1; i <= 4; ++i)
         setStyle(answer(i), WS_TABSTOP, selected == 0 || selected == i);
 }
 
-void Frm::setTitle(const Text& title)
+void MainWindow::setTitle(const Text& title)
 {
-    SetWindowTextW(m_window, toWide(title).c_str());
+    SetWindowTextW(m_window, toWide(captions::Limited(title, captions::kTitleChars).text).c_str());
 }
 
-void Frm::setAllVisible(bool visible)
+void MainWindow::setQuestion(const Text& caption)
 {
-    menuItem(kAll).visible = visible;
-    layOutFileMenu();
-}
-
-void Frm::setAllChecked(bool checked)
-{
-    menuItem(kAll).checked = checked;
-    layOutFileMenu();
-}
-
-Text Frm::allCaption() const
-{
-    return menuItem(kAll).caption;
-}
-
-void Frm::setCategoryCaption(int index, const Text& caption)
-{
-    menuItem(kCategory1 + index - 1).caption = caption;
-    layOutFileMenu();
-}
-
-Text Frm::categoryCaption(int index) const
-{
-    if (index < 1 || index > 10)
-        throw std::out_of_range("no such category item");
-    return menuItem(kCategory1 + index - 1).caption;
-}
-
-void Frm::setCategoryVisible(int index, bool visible)
-{
-    if (index < 1 || index > 10)
-        throw std::out_of_range("no such category item");
-    menuItem(kCategory1 + index - 1).visible = visible;
-    layOutFileMenu();
-}
-
-void Frm::setCategoryChecked(int index, bool checked)
-{
-    if (index < 1 || index > 10)
-        throw std::out_of_range("no such category item");
-    menuItem(kCategory1 + index - 1).checked = checked;
-    layOutFileMenu();
-}
-
-void Frm::setCategorySeparatorVisible(bool visible)
-{
-    menuItem(kSepCategory).visible = visible;
-    layOutFileMenu();
-}
-
-void Frm::setQuestion(const Text& caption)
-{
-    SetWindowTextW(element(layout::Id::Question), toWide(caption).c_str());
-}
-
-void Frm::setAnswerCaption(int index, const Text& caption)
-{
-    SetWindowTextW(answer(index), literalCaption(caption).c_str());
-}
-
-void Frm::setAnswerVisible(int index, bool visible)
-{
-    ShowWindow(answer(index), visible ? SW_SHOWNA : SW_HIDE);
-}
-
-// Visibility as the element's own setting, which holds before the window is shown.
-bool Frm::answerVisible(int index) const
-{
-    return hasStyle(answer(index), WS_VISIBLE);
-}
-
-void Frm::setAnswerSelected(int index, bool selected)
-{
-    if (index < 1 || index > 4)
-        throw std::out_of_range("no such option");
-    for (int i = 1; i <= 4; ++i) {
-        if (i == index)
-            SendMessageW(answer(i), BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
-        else if (selected)
-            SendMessageW(answer(i), BM_SETCHECK, BST_UNCHECKED, 0);
+    HWND label = element(layout::Id::Question);
+    RECT bounds{};
+    GetClientRect(label, &bounds);
+    TEXTMETRICW metrics{};
+    {
+        const WindowDc dc(m_window);
+        const Selected font(dc.get(), this->font(layout::Id::Question));
+        GetTextMetricsW(dc.get(), &metrics);
     }
+    const int lines = std::max<int>(1, bounds.bottom / std::max<LONG>(1, metrics.tmHeight));
+    const auto shown = captions::Fitted(caption, captions::kQuestionChars, bounds.right, lines,
+                                        [this](TextView text) { return measure(layout::Id::Question, text); });
+    SetWindowTextW(label, toWide(shown.text).c_str());
+    setToolTip(label, shown.toolTip);
+}
+
+void MainWindow::setAnswerCaption(int option, const Text& caption)
+{
+    HWND control = answer(option);
+    RECT bounds{};
+    GetClientRect(control, &bounds);
+    // The text starts right of the circle and the gap that paintAnswer leaves.
+    const int room = bounds.right - MulDiv(13 + 4, m_dpi, 96);
+    const layout::Id id = layout::answer(option);
+    const auto shown = captions::Fitted(caption, captions::kAnswerChars, room, 1,
+                                        [this, id](TextView text) { return measure(id, text); });
+    SetWindowTextW(control, literalCaption(shown.text).c_str());
+    setToolTip(control, shown.toolTip);
+}
+
+void MainWindow::setOptionsShown(bool shown)
+{
+    for (int i = 1; i <= 4; ++i) {
+        ShowWindow(answer(i), shown ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(element(layout::letter(i)), shown ? SW_SHOWNA : SW_HIDE);
+    }
+    ShowWindow(element(layout::Id::Logo), shown ? SW_HIDE : SW_SHOWNA);
+    ShowWindow(element(layout::Id::LogoText), shown ? SW_HIDE : SW_SHOWNA);
+}
+
+void MainWindow::setAnswerSelected(int option)
+{
+    for (int i = 1; i <= 4; ++i)
+        SendMessageW(answer(i), BM_SETCHECK, i == option ? BST_CHECKED : BST_UNCHECKED, 0);
     updateAnswerTabStops();
 }
 
-bool Frm::answerSelected(int index) const
+void MainWindow::focusAnswer(int option)
 {
-    return SendMessageW(answer(index), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    HWND control = answer(option);
+    m_lastFocus = control;
+    if (GetActiveWindow() == m_window) {
+        m_takingFocus = true;
+        SetFocus(control);
+        m_takingFocus = false;
+    }
 }
 
-void Frm::setLetterVisible(int index, bool visible)
-{
-    ShowWindow(element(layout::letter(index)), visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void Frm::setLogoVisible(bool visible)
-{
-    ShowWindow(element(layout::Id::Logo), visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void Frm::setLogoTextVisible(bool visible)
-{
-    ShowWindow(element(layout::Id::LogoText), visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void Frm::setOkEnabled(bool enabled)
+void MainWindow::setOkEnabled(bool enabled)
 {
     EnableWindow(ok(), enabled ? TRUE : FALSE);
 }
 
-void Frm::showExplanation(const Text& text)
+void MainWindow::setMenuItemCaption(menus::Item item, const Text& caption)
 {
-    m_platform.showMessage(text, MessageIcon::None, {});
+    const auto shown = captions::Limited(caption, captions::kMenuChars);
+    itemState(item).caption = shown.text;
+    itemState(item).toolTip = shown.toolTip;
+    layOutMenu(menus::entry(item).menu);
 }
 
-Text Frm::filename() const
+void MainWindow::setMenuItemVisible(menus::Item item, bool visible)
 {
-    return m_commands ? m_commands->filename() : Text();
+    itemState(item).visible = visible;
+    layOutMenu(menus::entry(item).menu);
+}
+
+void MainWindow::setMenuItemChecked(menus::Item item, bool checked)
+{
+    itemState(item).checked = checked;
+    layOutMenu(menus::entry(item).menu);
 }
 
 }  // namespace kestrelon::win32

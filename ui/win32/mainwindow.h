@@ -1,24 +1,24 @@
 #pragma once
-// Frm, the quiz player's one window, in plain Win32 (wide API only).
+// MainWindow, the quiz player's one window, in plain Win32 (wide API only).
 //
-// The pieces: Frm creates the window and its child controls from the shared layout
-// table (twips turned into pixels at the window's own DPI) and is the QuizWindow
-// that the engine writes to; WindowCommands holds the window's behaviour and owns
-// the quiz object (Build, in CurrentQuiz) and the current file's path; a Platform
+// The pieces: MainWindow creates the window and its child controls from the shared
+// layout table (twips turned into pixels at the window's own DPI) and its menus from
+// the shared menu table, and is the QuizWindow the commands draw through;
+// WindowCommands holds the window's behaviour and the quiz session; a Platform
 // (Win32Platform in the program, a test double in the tests) supplies the Open
 // dialog, message boxes, the registry settings, the program directory and the help
 // viewer.
 //
 // The flow is one way per event: WM_COMMAND from a control or a menu item, or
-// WM_CHAR on an option or on OK, calls one command of WindowCommands; the command
-// calls a public operation of Build; Build writes the question, options, logo, OK
-// and menu items back through the QuizWindow functions below, which touch only the
-// controls. Frm decides nothing itself. When a command has ended the program, Frm
-// destroys its window once the command has returned.
+// WM_CHAR on an option or on OK, calls one command of WindowCommands, which decides
+// what it does and writes the question, options, logo, OK and menu items back
+// through the QuizWindow functions below; they touch only the controls, cutting
+// captions as captionpolicy.h says. When a command has ended the program, the
+// window is destroyed once the command has returned.
 //
 // Controls and menu items carry the ids of controlids.h. Win32 menus cannot hide an
-// item, so Frm keeps the File menu as a list of items with their captions, marks and
-// visibility, and lays the menu out anew from it whenever one of them changes.
+// item, so the window keeps each item's caption, mark and visibility, and lays a
+// menu out anew from them whenever one of them changes.
 
 #include "controlids.h"
 #include "handles.h"
@@ -31,7 +31,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace kestrelon {
 
@@ -41,13 +40,13 @@ class WindowCommands;
 
 namespace win32 {
 
-class Frm : public QuizWindow {
+class MainWindow : public QuizWindow {
 public:
     // platform and random must outlive the window. The window is created hidden.
-    Frm(Platform& platform, RandomSource& random);
-    ~Frm() override;
-    Frm(const Frm&) = delete;
-    Frm& operator=(const Frm&) = delete;
+    MainWindow(Platform& platform, RandomSource& random);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     // The load event: start-up, run before the window is first shown; it may ask for
     // a quiz file. False when the program ended on the way: the window must then
@@ -59,8 +58,13 @@ public:
     HWND element(layout::Id id) const { return m_elements[static_cast<int>(id)]; }
     HWND answer(int index) const { return element(layout::answer(index)); }
     HWND ok() const { return element(layout::Id::Ok); }
-    HMENU fileMenu() const { return m_fileMenu; }
-    HMENU helpMenu() const { return m_helpMenu; }
+    HMENU menu(menus::Menu menu) const { return m_menus[static_cast<std::size_t>(menu)]; }
+    HMENU fileMenu() const { return menu(menus::Menu::File); }
+    HMENU helpMenu() const { return menu(menus::Menu::Help); }
+    // The tool tip shown over a control or a category item: the whole caption when
+    // it was cut, empty otherwise.
+    Text toolTip(HWND control) const;
+    Text toolTip(menus::Item item) const { return itemState(item).toolTip; }
     int dpi() const { return m_dpi; }
     HFONT font(layout::Id id) const;
     WindowCommands& commands() { return *m_commands; }
@@ -73,47 +77,40 @@ public:
     bool preTranslate(MSG& message);
 
     void setTitle(const Text& title) override;
-    void setAllVisible(bool visible) override;
-    void setAllChecked(bool checked) override;
-    Text allCaption() const override;
-    void setCategoryCaption(int index, const Text& caption) override;
-    Text categoryCaption(int index) const override;
-    void setCategoryVisible(int index, bool visible) override;
-    void setCategoryChecked(int index, bool checked) override;
-    void setCategorySeparatorVisible(bool visible) override;
     void setQuestion(const Text& caption) override;
-    void setAnswerCaption(int index, const Text& caption) override;
-    void setAnswerVisible(int index, bool visible) override;
-    bool answerVisible(int index) const override;
-    void setAnswerSelected(int index, bool selected) override;
-    bool answerSelected(int index) const override;
-    void setLetterVisible(int index, bool visible) override;
-    void setLogoVisible(bool visible) override;
-    void setLogoTextVisible(bool visible) override;
+    void setAnswerCaption(int option, const Text& caption) override;
+    void setOptionsShown(bool shown) override;
+    void setAnswerSelected(int option) override;
+    void focusAnswer(int option) override;
     void setOkEnabled(bool enabled) override;
-    void showExplanation(const Text& text) override;
-    Text filename() const override;
+    void setMenuItemCaption(menus::Item item, const Text& caption) override;
+    void setMenuItemVisible(menus::Item item, bool visible) override;
+    void setMenuItemChecked(menus::Item item, bool checked) override;
 
 private:
-    struct MenuItem {
-        int id;
-        Text caption;  // empty for a separator
-        bool separator = false;
+    struct ItemState {
+        Text caption;  // as shown; empty for a separator
+        Text toolTip;
         bool visible = true;
         bool checked = false;
     };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR frm);
+                                        UINT_PTR id, DWORD_PTR window);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
     void createElements();
     void createMenus();
-    void layOutFileMenu();
-    MenuItem& menuItem(int id);
-    const MenuItem& menuItem(int id) const;
+    void createToolTips();
+    void layOutMenu(menus::Menu menu);
+    ItemState& itemState(menus::Item item) { return m_items[static_cast<std::size_t>(item)]; }
+    const ItemState& itemState(menus::Item item) const { return m_items[static_cast<std::size_t>(item)]; }
+    void setToolTip(HWND control, const Text& text);
+    void showMenuToolTip(HMENU menu, UINT id);
+    // The width of text in pixels in the font of element id.
+    int measure(layout::Id id, TextView text) const;
     void applyDpi(int dpi);
     void createFonts();
     void fitWindowToClientArea(const RECT* suggested);
@@ -130,15 +127,17 @@ private:
     template <class Command>
     void run(Command&& command);
 
-    Platform& m_platform;
     std::unique_ptr<WindowCommands> m_commands;
 
     HWND m_window = nullptr;
     std::array<HWND, layout::kElementCount> m_elements{};
     HMENU m_menuBar = nullptr;
-    HMENU m_fileMenu = nullptr;
-    HMENU m_helpMenu = nullptr;
-    std::vector<MenuItem> m_fileItems;
+    std::array<HMENU, menus::kMenus.size()> m_menus{};
+    std::array<ItemState, menus::kItemCount> m_items;
+    // Owned by the window, and destroyed with it.
+    HWND m_toolTips = nullptr;     // over the question and the options
+    HWND m_menuToolTip = nullptr;  // tracked beside a category item
+    std::array<Text, layout::kElementCount> m_toolTipTexts;
     int m_dpi = 96;
     std::array<Font, layout::kElementCount> m_fonts;
     Bitmap m_logo;

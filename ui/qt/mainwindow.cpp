@@ -1,7 +1,8 @@
-#include "frm.h"
+#include "mainwindow.h"
 
 #include "about.h"
 #include "assets.h"
+#include "captionpolicy.h"
 #include "layout.h"
 #include "platform.h"
 #include "qttext.h"
@@ -21,8 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-
-#include <exception>
+#include <QTextOption>
 
 namespace kestrelon {
 
@@ -88,9 +88,9 @@ void setTextColour(QWidget* widget, const QColor& colour)
 
 // A label that keeps its place and size: it wraps at word boundaries and cuts off
 // what falls below its lower edge.
-QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
+void placeLabel(QLabel* label, const layout::Element& element)
 {
-    auto* label = new QLabel(tableText(element.text), parent);
+    label->setText(tableText(element.text));
     label->setObjectName(tableName(element.name));
     const QRect geometry = pixels(element.place);
     label->setGeometry(geometry);
@@ -98,42 +98,26 @@ QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
+{
+    auto* label = new QLabel(parent);
+    placeLabel(label, element);
     return label;
 }
 
 // Toolkits read "&" as an access-key mark; the program's captions never mean one.
-// What the fixed-size window can show of a caption, in characters. A quiz file can
-// hold fields of thousands of characters, and laying out or measuring them would
-// stall the window; a longer caption is cut, with an ellipsis, and shows whole (up
-// to kToolTipChars) in its tool tip.
-constexpr std::size_t kTitleChars = 200;
-constexpr std::size_t kMenuChars = 100;
-constexpr std::size_t kAnswerChars = 300;
-constexpr std::size_t kQuestionChars = 1000;
-constexpr std::size_t kToolTipChars = 4000;
-
-// text cut to at most chars characters and the ellipsis, never inside a pair of
-// surrogates.
-QString shortened(const Text& text, std::size_t chars)
+QString literal(const Text& caption)
 {
-    if (text.size() <= chars)
-        return toQString(text);
-    std::size_t cut = chars;
-    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF)
-        --cut;
-    return toQString(text.substr(0, cut)) + QChar(0x2026);
+    return toQString(caption).replace(u'&', QStringLiteral("&&"));
 }
 
-// The tool tip of a caption cut to chars: the text as far as it may go, or none
-// when the caption shows whole.
-QString toolTipFor(const Text& text, std::size_t chars)
+captions::Measure measureIn(const QFont& font)
 {
-    return text.size() <= chars ? QString() : shortened(text, kToolTipChars);
-}
-
-QString literalCaption(const Text& caption, std::size_t chars)
-{
-    return shortened(caption, chars).replace(u'&', QStringLiteral("&&"));
+    return [metrics = QFontMetrics(font)](TextView text) {
+        return metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    };
 }
 
 // A check mark, and no empty box while there is none: the item is checkable only
@@ -159,12 +143,24 @@ void applyLook(QWidget* widget, const layout::Element& element)
         widget->setAutoFillBackground(true);
 }
 
-QString arrayName(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 }  // namespace
+
+// The question label: wraps at blanks and, where a word is wider than the label,
+// inside it, as the caption policy measured it before the caption got here.
+class QuestionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(contentsRect()), text(), option);
+    }
+};
 
 // The picture box: the logo bitmap at its own size from the inner top-left corner,
 // cut off by the border, never scaled.
@@ -191,8 +187,7 @@ private:
     QPixmap m_picture;
 };
 
-Frm::Frm(Platform& platform, RandomSource& random, QWidget* parent)
-    : QMainWindow(parent), m_platform(platform)
+MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent) : QMainWindow(parent)
 {
     installFontSubstitutes();
     setObjectName(QStringLiteral("Frm"));
@@ -213,9 +208,9 @@ Frm::Frm(Platform& platform, RandomSource& random, QWidget* parent)
     m_commands = std::make_unique<WindowCommands>(*this, platform, random);
 }
 
-Frm::~Frm() = default;
+MainWindow::~MainWindow() = default;
 
-void Frm::createElements()
+void MainWindow::createElements()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -223,7 +218,8 @@ void Frm::createElements()
     setCentralWidget(client);
 
     const auto& question = layout::element(layout::Id::Question);
-    m_question = fixedLabel(client, question);
+    m_question = new QuestionLabel(client);
+    placeLabel(m_question, question);
     applyLook(m_question, question);
 
     m_answerGroup = new QButtonGroup(this);
@@ -266,58 +262,34 @@ void Frm::createElements()
     connect(m_ok, &QPushButton::clicked, this, [this] { run([&] { m_commands->ok(); }); });
 }
 
-void Frm::createMenus()
+void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     // Menus keep the system's menu font, not the window's.
     bar->setFont(QApplication::font("QMenuBar"));
-
-    const auto addItem = [this](QMenu* menu, const char* name, const QString& caption, auto command) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, command] { run([&] { command(*m_commands); }); });
-        return action;
-    };
-    const auto addSeparator = [](QMenu* menu, const char* name) {
-        QAction* separator = menu->addSeparator();
-        separator->setObjectName(QLatin1String(name));
-        return separator;
-    };
-
-    m_fileMenu = bar->addMenu(QStringLiteral("File"));
-    m_fileMenu->setObjectName(QStringLiteral("mFile"));
-    m_fileMenu->setFont(QApplication::font("QMenu"));
-    m_fileMenu->setToolTipsVisible(true);  // the whole of a long category name
-    addItem(m_fileMenu, "mOpen", QStringLiteral("Open"), [](WindowCommands& c) { c.open(); });
-    addSeparator(m_fileMenu, "SeparatorOpen");
-    addItem(m_fileMenu, "mResetScore", QStringLiteral("Reset Score"),
-            [](WindowCommands& c) { c.resetScore(); });
-    addSeparator(m_fileMenu, "mSepClearScore");
-    m_all = addItem(m_fileMenu, "mAll", QStringLiteral("All"), [](WindowCommands& c) { c.allCategories(); });
-    for (int i = 1; i <= 10; ++i) {
-        QAction* item = m_fileMenu->addAction(QString());
-        item->setObjectName(arrayName("mcategory", i));
-        item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, i] { run([&] { m_commands->category(i); }); });
-        m_categories[i - 1] = item;
+    std::array<QMenu*, menus::kMenus.size()> barMenus{};
+    for (const auto& entry : menus::kMenus) {
+        QMenu* menu = bar->addMenu(tableText(entry.caption));
+        menu->setObjectName(tableName(entry.name));
+        menu->setFont(QApplication::font("QMenu"));
+        menu->setToolTipsVisible(true);  // the whole of a long category name
+        barMenus[static_cast<std::size_t>(entry.menu)] = menu;
     }
-    m_categorySeparator = addSeparator(m_fileMenu, "mSepCategory");
-    addItem(m_fileMenu, "mExit", QStringLiteral("Exit"), [](WindowCommands& c) { c.exit(); });
-
-    m_helpMenu = bar->addMenu(QStringLiteral("Help"));
-    m_helpMenu->setObjectName(QStringLiteral("mHelp"));
-    m_helpMenu->setFont(QApplication::font("QMenu"));
-    addItem(m_helpMenu, "mHelpTopics", QStringLiteral("Help Topics"),
-            [](WindowCommands& c) { c.helpTopics(); });
-    addItem(m_helpMenu, "mAbout", QStringLiteral("About"), [](WindowCommands& c) { c.about(); });
-
-    // Hidden until a quiz file names its categories.
-    m_all->setVisible(false);
-    m_categorySeparator->setVisible(false);
+    for (const auto& entry : menus::kItems) {
+        QMenu* menu = barMenus[static_cast<std::size_t>(entry.menu)];
+        QAction* action = entry.kind == menus::Kind::Separator ? menu->addSeparator()
+                                                               : menu->addAction(tableText(entry.caption));
+        action->setObjectName(tableName(entry.name));
+        action->setVisible(entry.visibleAtStart);
+        if (entry.kind != menus::Kind::Separator)
+            connect(action, &QAction::triggered, this,
+                    [this, item = entry.item] { run([&] { m_commands->choose(item); }); });
+        m_items[static_cast<std::size_t>(entry.item)] = action;
+    }
 }
 
-std::array<QWidget*, 5> Frm::tabStops() const
+std::array<QWidget*, 5> MainWindow::tabStops() const
 {
     // The table's tab order with the labels and the picture left out: they take no
     // focus.
@@ -334,7 +306,7 @@ std::array<QWidget*, 5> Frm::tabStops() const
     return stops;
 }
 
-void Frm::setTabOrder()
+void MainWindow::setTabOrder()
 {
     const auto stops = tabStops();
     for (std::size_t i = 0; i + 1 < stops.size(); ++i)
@@ -342,7 +314,7 @@ void Frm::setTabOrder()
     m_logo->setFocusPolicy(Qt::NoFocus);
 }
 
-void Frm::focusFirst()
+void MainWindow::focusFirst()
 {
     for (QWidget* widget : tabStops()) {
         if (!widget->isHidden() && widget->isEnabled()) {
@@ -353,18 +325,14 @@ void Frm::focusFirst()
 }
 
 template <class Command>
-void Frm::run(Command&& command)
+void MainWindow::run(Command&& command)
 {
-    try {
-        command();
-    } catch (const std::exception&) {
-        // A command that fails on a malformed quiz leaves the window as it is.
-    }
+    command();
     if (m_commands->ended())
         close();
 }
 
-bool Frm::load()
+bool MainWindow::load()
 {
     run([&] { m_commands->startUp(); });
     if (m_commands->ended())
@@ -373,7 +341,7 @@ bool Frm::load()
     return true;
 }
 
-bool Frm::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
@@ -386,97 +354,84 @@ bool Frm::eventFilter(QObject* watched, QEvent* event)
     else
         return false;  // no character: Tab and the arrows stay the toolkit's
     // A key the commands took must not reach the button as well (OK would run twice
-    // on Enter); the rest goes on, so the space bar still presses a focused OK. A
-    // command that failed has still used its key.
+    // on Enter); the rest goes on, so the space bar still presses a focused OK.
     bool taken = true;
     run([&] { taken = m_commands->keyPress(code); });
     return taken;
 }
 
-void Frm::setTitle(const Text& title)
+void MainWindow::setTitle(const Text& title)
 {
     // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
-    setWindowTitle(shortened(title, kTitleChars).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    setWindowTitle(toQString(captions::Limited(title, captions::kTitleChars).text)
+                       .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
-void Frm::setAllVisible(bool visible) { m_all->setVisible(visible); }
-
-void Frm::setAllChecked(bool checked) { setMarked(m_all, checked); }
-
-Text Frm::allCaption() const { return toText(m_all->text()); }
-
-void Frm::setCategoryCaption(int index, const Text& caption)
+void MainWindow::setQuestion(const Text& caption)
 {
-    QAction* item = m_categories.at(index - 1);
-    item->setText(literalCaption(caption, kMenuChars));
-    item->setToolTip(toolTipFor(caption, kMenuChars));
-    m_categoryCaptions.at(index - 1) = caption;
+    const int lines = std::max(1, m_question->height() / m_question->fontMetrics().lineSpacing());
+    const auto shown = captions::Fitted(caption, captions::kQuestionChars, m_question->width(), lines,
+                                        measureIn(m_question->font()));
+    m_question->setText(toQString(shown.text));
+    m_question->setToolTip(toQString(shown.toolTip));
 }
 
-Text Frm::categoryCaption(int index) const { return m_categoryCaptions.at(index - 1); }
-
-void Frm::setCategoryVisible(int index, bool visible) { m_categories.at(index - 1)->setVisible(visible); }
-
-void Frm::setCategoryChecked(int index, bool checked) { setMarked(m_categories.at(index - 1), checked); }
-
-void Frm::setCategorySeparatorVisible(bool visible) { m_categorySeparator->setVisible(visible); }
-
-void Frm::setQuestion(const Text& caption)
+void MainWindow::setAnswerCaption(int option, const Text& caption)
 {
-    const QString text = shortened(caption, kQuestionChars);
-    m_question->setText(text);
-    // What the fixed label cuts off below its edge, or a caption cut short, can still
-    // be read as a tool tip.
-    const QRect needed = m_question->fontMetrics().boundingRect(
-        QRect(0, 0, m_question->width(), QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    m_question->setToolTip(caption.size() > kQuestionChars || needed.height() > m_question->height()
-                               ? shortened(caption, kToolTipChars)
-                               : QString());
-}
-
-void Frm::setAnswerCaption(int index, const Text& caption)
-{
-    QRadioButton* answer = m_answers.at(index - 1);
-    const QString text = shortened(caption, kAnswerChars);
-    answer->setText(literalCaption(caption, kAnswerChars));
+    QRadioButton* answer = m_answers.at(static_cast<std::size_t>(option - 1));
     // The option is one line: the room right of its circle.
     const int room = answer->width() - answer->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, answer)
                    - answer->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, answer);
-    answer->setToolTip(caption.size() > kAnswerChars || answer->fontMetrics().horizontalAdvance(text) > room
-                           ? shortened(caption, kToolTipChars)
-                           : QString());
+    const auto shown = captions::Fitted(caption, captions::kAnswerChars, room, 1, measureIn(answer->font()));
+    answer->setText(literal(shown.text));
+    answer->setToolTip(toQString(shown.toolTip));
 }
 
-void Frm::setAnswerVisible(int index, bool visible) { m_answers.at(index - 1)->setVisible(visible); }
-
-// Visibility as the element's own setting, which holds before the window is shown.
-bool Frm::answerVisible(int index) const { return !m_answers.at(index - 1)->isHidden(); }
-
-void Frm::setAnswerSelected(int index, bool selected)
+void MainWindow::setOptionsShown(bool shown)
 {
-    QRadioButton* answer = m_answers.at(index - 1);
-    if (selected) {
-        answer->setChecked(true);
-    } else if (answer->isChecked()) {
+    for (std::size_t i = 0; i < m_answers.size(); ++i) {
+        m_answers[i]->setVisible(shown);
+        m_letters[i]->setVisible(shown);
+    }
+    m_logo->setVisible(!shown);
+    m_logoText->setVisible(!shown);
+}
+
+void MainWindow::setAnswerSelected(int option)
+{
+    if (option != 0) {
+        m_answers.at(static_cast<std::size_t>(option - 1))->setChecked(true);
+    } else if (QAbstractButton* checked = m_answerGroup->checkedButton()) {
         // An exclusive group keeps one button checked; for a moment it is not one.
         m_answerGroup->setExclusive(false);
-        answer->setChecked(false);
+        checked->setChecked(false);
         m_answerGroup->setExclusive(true);
     }
 }
 
-bool Frm::answerSelected(int index) const { return m_answers.at(index - 1)->isChecked(); }
+void MainWindow::focusAnswer(int option)
+{
+    m_answers.at(static_cast<std::size_t>(option - 1))->setFocus(Qt::TabFocusReason);
+}
 
-void Frm::setLetterVisible(int index, bool visible) { m_letters.at(index - 1)->setVisible(visible); }
+void MainWindow::setOkEnabled(bool enabled) { m_ok->setEnabled(enabled); }
 
-void Frm::setLogoVisible(bool visible) { m_logo->setVisible(visible); }
+void MainWindow::setMenuItemCaption(menus::Item item, const Text& caption)
+{
+    QAction* action = m_items[static_cast<std::size_t>(item)];
+    const auto shown = captions::Limited(caption, captions::kMenuChars);
+    action->setText(literal(shown.text));
+    action->setToolTip(toQString(shown.toolTip));
+}
 
-void Frm::setLogoTextVisible(bool visible) { m_logoText->setVisible(visible); }
+void MainWindow::setMenuItemVisible(menus::Item item, bool visible)
+{
+    m_items[static_cast<std::size_t>(item)]->setVisible(visible);
+}
 
-void Frm::setOkEnabled(bool enabled) { m_ok->setEnabled(enabled); }
-
-void Frm::showExplanation(const Text& text) { m_platform.showMessage(text, MessageIcon::None, {}); }
-
-Text Frm::filename() const { return m_commands ? m_commands->filename() : Text(); }
+void MainWindow::setMenuItemChecked(menus::Item item, bool checked)
+{
+    setMarked(m_items[static_cast<std::size_t>(item)], checked);
+}
 
 }  // namespace kestrelon

@@ -1,0 +1,48 @@
+#pragma once
+// How much of a caption a face shows, decided once for every face: a caption that
+// does not fit its element is cut with an ellipsis at a word or character boundary,
+// and the whole text (up to kToolTipChars) shows as the element's tool tip.
+//
+// Captions come from quiz files, whose fields can hold 32,767 characters: each kind
+// of element lays out at most a fixed number of characters, so that measuring never
+// stalls the window.
+
+#include "text.h"
+
+#include <cstddef>
+#include <functional>
+
+namespace kestrelon::captions {
+
+inline constexpr std::size_t kTitleChars = 200;
+inline constexpr std::size_t kMenuChars = 100;
+inline constexpr std::size_t kAnswerChars = 300;
+inline constexpr std::size_t kQuestionChars = 1000;
+inline constexpr std::size_t kToolTipChars = 4000;
+inline constexpr char16_t kEllipsis = u'\u2026';
+
+// A caption as an element shows it; toolTip is empty when the text shows whole.
+struct Shown {
+    Text text;
+    Text toolTip;
+
+    bool operator==(const Shown&) const = default;
+};
+
+// text cut to at most chars characters and an ellipsis, never inside a character
+// (a pair of surrogates, or a letter and the marks that follow it).
+Text Shortened(TextView text, std::size_t chars);
+
+// A caption shown whole up to chars characters, as titles and menu items are.
+Shown Limited(TextView caption, std::size_t chars);
+
+// The width of a piece of text in pixels, in the element's font.
+using Measure = std::function<int(TextView)>;
+
+// A caption in an element of `lines` lines, each `width` pixels wide, wrapped as the
+// faces' labels wrap it: at blanks, and inside a word that is wider than a line.
+// What does not fit gives way to an ellipsis, after the last word that fits or,
+// when a word fills the last line, after the last character that does.
+Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Measure& measure);
+
+}  // namespace kestrelon::captions

@@ -1,0 +1,92 @@
+#pragma once
+// MainWindow, the quiz player's one window, in Qt Widgets.
+//
+// The pieces: MainWindow builds the widgets from the shared layout table (a fixed
+// 347 x 185 client area below the menu bar) and the menus from the shared menu
+// table, and is the QuizWindow the commands draw through; WindowCommands holds the
+// window's behaviour and the quiz session; a Platform (QtPlatform in the program, a
+// test double in the tests) supplies the Open dialog, message boxes, settings,
+// program directory and help viewer.
+//
+// The flow is one way per event: a widget signal or a key press calls one command
+// of WindowCommands, which decides what it does and writes the question, options,
+// logo, OK and menu items back through the QuizWindow functions below; they touch
+// only the widgets, cutting captions as captionpolicy.h says. When a command has
+// ended the program, the window closes once the command has returned.
+//
+// Elements carry the layout table's names as objectNames ("Question", "Answer(1)",
+// ...), menus and items those of the menu table ("mFile", "mOpen", ...).
+
+#include "menus.h"
+#include "quizwindow.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace kestrelon {
+
+class LogoBox;
+class Platform;
+class RandomSource;
+class WindowCommands;
+
+class MainWindow : public QMainWindow, public QuizWindow {
+    Q_OBJECT
+
+public:
+    // platform and random must outlive the window.
+    MainWindow(Platform& platform, RandomSource& random, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The load event: start-up, run before the window is first shown; it may ask for
+    // a quiz file. False when the program ended on the way: the window must then
+    // never be shown.
+    bool load();
+
+    WindowCommands& commands() { return *m_commands; }
+
+    void setTitle(const Text& title) override;
+    void setQuestion(const Text& caption) override;
+    void setAnswerCaption(int option, const Text& caption) override;
+    void setOptionsShown(bool shown) override;
+    void setAnswerSelected(int option) override;
+    void focusAnswer(int option) override;
+    void setOkEnabled(bool enabled) override;
+    void setMenuItemCaption(menus::Item item, const Text& caption) override;
+    void setMenuItemVisible(menus::Item item, bool visible) override;
+    void setMenuItemChecked(menus::Item item, bool checked) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createElements();
+    void createMenus();
+    std::array<QWidget*, 5> tabStops() const;
+    void setTabOrder();
+    void focusFirst();
+    // Runs one command, then closes the window if the command ended the program.
+    template <class Command>
+    void run(Command&& command);
+
+    std::unique_ptr<WindowCommands> m_commands;
+
+    QLabel* m_question = nullptr;
+    std::array<QRadioButton*, 4> m_answers{};
+    std::array<QLabel*, 4> m_letters{};
+    QButtonGroup* m_answerGroup = nullptr;
+    LogoBox* m_logo = nullptr;
+    QLabel* m_logoText = nullptr;
+    QPushButton* m_ok = nullptr;
+    std::array<QAction*, menus::kItemCount> m_items{};
+};
+
+}  // namespace kestrelon
