@@ -1,7 +1,7 @@
 // The platform services that need no user: the dialog filter, the settings in the
 // registry at the key Qt uses on Windows, and the program's directory.
 
-#include "frmtestsupport.h"
+#include "mainwindowsupport.h"
 
 using namespace kestrelon::test;
 

@@ -3,7 +3,7 @@
 // area, the title-bar buttons, the tab order, the resources and the manifest.
 
 #include "about.h"
-#include "frmtestsupport.h"
+#include "mainwindowsupport.h"
 #include "namedcases.h"
 
 #include <cmath>
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The display face comes with the program: the logo text gets it, not a stand-in.
-TEST(FrmWindow, LogoTextIsSetInTheDisplayFace)
+TEST(MainWindow, LogoTextIsSetInTheDisplayFace)
 {
     Session session;
     HWND logoText = session.element(layout::Id::LogoText);
@@ -106,7 +106,7 @@ TEST(FrmWindow, LogoTextIsSetInTheDisplayFace)
     EXPECT_STREQ(face, L"Cabin Sketch");
 }
 
-TEST(FrmWindow, ClientAreaIsFixedAndTitleBarHasCloseButtonOnly)
+TEST(MainWindow, ClientAreaIsFixedAndTitleBarHasCloseButtonOnly)
 {
     Session session;
     HWND window = session.hwnd();
@@ -128,7 +128,7 @@ TEST(FrmWindow, ClientAreaIsFixedAndTitleBarHasCloseButtonOnly)
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
-TEST(FrmWindow, FollowsTheDpiOfItsMonitor)
+TEST(MainWindow, FollowsTheDpiOfItsMonitor)
 {
     // What Windows sends when the window moves to a screen at 150 %.
     Session session;
@@ -147,7 +147,7 @@ TEST(FrmWindow, FollowsTheDpiOfItsMonitor)
     EXPECT_EQ(fontOf(session.answer(1)).lfHeight, -20);   // 9.75 point
 }
 
-TEST(FrmWindow, OkIsNeitherDefaultNorCancelButton)
+TEST(MainWindow, OkIsNeitherDefaultNorCancelButton)
 {
     Session session;
     const LONG_PTR style = GetWindowLongPtrW(session.ok(), GWL_STYLE);
@@ -157,7 +157,7 @@ TEST(FrmWindow, OkIsNeitherDefaultNorCancelButton)
     EXPECT_NE(GetDlgCtrlID(session.ok()), IDOK);
     EXPECT_NE(GetDlgCtrlID(session.ok()), IDCANCEL);
     // Esc reaches the window as IDCANCEL and does nothing.
-    session.writeQuiz("Orvandel.txt", simpleQuiz("Trees;Bark;Leaf"));
+    session.writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
     ASSERT_TRUE(session.loadAndShow());
     SendMessageW(session.hwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(IsWindow(session.hwnd()));
@@ -166,10 +166,10 @@ TEST(FrmWindow, OkIsNeitherDefaultNorCancelButton)
 
 // Tab walks the table's order over what is shown and enabled: the options are one
 // stop, labels and the picture none.
-TEST(FrmWindow, TabOrderSkipsLabelsAndHiddenOptions)
+TEST(MainWindow, TabOrderSkipsLabelsAndHiddenOptions)
 {
     Session session;
-    session.writeQuiz("Orvandel.txt", simpleQuiz("Trees;Bark;Leaf"));
+    session.writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
     ASSERT_TRUE(session.loadAndShow());
     // The options are hidden at first, so the focus starts on OK, the only stop.
     EXPECT_EQ(GetFocus(), session.ok());
@@ -191,10 +191,10 @@ TEST(FrmWindow, TabOrderSkipsLabelsAndHiddenOptions)
     EXPECT_EQ(GetNextDlgTabItem(session.hwnd(), session.answer(3), FALSE), session.ok());
 }
 
-TEST(FrmWindow, FocusMovesOnWhenOkIsDisabled)
+TEST(MainWindow, FocusMovesOnWhenOkIsDisabled)
 {
     Session session;
-    session.writeQuiz("Orvandel.txt", simpleQuiz("Trees;Bark;Leaf"));
+    session.writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
     ASSERT_TRUE(session.loadAndShow());
     ASSERT_EQ(GetFocus(), session.ok());
     session.click(session.ok());
@@ -206,13 +206,13 @@ TEST(FrmWindow, FocusMovesOnWhenOkIsDisabled)
     EXPECT_FALSE(IsWindowEnabled(session.ok()));
 }
 
-TEST(FrmWindow, AnswersAreOneExclusiveGroup)
+TEST(MainWindow, AnswersAreOneExclusiveGroup)
 {
     Session session;
-    session.window->setAnswerSelected(2, true);
-    session.window->setAnswerSelected(4, true);
+    session.window->setAnswerSelected(2);
+    session.window->setAnswerSelected(4);
     EXPECT_EQ(session.selectedAnswer(), 4);
-    session.window->setAnswerSelected(4, false);
+    session.window->setAnswerSelected(0);
     EXPECT_EQ(session.selectedAnswer(), 0);
     session.show();
     session.click(session.answer(3));
@@ -221,14 +221,19 @@ TEST(FrmWindow, AnswersAreOneExclusiveGroup)
     EXPECT_EQ(session.selectedAnswer(), 1);
 }
 
-TEST(FrmWindow, LabelsWrapAndNeverGrow)
+TEST(MainWindow, LabelsWrapAndNeverGrow)
 {
     Session session;
     const std::wstring longQuestion = L"12. Which of the following long-winded descriptions names the one and only "
                                       L"element whose atomic number is exactly twelve, and why?";
     session.window->setQuestion(toText(longQuestion));
     HWND question = session.question();
-    EXPECT_EQ(windowText(question), longQuestion);
+    // More lines than the label holds: the rest gives way to an ellipsis, the whole
+    // shows as a tool tip, and the label keeps its size.
+    const std::wstring shown = windowText(question);
+    EXPECT_EQ(shown.back(), L'\u2026');
+    EXPECT_EQ(longQuestion.rfind(shown.substr(0, shown.size() - 1), 0), 0u);
+    EXPECT_EQ(session.window->toolTip(question), toText(longQuestion));
     const RECT r = placeInClient(question);
     EXPECT_EQ(r.right - r.left, MulDiv(305, session.window->dpi(), 96));
     EXPECT_EQ(r.bottom - r.top, MulDiv(41, session.window->dpi(), 96));
@@ -236,13 +241,12 @@ TEST(FrmWindow, LabelsWrapAndNeverGrow)
     const LONG_PTR style = GetWindowLongPtrW(question, GWL_STYLE);
     EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
     EXPECT_TRUE(style & SS_NOPREFIX);
-    // More lines than the label holds: the rest is cut off, not made room for; two
-    // lines of its own font fit.
+    // What is shown fits the label as it wraps it; two lines of its own font fit.
     win32::WindowDc dc(question);
     const win32::Selected font(dc.get(), session.window->font(layout::Id::Question));
     RECT needed{0, 0, r.right - r.left, 0};
-    DrawTextW(dc.get(), longQuestion.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    EXPECT_GT(needed.bottom, r.bottom - r.top);
+    DrawTextW(dc.get(), shown.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(needed.bottom, r.bottom - r.top);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
     EXPECT_LE(2 * metrics.tmHeight, r.bottom - r.top);
@@ -287,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"LogoWindowColours", layout::Id::Logo, GetSysColor(COLOR_WINDOWTEXT), COLOR_WINDOW}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrmWindow, LogoIsDrawnAtItsOwnSizeAndClipped)
+TEST(MainWindow, LogoIsDrawnAtItsOwnSizeAndClipped)
 {
     Session session;
     session.show();

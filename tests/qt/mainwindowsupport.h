@@ -3,7 +3,8 @@
 // viewer are test doubles (the settings stay the real QSettings, kept in a temporary
 // folder), quiz files written by the test, and a window built on them.
 
-#include "frm.h"
+#include "face.h"
+#include "mainwindow.h"
 #include "qtplatform.h"
 #include "qttext.h"
 #include "random.h"
@@ -63,7 +64,14 @@ struct HelpCall {
     std::int32_t data;
 };
 
-// Lines of a quiz file, each ended by CR LF as the files are written on Windows.
+// Quiz files as QByteArray, for the Qt window's own tests.
+inline QByteArray simpleQuiz(const QByteArray& headerRecord, int questions = 3,
+                             const QByteArray& defaultCategory = "all")
+{
+    return QByteArray::fromStdString(
+        SimpleQuiz(headerRecord.toStdString(), questions, defaultCategory.toStdString()));
+}
+
 inline QByteArray quizBytes(const QList<QByteArray>& lines)
 {
     QByteArray bytes;
@@ -72,44 +80,31 @@ inline QByteArray quizBytes(const QList<QByteArray>& lines)
     return bytes;
 }
 
-// A quiz on the header record given ("Title;Category 1;..."), with five data lines
-// whose values are all different, one explanation template for every category and
-// `questions` questions in one block.
-inline QByteArray simpleQuiz(const QByteArray& headerRecord, int questions = 3,
-                             const QByteArray& defaultCategory = "all")
-{
-    const int columns = int(headerRecord.count(';'));
-    QList<QByteArray> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N",
-                            "DEFAULT=" + defaultCategory, "DATA=OBJECT", headerRecord};
-    for (const char* subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"}) {
-        QByteArray line = subject;
-        for (int k = 1; k <= columns; ++k)
-            line += ';' + QByteArray(subject).toLower() + '-' + QByteArray::number(k);
-        lines << line;
-    }
-    lines << "" << "ANSWER" << "The [CAT] of [OBJ] is [ANS]." << "QUESTIONS";
-    lines << (questions > 1 ? "1-" + QByteArray::number(questions) : QByteArray("1"))
-                 + " What is the [CAT] of [OBJ]?";
-    lines << "SCORES";
-    return quizBytes(lines);
-}
+// A settings folder and a program folder of one test's own, removed afterwards; the
+// runs of the program in that test share them.
+struct Place {
+    QTemporaryDir settings;
+    QTemporaryDir program;
+};
 
 // One window on a fresh platform, settings store and program folder per test.
 class Session {
 public:
-    Session()
+    // place: the settings and program folders of an earlier run to share, or none.
+    explicit Session(std::shared_ptr<Place> place = std::make_shared<Place>()) : m_place(std::move(place))
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-        platform = std::make_unique<TestPlatform>(m_programDir.path());
-        window = std::make_unique<Frm>(*platform, random);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_place->settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_place->settings.path());
+        platform = std::make_unique<TestPlatform>(m_place->program.path());
+        window = std::make_unique<MainWindow>(*platform, random);
         platform->setWindow(window.get());
     }
+    const std::shared_ptr<Place>& place() const { return m_place; }
 
     // Writes a quiz file into the program's folder and returns its path.
     QString writeQuiz(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = m_programDir.filePath(name);
+        const QString path = m_place->program.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(path));
@@ -117,7 +112,7 @@ public:
         return path;
     }
 
-    QString programDir() const { return m_programDir.path(); }
+    QString programDir() const { return m_place->program.path(); }
 
     QString storedFilename() const
     {
@@ -177,8 +172,8 @@ public:
             platform->record.onMessage = [look](const RecordingPlatform::Message& m) { look(toQString(m.text)); };
     }
 
-    Build& quiz() const { return window->commands().currentQuiz(); }
-    int answered() const { return quiz().rightCount() + quiz().wrongCount(); }
+    const QuizSession& quiz() const { return window->commands().session(); }
+    int answered() const { return quiz().score().right() + quiz().score().wrong(); }
     int selectedAnswer() const
     {
         for (int i = 1; i <= 4; ++i)
@@ -188,12 +183,13 @@ public:
     }
 
     RandomSource random{7};
-    std::unique_ptr<TestPlatform> platform;
-    std::unique_ptr<Frm> window;
 
 private:
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_programDir;
+    std::shared_ptr<Place> m_place;
+
+public:
+    std::unique_ptr<TestPlatform> platform;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace kestrelon::test

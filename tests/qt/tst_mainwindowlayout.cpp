@@ -2,7 +2,7 @@
 // the fixed client area, the title-bar buttons, the menus, the tab order and the
 // assets.
 
-#include "frmtestsupport.h"
+#include "mainwindowsupport.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -30,7 +30,7 @@ quint32 littleEndian(const QByteArray& bytes, int offset, int size)
 
 }  // namespace
 
-class FrmLayout : public QObject {
+class MainWindowLayout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,19 +46,17 @@ private slots:
     void okIsNeitherDefaultNorCancel();
     void answersAreOneExclusiveGroup();
     void labelsWrapAndNeverGrow();
-    void cutTextShowsAsToolTip_data();
-    void cutTextShowsAsToolTip();
     void windowFontFallsBackToLiberationSans();
     void logoTextUsesTheDisplayFace();
     void logoIsDrawnAtItsOwnSizeAndClipped();
     void assetsHaveTheirFormats();
-    void iconLoadsAsDrawn();
+    void iconIsTheDrawnPicture();
 
 private:
     std::unique_ptr<Session> m_session;
 };
 
-void FrmLayout::elements_data()
+void MainWindowLayout::elements_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -83,7 +81,7 @@ void FrmLayout::elements_data()
     QTest::newRow("Ok") << "Ok" << QRect(136, 152, 65, 25) << "OK" << 9.75 << false << QColor();
 }
 
-void FrmLayout::elements()
+void MainWindowLayout::elements()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
@@ -107,9 +105,9 @@ void FrmLayout::elements()
         QCOMPARE(element->palette().color(QPalette::WindowText), textColour);
 }
 
-void FrmLayout::clientAreaIsFixed()
+void MainWindowLayout::clientAreaIsFixed()
 {
-    Frm& window = *m_session->window;
+    MainWindow& window = *m_session->window;
     QCOMPARE(window.centralWidget()->size(), QSize(347, 185));
     QCOMPARE(window.layout()->sizeConstraint(), QLayout::SetFixedSize);
     window.show();
@@ -121,7 +119,7 @@ void FrmLayout::clientAreaIsFixed()
     QCOMPARE(window.width(), 347);
 }
 
-void FrmLayout::titleBarHasCloseButtonOnly()
+void MainWindowLayout::titleBarHasCloseButtonOnly()
 {
     const Qt::WindowFlags flags = m_session->window->windowFlags();
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
@@ -132,7 +130,7 @@ void FrmLayout::titleBarHasCloseButtonOnly()
     QCOMPARE(m_session->window->windowTitle(), QStringLiteral("Kestrelon"));
 }
 
-void FrmLayout::menus()
+void MainWindowLayout::menus()
 {
     struct Item {
         const char* name;
@@ -177,7 +175,7 @@ void FrmLayout::menus()
     }
 }
 
-void FrmLayout::tabOrderSkipsLabelsAndHiddenOptions()
+void MainWindowLayout::tabOrderSkipsLabelsAndHiddenOptions()
 {
     Session& s = *m_session;
     s.writeQuiz(QStringLiteral("Orvandel.txt"), simpleQuiz("Trees;Bark;Leaf"));
@@ -209,20 +207,20 @@ void FrmLayout::tabOrderSkipsLabelsAndHiddenOptions()
     QCOMPARE(QApplication::focusWidget(), s.ok());
 }
 
-void FrmLayout::okIsNeitherDefaultNorCancel()
+void MainWindowLayout::okIsNeitherDefaultNorCancel()
 {
     QPushButton* ok = m_session->ok();
     QVERIFY(!ok->isDefault());
     QVERIFY(!ok->autoDefault());
 }
 
-void FrmLayout::answersAreOneExclusiveGroup()
+void MainWindowLayout::answersAreOneExclusiveGroup()
 {
     Session& s = *m_session;
-    s.window->setAnswerSelected(2, true);
-    s.window->setAnswerSelected(4, true);
+    s.window->setAnswerSelected(2);
+    s.window->setAnswerSelected(4);
     QCOMPARE(s.selectedAnswer(), 4);
-    s.window->setAnswerSelected(4, false);
+    s.window->setAnswerSelected(0);
     QCOMPARE(s.selectedAnswer(), 0);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
@@ -230,7 +228,7 @@ void FrmLayout::answersAreOneExclusiveGroup()
     QCOMPARE(s.selectedAnswer(), 3);
 }
 
-void FrmLayout::labelsWrapAndNeverGrow()
+void MainWindowLayout::labelsWrapAndNeverGrow()
 {
     Session& s = *m_session;
     const QString longQuestion =
@@ -241,46 +239,16 @@ void FrmLayout::labelsWrapAndNeverGrow()
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     QLabel* question = s.question();
     QVERIFY(question->wordWrap());
-    QCOMPARE(question->text(), longQuestion);
+    // More lines than the label holds: the rest gives way to an ellipsis, and the
+    // label keeps its size.
+    QVERIFY(question->text().endsWith(QChar(0x2026)));
+    QCOMPARE(question->toolTip(), longQuestion);
     QCOMPARE(question->size(), QSize(305, 41));
-    // More lines than the label holds: the rest is cut off, not made room for.
-    QVERIFY(question->heightForWidth(305) > 41);
     // Two lines of its own font fit.
     QVERIFY(2 * QFontMetrics(question->font()).height() <= 41);
 }
 
-void FrmLayout::cutTextShowsAsToolTip_data()
-{
-    QTest::addColumn<int>("option");  // 0: the question
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("cut");
-    QTest::newRow("short question") << 0 << " 1. What is the Symbol of Helium?" << false;
-    QTest::newRow("question of three lines")
-        << 0 << " 12. Which of the following long-winded descriptions names the one and only element whose "
-                "atomic number is exactly twelve, and why?" << true;
-    QTest::newRow("short option") << 2 << "He" << false;
-    QTest::newRow("option wider than its button")
-        << 3 << "The most common isotope of a very long-named element, by far" << true;
-    QTest::newRow("option with an ampersand") << 1 << "Salt & Pepper" << false;
-}
-
-// The layout cuts; the whole text stays one hover away.
-void FrmLayout::cutTextShowsAsToolTip()
-{
-    QFETCH(int, option);
-    QFETCH(QString, text);
-    QFETCH(bool, cut);
-    Session& s = *m_session;
-    QWidget* element = option == 0 ? static_cast<QWidget*>(s.question()) : s.answer(option);
-    if (option == 0)
-        s.window->setQuestion(toText(text));
-    else
-        s.window->setAnswerCaption(option, toText(text));
-    QCOMPARE(element->toolTip(), cut ? text : QString());
-    QCOMPARE(element->size(), option == 0 ? QSize(305, 41) : QSize(289, 17));
-}
-
-void FrmLayout::windowFontFallsBackToLiberationSans()
+void MainWindowLayout::windowFontFallsBackToLiberationSans()
 {
     if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")))
         QSKIP("the real MS Sans Serif is installed");
@@ -290,7 +258,7 @@ void FrmLayout::windowFontFallsBackToLiberationSans()
     }
 }
 
-void FrmLayout::logoTextUsesTheDisplayFace()
+void MainWindowLayout::logoTextUsesTheDisplayFace()
 {
     const QFontInfo info(m_session->element(QStringLiteral("LogoText"))->font());
     QVERIFY2(info.family().remove(u' ') == QStringLiteral("CabinSketch"), qPrintable(info.family()));
@@ -303,7 +271,7 @@ void FrmLayout::logoTextUsesTheDisplayFace()
         QVERIFY2(metrics.inFont(letter), qPrintable(QString(letter)));
 }
 
-void FrmLayout::logoIsDrawnAtItsOwnSizeAndClipped()
+void MainWindowLayout::logoIsDrawnAtItsOwnSizeAndClipped()
 {
     auto* logo = m_session->element<QFrame>(QStringLiteral("Logo"));
     const QImage bitmap(QStringLiteral(":/kestrelon/logo.bmp"));
@@ -323,7 +291,7 @@ void FrmLayout::logoIsDrawnAtItsOwnSizeAndClipped()
             != bitmap.pixelColor(logo->width() - 1 - inside.left(), logo->height() / 2 - inside.top()));
 }
 
-void FrmLayout::assetsHaveTheirFormats()
+void MainWindowLayout::assetsHaveTheirFormats()
 {
     QFile logo(QStringLiteral(":/kestrelon/logo.bmp"));
     QVERIFY(logo.open(QIODevice::ReadOnly));
@@ -335,33 +303,22 @@ void FrmLayout::assetsHaveTheirFormats()
     QCOMPARE(littleEndian(bmp, 28, 2), 24u);  // bits per pixel
     QCOMPARE(littleEndian(bmp, 30, 4), 0u);   // uncompressed
 
-    QFile icon(QStringLiteral(":/kestrelon/kestrelon.ico"));
-    QVERIFY(icon.open(QIODevice::ReadOnly));
-    const QByteArray ico = icon.readAll();
-    QCOMPARE(ico.size(), 1918);
-    QCOMPARE(littleEndian(ico, 4, 2), 1u);  // one image
-    QCOMPARE(quint8(ico.at(6)), quint8(16));
-    QCOMPARE(quint8(ico.at(7)), quint8(16));
-    QCOMPARE(littleEndian(ico, 22 + 14, 2), 24u);
 }
 
-void FrmLayout::iconLoadsAsDrawn()
+// The icon is the asset script's picture, which the toolkit scales to each size: a
+// round badge, transparent in the corners.
+void MainWindowLayout::iconIsTheDrawnPicture()
 {
-    QFile file(QStringLiteral(":/kestrelon/kestrelon.ico"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray ico = file.readAll();
-    const QImage image = m_session->window->windowIcon().pixmap(16, 16).toImage();
-    QCOMPARE(image.size(), QSize(16, 16));
-    // The pixels after the colour table: rows bottom-up, blue-green-red.
-    const int pixels = 22 + 40 + 256 * 4;
-    for (const QPoint& p : {QPoint(8, 8), QPoint(4, 6), QPoint(11, 9), QPoint(7, 2)}) {
-        const int at = pixels + (15 - p.y()) * 48 + p.x() * 3;
-        const QColor expected(quint8(ico.at(at + 2)), quint8(ico.at(at + 1)), quint8(ico.at(at)));
-        QCOMPARE(image.pixelColor(p).rgb(), expected.rgb());
-    }
-    // The corners lie outside the round badge and are transparent.
-    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    const QImage drawn(QStringLiteral(":/kestrelon/kestrelon.png"));
+    QCOMPARE(drawn.size(), QSize(128, 128));
+    const QIcon icon = m_session->window->windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
+    const QImage small = icon.pixmap(16, 16).toImage();
+    QCOMPARE(small.size(), QSize(16, 16));
+    QCOMPARE(small.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(small.pixelColor(8, 8).alpha(), 255);
+    QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
 }
 
-QTEST_MAIN(FrmLayout)
-#include "tst_frmlayout.moc"
+QTEST_MAIN(MainWindowLayout)
+#include "tst_mainwindowlayout.moc"

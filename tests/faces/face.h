@@ -1,0 +1,121 @@
+#pragma once
+// One face of the main window as the shared window cases see it: the user's acts on
+// its elements, what its elements show, and the platform's records. Each face's
+// test program adapts its window to this (tests/qt/qtface.cpp on the offscreen Qt
+// platform, tests/win32/win32face.cpp under Wine) and runs the same cases
+// (facecases.cpp) against it.
+
+#include "menus.h"
+#include "recordingplatform.h"
+#include "windowcommands.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrelon::test {
+
+// A key as the user presses it on the element that has the focus.
+enum class Key { Character, Return, KeypadEnter, Space, Escape };
+
+// The element with the focus: an option 1 to 4, kOkFocus, or kOtherFocus.
+inline constexpr int kOkFocus = 0;
+inline constexpr int kOtherFocus = -1;
+
+class Face {
+public:
+    virtual ~Face() = default;
+
+    // The platform's Open dialog, boxes and help viewer; the settings are the
+    // face's real store, kept apart per test.
+    virtual RecordingPlatform& records() = 0;
+    virtual Text programDir() const = 0;
+    // Writes a quiz file into the program's folder and returns its path.
+    virtual Text writeQuiz(const std::string& name, const std::string& bytes) = 0;
+    virtual void storeFilename(const Text& path) = 0;
+    virtual Text storedFilename() const = 0;
+    // The next run of the program: a new window on the same settings and folder.
+    virtual std::unique_ptr<Face> nextRun() = 0;
+
+    // Start-up; false when the program ended on the way.
+    virtual bool load() = 0;
+    // On screen and active, as the user first sees it.
+    virtual void show() = 0;
+    // The window is on screen.
+    virtual bool shown() const = 0;
+    // The close button of the title bar.
+    virtual void close() = 0;
+
+    virtual void clickOption(int option) = 0;
+    virtual void clickOk() = 0;
+    virtual void choose(menus::Item item) = 0;
+    // Gives the focus to an option (1 to 4) or OK (kOkFocus).
+    virtual void focus(int element) = 0;
+    // A key press and release on the element with the focus.
+    virtual void press(Key key, char16_t character = 0) = 0;
+
+    virtual Text title() const = 0;
+    virtual Text question() const = 0;
+    virtual Text questionToolTip() const = 0;
+    // Captions as the user reads them: an "&" that stands for itself shows once.
+    virtual Text optionCaption(int option) const = 0;
+    virtual Text optionToolTip(int option) const = 0;
+    // The element's own visibility, which holds before the window is shown.
+    virtual bool optionShown(int option) const = 0;
+    virtual bool letterShown(int option) const = 0;
+    virtual bool logoShown() const = 0;
+    virtual int selectedOption() const = 0;  // 0 for none
+    virtual int focused() const = 0;
+    virtual bool okEnabled() const = 0;
+    virtual Text menuCaption(menus::Menu menu) const = 0;
+    virtual Text itemCaption(menus::Item item) const = 0;
+    virtual Text itemToolTip(menus::Item item) const = 0;
+    virtual bool itemShown(menus::Item item) const = 0;
+    virtual bool itemChecked(menus::Item item) const = 0;
+
+    // The window as the commands draw it, to show a caption directly.
+    virtual QuizWindow& window() = 0;
+    virtual WindowCommands& commands() = 0;
+    const QuizSession& session() { return commands().session(); }
+    int answered() { return session().score().right() + session().score().wrong(); }
+};
+
+// Made by each face's test program.
+std::unique_ptr<Face> MakeFace();
+
+// A quiz file's bytes: the lines, each ended by CR LF.
+inline std::string QuizBytes(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// A quiz on the header record given ("Title;Category 1;..."), with five data lines
+// whose values are all different, one explanation template for every category and
+// `questions` questions in one block.
+inline std::string SimpleQuiz(const std::string& headerRecord, int questions = 3,
+                              const std::string& defaultCategory = "all")
+{
+    int columns = 0;
+    for (char c : headerRecord)
+        columns += c == ';';
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N",
+                                   "DEFAULT=" + defaultCategory, "DATA=OBJECT", headerRecord};
+    for (std::string subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"}) {
+        std::string line = subject;
+        std::string lower = subject;
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+        for (int k = 1; k <= columns; ++k)
+            line += ";" + lower + "-" + std::to_string(k);
+        lines.push_back(line);
+    }
+    lines.insert(lines.end(), {"", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS"});
+    lines.push_back((questions > 1 ? "1-" + std::to_string(questions) : std::string("1"))
+                    + " What is the [CAT] of [OBJ]?");
+    lines.push_back("SCORES");
+    return QuizBytes(lines);
+}
+
+}  // namespace kestrelon::test

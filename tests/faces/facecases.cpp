@@ -1,0 +1,583 @@
+// The main window's behaviour, once for both faces: whole sessions, the keys, the
+// menus and the captions, each run against the face its test program adapts.
+
+#include "about.h"
+#include "captionpolicy.h"
+#include "face.h"
+#include "namedcases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrelon::test {
+namespace {
+
+const Text kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
+const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
+
+std::string Show(const Text& text) { return ToUtf8(text); }
+
+class FaceTest : public testing::Test {
+protected:
+    std::unique_ptr<Face> face = MakeFace();
+
+    // The sample-like quiz beside the program, loaded and on screen.
+    void start(const std::string& header = "Trees;Bark;Leaf", int questions = 3, const std::string& defaultName = "all")
+    {
+        face->writeQuiz("Orvandel.txt", SimpleQuiz(header, questions, defaultName));
+        ASSERT_TRUE(face->load());
+        face->show();
+    }
+    int right() { return face->session().correctOption(); }
+    // The window on screen with the first question asked, as the user sees it.
+    void firstQuestion()
+    {
+        start("Trees;Bark;Leaf", 5);
+        face->clickOk();
+        ASSERT_EQ(face->session().questionNumber(), 1);
+        ASSERT_TRUE(face->optionShown(1));
+        ASSERT_FALSE(face->okEnabled());
+    }
+};
+
+// --- Whole sessions ---------------------------------------------------------------
+
+using FaceSession = FaceTest;
+
+TEST_F(FaceSession, StartsWithTheQuizBesideTheProgram)
+{
+    start();
+    EXPECT_TRUE(face->shown());
+    EXPECT_EQ(face->title(), u"Trees");
+    EXPECT_EQ(face->question(), kIntro);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_FALSE(face->optionShown(i));
+        EXPECT_FALSE(face->letterShown(i));
+    }
+    EXPECT_TRUE(face->logoShown());
+    EXPECT_TRUE(face->okEnabled());
+    EXPECT_EQ(face->focused(), kOkFocus);
+    EXPECT_TRUE(face->records().dialogs.empty());
+    // Falling back on the quiz beside the program is not remembered.
+    EXPECT_EQ(face->storedFilename(), u"");
+}
+
+struct FirstRunCase {
+    const char* name;
+    bool choose;
+};
+
+class FaceFirstRun : public FaceTest, public testing::WithParamInterface<FirstRunCase> {};
+
+// Start-up finds no quiz: the Open dialog comes before the window.
+TEST_P(FaceFirstRun, AsksBeforeTheWindowShows)
+{
+    const Text quiz = face->writeQuiz("trees.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    if (GetParam().choose)
+        face->records().dialogReplies.push_back(quiz);
+    bool shownDuringBox = true;
+    face->records().onMessage = [&](const RecordingPlatform::Message&) { shownDuringBox = face->shown(); };
+
+    EXPECT_EQ(face->load(), GetParam().choose);
+    EXPECT_FALSE(face->shown());
+    ASSERT_EQ(face->records().dialogs.size(), 1u);
+    EXPECT_EQ(face->records().dialogs[0].title, u"Select Quiz File");
+    EXPECT_EQ(face->records().dialogs[0].filter, u"Quiz Files (*.txt)|*.txt");
+    EXPECT_EQ(face->records().dialogs[0].directory, face->programDir());
+    if (GetParam().choose) {
+        // The window opens on the first question, and the choice is remembered.
+        EXPECT_TRUE(face->records().messages.empty());
+        EXPECT_TRUE(face->question().starts_with(u" 1. What is the ")) << Show(face->question());
+        EXPECT_TRUE(face->optionShown(1));
+        EXPECT_FALSE(face->logoShown());
+        EXPECT_FALSE(face->okEnabled());
+        EXPECT_EQ(face->storedFilename(), quiz);
+        EXPECT_EQ(face->commands().filename(), quiz);
+    } else {
+        ASSERT_EQ(face->records().messages.size(), 1u);
+        EXPECT_EQ(face->records().messages[0].text, kMustSelect);
+        EXPECT_EQ(face->records().messages[0].icon, MessageIcon::Warning);
+        EXPECT_FALSE(shownDuringBox);
+        EXPECT_TRUE(face->commands().ended());
+        EXPECT_EQ(face->storedFilename(), u"");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FaceFirstRun,
+                         testing::Values(FirstRunCase{"QuizChosen", true}, FirstRunCase{"Cancelled", false}),
+                         CaseName());
+
+TEST_F(FaceSession, RemembersTheFileBetweenRuns)
+{
+    start();
+    const Text chosen = face->writeQuiz("birds.txt", SimpleQuiz("Birds;Song;Wing"));
+    face->records().dialogReplies.push_back(chosen);
+    face->choose(menus::Item::Open);
+    EXPECT_EQ(face->storedFilename(), chosen);
+
+    const auto again = face->nextRun();
+    ASSERT_TRUE(again->load());
+    EXPECT_EQ(again->commands().filename(), chosen);
+    EXPECT_EQ(again->title(), u"Birds");
+}
+
+// A whole pass with the mouse and the keys: a right answer, a wrong one explained
+// while its question still shows, the score line, and the next pass.
+TEST_F(FaceSession, PassToTheScoreAndOnAgain)
+{
+    start("Trees;Bark;Leaf", 3);
+    Text behindTheBox;
+    face->records().onMessage = [&](const RecordingPlatform::Message&) { behindTheBox = face->question(); };
+
+    face->clickOk();
+    EXPECT_EQ(face->session().questionNumber(), 1);
+    EXPECT_TRUE(face->question().starts_with(u" 1. What is the ")) << Show(face->question());
+    // Right, with the mouse.
+    face->clickOption(right());
+    EXPECT_TRUE(face->okEnabled());
+    face->clickOk();
+    EXPECT_EQ(face->session().score().right(), 1);
+
+    // Wrong, with the keys.
+    const Text second = face->question();
+    const int wrong = right() % 4 + 1;
+    ASSERT_GE(face->focused(), 1);
+    face->press(Key::Character, static_cast<char16_t>(u'a' + wrong - 1));
+    EXPECT_EQ(face->selectedOption(), wrong);
+    face->press(Key::Return);
+    EXPECT_EQ(face->session().score().wrong(), 1);
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].icon, MessageIcon::None);
+    EXPECT_TRUE(face->records().messages[0].text.starts_with(u"The ")) << Show(face->records().messages[0].text);
+    EXPECT_EQ(behindTheBox, second);
+    face->records().onMessage = nullptr;
+
+    // Right again; then the score line in place of the options.
+    face->clickOption(right());
+    face->clickOk();
+    EXPECT_EQ(face->question(), u" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(face->optionShown(i));
+    EXPECT_TRUE(face->logoShown());
+    EXPECT_TRUE(face->okEnabled());
+
+    // Reset Score changes nothing on screen; the next OK starts again from the top.
+    face->choose(menus::Item::ResetScore);
+    EXPECT_EQ(face->question(), u" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
+    face->clickOk();
+    EXPECT_EQ(face->session().questionNumber(), 1);
+    EXPECT_EQ(face->answered(), 0);
+}
+
+TEST_F(FaceSession, InvalidFileFallsBackOnThePreviousOne)
+{
+    const Text good = face->writeQuiz("trees.txt", SimpleQuiz("Trees;Bark;Leaf", 3));
+    face->storeFilename(good);
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->clickOk();
+    face->clickOption(right());
+    face->clickOk();
+    ASSERT_EQ(face->answered(), 1);
+
+    face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", QuizBytes({"not a quiz at all"})));
+    face->choose(menus::Item::Open);
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].text, u"Not a valid quiz file");
+    EXPECT_EQ(face->records().messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(face->records().messages[0].detail,
+              u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines)");
+    // The previous quiz again from its first question, counts at 0, nothing forgotten.
+    EXPECT_EQ(face->title(), u"Trees");
+    EXPECT_EQ(face->session().questionNumber(), 1);
+    EXPECT_EQ(face->answered(), 0);
+    EXPECT_EQ(face->commands().filename(), good);
+    EXPECT_EQ(face->storedFilename(), good);
+    EXPECT_TRUE(face->shown());
+}
+
+TEST_F(FaceSession, OpenCancelledChangesNothing)
+{
+    start();
+    face->clickOk();
+    face->clickOption(2);
+    const Text question = face->question();
+    face->choose(menus::Item::Open);
+    EXPECT_EQ(face->records().dialogs.size(), 1u);
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_EQ(face->question(), question);
+    EXPECT_EQ(face->selectedOption(), 2);
+    EXPECT_TRUE(face->okEnabled());
+    EXPECT_TRUE(face->itemChecked(menus::Item::All));
+}
+
+TEST_F(FaceSession, BrokenFileWithoutAPreviousOneEnds)
+{
+    face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", QuizBytes({"KESTRELON=VER10"})));
+    EXPECT_FALSE(face->load());
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].text,
+              u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting");
+    EXPECT_EQ(face->records().messages[0].icon, MessageIcon::None);
+    EXPECT_FALSE(face->shown());
+}
+
+TEST_F(FaceSession, HelpTopicsAndAbout)
+{
+    start();
+    face->choose(menus::Item::HelpTopics);
+    ASSERT_EQ(face->records().helpCalls.size(), 1u);
+    EXPECT_EQ(face->records().helpCalls[0].file, AddBackslash(face->programDir()) + u"QuizHelp.chm>Main");
+    EXPECT_EQ(face->records().helpCalls[0].command, 0);
+    EXPECT_EQ(face->records().helpCalls[0].data, 0);
+    EXPECT_TRUE(face->records().messages.empty());
+
+    face->choose(menus::Item::About);
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].text, AboutText(ThisApplication()));
+    EXPECT_EQ(face->records().messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(face->question(), kIntro);
+}
+
+struct EndCase {
+    const char* name;
+    bool closeButton;
+};
+
+class FaceEnd : public FaceTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(FaceEnd, EndsTheProgramWithoutAWord)
+{
+    start();
+    face->clickOk();
+    if (GetParam().closeButton)
+        face->close();
+    else
+        face->choose(menus::Item::Exit);
+    EXPECT_FALSE(face->shown());
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_EQ(face->answered(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FaceEnd,
+                         testing::Values(EndCase{"ExitItem", false}, EndCase{"CloseButton", true}), CaseName());
+
+// --- Keys -------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    int focus;  // an option 1 to 4, or kOkFocus
+    Key key;
+    char16_t character;
+    int selected;  // afterwards; option 1 is selected before
+    int okRuns;
+};
+
+class FaceKeys : public FaceTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(FaceKeys, ActAsTheKeyRuleSays)
+{
+    const KeyCase& c = GetParam();
+    firstQuestion();
+    face->clickOption(1);
+    ASSERT_EQ(face->selectedOption(), 1);
+    ASSERT_TRUE(face->okEnabled());
+    face->focus(c.focus);
+    ASSERT_EQ(face->focused(), c.focus);
+    face->press(c.key, c.character);
+    EXPECT_EQ(face->answered(), c.okRuns);
+    if (c.okRuns == 0) {
+        EXPECT_EQ(face->selectedOption(), c.selected);
+        EXPECT_TRUE(face->okEnabled());
+        EXPECT_EQ(face->session().questionNumber(), 1);
+    } else {
+        // OK ran once: the next question, nothing selected, OK waiting for a choice.
+        EXPECT_EQ(face->session().questionNumber(), 2);
+        EXPECT_EQ(face->selectedOption(), 0);
+        EXPECT_FALSE(face->okEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FaceKeys, testing::Values(
+    KeyCase{"aOnAnOption", 2, Key::Character, u'a', 1, 0},
+    KeyCase{"bOnAnOption", 2, Key::Character, u'b', 2, 0},
+    KeyCase{"CapitalBOnAnOption", 2, Key::Character, u'B', 2, 0},
+    KeyCase{"cOnAnotherOption", 4, Key::Character, u'c', 3, 0},
+    KeyCase{"CapitalDOnOk", kOkFocus, Key::Character, u'D', 4, 0},
+    KeyCase{"bOnOk", kOkFocus, Key::Character, u'b', 2, 0},
+    KeyCase{"eDoesNothing", 2, Key::Character, u'e', 1, 0},
+    KeyCase{"CapitalEOnOkDoesNothing", kOkFocus, Key::Character, u'E', 1, 0},
+    KeyCase{"EscapeDoesNothing", kOkFocus, Key::Escape, 0, 1, 0},
+    // The space bar presses the button it is on, as everywhere.
+    KeyCase{"SpaceOnAnOptionSelectsIt", 3, Key::Space, 0, 3, 0},
+    KeyCase{"ReturnOnAnOption", 2, Key::Return, 0, 1, 1},
+    KeyCase{"KeypadEnterOnAnOption", 3, Key::KeypadEnter, 0, 1, 1},
+    KeyCase{"ReturnOnOk", kOkFocus, Key::Return, 0, 1, 1},
+    KeyCase{"KeypadEnterOnOk", kOkFocus, Key::KeypadEnter, 0, 1, 1}),
+    CaseName());
+
+struct FocusCase {
+    const char* name;
+    int from;  // the element with the focus before: an option or kOkFocus
+    char16_t letter;
+    int option;
+};
+
+class FaceFocus : public FaceTest, public testing::WithParamInterface<FocusCase> {};
+
+// The focus frame, and what a screen reader names, is on the option just chosen.
+TEST_P(FaceFocus, FollowsTheOptionALetterSelects)
+{
+    const FocusCase& c = GetParam();
+    firstQuestion();
+    face->focus(c.from);
+    face->press(Key::Character, c.letter);
+    EXPECT_EQ(face->selectedOption(), c.option);
+    EXPECT_EQ(face->focused(), c.option);
+    EXPECT_TRUE(face->okEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, FaceFocus, testing::Values(
+    FocusCase{"bFromOptionA", 1, u'b', 2},
+    FocusCase{"CapitalDFromOptionB", 2, u'D', 4},
+    FocusCase{"aFromOk", kOkFocus, u'a', 1}),
+    CaseName());
+
+using FaceEnter = FaceTest;
+
+TEST_F(FaceEnter, ReturnWithNothingSelectedCountsWrongAndExplains)
+{
+    firstQuestion();
+    face->focus(2);
+    face->press(Key::Return);
+    EXPECT_EQ(face->session().score().wrong(), 1);
+    EXPECT_EQ(face->session().score().right(), 0);
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_TRUE(face->records().messages[0].text.starts_with(u"The "));
+    EXPECT_EQ(face->records().messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(face->session().questionNumber(), 2);
+}
+
+struct PressCase {
+    const char* name;
+    Key key;  // Key::Character stands for a mouse click
+};
+
+class FaceOkPress : public FaceTest, public testing::WithParamInterface<PressCase> {};
+
+// Run twice, OK would score question 1 and ask question 2.
+TEST_P(FaceOkPress, RunsOkOnce)
+{
+    start();
+    // On the introduction the options are hidden, and OK is enabled and has the focus.
+    ASSERT_EQ(face->focused(), kOkFocus);
+    ASSERT_EQ(face->session().questionNumber(), 0);
+    if (GetParam().key == Key::Character)
+        face->clickOk();
+    else
+        face->press(GetParam().key);
+    EXPECT_EQ(face->session().questionNumber(), 1);
+    EXPECT_EQ(face->answered(), 0);
+    EXPECT_TRUE(face->records().messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, FaceOkPress, testing::Values(
+    PressCase{"Return", Key::Return}, PressCase{"KeypadEnter", Key::KeypadEnter}, PressCase{"SpaceBar", Key::Space},
+    PressCase{"MouseClick", Key::Character}),
+    CaseName());
+
+// --- Menus ------------------------------------------------------------------------
+
+using FaceMenus = FaceTest;
+
+TEST_F(FaceMenus, AtCreation)
+{
+    for (const auto& entry : menus::kMenus)
+        EXPECT_EQ(face->menuCaption(entry.menu), Text(entry.caption)) << entry.name;
+    for (const auto& entry : menus::kItems) {
+        EXPECT_EQ(face->itemShown(entry.item), entry.visibleAtStart) << entry.name;
+        EXPECT_FALSE(face->itemChecked(entry.item)) << entry.name;
+        if (entry.kind == menus::Kind::Command && entry.visibleAtStart)
+            EXPECT_EQ(face->itemCaption(entry.item), Text(entry.caption)) << entry.name;
+    }
+}
+
+struct HeaderCase {
+    const char* name;
+    const char* record;
+    const char* defaultName;
+    std::vector<Text> captions;  // of the ten items, empty for a hidden one
+    bool allShown;
+    bool separatorShown;
+    int checked;  // 0: All, else the category item
+};
+
+class FaceCategoryItems : public FaceTest, public testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(FaceCategoryItems, FollowTheQuizHeader)
+{
+    const HeaderCase& c = GetParam();
+    start(c.record, 3, c.defaultName);
+    for (int k = 1; k <= 10; ++k) {
+        const Text caption = k <= static_cast<int>(c.captions.size()) ? c.captions[k - 1] : Text();
+        EXPECT_EQ(face->itemShown(menus::category(k)), !caption.empty()) << k;
+        if (!caption.empty())
+            EXPECT_EQ(face->itemCaption(menus::category(k)), caption) << k;
+        EXPECT_EQ(face->itemChecked(menus::category(k)), k == c.checked) << k;
+    }
+    EXPECT_EQ(face->itemShown(menus::Item::All), c.allShown);
+    if (c.allShown)
+        EXPECT_EQ(face->itemChecked(menus::Item::All), c.checked == 0);
+    EXPECT_EQ(face->itemShown(menus::Item::SepCategory), c.separatorShown);
+    EXPECT_TRUE(face->itemShown(menus::Item::Exit));
+    EXPECT_EQ(face->title(), u"Trees");
+}
+
+std::vector<Text> TenNames()
+{
+    std::vector<Text> names;
+    for (int k = 1; k <= 10; ++k)
+        names.push_back(u"C" + DecimalText(k));
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, FaceCategoryItems, testing::Values(
+    HeaderCase{"NoCategories", "Trees", "all", {}, false, false, 0},
+    HeaderCase{"OneCategory", "Trees;Bark", "Bark", {u"Bark"}, false, true, 1},
+    HeaderCase{"ThreeCategories", "Trees;Bark;Leaf;Fruit", "all", {u"Bark", u"Leaf", u"Fruit"}, true, true, 0},
+    HeaderCase{"DefaultNamesTheThird", "Trees;Bark;Leaf;Fruit", "Fruit", {u"Bark", u"Leaf", u"Fruit"}, true, true, 3},
+    // Nothing chosen counts as all: the mark goes on All.
+    HeaderCase{"DefaultNamesNone", "Trees;Bark;Leaf;Fruit", " Fruit", {u"Bark", u"Leaf", u"Fruit"}, true, true, 0},
+    HeaderCase{"TenCategories", "Trees;C1;C2;C3;C4;C5;C6;C7;C8;C9;C10", "C10", TenNames(), true, true, 10},
+    HeaderCase{"AnEleventhIsIgnored", "Trees;C1;C2;C3;C4;C5;C6;C7;C8;C9;C10;C11", "all", TenNames(), true, true, 0},
+    HeaderCase{"Gap", "Trees;Bark;;Fruit", "all", {u"Bark", u"", u"Fruit"}, true, true, 0},
+    // Shown as written: no "&" becomes an access key.
+    HeaderCase{"AmpersandShownAsItself", "Trees;Nuts & Seeds;Leaf", "Nuts & Seeds", {u"Nuts & Seeds", u"Leaf"}, true,
+               true, 1}),
+    CaseName());
+
+TEST_F(FaceMenus, CategoryCommandsMoveTheCheckMark)
+{
+    start("Trees;Bark;Leaf;Fruit", 3);
+    face->choose(menus::category(2));
+    EXPECT_FALSE(face->itemChecked(menus::Item::All));
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(face->itemChecked(menus::category(k)), k == 2) << k;
+    EXPECT_TRUE(face->question().starts_with(u" 1. What is the Leaf of ")) << Show(face->question());
+
+    // Choosing the checked item again keeps it checked.
+    face->choose(menus::category(2));
+    EXPECT_TRUE(face->itemChecked(menus::category(2)));
+
+    face->choose(menus::Item::All);
+    EXPECT_TRUE(face->itemChecked(menus::Item::All));
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_FALSE(face->itemChecked(menus::category(k))) << k;
+}
+
+TEST_F(FaceMenus, OpenShowsTheItemsOfTheNewQuizOnly)
+{
+    start("Trees;C1;C2;C3;C4;C5;C6;C7;C8;C9;C10");
+    EXPECT_TRUE(face->itemChecked(menus::Item::All));
+
+    face->records().dialogReplies.push_back(face->writeQuiz("one.txt", SimpleQuiz("Shrubs;Height", 3, "all")));
+    face->choose(menus::Item::Open);
+    EXPECT_EQ(face->title(), u"Shrubs");
+    EXPECT_TRUE(face->itemShown(menus::category(1)));
+    EXPECT_EQ(face->itemCaption(menus::category(1)), u"Height");
+    for (int k = 2; k <= 10; ++k)
+        EXPECT_FALSE(face->itemShown(menus::category(k))) << k;
+    EXPECT_FALSE(face->itemShown(menus::Item::All));
+    // After an Open the All item carries no check mark, whatever the file's default.
+    EXPECT_FALSE(face->itemChecked(menus::Item::All));
+    EXPECT_TRUE(face->itemShown(menus::Item::SepCategory));
+}
+
+// --- Captions ---------------------------------------------------------------------
+
+struct CaptionCase {
+    const char* name;
+    int option;  // 0: the question
+    const char16_t* text;
+    bool cut;
+};
+
+class FaceCaptions : public FaceTest, public testing::WithParamInterface<CaptionCase> {};
+
+// What does not fit ends in an ellipsis at a word boundary; the whole text stays one
+// hover away.
+TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
+{
+    const CaptionCase& c = GetParam();
+    start();
+    face->clickOk();
+    const Text text = c.text;
+    if (c.option == 0)
+        face->window().setQuestion(text);
+    else
+        face->window().setAnswerCaption(c.option, text);
+    const Text shown = c.option == 0 ? face->question() : face->optionCaption(c.option);
+    const Text tip = c.option == 0 ? face->questionToolTip() : face->optionToolTip(c.option);
+    if (!c.cut) {
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(tip, u"");
+        return;
+    }
+    EXPECT_EQ(tip, text);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.back(), captions::kEllipsis) << Show(shown);
+    const Text start = shown.substr(0, shown.size() - 1);
+    EXPECT_TRUE(text.starts_with(start)) << Show(shown);
+    EXPECT_EQ(text.at(start.size()), u' ') << Show(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FaceCaptions, testing::Values(
+    CaptionCase{"ShortQuestion", 0, u" 1. What is the Symbol of Helium?", false},
+    CaptionCase{"QuestionOfFourLines", 0,
+                u" 12. Which of the following long-winded descriptions names the one and only element whose atomic "
+                u"number is exactly twelve, and why would anyone ever ask it in such a long way?",
+                true},
+    CaptionCase{"ShortOption", 2, u"He", false},
+    CaptionCase{"OptionWiderThanItsButton", 3,
+                u"The most common isotope of a very long-named element, by far the most common", true},
+    CaptionCase{"OptionWithAnAmpersand", 1, u"Salt & Pepper", false}),
+    CaseName());
+
+// Fields of thousands of characters: every element shows what it can, the tool tip
+// the rest up to its limit, and the whole name still chooses its category.
+TEST_F(FaceCaptions, HugeFieldsAreCutWithTheWholeInTheToolTip)
+{
+    const std::string name(15000, 'n');
+    const std::string value(20000, 'v');
+    const std::string title(12000, 't');
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "DATA=OBJECT", title + ";" + name};
+    for (const char* subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
+        lines.push_back(std::string(subject) + ";" + subject + value);
+    lines.insert(lines.end(), {"", "ANSWER", "[ANS]", "QUESTIONS", "1-3 What is the [CAT] of [OBJ]?", "SCORES"});
+    face->writeQuiz("Orvandel.txt", QuizBytes(lines));
+    ASSERT_TRUE(face->load());
+    face->show();
+
+    const Text item = face->itemCaption(menus::category(1));
+    EXPECT_LE(item.size(), captions::kMenuChars + 1);
+    EXPECT_EQ(item.back(), captions::kEllipsis);
+    EXPECT_EQ(face->itemToolTip(menus::category(1)).size(), captions::kToolTipChars + 1);
+    EXPECT_LE(face->title().size(), captions::kTitleChars + 1);
+
+    face->choose(menus::category(1));
+    EXPECT_TRUE(face->itemChecked(menus::category(1)));
+    EXPECT_EQ(face->session().category(), 1);
+    EXPECT_LE(face->question().size(), captions::kQuestionChars + 1);
+    EXPECT_EQ(face->question().back(), captions::kEllipsis);
+    EXPECT_EQ(face->questionToolTip().size(), captions::kToolTipChars + 1);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_LE(face->optionCaption(i).size(), captions::kAnswerChars + 1) << i;
+        EXPECT_EQ(face->optionCaption(i).back(), captions::kEllipsis) << i;
+        EXPECT_NE(face->optionToolTip(i).find(Text(200, u'v')), Text::npos) << i;
+    }
+}
+
+}  // namespace
+}  // namespace kestrelon::test

@@ -1,0 +1,164 @@
+// The Qt window as the shared window cases see it, on the offscreen platform: acts
+// as the toolkit's own mouse and key events, what the widgets and actions show read
+// back from them. The program runs the shared cases under GoogleTest.
+
+#include "mainwindowsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace kestrelon::test {
+namespace {
+
+Text Unescaped(QString text)
+{
+    return toText(text.replace(QStringLiteral("&&"), QStringLiteral("&")));
+}
+
+class QtFace : public Face {
+public:
+    explicit QtFace(std::shared_ptr<Place> place = std::make_shared<Place>()) : m_session(std::move(place)) {}
+
+    RecordingPlatform& records() override { return m_session.platform->record; }
+    Text programDir() const override { return toText(m_session.programDir()); }
+    Text writeQuiz(const std::string& name, const std::string& bytes) override
+    {
+        return toText(m_session.writeQuiz(QString::fromStdString(name), QByteArray::fromStdString(bytes)));
+    }
+    void storeFilename(const Text& path) override { m_session.storeFilename(toQString(path)); }
+    Text storedFilename() const override { return toText(m_session.storedFilename()); }
+    std::unique_ptr<Face> nextRun() override { return std::make_unique<QtFace>(m_session.place()); }
+
+    bool load() override { return m_session.window->load(); }
+    void show() override
+    {
+        m_session.window->show();
+        QTest::qWaitForWindowActive(m_session.window.get());
+    }
+    bool shown() const override { return m_session.window->isVisible(); }
+    void close() override { m_session.window->close(); }
+
+    void clickOption(int option) override { click(m_session.answer(option)); }
+    void clickOk() override { click(m_session.ok()); }
+    void choose(menus::Item item) override { action(item)->trigger(); }
+    void focus(int element) override
+    {
+        QWidget* target = element == kOkFocus ? static_cast<QWidget*>(m_session.ok()) : m_session.answer(element);
+        target->setFocus(Qt::TabFocusReason);
+    }
+    void press(Key key, char16_t character) override
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = m_session.window.get();
+        Qt::Key code = Qt::Key_unknown;
+        QString text;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        switch (key) {
+        case Key::Character: {
+            const QChar upper = QChar(character).toUpper();
+            code = upper.isLetterOrNumber() ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+            text = QChar(character);
+            break;
+        }
+        case Key::Return:
+            code = Qt::Key_Return;
+            text = QStringLiteral("\r");
+            break;
+        case Key::KeypadEnter:
+            code = Qt::Key_Enter;
+            text = QStringLiteral("\r");
+            modifiers = Qt::KeypadModifier;
+            break;
+        case Key::Space:
+            code = Qt::Key_Space;
+            text = QStringLiteral(" ");
+            break;
+        case Key::Escape:
+            code = Qt::Key_Escape;
+            text = QStringLiteral("\x1b");
+            break;
+        }
+        QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
+        if (QApplication::focusWidget() == target)
+            QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
+    }
+
+    Text title() const override { return toText(m_session.window->windowTitle()); }
+    Text question() const override { return toText(m_session.question()->text()); }
+    Text questionToolTip() const override { return toText(m_session.question()->toolTip()); }
+    Text optionCaption(int option) const override { return Unescaped(m_session.answer(option)->text()); }
+    Text optionToolTip(int option) const override { return toText(m_session.answer(option)->toolTip()); }
+    bool optionShown(int option) const override { return !m_session.answer(option)->isHidden(); }
+    bool letterShown(int option) const override
+    {
+        return !m_session.element(QStringLiteral("Label1(%1)").arg(option))->isHidden();
+    }
+    bool logoShown() const override { return !m_session.element(QStringLiteral("Logo"))->isHidden(); }
+    int selectedOption() const override { return m_session.selectedAnswer(); }
+    int focused() const override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == m_session.ok())
+            return kOkFocus;
+        for (int i = 1; i <= 4; ++i)
+            if (focus == m_session.answer(i))
+                return i;
+        return kOtherFocus;
+    }
+    bool okEnabled() const override { return m_session.ok()->isEnabled(); }
+    Text menuCaption(menus::Menu menu) const override
+    {
+        const auto& name = menus::kMenus[static_cast<std::size_t>(menu)].name;
+        return toText(m_session.element<QMenu>(QLatin1String(name.data(), qsizetype(name.size())))->title());
+    }
+    Text itemCaption(menus::Item item) const override { return Unescaped(action(item)->text()); }
+    // The item's own tool tip: QAction makes one of its text when it has none.
+    Text itemToolTip(menus::Item item) const override
+    {
+        const QAction* found = action(item);
+        const Text tip = toText(found->toolTip());
+        return tip == Unescaped(found->text()) ? Text() : tip;
+    }
+    bool itemShown(menus::Item item) const override { return action(item)->isVisible(); }
+    bool itemChecked(menus::Item item) const override { return action(item)->isChecked(); }
+
+    QuizWindow& window() override { return *m_session.window; }
+    WindowCommands& commands() override { return m_session.window->commands(); }
+
+private:
+    QAction* action(menus::Item item) const
+    {
+        return m_session.action(QLatin1String(menus::entry(item).name.data(), qsizetype(menus::entry(item).name.size())));
+    }
+
+    // The mouse where the window is on screen; the button's own click before.
+    void click(QAbstractButton* button)
+    {
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, 8));
+        else
+            button->click();
+    }
+
+    Session m_session;
+};
+
+}  // namespace
+
+std::unique_ptr<Face> MakeFace()
+{
+    return std::make_unique<QtFace>();
+}
+
+}  // namespace kestrelon::test
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
