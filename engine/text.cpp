@@ -196,31 +196,37 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
+Utf8Step ReadUtf8(const unsigned char* bytes, std::size_t size)
+{
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80)
+        return {lead, 1, true};
+    const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || static_cast<std::size_t>(extra) >= size)
+        return {0xFFFD, 1, false};
+    char32_t c = extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char next = bytes[k];
+        if ((next & 0xC0) != 0x80)
+            return {0xFFFD, 1, false};
+        c = (c << 6) | (next & 0x3F);
+    }
+    // An overlong form would smuggle in a character that the bytes do not show.
+    static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return {0xFFFD, 1, false};
+    return {c, static_cast<std::size_t>(extra) + 1, true};
+}
+
 Text FromUtf8(std::string_view utf8)
 {
     Text out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                  : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F)
-                                                                               : (lead & 0x07);
-        bool valid = extra >= 0 && i + extra < utf8.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        // An overlong form would smuggle in a character that the bytes do not show.
-        static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
-        if (!valid || c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        i += extra + 1;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Step step = ReadUtf8(bytes + i, utf8.size() - i);
+        i += step.length;
+        char32_t c = step.character;
         if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));

@@ -75,6 +75,16 @@ Text DecimalText(long long value);
 // Plain ASCII text (the fixed texts of the program) as Text.
 Text FromAscii(std::string_view ascii);
 
+// One step of reading UTF-8: the character that starts at bytes[0] and the bytes it
+// takes. A sequence that is not whole, in its shortest form and a character is not
+// valid, and takes its first byte only. Precondition: size > 0.
+struct Utf8Step {
+    char32_t character;
+    std::size_t length;
+    bool valid;
+};
+Utf8Step ReadUtf8(const unsigned char* bytes, std::size_t size);
+
 // Conversions at the edges: file-system paths and UTF-8 for the outside world.
 // A path that cannot be represented gives nothing.
 std::optional<std::filesystem::path> ToPath(const Text& text);

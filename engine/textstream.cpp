@@ -85,31 +85,17 @@ std::string Encode(TextView text, TextEncoding encoding)
 
 std::size_t CompactUtf8(char* bytes, std::size_t size)
 {
-    // As FromUtf8 reads them: a sequence that is not whole, shortest and a
-    // character is one U+FFFD for its first byte, and reading goes on at the next.
-    static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    // As FromUtf8 reads them: a broken sequence is one U+FFFD for its first byte,
+    // and reading goes on at the next.
     std::size_t out = 0;
-    std::size_t i = 0;
-    while (i < size) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            bytes[out++] = bytes[i++];
-            continue;
-        }
-        const int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t c = extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = extra > 0 && i + static_cast<std::size_t>(extra) < size;
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid || c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD) {
+    for (std::size_t i = 0; i < size;) {
+        const Utf8Step step = ReadUtf8(reinterpret_cast<const unsigned char*>(bytes) + i, size - i);
+        if (!step.valid || step.character == 0xFFFD) {
             bytes[out++] = '\xFF';
-            i += valid && c == 0xFFFD ? 3 : 1;
+            i += step.length;
             continue;
         }
-        for (int k = 0; k <= extra; ++k)
+        for (std::size_t k = 0; k < step.length; ++k)
             bytes[out++] = bytes[i++];
     }
     return out;
@@ -308,17 +294,6 @@ bool TextStream::tooLong(std::string_view line)
 Text TextStream::ReadLine()
 {
     return Decode(ReadLineBytes(), m_file->encoding);
-}
-
-void TextStream::ReadLine(Text& line)
-{
-    const std::string_view bytes = ReadLineBytes();
-    if (m_file->encoding == TextEncoding::Utf8) {
-        line = FromUtf8(bytes);
-        return;
-    }
-    line.resize(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), line.begin(), [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
 }
 
 void TextStream::CheckRest()

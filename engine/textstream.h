@@ -1,5 +1,5 @@
 #pragma once
-// Forward-only, line-by-line reading of a quiz file. A file that starts with the
+// Line-by-line reading of a quiz file. A file that starts with the
 // UTF-8 byte-order mark, or whose bytes are all valid UTF-8 with at least one
 // multi-byte sequence, is read as UTF-8 (the mark is dropped); any other file as
 // Windows-1252, one byte one character, as quiz files always were.
@@ -27,7 +27,7 @@ enum class TextEncoding { Windows1252, Utf8 };
 // and memory in proportion to the limit, not to the file.
 inline constexpr std::size_t kMaxLineChars = 32767;
 // The largest quiz the format allows, 32,767 data lines, fits with lines of a
-// thousand characters; the sample quiz is 60 KB.
+// thousand characters.
 inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{32} << 20;
 
 enum class StreamLimit {
@@ -100,8 +100,6 @@ public:
 
     // The next line without its break. Precondition: !AtEndOfStream().
     Text ReadLine();
-    // The same into line, reusing its storage.
-    void ReadLine(Text& line);
     // The next line as the file's bytes (see bytes()); empty when it is too long.
     // Inline: the data lines of the largest quiz are read in a loop of this.
     std::string_view ReadLineBytes()
@@ -185,7 +183,6 @@ public:
     void feed(const char* bytes, std::size_t count);
     bool isUtf8() const { return isValid() && m_multiByte; }
     bool isValid() const { return m_valid && m_remaining == 0; }
-    bool stillPossible() const { return m_valid; }
 
 private:
     bool m_valid = true;

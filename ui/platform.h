@@ -1,7 +1,8 @@
 #pragma once
 // The platform services that the window's commands need besides the window's own
-// elements. The Qt window implements them with real dialogs and QSettings; the
-// headless driver with text stand-ins.
+// elements. Each face implements them: the Qt window with its dialogs and QSettings,
+// the Win32 window with the common dialogs and the registry, quizdriver with text
+// stand-ins.
 
 #include "text.h"
 

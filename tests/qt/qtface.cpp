@@ -158,6 +158,9 @@ std::unique_ptr<Face> MakeFace()
 
 int main(int argc, char* argv[])
 {
+    // Listing the tests starts the program too, with no display to ask for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

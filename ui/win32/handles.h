@@ -50,15 +50,12 @@ void releaseGdiObject(Gdi object)
 }
 inline void releaseKey(HKEY key) { RegCloseKey(key); }
 inline void releaseIcon(HICON icon) { DestroyIcon(icon); }
-inline void releaseWindow(HWND window) { DestroyWindow(window); }
 inline void releaseFontMemory(HANDLE fonts) { RemoveFontMemResourceEx(fonts); }
 
 using Font = Owned<HFONT, releaseGdiObject<HFONT>>;
-using Brush = Owned<HBRUSH, releaseGdiObject<HBRUSH>>;
 using Bitmap = Owned<HBITMAP, releaseGdiObject<HBITMAP>>;
 using Key = Owned<HKEY, releaseKey>;
 using Icon = Owned<HICON, releaseIcon>;
-using Window = Owned<HWND, releaseWindow>;
 using FontMemory = Owned<HANDLE, releaseFontMemory>;
 
 // A device context borrowed from a window, given back at the end of the scope.
