@@ -18,7 +18,8 @@ inline constexpr std::size_t kTitleChars = 200;
 inline constexpr std::size_t kMenuChars = 100;
 inline constexpr std::size_t kAnswerChars = 300;
 inline constexpr std::size_t kQuestionChars = 1000;
-inline constexpr std::size_t kToolTipChars = 4000;
+// A screenful, and within the 1,024 characters a Windows tool tip holds.
+inline constexpr std::size_t kToolTipChars = 1000;
 inline constexpr char16_t kEllipsis = u'\u2026';
 
 // A caption as an element shows it; toolTip is empty when the text shows whole.
