@@ -1,7 +1,7 @@
 #include "windowcommands.h"
 
 #include "about.h"
-#include "chelp.h"
+#include "helplauncher.h"
 
 #include <exception>
 #include <iostream>
@@ -147,9 +147,9 @@ void WindowCommands::choose(menus::Item item)
             endProgram();
             break;
         case menus::Item::HelpTopics: {
-            Chelp help(m_platform.helpViewer());
             // A folder at the top of a drive ends in its separator already.
-            help.Show(AddBackslash(m_platform.programDirectory()) + Text(kHelpFile), u"Main");
+            HelpLauncher(m_platform.helpViewer())
+                .show(AddBackslash(m_platform.programDirectory()) + Text(kHelpFile), u"Main");
             break;
         }
         case menus::Item::About:

@@ -1,7 +1,7 @@
 // The help launcher's hand-over to the viewer, and the text of the About box.
 
 #include "about.h"
-#include "chelp.h"
+#include "helplauncher.h"
 #include "namedcases.h"
 #include "recordingplatform.h"
 
@@ -24,17 +24,17 @@ struct ShowCase {
     std::int32_t data;
 };
 
-class ChelpShow : public testing::TestWithParam<ShowCase> {};
+class HelpLauncherShow : public testing::TestWithParam<ShowCase> {};
 
-TEST_P(ChelpShow, HandsTheViewerFileTextCommandAndData)
+TEST_P(HelpLauncherShow, HandsTheViewerFileTextCommandAndData)
 {
     const ShowCase& row = GetParam();
     RecordingPlatform platform;
-    Chelp help(platform.helpViewer());
+    HelpLauncher help(platform.helpViewer());
     if (row.contextId)
-        help.Show(row.newFile, row.windowPane, *row.contextId);
+        help.show(row.newFile, row.windowPane, *row.contextId);
     else
-        help.Show(row.newFile, row.windowPane);
+        help.show(row.newFile, row.windowPane);
     ASSERT_EQ(platform.helpCalls.size(), 1u);
     EXPECT_EQ(ToUtf8(platform.helpCalls[0].file), ToUtf8(row.fileText));
     EXPECT_EQ(platform.helpCalls[0].command, row.command);
@@ -42,7 +42,7 @@ TEST_P(ChelpShow, HandsTheViewerFileTextCommandAndData)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, ChelpShow,
+    Calls, HelpLauncherShow,
     testing::Values(
         ShowCase{"NoWindowKeepsFileWithItsSpaces", u"  /opt/k/QuizHelp.chm  ", u"", std::nullopt,
                  u"  /opt/k/QuizHelp.chm  ", 0, 0},
