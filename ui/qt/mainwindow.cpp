@@ -335,10 +335,9 @@ void MainWindow::run(Command&& command)
 bool MainWindow::load()
 {
     run([&] { m_commands->startUp(); });
-    if (m_commands->ended())
-        return false;
-    focusFirst();
-    return true;
+    if (!m_commands->ended())
+        focusFirst();
+    return !m_commands->ended();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
