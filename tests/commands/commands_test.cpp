@@ -22,21 +22,20 @@ const Text kNotValid = u"Not a valid quiz file";
 const Text kNotValidExiting =
     u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting";
 
-// What the commands write to standard error while command runs.
-template <class Command>
-std::string StandardError(Command&& command)
-{
-    std::ostringstream captured;
-    std::streambuf* const before = std::cerr.rdbuf(captured.rdbuf());
-    try {
-        command();
-    } catch (...) {
-        std::cerr.rdbuf(before);
-        throw;
-    }
-    std::cerr.rdbuf(before);
-    return captured.str();
-}
+// What is written to standard error while it lives.
+class StandardError {
+public:
+    StandardError() : m_before(std::cerr.rdbuf(m_captured.rdbuf())) {}
+    ~StandardError() { std::cerr.rdbuf(m_before); }
+    StandardError(const StandardError&) = delete;
+    StandardError& operator=(const StandardError&) = delete;
+
+    std::string text() const { return m_captured.str(); }
+
+private:
+    std::ostringstream m_captured;
+    std::streambuf* m_before;
+};
 
 // What the user sees, for comparing before and after a command.
 auto Screen(const StateWindow& w)
@@ -334,8 +333,11 @@ TEST_F(Commands, OpenWithAFailingDialogIsToldAndTheQuizStays)
     rememberFile(path);
     commands.startUp();
     platform.dialogFails = true;
-    const std::string errors = StandardError([&] { commands.open(); });
-    EXPECT_NE(errors.find("dialog failed"), std::string::npos) << errors;
+    {
+        const StandardError errors;
+        commands.open();
+        EXPECT_NE(errors.text().find("dialog failed"), std::string::npos) << errors.text();
+    }
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, u"\"Open\" could not be finished.");
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
@@ -466,8 +468,11 @@ TEST_F(Commands, OpenInvalidWhoseBoxFailsIsWrittenToStandardErrorAndGoesOn)
     commands.startUp();
     platform.messagesFail = true;
     platform.dialogReplies.push_back(broken("broken.txt"));
-    const std::string errors = StandardError([&] { commands.open(); });
-    EXPECT_NE(errors.find("message failed"), std::string::npos) << errors;
+    {
+        const StandardError errors;
+        commands.open();
+        EXPECT_NE(errors.text().find("message failed"), std::string::npos) << errors.text();
+    }
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0].text, kNotValid);
     EXPECT_EQ(platform.messages[1].text, u"\"Open\" could not be finished.");
