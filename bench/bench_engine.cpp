@@ -5,10 +5,10 @@
 // are printed; the warm load ratio from pairs timed in turns.
 
 #include "benchquiz.h"
-#include "build.h"
+#include "grammar.h"
 #include "loadfloor.h"
 #include "random.h"
-#include "statewindow.h"
+#include "session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,16 +63,15 @@ std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1,
     return path;
 }
 
-constexpr int kLargest = static_cast<int>(Build::kMaxDataLines);
+constexpr int kLargest = static_cast<int>(grammar::kMaxDataLines);
 
 void BM_Load(benchmark::State& state)
 {
     const Text path = GenerateQuiz(static_cast<int>(state.range(0)), Values::Distinct).u16string();
-    StateWindow window;
     RandomSource random(1);
     for (auto _ : state) {
-        Build quiz(window, random);
-        if (!quiz.load(path))
+        QuizSession quiz(random);
+        if (!quiz.load(path).loaded)
             state.SkipWithError("the generated quiz did not load");
         benchmark::DoNotOptimize(&quiz);
     }
@@ -125,13 +124,12 @@ PairedRatio WarmLoadRatio(int pairs, int batch)
 {
     const auto path = GenerateQuiz(kLargest, Values::Distinct);
     const Text text = path.u16string();
-    StateWindow window;
     RandomSource random(1);
     const auto timeLoad = [&] {
         const double start = ThreadCpuNs();
         for (int i = 0; i < batch; ++i) {
-            Build quiz(window, random);
-            if (!quiz.load(text))
+            QuizSession quiz(random);
+            if (!quiz.load(text).loaded)
                 std::abort();
         }
         return (ThreadCpuNs() - start) / batch;
@@ -170,20 +168,21 @@ PairedRatio WarmLoadRatio(int pairs, int batch)
 void BuildQuestion(benchmark::State& state, Values values)
 {
     const Text path = GenerateQuiz(static_cast<int>(state.range(0)), values).u16string();
-    StateWindow window;
     RandomSource random(1);
-    Build quiz(window, random);
-    if (!quiz.load(path)) {
+    QuizSession quiz(random);
+    if (!quiz.load(path).loaded) {
         state.SkipWithError("the generated quiz did not load");
         return;
     }
-    quiz.DisplayQuestion(false);
+    quiz.answer(std::nullopt);
     if (quiz.questionNumber() == 0) {
         state.SkipWithError("the generated quiz asked no question");
         return;
     }
-    for (auto _ : state)
-        quiz.DisplayQuestion(true);
+    for (auto _ : state) {
+        Step step = quiz.askAgain();
+        benchmark::DoNotOptimize(step);
+    }
 }
 void BM_BuildQuestionCommon(benchmark::State& state) { BuildQuestion(state, Values::Distinct); }
 void BM_BuildQuestionWorst(benchmark::State& state) { BuildQuestion(state, Values::AllSame); }
@@ -194,23 +193,21 @@ BENCHMARK(BM_BuildQuestionWorst)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicro
 // them right by chance, the rest explained), the score line, and the reload.
 void BM_Pass(benchmark::State& state)
 {
-    StateWindow window;
-    window.currentFile = GenerateQuiz(200, Values::Distinct, 10, 10).u16string();
     RandomSource random(1);
-    Build quiz(window, random);
-    if (!quiz.load(window.currentFile)) {
+    QuizSession quiz(random);
+    if (!quiz.load(GenerateQuiz(200, Values::Distinct, 10, 10).u16string()).loaded) {
         state.SkipWithError("the generated quiz did not load");
         return;
     }
-    quiz.DisplayQuestion(false);  // the first question after the intro
+    quiz.answer(std::nullopt);  // the first question after the intro
     int answer = 0;
     for (auto _ : state) {
+        Step step;
         do {
-            window.setAnswerSelected(answer++ % 4 + 1, true);
-            quiz.DisplayQuestion(false);
-        } while (window.answerVisible(1));  // the score line hides the options
-        quiz.DisplayQuestion(false);        // OK on the score line starts the next pass
-        window.explanations.clear();
+            step = quiz.answer(answer++ % 4 + 1);
+            benchmark::DoNotOptimize(step);
+        } while (step.optionsShown);  // the score line hides the options
+        quiz.answer(std::nullopt);    // OK on the score line starts the next pass
     }
 }
 BENCHMARK(BM_Pass)->Unit(benchmark::kMillisecond);

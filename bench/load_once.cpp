@@ -2,7 +2,7 @@
 // code. bench/load.sh runs it in turns with the floor and compares them pair by
 // pair.
 //
-//   load_once load FILE    open and Build::load the quiz
+//   load_once load FILE    open and load the quiz into a session
 //   load_once floor FILE   open, read the whole file and count its line feeds
 //   load_once write FILE   write the largest quiz the format allows
 //
@@ -10,10 +10,10 @@
 // (steady clock, in the process) as the last line; exit status 1 when the file did not load or could not be read.
 
 #include "benchquiz.h"
-#include "build.h"
+#include "grammar.h"
 #include "loadfloor.h"
 #include "random.h"
-#include "statewindow.h"
+#include "session.h"
 
 #include <sys/resource.h>
 
@@ -41,20 +41,19 @@ int main(int argc, char** argv)
     const char* const mode = argv[1];
     const char* const file = argv[2];
     if (std::strcmp(mode, "write") == 0)
-        return WriteQuiz(file, static_cast<int>(Build::kMaxDataLines), Values::Distinct) ? 0 : 1;
+        return WriteQuiz(file, static_cast<int>(grammar::kMaxDataLines), Values::Distinct) ? 0 : 1;
 
     const Text path = std::filesystem::path(file).u16string();
-    StateWindow window;
     RandomSource random(1);
     // What each read is kept until the clock has stopped: a loaded quiz stays.
-    std::optional<Build> quiz;
+    std::optional<QuizSession> quiz;
     std::unique_ptr<char[]> kept;
     bool ok = false;
     const long faultsBefore = MinorFaults();
     const auto start = std::chrono::steady_clock::now();
     if (std::strcmp(mode, "load") == 0) {
-        quiz.emplace(window, random);
-        ok = quiz->load(path);
+        quiz.emplace(random);
+        ok = quiz->load(path).loaded;
     } else if (std::strcmp(mode, "floor") == 0) {
         ok = FloorRead(file, kept) > 0;
     } else {

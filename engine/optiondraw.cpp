@@ -9,7 +9,9 @@ const OptionDraw::ColumnValues& OptionDraw::columnValues(int column)
     auto& slot = m_columns.at(static_cast<std::size_t>(column));
     if (slot)
         return *slot;
-    ColumnValues& values = slot.emplace();
+    // Made here and moved in: clang decides whether ColumnValues can be made from
+    // nothing while OptionDraw is still incomplete, and keeps its no.
+    ColumnValues& values = slot.emplace(ColumnValues{});
     const std::size_t lineCount = m_quiz.lineCount();
     // Stops at the fifth different value: then every pick can be drawn by trying.
     for (std::size_t i = 0; i < lineCount && !values.many; ++i) {

@@ -1,7 +1,7 @@
 // libFuzzer target: the text utilities and the placeholder filling, each checked
 // against a plain reference or an invariant that is cheap to state.
 
-#include "build.h"
+#include "placeholders.h"
 #include "text.h"
 #include "textstream.h"
 
@@ -323,11 +323,11 @@ Text ReferenceFill(TextView s, const std::array<Text, 3>& values)
     return out.substr(0, 32767);
 }
 
-void CheckAddFields(FuzzedDataProvider& in)
+void CheckFillPlaceholders(FuzzedDataProvider& in)
 {
     const std::array<Text, 3> values{ConsumeText(in, 40), ConsumeText(in, 40), ConsumeText(in, 40)};
     const Text s = ConsumeText(in, 400);
-    const Text filled = kestrelon::Build::AddFields(s, values[0], values[1], values[2]);
+    const Text filled = kestrelon::FillPlaceholders(s, values[0], values[1], values[2]);
     Require(filled.size() <= 32767 + s.size(), "a filled template stays bounded");
     const bool anyTag = s.find(u"[OBJ]") != Text::npos || s.find(u"[CAT]") != Text::npos
                      || s.find(u"[ANS]") != Text::npos;
@@ -336,7 +336,7 @@ void CheckAddFields(FuzzedDataProvider& in)
     const bool plainValues = std::none_of(values.begin(), values.end(),
                                           [](const Text& v) { return v.find(u'[') != Text::npos; });
     if (plainValues)
-        Require(filled == ReferenceFill(s, values), "AddFields agrees with plain replacement");
+        Require(filled == ReferenceFill(s, values), "FillPlaceholders agrees with plain replacement");
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckUtf8(in);
         break;
     default:
-        CheckAddFields(in);
+        CheckFillPlaceholders(in);
         break;
     }
     return 0;

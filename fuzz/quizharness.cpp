@@ -1,9 +1,9 @@
 #include "quizharness.h"
 
-#include "build.h"
-#include "quizwindow.h"
+#include "grammar.h"
 #include "random.h"
 #include "recordingplatform.h"
+#include "session.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
@@ -70,7 +70,6 @@ public:
         : m_quizBytes(quizBytes), m_files(dir), m_random(20260101u),
           m_platform(dir.u16string()), m_commands(m_window, m_platform, m_random)
     {
-        m_window.filenameSource = [this] { return m_commands.filename(); };
         WriteFile(m_files.quiz, quizBytes);
         WriteFile(m_files.copy, quizBytes);
         WriteFile(m_files.invalid, "not a quiz\n");
@@ -123,12 +122,9 @@ private:
             m_commands.keyPress(key < 0xF0 ? key : key * 0x101);
             break;
         }
-        case 5: {
-            const int index = next() % 4 + 1;
-            m_window.setAnswerSelected(index, true);  // a mouse click selects first
-            m_commands.answerClicked(index);
+        case 5:
+            m_commands.answerClicked(next() % 4 + 1);
             break;
-        }
         case 6:
             m_commands.category(next() % 12);  // 0 and 11 lie outside the menu
             break;
@@ -229,9 +225,13 @@ private:
 
     void check()
     {
-        for (const Text& explanation : m_window.explanations)
-            Require(explanation.size() <= kMaxFilled, "explanation within the longest text");
-        m_window.explanations.clear();
+        for (const auto& message : m_platform.messages) {
+            // Every command is guarded: a failure would show as this box, not crash.
+            Require(!message.text.ends_with(u"could not be finished."), "no command fails");
+            if (message.icon == MessageIcon::None && message.detail.empty())
+                Require(message.text.size() <= kMaxFilled, "explanation within the longest text");
+        }
+        m_platform.messages.clear();
         if (m_platform.ended)
             return;
         Require(m_window.question.size() <= kMaxQuestionCaption, "question caption within the longest text");
@@ -241,21 +241,26 @@ private:
         }
         Require(m_window.logo == !m_window.answers[0].visible, "the logo shows exactly when the options do not");
         Require(m_window.logoText == m_window.logo, "the logo text goes with the logo");
-        const Build& quiz = m_commands.currentQuiz();
-        Require(quiz.correctPosition() >= 0 && quiz.correctPosition() <= 4, "right option from 0 to 4");
-        Require(quiz.catCount() >= 0 && quiz.catCount() <= 10, "category count from 0 to 10");
-        Require(quiz.catLocation() >= 0 && quiz.catLocation() <= 11, "category selector from 0 to 11");
-        Require(quiz.allLines().size() <= Build::kMaxDataLines, "at most 32767 data lines");
-        Require(quiz.rightCount() >= 0 && quiz.wrongCount() >= 0, "counts never negative");
-        if (quiz.isLoaded())
-            Require(!quiz.allLines().empty(), "a loaded quiz has data lines");
+        const QuizSession& session = m_commands.session();
+        Require(session.correctOption() >= 0 && session.correctOption() <= grammar::kOptionCount,
+                "right option from 0 to 4");
+        const int categories = session.header().categoryCount;
+        Require(categories >= 0 && categories <= grammar::kMaxCategories, "category count from 0 to 10");
+        Require(session.category() >= 0 && session.category() <= grammar::kMaxCategories,
+                "category chosen from 0 (all) to 10");
+        Require(session.score().right() >= 0 && session.score().wrong() >= 0, "counts never negative");
+        Require(session.isLoaded() == (session.quiz() != nullptr), "a loaded session has its quiz");
+        if (const Quiz* quiz = session.quiz()) {
+            Require(quiz->lineCount() <= grammar::kMaxDataLines, "at most 32767 data lines");
+            Require(quiz->lineCount() > 0, "a loaded quiz has data lines");
+        }
     }
 
     std::string_view m_quizBytes;
     Files m_files;
     RandomSource m_random;
-    // Indices outside the control arrays throw from the window's at(), which ends
-    // the run as a crash.
+    // Indices outside the control arrays throw from the window's at(), which the
+    // commands' boundary turns into a box that check() counts as a failure.
     StateWindow m_window;
     RecordingPlatform m_platform;
     WindowCommands m_commands;

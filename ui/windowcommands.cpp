@@ -219,7 +219,12 @@ void WindowCommands::openFile(bool haveQuiz)
         showLoad(m_session->load(m_filename));
     }
     m_window.setMenuItemChecked(menus::Item::All, false);
-    showStep(m_session->askAgain());
+    Step step = m_session->askAgain();
+    // The new session knows nothing of the question the window may still show from
+    // the one before: with no quiz to ask from, the introduction takes its place.
+    if (!m_session->isLoaded())
+        step.shows = Step::Shows::Introduction;
+    showStep(step);
 }
 
 void WindowCommands::selectAnswer(int option)

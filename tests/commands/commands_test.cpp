@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace kestrelon {
 namespace {
@@ -18,6 +21,21 @@ const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiti
 const Text kNotValid = u"Not a valid quiz file";
 const Text kNotValidExiting =
     u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting";
+
+// What is written to standard error while it lives.
+class StandardError {
+public:
+    StandardError() : m_before(std::cerr.rdbuf(m_captured.rdbuf())) {}
+    ~StandardError() { std::cerr.rdbuf(m_before); }
+    StandardError(const StandardError&) = delete;
+    StandardError& operator=(const StandardError&) = delete;
+
+    std::string text() const { return m_captured.str(); }
+
+private:
+    std::ostringstream m_captured;
+    std::streambuf* m_before;
+};
 
 // What the user sees, for comparing before and after a command.
 auto Screen(const StateWindow& w)
@@ -40,7 +58,6 @@ protected:
     Commands()
     {
         platform.directory = files.dirText();
-        window.filenameSource = [this] { return commands.filename(); };
     }
 
     // A valid quiz of two categories and three questions.
@@ -61,10 +78,33 @@ protected:
         return found == platform.settings.end() ? Text() : found->second;
     }
 
-    void select(int index)
+    void select(int index) { commands.answerClicked(index); }
+
+    std::int32_t right() const { return commands.session().score().right(); }
+    std::int32_t wrong() const { return commands.session().score().wrong(); }
+
+    // The explanations of wrong answers shown so far: the boxes without an icon
+    // or a detail.
+    static bool IsExplanation(const RecordingPlatform::Message& message)
     {
-        window.setAnswerSelected(index, true);
-        commands.answerClicked(index);
+        return message.icon == MessageIcon::None && message.detail.empty();
+    }
+    std::vector<Text> explanations() const
+    {
+        std::vector<Text> shown;
+        for (const auto& message : platform.messages)
+            if (IsExplanation(message))
+                shown.push_back(message.text);
+        return shown;
+    }
+    // Every other box shown so far.
+    std::vector<RecordingPlatform::Message> boxes() const
+    {
+        std::vector<RecordingPlatform::Message> shown;
+        for (const auto& message : platform.messages)
+            if (!IsExplanation(message))
+                shown.push_back(message);
+        return shown;
     }
 
     QuizFiles files;
@@ -244,26 +284,26 @@ TEST_F(Commands, FailedReloadIsToldOnce)
     commands.keyPress('a');
     commands.ok();  // the score line, and the reload that fails
     EXPECT_TRUE(window.logo);
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(boxes().empty());
 
     commands.ok();
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, kNotValid);
-    EXPECT_EQ(platform.messages[0].detail, kBrokenReason);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, kNotValid);
+    EXPECT_EQ(boxes()[0].detail, kBrokenReason);
     commands.ok();
     commands.ok();
-    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(boxes().size(), 1u);
 
     // Another reason: a file past the size limit.
     std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t{1} << 30);
     commands.ok();
-    ASSERT_EQ(platform.messages.size(), 2u);
-    EXPECT_EQ(platform.messages[1].detail,
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].detail,
               u"the file is larger than 32 MB (33,554,432 bytes): a quiz file is at most that large");
 
     quiz("a.txt", "A");
     commands.ok();
-    EXPECT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(boxes().size(), 2u);
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
 }
 
@@ -276,23 +316,40 @@ TEST_F(Commands, OpenCancelledChangesNothing)
     commands.ok();
     commands.keyPress('c');
     const auto before = Screen(window);
-    const auto right = commands.currentQuiz().rightCount();
-    const auto wrong = commands.currentQuiz().wrongCount();
+    const auto rightBefore = right();
+    const auto wrongBefore = wrong();
     commands.open();
     EXPECT_EQ(Screen(window), before);
-    EXPECT_EQ(commands.currentQuiz().rightCount(), right);
-    EXPECT_EQ(commands.currentQuiz().wrongCount(), wrong);
+    EXPECT_EQ(right(), rightBefore);
+    EXPECT_EQ(wrong(), wrongBefore);
     EXPECT_FALSE(platform.ended);
 }
 
-TEST_F(Commands, OpenFailingDialogCountsAsCancel)
+// A command that fails is told, on standard error and in a box, and the window goes
+// on with the quiz it had.
+TEST_F(Commands, OpenWithAFailingDialogIsToldAndTheQuizStays)
 {
-    rememberFile(quiz("a.txt", "A"));
+    const Text path = quiz("a.txt", "A");
+    rememberFile(path);
     commands.startUp();
     platform.dialogFails = true;
-    commands.open();
-    EXPECT_EQ(window.question, kIntro);
+    {
+        const StandardError errors;
+        commands.open();
+        EXPECT_NE(errors.text().find("dialog failed"), std::string::npos) << errors.text();
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, u"\"Open\" could not be finished.");
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(platform.messages[0].detail, u"dialog failed");
     EXPECT_FALSE(platform.ended);
+    EXPECT_EQ(window.title, u"A");
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_EQ(commands.filename(), path);
+
+    platform.dialogFails = false;
+    commands.ok();
+    EXPECT_TRUE(window.question.starts_with(u" 1. What is the ")) << Show(window.question);
 }
 
 TEST_F(Commands, OpenValidStartsAfreshWithoutTheAllMark)
@@ -301,12 +358,12 @@ TEST_F(Commands, OpenValidStartsAfreshWithoutTheAllMark)
     commands.startUp();
     commands.ok();
     commands.keyPress(13);
-    ASSERT_EQ(commands.currentQuiz().wrongCount(), 1);
+    ASSERT_EQ(wrong(), 1);
 
     const Text next = quiz("b.txt", "B");
     platform.dialogReplies.push_back(next);
     commands.open();
-    EXPECT_EQ(commands.currentQuiz().wrongCount(), 0);
+    EXPECT_EQ(wrong(), 0);
     EXPECT_EQ(window.title, u"B");
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
     EXPECT_FALSE(window.all.checked);
@@ -325,6 +382,42 @@ TEST_F(Commands, OpenKeepsTheMarkOfTheFilesDefaultCategory)
     EXPECT_TRUE(window.categories[1].checked);
     EXPECT_TRUE(window.question.starts_with(u" 1. What is the Shape of ")) << Show(window.question);
 }
+
+struct MenuCase {
+    const char* name;
+    const char* record;
+    int catCount;
+    std::vector<bool> visible;
+    bool all;
+    bool separator;
+};
+
+class CategoryMenu : public Commands, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(CategoryMenu, ShowsNamedCategoriesOnly)
+{
+    const auto& c = GetParam();
+    rememberFile(files.write("menu.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", c.record,
+                                          "x,1,2,3,4,5,6,7,8,9,10", "", "QUESTIONS"}));
+    commands.startUp();
+    ASSERT_TRUE(commands.session().isLoaded());
+    EXPECT_EQ(commands.session().header().categoryCount, c.catCount);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(window.categories[i].visible, i < int(c.visible.size()) && c.visible[i]) << i + 1;
+    EXPECT_EQ(window.all.visible, c.all);
+    EXPECT_EQ(window.separator, c.separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CategoryMenu, testing::Values(
+    MenuCase{"None", "Title", 0, {}, false, false},
+    MenuCase{"One", "Title,A", 1, {true}, false, true},
+    MenuCase{"Three", "Title,A,B,C", 3, {true, true, true}, true, true},
+    MenuCase{"GapInTheMiddle", "Title,A,,C", 3, {true, false, true}, true, true},
+    MenuCase{"SecondAndFourthFields", "Title,A,,C,", 3, {true, false, true}, true, true},
+    MenuCase{"BlankNameIsEmpty", "Title,A,   ,C", 3, {true, false, true}, true, true},
+    MenuCase{"Ten", "T,1,2,3,4,5,6,7,8,9,10", 10, std::vector<bool>(10, true), true, true},
+    MenuCase{"FieldsPastElevenIgnored", "T,1,2,3,4,5,6,7,8,9,10,11,12", 10, std::vector<bool>(10, true), true, true}),
+    CaseName());
 
 struct InvalidCase {
     const char* name;
@@ -345,14 +438,14 @@ TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
 
     platform.dialogReplies.push_back(files.path(GetParam().file));
     commands.open();
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, kNotValid);
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(platform.messages[0].detail, GetParam().detail);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, kNotValid);
+    EXPECT_EQ(boxes()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(boxes()[0].detail, GetParam().detail);
     EXPECT_FALSE(platform.ended);
     EXPECT_EQ(window.title, u"A");
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
-    EXPECT_EQ(commands.currentQuiz().wrongCount(), 0);
+    EXPECT_EQ(wrong(), 0);
     EXPECT_EQ(commands.filename(), previous);
     EXPECT_EQ(remembered(), previous);
     EXPECT_EQ(platform.settingsWrites, 0);
@@ -365,15 +458,33 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenInvalid, testing::Values(
     InvalidCase{"Folder", "", u"the file cannot be read: it is a folder"}),
     CaseName());
 
-TEST_F(Commands, OpenInvalidGoesOnWhenTheMessageFails)
+// The "Not a valid quiz file" box fails, and so does the box that would tell of
+// it: standard error says so, and the window goes on as the failure left it, the
+// previous quiz's title over the introduction, its category items gone with it.
+TEST_F(Commands, OpenInvalidWhoseBoxFailsIsWrittenToStandardErrorAndGoesOn)
 {
-    rememberFile(quiz("a.txt", "A"));
+    const Text previous = quiz("a.txt", "A");
+    rememberFile(previous);
     commands.startUp();
     platform.messagesFail = true;
     platform.dialogReplies.push_back(broken("broken.txt"));
-    commands.open();
+    {
+        const StandardError errors;
+        commands.open();
+        EXPECT_NE(errors.text().find("message failed"), std::string::npos) << errors.text();
+    }
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, kNotValid);
+    EXPECT_EQ(platform.messages[1].text, u"\"Open\" could not be finished.");
+    EXPECT_FALSE(platform.ended);
+    EXPECT_FALSE(commands.ended());
     EXPECT_EQ(window.title, u"A");
-    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_TRUE(window.logo);
+    EXPECT_FALSE(window.all.visible);
+    EXPECT_FALSE(window.categories[0].visible);
+    EXPECT_EQ(commands.filename(), previous);
+    EXPECT_EQ(remembered(), previous);
 }
 
 struct KeyCase {
@@ -412,9 +523,9 @@ TEST_F(Commands, EnterWithNothingSelectedCountsWrongAndExplains)
     ASSERT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
     ASSERT_FALSE(window.ok);
     EXPECT_TRUE(commands.keyPress(WindowCommands::kEnter));
-    EXPECT_EQ(commands.currentQuiz().wrongCount(), 1);
-    ASSERT_EQ(window.explanations.size(), 1u);
-    EXPECT_EQ(window.explanations[0].substr(0, 4), u"The ");
+    EXPECT_EQ(wrong(), 1);
+    ASSERT_EQ(explanations().size(), 1u);
+    EXPECT_EQ(explanations()[0].substr(0, 4), u"The ");
     EXPECT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
 }
 
@@ -423,6 +534,16 @@ TEST_F(Commands, ClickingAnOptionEnablesOk)
     rememberFile(quiz("a.txt", "A"));
     commands.startUp();
     commands.ok();
+    // The first question: the options and their letters in the logo's place, none
+    // selected, OK waiting for one.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(window.answers[i].visible);
+        EXPECT_TRUE(window.letters[i]);
+    }
+    EXPECT_FALSE(window.logo);
+    EXPECT_FALSE(window.logoText);
+    EXPECT_EQ(window.selectedAnswer(), 0);
+    EXPECT_FALSE(window.ok);
     select(3);
     EXPECT_TRUE(window.ok);
     EXPECT_EQ(window.selectedAnswer(), 3);
@@ -437,22 +558,22 @@ TEST_F(Commands, CategoryMidPassMovesTheMarkAndAsksTheSameNumber)
     commands.ok();
     ASSERT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
     commands.keyPress('b');
-    const auto answered = commands.currentQuiz().rightCount() + commands.currentQuiz().wrongCount();
+    const auto answered = right() + wrong();
 
     commands.category(2);
     EXPECT_FALSE(window.all.checked);
     EXPECT_FALSE(window.categories[0].checked);
     EXPECT_TRUE(window.categories[1].checked);
     EXPECT_TRUE(window.question.starts_with(u" 2. What is the Shape of ")) << Show(window.question);
-    EXPECT_EQ(commands.currentQuiz().rightCount() + commands.currentQuiz().wrongCount(), answered);
-    EXPECT_EQ(commands.currentQuiz().vDefault, u"Shape");
+    EXPECT_EQ(right() + wrong(), answered);
+    EXPECT_EQ(commands.session().categoryName(), u"Shape");
     EXPECT_EQ(window.selectedAnswer(), 0);
 
     commands.allCategories();
     EXPECT_TRUE(window.all.checked);
     EXPECT_FALSE(window.categories[1].checked);
-    EXPECT_EQ(commands.currentQuiz().vDefault, u"All");
-    EXPECT_EQ(commands.currentQuiz().catLocation(), 1);
+    EXPECT_EQ(commands.session().categoryName(), u"All");
+    EXPECT_EQ(commands.session().category(), 0);
     EXPECT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);
 }
 
@@ -471,7 +592,7 @@ TEST_P(CategoryOutsideTheMenu, ChangesNothing)
     const auto before = Screen(window);
     commands.category(GetParam().index);
     EXPECT_EQ(Screen(window), before);
-    EXPECT_EQ(commands.currentQuiz().vDefault, u"all");
+    EXPECT_EQ(commands.session().categoryName(), u"all");
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, CategoryOutsideTheMenu, testing::Values(
@@ -510,7 +631,6 @@ TEST_F(Commands, ExitEndsWithoutAWord)
     commands.exit();
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_TRUE(window.explanations.empty());
 }
 
 TEST_F(Commands, HelpTopicsOpensTheHelpFileBesideTheProgramInItsMainWindow)

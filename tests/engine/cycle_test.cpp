@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace kestrelon {
@@ -22,14 +23,16 @@ protected:
         return loadFile(files.writeBytes("pass.txt", bytes + "SCORES\r\n"));
     }
 
-    // Plays one pass from the intro or the score line to the next score line.
-    void play(int right, int wrong)
+    // Plays one pass from the intro or the score line to the next score line, and
+    // returns its last step.
+    Step play(int right, int wrong)
     {
-        quiz->DisplayQuestion(false);
+        Step step = answer(0);
         for (int i = 0; i < right; ++i)
-            answerRight();
+            step = answerRight();
         for (int i = 0; i < wrong; ++i)
-            answerWrong();
+            step = answerWrong();
+        return step;
     }
 };
 
@@ -46,11 +49,11 @@ TEST_P(ScoreLine, RoundsHalfToEvenAndGrades)
 {
     const auto& c = GetParam();
     ASSERT_TRUE(loadPass(c.right + c.wrong));
-    play(c.right, c.wrong);
-    EXPECT_EQ(window.question, FromAscii(std::string(" Test completed.  Score: ") + c.line));
-    EXPECT_TRUE(window.ok);
-    EXPECT_TRUE(window.logo);
-    EXPECT_FALSE(window.answers[0].visible);
+    const Step last = play(c.right, c.wrong);
+    // The score line, which OK goes on from, with the logo in the options' place.
+    EXPECT_EQ(last.shows, Step::Shows::Score);
+    EXPECT_EQ(last.scoreLine, FromAscii(std::string(" Test completed.  Score: ") + c.line));
+    EXPECT_FALSE(last.optionsShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
@@ -78,81 +81,90 @@ INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
 TEST_F(Cycle, FirstOkShowsTheFirstQuestionAndScoresNothing)
 {
     ASSERT_TRUE(loadPass(3));
-    window.setAnswerSelected(2, true);
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(quiz->rightCount() + quiz->wrongCount(), 0);
-    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(window.answers[i].visible);
-        EXPECT_TRUE(window.letters[i]);
-        EXPECT_FALSE(window.answers[i].selected);
-    }
-    EXPECT_FALSE(window.logo);
-    EXPECT_FALSE(window.logoText);
-    EXPECT_FALSE(window.ok);
+    // An option chosen before any question was asked.
+    const Step step = answer(2);
+    EXPECT_EQ(rightCount() + wrongCount(), 0);
+    EXPECT_FALSE(step.explanation);
+    ASSERT_EQ(step.shows, Step::Shows::Question);
+    EXPECT_EQ(step.question.text.substr(0, 4), u" 1. ");
+    // The options and their letters take the logo's place.
+    EXPECT_TRUE(step.optionsShown);
 }
 
 TEST_F(Cycle, NoSelectionCountsWrongAndExplains)
 {
     ASSERT_TRUE(loadPass(3));
-    quiz->DisplayQuestion(false);
-    const Text subject = LTrimSpaces(GetField(quiz->currentLine(), 1, u","));
-    const Text value = LTrimSpaces(GetField(quiz->currentLine(), quiz->CatLoc(false), u","));
+    const Question asked = answer(0).question;
+    const Text line = quiz().lineText(static_cast<std::size_t>(asked.line));
+    const Text subject = LTrimSpaces(GetField(line, 1, u","));
+    const Text value = LTrimSpaces(GetField(line, static_cast<std::int16_t>(asked.category + 1), u","));
     // Taken before OK, which asks the next question in a column of its own.
-    const Text category = quiz->CatLoc(false) == 2 ? u"Value" : u"Other";
-    answer(0);
-    EXPECT_EQ(quiz->wrongCount(), 1);
-    ASSERT_EQ(window.explanations.size(), 1u);
-    EXPECT_EQ(window.explanations[0], u"The " + category + u" of " + subject + u" is " + value + u".");
+    const Text category = asked.category == 1 ? u"Value" : u"Other";
+    const Step step = answer(0);
+    EXPECT_EQ(wrongCount(), 1);
+    ASSERT_TRUE(step.explanation);
+    EXPECT_EQ(*step.explanation, u"The " + category + u" of " + subject + u" is " + value + u".");
+    EXPECT_EQ(explanations.size(), 1u);
 }
 
 TEST_F(Cycle, RightAnswerExplainsNothing)
 {
     ASSERT_TRUE(loadPass(3));
     play(3, 0);
-    EXPECT_EQ(quiz->rightCount(), 3);
-    EXPECT_TRUE(window.explanations.empty());
+    EXPECT_EQ(rightCount(), 3);
+    EXPECT_TRUE(explanations.empty());
 }
 
 TEST_F(Cycle, CountsRunOnOverPassesUntilReset)
 {
     ASSERT_TRUE(loadPass(4, "DEFAULT=Other\r\n"));
     play(4, 0);
-    play(4, 0);
-    EXPECT_EQ(window.question, u" Test completed.  Score: 8 right, and 0 wrong.  (100%). Perfect Score");
-    // The reload kept the chosen category and refilled the pool.
-    EXPECT_EQ(quiz->catLocation(), 3);
-    EXPECT_EQ(quiz->unaskedLines().size(), 8u);
+    const Step second = play(4, 0);
+    EXPECT_EQ(second.scoreLine, u" Test completed.  Score: 8 right, and 0 wrong.  (100%). Perfect Score");
+    // The reload kept the chosen category.
+    ASSERT_TRUE(second.reload);
+    EXPECT_TRUE(second.reload->loaded);
+    EXPECT_EQ(session.category(), 2);
 
-    quiz->ResetScore();
-    EXPECT_EQ(window.question, u" Test completed.  Score: 8 right, and 0 wrong.  (100%). Perfect Score");
-    play(1, 3);
-    EXPECT_EQ(window.question, u" Test completed.  Score: 1 right, and 3 wrong.  (25%). Practice more.");
+    session.resetScore();
+    const Step third = play(1, 3);
+    EXPECT_EQ(third.scoreLine, u" Test completed.  Score: 1 right, and 3 wrong.  (25%). Practice more.");
+
+    // After the reloads every line is unasked again: eight questions ask all eight,
+    // still in the chosen category.
+    const auto asked = linesAskedAgain(8);
+    const auto all = DataLines(quiz());
+    EXPECT_EQ(std::set<Text>(asked.begin(), asked.end()), std::set<Text>(all.begin(), all.end()));
+    EXPECT_EQ(session.category(), 2);
 }
 
 TEST_F(Cycle, CategoryChoiceSurvivesTheReload)
 {
     ASSERT_TRUE(loadPass(2, "DEFAULT=Value\r\n"));
-    quiz->vDefault = u"Other";
-    quiz->SetCatLoc(quiz->vDefault);
-    play(2, 0);
-    EXPECT_EQ(quiz->vDefault, u"Other");
-    EXPECT_EQ(quiz->catLocation(), 3);
-    EXPECT_TRUE(window.categories[1].checked);
+    session.chooseCategory(u"Other");
+    const Step last = play(2, 0);
+    ASSERT_TRUE(last.reload);
+    EXPECT_TRUE(last.reload->loaded);
+    EXPECT_EQ(session.categoryName(), u"Other");
+    EXPECT_EQ(session.category(), 2);
+    EXPECT_EQ(answer(0).question.category, 2);
 }
 
 TEST_F(Cycle, CategoryChangeScoresNothing)
 {
     ASSERT_TRUE(loadPass(3));
-    quiz->DisplayQuestion(false);
+    answer(0);
     answerRight();
-    window.setAnswerSelected(quiz->correctPosition() % 4 + 1, true);
-    quiz->SetCatLoc(u"Other");
-    quiz->DisplayQuestion(true);
-    EXPECT_EQ(quiz->rightCount(), 1);
-    EXPECT_EQ(quiz->wrongCount(), 0);
-    EXPECT_EQ(quiz->questionNumber(), 2);
-    EXPECT_EQ(window.selectedAnswer(), 0);
+    session.chooseCategory(u"Other");
+    const Step step = askAgain();
+    EXPECT_EQ(rightCount(), 1);
+    EXPECT_EQ(wrongCount(), 0);
+    EXPECT_FALSE(step.explanation);
+    EXPECT_EQ(session.questionNumber(), 2);
+    // A question asked anew, with no option chosen yet.
+    ASSERT_EQ(step.shows, Step::Shows::Question);
+    EXPECT_EQ(step.question.number, 2);
+    EXPECT_EQ(step.question.category, 2);
 }
 
 TEST_F(Cycle, CountsNeverWrap)
@@ -162,51 +174,52 @@ TEST_F(Cycle, CountsNeverWrap)
         bytes += "s" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
     bytes += "\r\nQUESTIONS\r\n1-32767 Q\r\n1-10 Q\r\nSCORES\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("long.txt", bytes)));
-    play(32767 + 10, 0);
-    EXPECT_EQ(window.question, u" Test completed.  Score: 32777 right, and 0 wrong.  (100%). Perfect Score");
+    const Step last = play(32767 + 10, 0);
+    EXPECT_EQ(last.scoreLine, u" Test completed.  Score: 32777 right, and 0 wrong.  (100%). Perfect Score");
 }
 
 TEST_F(Cycle, BrokenFileNeverAsksWhatItReadBeforeItsFailure)
 {
     // The header record and data lines are read, but the file ends before QUESTIONS.
     EXPECT_FALSE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "y,2", ""}));
-    quiz->DisplayQuestion(false);
-    quiz->DisplayQuestion(true);
-    EXPECT_EQ(window.question, u"Choose a file category or press OK to begin the Orvandel quiz.");
-    EXPECT_TRUE(window.logo);
-    EXPECT_EQ(quiz->correctPosition(), 0);
+    for (const Step& step : {answer(0), askAgain()}) {
+        // The intro stays, with the logo.
+        EXPECT_EQ(step.shows, Step::Shows::Unchanged);
+        EXPECT_FALSE(step.optionsShown);
+        ASSERT_TRUE(step.reload);
+        EXPECT_FALSE(step.reload->loaded);
+    }
+    EXPECT_EQ(session.correctOption(), 0);
 }
 
 TEST_F(Cycle, FileBrokenBetweenPassesIsRetriedOnTheNextStep)
 {
     ASSERT_TRUE(loadPass(1));
-    const auto path = *ToPath(window.currentFile);
+    const auto path = files.dir() / "pass.txt";
     const auto saved = files.dir() / "saved.txt";
     std::filesystem::copy_file(path, saved);
 
-    quiz->DisplayQuestion(false);
+    answer(0);
     std::filesystem::remove(path);
-    answerRight();
-    const Text scoreLine = window.question;
-    EXPECT_EQ(scoreLine.substr(0, 16), u" Test completed.");
-    EXPECT_FALSE(quiz->isLoaded());
+    const Step end = answerRight();
+    EXPECT_EQ(Caption(end).substr(0, 16), u" Test completed.");
+    EXPECT_FALSE(session.isLoaded());
     // Still missing: the window stays as it is.
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.question, scoreLine);
-    EXPECT_FALSE(window.answers[0].visible);
+    const Step still = answer(0);
+    EXPECT_EQ(still.shows, Step::Shows::Unchanged);
+    EXPECT_FALSE(still.optionsShown);
 
     std::filesystem::rename(saved, path);
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
-    EXPECT_EQ(quiz->rightCount(), 1);
+    const Step back = answer(0);
+    EXPECT_EQ(Caption(back).substr(0, 4), u" 1. ");
+    EXPECT_EQ(rightCount(), 1);
 }
 
 TEST_F(Cycle, AnEditorSavesOverTheFileMidPassAndTheNextPassAsksFromTheSavedFile)
 {
     ASSERT_TRUE(loadPass(2));
-    const auto path = *ToPath(window.currentFile);
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
+    const auto path = files.dir() / "pass.txt";
+    EXPECT_EQ(Caption(answer(0)).substr(0, 4), u" 1. ");
 
     // As editors save: a new file beside the old, renamed over it.
     const auto edited = files.dir() / "pass.txt.new";
@@ -216,14 +229,12 @@ TEST_F(Cycle, AnEditorSavesOverTheFileMidPassAndTheNextPassAsksFromTheSavedFile)
     std::filesystem::rename(edited, path);
 
     // The pass goes on as it was loaded, then the saved file is read.
-    answerRight();
-    EXPECT_EQ(window.question.substr(0, 4), u" 2. ");
-    EXPECT_EQ(window.title, u"T");
-    answerRight();
-    EXPECT_EQ(window.question.substr(0, 16), u" Test completed.");
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.title, u"Edited");
-    EXPECT_EQ(window.question.substr(0, 11), u" 1. Edited ");
+    EXPECT_EQ(Caption(answerRight()).substr(0, 4), u" 2. ");
+    EXPECT_EQ(session.header().title, u"T");
+    EXPECT_EQ(Caption(answerRight()).substr(0, 16), u" Test completed.");
+    const Step next = answer(0);
+    EXPECT_EQ(session.header().title, u"Edited");
+    EXPECT_EQ(Caption(next).substr(0, 11), u" 1. Edited ");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Multilingual Plane kept whole.
 
 #include "namedcases.h"
+#include "placeholders.h"
 #include "quizfixture.h"
 #include "textstream.h"
 
@@ -27,8 +28,9 @@ TEST_P(Encoding, DecidesFromTheWholeFile)
     const auto& row = GetParam();
     ASSERT_TRUE(load({row.mark + "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", row.title + ",A", "x,1", "",
                       "QUESTIONS"}));
-    EXPECT_EQ(quiz->encoding(), row.encoding);
-    EXPECT_EQ(Show(window.title), Show(row.shown));
+    EXPECT_EQ(quiz().encoding(), row.encoding);
+    ASSERT_TRUE(report.header);
+    EXPECT_EQ(Show(report.header->title), Show(row.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Encoding, testing::Values(
@@ -53,10 +55,9 @@ TEST_F(QuizTest, InvalidByteFarDownTheFileKeepsWindows1252)
     for (int i = 0; i < 20000; ++i)
         bytes += "line,value\r\n";
     bytes += "last,\xFC\r\n\r\nQUESTIONS\r\n";
-    window.currentFile = files.writeBytes("quiz.txt", bytes);
-    ASSERT_TRUE(quiz->load(window.currentFile));
-    EXPECT_EQ(quiz->encoding(), TextEncoding::Windows1252);
-    EXPECT_EQ(window.title, u"Z\u00C3\u00BCrich");
+    ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
+    EXPECT_EQ(quiz().encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(report.header->title, u"Z\u00C3\u00BCrich");
 }
 
 TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
@@ -68,15 +69,14 @@ TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
                       + "\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
     bytes += "x,";
     bytes += std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n";
-    window.currentFile = files.writeBytes("quiz.txt", bytes);
-    ASSERT_TRUE(quiz->load(window.currentFile));
-    EXPECT_TRUE(quiz->allLines().at(0).ends_with(u"a\u20AC"));
+    ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
+    EXPECT_TRUE(DataLines(quiz()).at(0).ends_with(u"a\u20AC"));
 }
 
 TEST_F(QuizTest, MarkIsDroppedBeforeComments)
 {
     ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"}));
-    EXPECT_EQ(window.title, u"T");
+    EXPECT_EQ(report.header->title, u"T");
 }
 
 // A delimiter beyond the Basic Multilingual Plane splits between whole characters,
@@ -91,12 +91,12 @@ TEST_F(QuizTest, DelimiterBeyondTheBasicPlaneKeepsFieldsWhole)
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xF0\x9F\xA6\x85", "NONEOFABOVE=\xF0\x9F\xA6\x85",
                       "DATA=OBJECT", "Birds\xF0\x9F\xA6\x85" "Name", "eagle\xF0\x9F\xA6\x85" "Ea",
                       "owl\xF0\x9F\xA6\x85" "Ow", "", "QUESTIONS", "1 Q [OBJ] [ANS]", "SCORES"}));
-    EXPECT_EQ(window.categories[0].caption, u"Name");
-    EXPECT_EQ(quiz->noneOfAbove(), u"\U0001F985");
+    EXPECT_EQ(report.header->categories[0], u"Name");
+    // The first character of NONEOFABOVE= is the whole pair, which is not Y.
+    EXPECT_FALSE(quiz().noneOfTheAbove());
     for (int i = 0; i < 10; ++i) {
-        quiz->DisplayQuestion(true);
-        for (const auto& answer : window.answers)
-            EXPECT_TRUE(answer.caption == u"Ea" || answer.caption == u"Ow") << Show(answer.caption);
+        for (const auto& option : askAgain().question.options)
+            EXPECT_TRUE(option == u"Ea" || option == u"Ow") << Show(option);
     }
 }
 
@@ -151,15 +151,14 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
     };
     const auto questions = [&](const std::string& bytes) {
         RandomSource seeded(7);
-        Build quiz(window, seeded);
-        window.currentFile = files.writeBytes("quiz.txt", bytes);
-        EXPECT_TRUE(quiz.load(window.currentFile));
+        QuizSession quiz(seeded);
+        EXPECT_TRUE(quiz.load(files.writeBytes("quiz.txt", bytes)).loaded);
         std::vector<Text> shown;
         for (int i = 0; i < 8; ++i) {
-            quiz.DisplayQuestion(false);
-            shown.push_back(window.question);
-            for (const auto& answer : window.answers)
-                shown.push_back(answer.caption);
+            const Step step = quiz.answer(std::nullopt);
+            shown.push_back(step.question.text);
+            for (const auto& option : step.question.options)
+                shown.push_back(option);
         }
         return shown;
     };
@@ -169,20 +168,22 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"\uFFFD"), shown.end());
 }
 
-// A quiz without a DELIMITER= line keeps the delimiter of the quiz before it. One
-// that Windows-1252 cannot hold is in none of its lines, whatever its bytes would be.
-TEST_F(QuizTest, DelimiterThatTheEncodingCannotHoldIsNeverFound)
+// Each load reads the file afresh: a quiz without a DELIMITER= line has no
+// delimiter, whatever the quiz read before it had (here one that Windows-1252
+// cannot hold), and every field of it is empty.
+TEST_F(QuizTest, WithoutADelimiterLineEveryFieldIsEmptyWhateverWasReadBefore)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xC4\x80", "DATA=OBJECT", "T\xC4\x80" "A", "x\xC4\x80" "1", "",
                       "QUESTIONS"}));
-    ASSERT_EQ(quiz->encoding(), TextEncoding::Utf8);
+    ASSERT_EQ(quiz().encoding(), TextEncoding::Utf8);
     ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T\xFC?A", "x?1", "y?2", "", "QUESTIONS", "1 Q [OBJ]?",
                       "SCORES"}));
-    ASSERT_EQ(quiz->encoding(), TextEncoding::Windows1252);
-    EXPECT_EQ(quiz->delimiter(), u"\u0100");
-    quiz->DisplayQuestion(false);
-    for (const auto& answer : window.answers)
-        EXPECT_EQ(answer.caption, u"") << Show(answer.caption);
+    ASSERT_EQ(quiz().encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(quiz().delimiter(), u"");
+    EXPECT_EQ(report.header->title, u"");
+    EXPECT_EQ(report.header->categoryCount, 0);
+    for (const auto& option : answer(0).question.options)
+        EXPECT_EQ(option, u"") << Show(option);
 }
 
 TEST(FilledTemplate, LongValueIsCutBetweenWholeCharacters)
@@ -190,7 +191,7 @@ TEST(FilledTemplate, LongValueIsCutBetweenWholeCharacters)
     Text value;
     for (int i = 0; i < 20000; ++i)
         value += u"\U0001F985";
-    const Text filled = Build::AddFields(u"x[OBJ]", value, {}, {});
+    const Text filled = FillPlaceholders(u"x[OBJ]", value, {}, {});
     ASSERT_FALSE(filled.empty());
     EXPECT_FALSE(IsHighSurrogate(filled.back()));
 }

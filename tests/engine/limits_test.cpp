@@ -44,10 +44,9 @@ class LineLimit : public QuizTest, public testing::WithParamInterface<LimitCase>
 
 TEST_P(LineLimit, HoldsWhereverTheLineStands)
 {
-    window.currentFile = files.writeBytes("quiz.txt", GetParam().bytes);
-    EXPECT_EQ(quiz->load(window.currentFile), GetParam().failure == LoadFailure::None);
-    EXPECT_EQ(quiz->loadError().failure, GetParam().failure);
-    EXPECT_EQ(quiz->loadError().line, GetParam().line);
+    EXPECT_EQ(loadFile(files.writeBytes("quiz.txt", GetParam().bytes)), GetParam().failure == LoadFailure::None);
+    EXPECT_EQ(session.loadError().failure, GetParam().failure);
+    EXPECT_EQ(session.loadError().line, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,9 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuizTest, LineTooLongSaysSoWithItsLine)
 {
-    window.currentFile = files.writeBytes("quiz.txt", Quiz(7, 50000));
-    ASSERT_FALSE(quiz->load(window.currentFile));
-    EXPECT_EQ(Show(LoadErrorText(quiz->loadError())),
+    ASSERT_FALSE(loadFile(files.writeBytes("quiz.txt", Quiz(7, 50000))));
+    EXPECT_EQ(Show(LoadErrorText(session.loadError())),
               "line 7: the line is longer than 32,767 characters: a quiz file's lines are at most 32,767 characters "
               "long");
 }
@@ -91,14 +89,14 @@ TEST_F(FileLimit, AFileOfTheLimitLoads)
     bytes.insert(magic.size(), comments);
     ASSERT_EQ(bytes.size(), kMaxFileBytes);
     files.writeBytes("quiz.txt", bytes);
-    EXPECT_TRUE(loadFile(path)) << Show(LoadErrorText(quiz->loadError()));
+    EXPECT_TRUE(loadFile(path)) << Show(LoadErrorText(session.loadError()));
 
     // One byte more, and it is refused before a line is read.
     bytes.insert(magic.size(), "'");
     files.writeBytes("quiz.txt", bytes);
     EXPECT_FALSE(loadFile(path));
-    EXPECT_EQ(quiz->loadError().failure, LoadFailure::FileTooLarge);
-    EXPECT_EQ(Show(LoadErrorText(quiz->loadError())),
+    EXPECT_EQ(session.loadError().failure, LoadFailure::FileTooLarge);
+    EXPECT_EQ(Show(LoadErrorText(session.loadError())),
               "the file is larger than 32 MB (33,554,432 bytes): a quiz file is at most that large");
 }
 
@@ -108,8 +106,8 @@ TEST_F(FileLimit, AHugeFileIsRefusedWithoutBeingRead)
     const Text path = files.writeBytes("huge.txt", "KESTRELON=VER10\r\n");
     std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t{1} << 30);
     EXPECT_FALSE(loadFile(path));
-    EXPECT_EQ(quiz->loadError().failure, LoadFailure::FileTooLarge);
-    EXPECT_EQ(quiz->loadError().line, 0u);
+    EXPECT_EQ(session.loadError().failure, LoadFailure::FileTooLarge);
+    EXPECT_EQ(session.loadError().line, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "namedcases.h"
 #include "quizfixture.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,8 @@ class LoadValidity : public QuizTest, public testing::WithParamInterface<Validit
 
 TEST_P(LoadValidity, TellsValidFromInvalid)
 {
-    window.currentFile = files.writeBytes("quiz.txt", GetParam().bytes);
-    EXPECT_EQ(quiz->load(window.currentFile), GetParam().valid);
-    EXPECT_EQ(quiz->isLoaded(), GetParam().valid);
+    EXPECT_EQ(loadFile(files.writeBytes("quiz.txt", GetParam().bytes)), GetParam().valid);
+    EXPECT_EQ(session.isLoaded(), GetParam().valid);
 }
 
 const std::string kData = "DATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n";
@@ -51,114 +51,90 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
 
 TEST_F(QuizTest, MissingFileLeavesTheWindowAlone)
 {
-    EXPECT_FALSE(quiz->load(files.path("missing.txt")));
-    EXPECT_EQ(window.title, u"Kestrelon");
-    EXPECT_FALSE(quiz->load(files.dirText()));
+    EXPECT_FALSE(loadFile(files.path("missing.txt")));
+    // Nothing read: no title or category for the window.
+    EXPECT_FALSE(report.header);
+    EXPECT_EQ(session.header(), QuizHeader());
+    EXPECT_FALSE(loadFile(files.dirText()));
+    EXPECT_FALSE(report.header);
 }
 
 TEST_F(QuizTest, ElementsQuizHeader)
 {
     ASSERT_TRUE(loadFile(FromUtf8(KESTRELON_TEST_DATA "/elements.txt")));
-    EXPECT_EQ(window.title, u"Elements Quiz");
-    EXPECT_EQ(quiz->delimiter(), u",");
-    EXPECT_EQ(quiz->noneOfAbove(), u"Y");
-    EXPECT_EQ(quiz->vDefault, u"All");
-    EXPECT_EQ(quiz->catCount(), 3);
-    EXPECT_EQ(quiz->catLocation(), 1);
-    EXPECT_EQ(quiz->allLines().size(), 6u);
-    EXPECT_EQ(quiz->allLines().front(), u"Hydrogen,H,1,Nonmetal");
-    EXPECT_EQ(quiz->unaskedLines(), quiz->allLines());
+    ASSERT_TRUE(report.header);
+    const QuizHeader& header = *report.header;
+    EXPECT_EQ(header.title, u"Elements Quiz");
+    EXPECT_EQ(quiz().delimiter(), u",");
+    EXPECT_TRUE(quiz().noneOfTheAbove());
+    EXPECT_EQ(session.categoryName(), u"All");
+    EXPECT_EQ(header.categoryCount, 3);
+    // All categories, the All item checked.
+    EXPECT_EQ(session.category(), 0);
+    const auto lines = DataLines(quiz());
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines.front(), u"Hydrogen,H,1,Nonmetal");
+    // Every line is unasked: six questions ask all six.
+    const auto asked = linesAskedAgain(6);
+    EXPECT_EQ(std::set<Text>(asked.begin(), asked.end()), std::set<Text>(lines.begin(), lines.end()));
+    // The category items show exactly the named categories.
     const std::vector<Text> captions{u"Symbol", u"Atomic number", u"Group"};
-    for (int i = 1; i <= 10; ++i) {
-        EXPECT_EQ(window.categories[i - 1].caption, i <= 3 ? captions[i - 1] : Text()) << i;
-        EXPECT_EQ(window.categories[i - 1].visible, i <= 3) << i;
-        EXPECT_FALSE(window.categories[i - 1].checked) << i;
-    }
-    EXPECT_TRUE(window.all.visible);
-    EXPECT_TRUE(window.all.checked);
-    EXPECT_TRUE(window.separator);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(header.categories[i - 1], i <= 3 ? captions[i - 1] : Text()) << i;
 
-    EXPECT_EQ(quiz->answerTemplate(1), u"The chemical symbol of [OBJ] is [ANS].");
-    EXPECT_EQ(quiz->answerTemplate(2), u"The [CAT] of [OBJ] is [ANS].");
-    EXPECT_EQ(quiz->answerTemplate(3), u"The [CAT] of [OBJ] is [ANS].");
-    EXPECT_EQ(quiz->answerTemplate(0), u"");
+    EXPECT_EQ(quiz().answerTemplate(1), u"The chemical symbol of [OBJ] is [ANS].");
+    EXPECT_EQ(quiz().answerTemplate(2), u"The [CAT] of [OBJ] is [ANS].");
+    EXPECT_EQ(quiz().answerTemplate(3), u"The [CAT] of [OBJ] is [ANS].");
+    EXPECT_EQ(quiz().answerTemplate(0), u"");
     for (int k = 4; k <= 20; ++k)
-        EXPECT_EQ(quiz->answerTemplate(k), u"") << k;
+        EXPECT_EQ(quiz().answerTemplate(k), u"") << k;
 }
-
-struct MenuCase {
-    const char* name;
-    const char* record;
-    int catCount;
-    std::vector<bool> visible;
-    bool all;
-    bool separator;
-};
-
-class CategoryMenu : public QuizTest, public testing::WithParamInterface<MenuCase> {};
-
-TEST_P(CategoryMenu, ShowsNamedCategoriesOnly)
-{
-    const auto& c = GetParam();
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", c.record, "x,1,2,3,4,5,6,7,8,9,10", "",
-                      "QUESTIONS"}));
-    EXPECT_EQ(quiz->catCount(), c.catCount);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(window.categories[i].visible, i < int(c.visible.size()) && c.visible[i]) << i + 1;
-    EXPECT_EQ(window.all.visible, c.all);
-    EXPECT_EQ(window.separator, c.separator);
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CategoryMenu, testing::Values(
-    MenuCase{"None", "Title", 0, {}, false, false},
-    MenuCase{"One", "Title,A", 1, {true}, false, true},
-    MenuCase{"Three", "Title,A,B,C", 3, {true, true, true}, true, true},
-    MenuCase{"GapInTheMiddle", "Title,A,,C", 3, {true, false, true}, true, true},
-    MenuCase{"SecondAndFourthFields", "Title,A,,C,", 3, {true, false, true}, true, true},
-    MenuCase{"BlankNameIsEmpty", "Title,A,   ,C", 3, {true, false, true}, true, true},
-    MenuCase{"Ten", "T,1,2,3,4,5,6,7,8,9,10", 10, std::vector<bool>(10, true), true, true},
-    MenuCase{"FieldsPastElevenIgnored", "T,1,2,3,4,5,6,7,8,9,10,11,12", 10, std::vector<bool>(10, true), true, true}),
-    CaseName());
 
 TEST_F(QuizTest, NamesLoseLeadingBlanks)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "  My Quiz ,  Alpha", "x,1", "", "QUESTIONS"}));
-    EXPECT_EQ(window.title, u"My Quiz ");
-    EXPECT_EQ(window.categories[0].caption, u"Alpha");
+    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "  My Quiz ,  Alpha", "x,1", "",
+                                      "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(reading.quiz->header().title, u"My Quiz ");
+    EXPECT_EQ(reading.quiz->header().categories[0], u"Alpha");
 }
 
 TEST_F(QuizTest, DelimiterQuotedOrBare)
 {
     for (const auto* line : {"DELIMITER=\"|\"", "DELIMITER=|", "DELIMITER=\"\"|\""}) {
-        ASSERT_TRUE(load({"KESTRELON=VER10", line, "DATA=OBJECT", "T|A|B", "x|1|2", "", "QUESTIONS"}));
-        EXPECT_EQ(quiz->delimiter(), u"|") << line;
-        EXPECT_EQ(window.categories[1].caption, u"B") << line;
+        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T|A|B", "x|1|2", "", "QUESTIONS"});
+        ASSERT_TRUE(reading.quiz) << line;
+        EXPECT_EQ(reading.quiz->delimiter(), u"|") << line;
+        EXPECT_EQ(reading.quiz->header().categories[1], u"B") << line;
     }
 }
 
 TEST_F(QuizTest, DelimiterAfterTheDataBlockComesTooLateForTheTitle)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T,A,B", "x,1,2", "", "DELIMITER=,", "QUESTIONS"}));
-    EXPECT_EQ(window.title, u"");
-    EXPECT_EQ(quiz->catCount(), 0);
-    EXPECT_EQ(quiz->delimiter(), u",");
+    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A,B", "x,1,2", "", "DELIMITER=,", "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(reading.quiz->header().title, u"");
+    EXPECT_EQ(reading.quiz->header().categoryCount, 0);
+    EXPECT_EQ(reading.quiz->delimiter(), u",");
 }
 
 TEST_F(QuizTest, NoneOfAboveTakesOnlyPositionThirteen)
 {
-    struct Case { const char* line; const char16_t* flag; };
-    for (const auto& [line, flag] : std::vector<Case>{
-             {"NONEOFABOVE=Yes", u"Y"}, {"NONEOFABOVE=y", u"y"}, {"NONEOFABOVE= Y", u" "}, {"NONEOFABOVE=", u""}}) {
-        ASSERT_TRUE(load({"KESTRELON=VER10", line, "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"}));
-        EXPECT_EQ(quiz->noneOfAbove(), Text(flag)) << line;
+    struct Case { const char* line; bool on; };
+    for (const auto& [line, on] : std::vector<Case>{
+             {"NONEOFABOVE=Yes", true}, {"NONEOFABOVE=y", false}, {"NONEOFABOVE= Y", false}, {"NONEOFABOVE=", false}}) {
+        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"});
+        ASSERT_TRUE(reading.quiz) << line;
+        EXPECT_EQ(reading.quiz->noneOfTheAbove(), on) << line;
     }
 }
 
 TEST_F(QuizTest, DataSectionEndsAtABlankLineAndKeepsLinesExactly)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "  x,1", "'y,2", "\tz,3",
-                      "QUESTIONS,4", "   ", "QUESTIONS"}));
-    EXPECT_EQ(quiz->allLines(), (std::vector<Text>{u"  x,1", u"'y,2", u"\tz,3", u"QUESTIONS,4"}));
+    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "  x,1", "'y,2", "\tz,3",
+                                      "QUESTIONS,4", "   ", "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(DataLines(*reading.quiz), (std::vector<Text>{u"  x,1", u"'y,2", u"\tz,3", u"QUESTIONS,4"}));
 }
 
 // Data lines are kept as byte ranges of the file: each ends before its break,
@@ -172,16 +148,15 @@ TEST_F(QuizTest, DataLinesEndBeforeEveryKindOfBreak)
         for (std::size_t i = 0; i < lines.size(); ++i)
             bytes += lines[i] + breaks[i % breaks.size()];
         RandomSource seeded(3);
-        Build quiz(window, seeded);
-        window.currentFile = files.writeBytes("quiz.txt", bytes);
-        EXPECT_TRUE(quiz.load(window.currentFile));
-        EXPECT_EQ(quiz.allLines(), (std::vector<Text>{u"a,1", u"b,2", u"c,3", u"d,4", u"e,5"}));
+        QuizSession quiz(seeded);
+        EXPECT_TRUE(quiz.load(files.writeBytes("quiz.txt", bytes)).loaded);
+        EXPECT_EQ(DataLines(*quiz.quiz()), (std::vector<Text>{u"a,1", u"b,2", u"c,3", u"d,4", u"e,5"}));
         std::vector<Text> shown;
         for (int i = 0; i < 5; ++i) {
-            quiz.DisplayQuestion(false);
-            shown.push_back(window.question);
-            for (const auto& answer : window.answers)
-                shown.push_back(answer.caption);
+            const Step step = quiz.answer(std::nullopt);
+            shown.push_back(step.question.text);
+            for (const auto& option : step.question.options)
+                shown.push_back(option);
         }
         return shown;
     };
@@ -193,69 +168,76 @@ TEST_F(QuizTest, DataLinesEndBeforeEveryKindOfBreak)
 
 TEST_F(QuizTest, OtherDataObjectConsumesItsRecordOnly)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "DATA=THINGS",
-                      "QUESTIONS", "QUESTIONS"}));
-    EXPECT_EQ(window.title, u"T");
-    EXPECT_EQ(quiz->allLines().size(), 1u);
+    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "DATA=THINGS",
+                                      "QUESTIONS", "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(reading.quiz->header().title, u"T");
+    EXPECT_EQ(reading.quiz->lineCount(), 1u);
 }
 
 TEST_F(QuizTest, SecondDataBlockReplacesTheFirst)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "First,A,B", "x,1,2", "",
-                      "DATA=OBJECT", "Second,C", "y,3", "z,4", "", "QUESTIONS"}));
-    EXPECT_EQ(window.title, u"Second");
-    EXPECT_EQ(quiz->allLines(), (std::vector<Text>{u"y,3", u"z,4"}));
-    EXPECT_EQ(window.categories[0].caption, u"C");
-    EXPECT_FALSE(window.categories[1].visible);
-    EXPECT_EQ(quiz->catCount(), 1);
+    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "First,A,B", "x,1,2", "",
+                                      "DATA=OBJECT", "Second,C", "y,3", "z,4", "", "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    const QuizHeader& header = reading.quiz->header();
+    EXPECT_EQ(header.title, u"Second");
+    EXPECT_EQ(DataLines(*reading.quiz), (std::vector<Text>{u"y,3", u"z,4"}));
+    EXPECT_EQ(header.categories[0], u"C");
+    EXPECT_EQ(header.categories[1], u"");
+    EXPECT_EQ(header.categoryCount, 1);
 }
 
 TEST_F(QuizTest, AnswerBlockCategoryLines)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B,C,D,E,F", "x,1,2,3,4,5,6", "",
-                      "ANSWER", "CATEGORY 1 one", "CATEGORY 02 two", "CATEGORY  3three", "CATEGORY 0 zero",
-                      "CATEGORY 20 twenty", "CATEGORY 21 ignored", "CATEGORY XY ignored", "CATEGORY -1 ignored",
-                      "CATEGORY 4", "default [OBJ]", "QUESTIONS"}));
-    EXPECT_EQ(quiz->answerTemplate(1), u"one");
-    EXPECT_EQ(quiz->answerTemplate(2), u" two");
-    EXPECT_EQ(quiz->answerTemplate(3), u"three");
-    EXPECT_EQ(quiz->answerTemplate(0), u"zero");
-    EXPECT_EQ(quiz->answerTemplate(20), u" twenty");
+    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B,C,D,E,F", "x,1,2,3,4,5,6",
+                                      "", "ANSWER", "CATEGORY 1 one", "CATEGORY 02 two", "CATEGORY  3three",
+                                      "CATEGORY 0 zero", "CATEGORY 20 twenty", "CATEGORY 21 ignored",
+                                      "CATEGORY XY ignored", "CATEGORY -1 ignored", "CATEGORY 4", "default [OBJ]",
+                                      "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    const Quiz& quiz = *reading.quiz;
+    EXPECT_EQ(quiz.answerTemplate(1), u"one");
+    EXPECT_EQ(quiz.answerTemplate(2), u" two");
+    EXPECT_EQ(quiz.answerTemplate(3), u"three");
+    EXPECT_EQ(quiz.answerTemplate(0), u"zero");
+    EXPECT_EQ(quiz.answerTemplate(20), u" twenty");
     // A category line without text leaves its category to the default line.
-    EXPECT_EQ(quiz->answerTemplate(4), u"default [OBJ]");
-    EXPECT_EQ(quiz->answerTemplate(6), u"default [OBJ]");
-    EXPECT_EQ(quiz->answerTemplate(7), u"");
+    EXPECT_EQ(quiz.answerTemplate(4), u"default [OBJ]");
+    EXPECT_EQ(quiz.answerTemplate(6), u"default [OBJ]");
+    EXPECT_EQ(quiz.answerTemplate(7), u"");
 }
 
 TEST_F(QuizTest, AnswerLineMustStandAlone)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T,A", "x,1", "", "ANSWER ", "QUESTIONS"}));
-    EXPECT_EQ(quiz->answerTemplate(1), u"");
+    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A", "x,1", "", "ANSWER ", "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(reading.quiz->answerTemplate(1), u"");
 }
 
 TEST_F(QuizTest, AnswerBlockBeforeDataDefaultsNothingOnANewObject)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "ANSWER", "CATEGORY 1 first", "default", "DATA=OBJECT",
-                      "T,A,B", "x,1,2", "", "QUESTIONS"}));
-    EXPECT_EQ(quiz->answerTemplate(1), u"first");
-    EXPECT_EQ(quiz->answerTemplate(2), u"");
+    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "ANSWER", "CATEGORY 1 first", "default",
+                                      "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS"});
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(reading.quiz->answerTemplate(1), u"first");
+    EXPECT_EQ(reading.quiz->answerTemplate(2), u"");
 }
 
 TEST_F(QuizTest, ReloadGivesDroppedCategoryLinesTheDefault)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER",
                       "CATEGORY 1 one", "CATEGORY 2 two", "default", "QUESTIONS"}));
-    ASSERT_EQ(quiz->answerTemplate(2), u"two");
+    ASSERT_EQ(quiz().answerTemplate(2), u"two");
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER",
                       "CATEGORY 1 one", "default", "QUESTIONS"}));
-    EXPECT_EQ(quiz->answerTemplate(2), u"default");
+    EXPECT_EQ(quiz().answerTemplate(2), u"default");
 }
 
 struct DefaultCase {
     const char* name;
     std::vector<std::string> lines;  // header lines before the data block
-    int catLocation;
-    int checkedItem;  // 0: All
+    int category;  // the category asked and checked; 0: all, the All item checked
 };
 
 class DefaultCategory : public QuizTest, public testing::WithParamInterface<DefaultCase> {};
@@ -267,67 +249,66 @@ TEST_P(DefaultCategory, SelectsAndChecks)
         bytes += line + "\r\n";
     bytes += "DATA=OBJECT\r\nT,Symbol,Number,Group,Number\r\nx,1,2,3,4\r\n\r\nQUESTIONS\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
-    EXPECT_EQ(quiz->catLocation(), GetParam().catLocation);
-    EXPECT_EQ(window.all.checked, GetParam().checkedItem == 0);
-    for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(window.categories[i - 1].checked, GetParam().checkedItem == i) << i;
+    EXPECT_EQ(session.category(), GetParam().category);
 }
 
 INSTANTIATE_TEST_SUITE_P(Defaults, DefaultCategory, testing::Values(
-    DefaultCase{"NamesCategoryTwo", {"DEFAULT=Number"}, 3, 2},
-    DefaultCase{"SmallAll", {"DEFAULT=all"}, 1, 0},
-    DefaultCase{"CapitalAll", {"DEFAULT=ALL"}, 1, 0},
-    DefaultCase{"FirstDefaultCounts", {"DEFAULT=Group", "DEFAULT=Symbol"}, 4, 3},
-    DefaultCase{"BlankBeforeNameSelectsNothing", {"DEFAULT= Symbol"}, 0, 0},
-    DefaultCase{"UnknownNameSelectsNothing", {"DEFAULT=Colour"}, 0, 0},
-    DefaultCase{"NoDefaultSelectsNothing", {}, 0, 0},
-    DefaultCase{"EmptyDefaultLetsALaterOneCount", {"DEFAULT=", "DEFAULT=Group"}, 4, 3}),
+    DefaultCase{"NamesCategoryTwo", {"DEFAULT=Number"}, 2},
+    DefaultCase{"SmallAll", {"DEFAULT=all"}, 0},
+    DefaultCase{"CapitalAll", {"DEFAULT=ALL"}, 0},
+    DefaultCase{"FirstDefaultCounts", {"DEFAULT=Group", "DEFAULT=Symbol"}, 3},
+    DefaultCase{"BlankBeforeNameSelectsNothing", {"DEFAULT= Symbol"}, 0},
+    DefaultCase{"UnknownNameSelectsNothing", {"DEFAULT=Colour"}, 0},
+    DefaultCase{"NoDefaultSelectsNothing", {}, 0},
+    DefaultCase{"EmptyDefaultLetsALaterOneCount", {"DEFAULT=", "DEFAULT=Group"}, 3}),
     CaseName());
 
-TEST_F(QuizTest, SetCatLocMatchesAllInAnyCaseAndNamesExactly)
+TEST_F(QuizTest, ChooseCategoryMatchesAllInAnyCaseAndNamesExactly)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,all,B,B", "x,1,2,3", "", "QUESTIONS"}));
-    struct Step { const char16_t* name; int catLocation; };
-    for (const auto& [name, expected] : std::vector<Step>{
-             {u"B", 3}, {u"aLL", 1}, {u"B", 3}, {u"All", 1}, {u" all", 1}, {u"B", 3}, {u" all", 3},
-             {u"b", 3}, {u"", 3}, {u"nothing", 3}}) {
-        quiz->SetCatLoc(name);
-        EXPECT_EQ(quiz->catLocation(), expected) << Show(name);
+    struct Choice { const char16_t* name; int category; };
+    for (const auto& [name, expected] : std::vector<Choice>{
+             {u"B", 2}, {u"aLL", 0}, {u"B", 2}, {u"All", 0}, {u" all", 0}, {u"B", 2}, {u" all", 2},
+             {u"b", 2}, {u"", 2}, {u"nothing", 2}}) {
+        session.chooseCategory(name);
+        EXPECT_EQ(session.category(), expected) << Show(name);
     }
 }
 
-TEST_F(QuizTest, SetCatLocWithBlankBeforeAllLooksUpCaptions)
+TEST_F(QuizTest, ChooseCategoryWithBlankBeforeAllLooksUpCaptions)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=|", "DATA=OBJECT", "T|A| all", "x|1|2", "", "QUESTIONS"}));
     // Captions lose their leading blanks, so " all" names no item and no mode.
-    quiz->SetCatLoc(u"A");
-    quiz->SetCatLoc(u" all");
-    EXPECT_EQ(quiz->catLocation(), 2);
+    session.chooseCategory(u"A");
+    session.chooseCategory(u" all");
+    EXPECT_EQ(session.category(), 1);
 }
 
 TEST_F(QuizTest, FailureKeepsWhatWasReadBeforeIt)
 {
     EXPECT_FALSE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "Broken,A,B", "x,1,2", "y,3,4"}));
-    EXPECT_EQ(window.title, u"Broken");
-    EXPECT_TRUE(window.categories[1].visible);
-    EXPECT_EQ(quiz->catCount(), 2);
+    ASSERT_TRUE(report.header);
+    EXPECT_EQ(report.header->title, u"Broken");
+    EXPECT_EQ(report.header->categories[1], u"B");
+    EXPECT_EQ(report.header->categoryCount, 2);
+    EXPECT_EQ(session.header(), *report.header);
 }
 
 TEST_F(QuizTest, LoadingTwiceIsLikeLoadingOnce)
 {
-    ASSERT_TRUE(loadFile(FromUtf8(KESTRELON_TEST_DATA "/elements.txt")));
-    const auto before = window;
-    const auto lines = quiz->allLines();
-    ASSERT_TRUE(quiz->load(window.currentFile));
-    EXPECT_EQ(window.title, before.title);
-    EXPECT_EQ(window.all.checked, before.all.checked);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(window.categories[i].caption, before.categories[i].caption);
-        EXPECT_EQ(window.categories[i].visible, before.categories[i].visible);
-    }
-    EXPECT_EQ(quiz->allLines(), lines);
-    EXPECT_EQ(quiz->unaskedLines(), lines);
-    EXPECT_EQ(quiz->catCount(), 3);
+    const Text path = FromUtf8(KESTRELON_TEST_DATA "/elements.txt");
+    ASSERT_TRUE(loadFile(path));
+    const LoadReport before = report;
+    const auto lines = DataLines(quiz());
+    ASSERT_TRUE(loadFile(path));
+    ASSERT_TRUE(report.header);
+    EXPECT_EQ(report.header, before.header);
+    EXPECT_EQ(session.category(), 0);
+    EXPECT_EQ(DataLines(quiz()), lines);
+    // Every line is unasked once: six questions ask all six.
+    const auto asked = linesAskedAgain(6);
+    EXPECT_EQ(std::set<Text>(asked.begin(), asked.end()), std::set<Text>(lines.begin(), lines.end()));
+    EXPECT_EQ(report.header->categoryCount, 3);
 }
 
 TEST_F(QuizTest, TheLongestLinesAreReadWhole)
@@ -335,10 +316,10 @@ TEST_F(QuizTest, TheLongestLinesAreReadWhole)
     const std::string longValue(32765, 'v');  // with "x," as long as a line may be
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", ("x," + longValue).c_str(), "",
                       "QUESTIONS", "1 [ANS][ANS]"}));
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.answers[0].caption.size(), 32765u);
+    const Step step = answer(0);
+    EXPECT_EQ(step.question.options[0].size(), 32765u);
     // The filled question stops at the longest text the format knows.
-    EXPECT_EQ(window.question.size(), 4u + 32767u);
+    EXPECT_EQ(step.question.text.size(), 4u + 32767u);
 }
 
 TEST_F(QuizTest, MostDataLinesTheFormatAllows)
@@ -347,9 +328,8 @@ TEST_F(QuizTest, MostDataLinesTheFormatAllows)
     for (int i = 0; i < 32767; ++i)
         bytes += "s" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("largest.txt", bytes + "\r\nQUESTIONS\r\n1 [OBJ]\r\n")));
-    EXPECT_EQ(quiz->allLines().size(), 32767u);
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
+    EXPECT_EQ(quiz().lineCount(), 32767u);
+    EXPECT_EQ(Caption(answer(0)).substr(0, 4), u" 1. ");
 
     // One line more is not a quiz this program can count.
     EXPECT_FALSE(loadFile(files.writeBytes("toolarge.txt", bytes + "one,more\r\n\r\nQUESTIONS\r\n")));

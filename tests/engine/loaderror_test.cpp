@@ -20,11 +20,10 @@ class LoadReason : public QuizTest, public testing::WithParamInterface<ReasonCas
 
 TEST_P(LoadReason, NamesTheReasonAndTheLine)
 {
-    window.currentFile = files.writeBytes("quiz.txt", GetParam().bytes);
-    ASSERT_FALSE(quiz->load(window.currentFile));
-    EXPECT_EQ(quiz->loadError().failure, GetParam().failure);
-    EXPECT_EQ(quiz->loadError().line, GetParam().line);
-    EXPECT_EQ(Show(LoadErrorText(quiz->loadError())), Show(GetParam().text));
+    ASSERT_FALSE(loadFile(files.writeBytes("quiz.txt", GetParam().bytes)));
+    EXPECT_EQ(session.loadError().failure, GetParam().failure);
+    EXPECT_EQ(session.loadError().line, GetParam().line);
+    EXPECT_EQ(Show(LoadErrorText(session.loadError())), Show(GetParam().text));
 }
 
 const std::string kData = "DATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n";
@@ -74,23 +73,22 @@ TEST_F(QuizTest, TooManyDataLinesNamesTheFirstLineTooMany)
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
     for (int i = 0; i < 32768; ++i)
         bytes += "x,1\r\n";
-    window.currentFile = files.writeBytes("quiz.txt", bytes + "\r\nQUESTIONS\r\n");
-    ASSERT_FALSE(quiz->load(window.currentFile));
-    EXPECT_EQ(quiz->loadError().failure, LoadFailure::TooManyDataLines);
-    EXPECT_EQ(quiz->loadError().line, 4u + 32768u);
+    ASSERT_FALSE(loadFile(files.writeBytes("quiz.txt", bytes + "\r\nQUESTIONS\r\n")));
+    EXPECT_EQ(session.loadError().failure, LoadFailure::TooManyDataLines);
+    EXPECT_EQ(session.loadError().line, 4u + 32768u);
 }
 
 TEST_F(QuizTest, MissingFileHasItsReason)
 {
-    EXPECT_FALSE(quiz->load(files.path("missing.txt")));
-    EXPECT_EQ(Show(LoadErrorText(quiz->loadError())), "the file does not exist");
+    EXPECT_FALSE(loadFile(files.path("missing.txt")));
+    EXPECT_EQ(Show(LoadErrorText(session.loadError())), "the file does not exist");
 }
 
 TEST_F(QuizTest, SuccessClearsTheReason)
 {
     ASSERT_FALSE(load({"KESTRELON=VER10"}));
     ASSERT_TRUE(loadFile(FromUtf8(KESTRELON_TEST_DATA "/elements.txt")));
-    EXPECT_FALSE(quiz->loadError());
+    EXPECT_FALSE(session.loadError());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include "grammar.h"
 #include "namedcases.h"
+#include "placeholders.h"
 #include "quizfixture.h"
 
 #include <set>
@@ -11,20 +13,31 @@ namespace {
 struct QuestionLineCase {
     const char* name;
     const char16_t* line;
-    int start, finish;  // what GetQuestion leaves, from 4 and 6 of the previous block
+    int start, finish;  // the block's numbers, after a block numbered 4-6
     const char16_t* text;
 };
 
-class QuestionLine : public QuizTest, public testing::WithParamInterface<QuestionLineCase> {};
+class QuestionLine : public testing::TestWithParam<QuestionLineCase> {
+protected:
+    QuizFiles files;
+};
 
+// The line read as the second block of a question section: what it asks, and its
+// numbers, which keep those of the block before where they cannot be read.
 TEST_P(QuestionLine, ReadsNumbersAndText)
 {
     const auto& c = GetParam();
-    std::int16_t start = 4;
-    std::int16_t finish = 6;
-    EXPECT_EQ(quiz->GetQuestion(c.line, start, finish), Text(c.text));
-    EXPECT_EQ(start, c.start);
-    EXPECT_EQ(finish, c.finish);
+    EXPECT_EQ(grammar::ParseQuestionLine(c.line).text, TextView(c.text));
+    const QuizReading reading = ReadQuiz(files.write(
+        "quiz.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "4-6 Before",
+                     ToUtf8(c.line), "SCORES"}));
+    ASSERT_TRUE(reading.quiz);
+    QuestionSection& section = reading.quiz->questions();
+    ASSERT_EQ(section.readBlock(), QuestionSection::BlockEnd::Block);
+    ASSERT_EQ(section.readBlock(), QuestionSection::BlockEnd::Block);
+    EXPECT_EQ(section.rangeStart(), c.start);
+    EXPECT_EQ(section.rangeFinish(), c.finish);
+    EXPECT_EQ(section.questionTemplate(1), Text(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, QuestionLine, testing::Values(
@@ -40,7 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, QuestionLine, testing::Values(
     QuestionLineCase{"DashFirstIsASign", u"-5 text", -5, -5, u"text"},
     QuestionLineCase{"Zero", u"0 text", 0, 0, u"text"},
     QuestionLineCase{"FractionRoundsHalfToEven", u"2.5 text", 2, 2, u"text"},
-    QuestionLineCase{"EmptyLine", u"", 4, 4, u""},
     QuestionLineCase{"TooLargeKeepsFirstNumber", u"40000 text", 4, 4, u"text"}),
     CaseName());
 
@@ -59,12 +71,11 @@ protected:
         return loadFile(files.writeBytes("quiz.txt", bytes));
     }
 
-    // Presses OK with the right option selected and returns the new question.
-    Text next()
-    {
-        answerRight();
-        return window.question;
-    }
+    // Presses OK with the right option selected and returns what the question
+    // label then shows.
+    Text next() { return Caption(answerRight()); }
+
+    static Text Subject(const Text& line) { return LTrimSpaces(GetField(line, 1, u",")); }
 };
 
 TEST_F(Questions, RangeAsksEachNumberWithAFreshLine)
@@ -77,9 +88,12 @@ TEST_F(Questions, RangeAsksEachNumberWithAFreshLine)
         subjects.insert(question.substr(6));
     }
     EXPECT_EQ(subjects.size(), 4u);
-    EXPECT_EQ(quiz->unaskedLines().size(), 6u);
-    next();
-    EXPECT_EQ(window.question, u" Test completed.  Score: 4 right, and 0 wrong.  (100%). Perfect Score");
+    // Six lines are left unasked: asking question 9 again six times takes each of
+    // them once.
+    for (const Text& line : linesAskedAgain(6))
+        subjects.insert(Subject(line));
+    EXPECT_EQ(subjects.size(), 10u);
+    EXPECT_EQ(next(), u" Test completed.  Score: 4 right, and 0 wrong.  (100%). Perfect Score");
 }
 
 TEST_F(Questions, NumbersAsShown)
@@ -93,14 +107,12 @@ TEST_F(Questions, CategoryChangeAsksTheSameNumberAgainButNotQuestionZero)
 {
     ASSERT_TRUE(loadSection({"1-2 [CAT] of [OBJ]", "0 Zero [CAT]", "7 Seven [CAT]", "SCORES"}));
     EXPECT_EQ(next().substr(0, 6), u" 1. A ");
-    quiz->SetCatLoc(u"C");
-    quiz->DisplayQuestion(true);
-    EXPECT_EQ(window.question.substr(0, 6), u" 1. C ");
-    EXPECT_EQ(quiz->rightCount(), 0);
+    session.chooseCategory(u"C");
+    EXPECT_EQ(Caption(askAgain()).substr(0, 6), u" 1. C ");
+    EXPECT_EQ(rightCount(), 0);
     next();
     EXPECT_EQ(next(), u" 0. Zero C");
-    quiz->DisplayQuestion(true);
-    EXPECT_EQ(window.question, u" 7. Seven C");
+    EXPECT_EQ(Caption(askAgain()), u" 7. Seven C");
 }
 
 TEST_F(Questions, CategoryLinesApplyToTheirBlockOnly)
@@ -110,9 +122,8 @@ TEST_F(Questions, CategoryLinesApplyToTheirBlockOnly)
     const std::vector<std::pair<const char16_t*, const char16_t*>> expected{
         {u"A", u" 1. First "}, {u"B", u" 1. Plain B"}, {u"C", u" 1. Third "}};
     for (const auto& [category, start] : expected) {
-        quiz->SetCatLoc(category);
-        quiz->DisplayQuestion(true);
-        EXPECT_EQ(window.question.substr(0, Text(start).size()), Text(start)) << Show(category);
+        session.chooseCategory(category);
+        EXPECT_EQ(Caption(askAgain()).substr(0, Text(start).size()), Text(start)) << Show(category);
     }
     EXPECT_EQ(next(), u" 2. Next C");
 }
@@ -136,17 +147,24 @@ class SectionEnd : public Questions, public testing::WithParamInterface<EndCase>
 TEST_P(SectionEnd, ReloadsWithoutScoringTwice)
 {
     ASSERT_TRUE(loadSection(GetParam().section));
-    next();
     const Text question = next();
     EXPECT_EQ(question.substr(0, 4), u" 1. ");
-    EXPECT_EQ(quiz->rightCount(), 1);
-    EXPECT_TRUE(window.ok);
-    EXPECT_EQ(quiz->unaskedLines().size(), 10u);
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(quiz->rightCount(), 1);
-    EXPECT_EQ(quiz->wrongCount(), 0);
-    EXPECT_EQ(window.question.substr(0, 4), u" 1. ");
-    EXPECT_NE(window.question, question);
+    const Step end = answerRight();
+    EXPECT_EQ(end.shows, Step::Shows::Unchanged);
+    EXPECT_TRUE(end.optionsShown);
+    ASSERT_TRUE(end.reload);
+    EXPECT_TRUE(end.reload->loaded);
+    EXPECT_EQ(rightCount(), 1);
+    const Step again = answer(0);
+    EXPECT_EQ(rightCount(), 1);
+    EXPECT_EQ(wrongCount(), 0);
+    EXPECT_EQ(Caption(again).substr(0, 4), u" 1. ");
+    EXPECT_NE(Caption(again), question);
+    // The reload made every line unasked again: ten questions ask all ten.
+    std::set<Text> asked{quiz().lineText(static_cast<std::size_t>(again.question.line))};
+    for (const Text& line : linesAskedAgain(9))
+        asked.insert(line);
+    EXPECT_EQ(asked.size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, SectionEnd, testing::Values(
@@ -165,10 +183,10 @@ TEST_F(Questions, BlankLineAtBlockStartIsAQuestionLine)
 TEST_F(Questions, ScoresFirstShowsAPerfectEmptyPass)
 {
     ASSERT_TRUE(loadSection({"SCORES"}));
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(window.question, u" Test completed.  Score: 0 right, and 0 wrong.  (100%). Perfect Score");
-    EXPECT_FALSE(window.answers[0].visible);
-    EXPECT_TRUE(window.logo);
+    const Step step = answer(0);
+    EXPECT_EQ(step.shows, Step::Shows::Score);
+    EXPECT_EQ(step.scoreLine, u" Test completed.  Score: 0 right, and 0 wrong.  (100%). Perfect Score");
+    EXPECT_FALSE(step.optionsShown);
 }
 
 TEST_F(Questions, PoolRefillsOnlyWhenEveryLineWasAsked)
@@ -176,16 +194,15 @@ TEST_F(Questions, PoolRefillsOnlyWhenEveryLineWasAsked)
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
     for (int i = 1; i <= 5; ++i)
         bytes += "s" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
-    ASSERT_TRUE(loadFile(files.writeBytes("five.txt", bytes + "\r\nQUESTIONS\r\n1-7 [OBJ]\r\nSCORES\r\n")));
-    std::set<Text> firstFive;
-    for (int i = 1; i <= 5; ++i) {
-        quiz->DisplayQuestion(false);
-        firstFive.insert(quiz->currentLine());
+    ASSERT_TRUE(loadFile(files.writeBytes("five.txt", bytes + "\r\nQUESTIONS\r\n1-10 [OBJ]\r\nSCORES\r\n")));
+    // Five questions ask the five lines; then every line is unasked again, and the
+    // next five ask all five once more.
+    for (int round = 0; round < 2; ++round) {
+        std::set<Text> asked;
+        for (int i = 1; i <= 5; ++i)
+            asked.insert(quiz().lineText(static_cast<std::size_t>(answer(0).question.line)));
+        EXPECT_EQ(asked.size(), 5u) << round;
     }
-    EXPECT_EQ(firstFive.size(), 5u);
-    EXPECT_TRUE(quiz->unaskedLines().empty());
-    quiz->DisplayQuestion(false);
-    EXPECT_EQ(quiz->unaskedLines().size(), 4u);
 }
 
 TEST_F(Questions, OptionsDifferAndHoldTheAnswerAtItsPlace)
@@ -193,15 +210,14 @@ TEST_F(Questions, OptionsDifferAndHoldTheAnswerAtItsPlace)
     ASSERT_TRUE(loadSection({"1-10 [OBJ]", "SCORES"}));
     std::set<int> positions;
     for (int round = 0; round < 10; ++round) {
-        const Text question = next();
-        const Text subject = question.substr(question.find(u". ") + 2);
-        const int correct = quiz->correctPosition();
+        const Question asked = answerRight().question;
+        const Text subject = asked.text.substr(asked.text.find(u". ") + 2);
+        const int correct = session.correctOption();
+        EXPECT_EQ(asked.correct, correct);
         positions.insert(correct);
-        EXPECT_EQ(window.answers[correct - 1].caption, u"a" + subject.substr(1));
-        std::set<Text> captions;
-        for (const auto& option : window.answers)
-            captions.insert(option.caption);
-        EXPECT_EQ(captions.size(), 4u) << Show(question);
+        EXPECT_EQ(asked.options[correct - 1], u"a" + subject.substr(1));
+        const std::set<Text> captions(asked.options.begin(), asked.options.end());
+        EXPECT_EQ(captions.size(), 4u) << Show(asked.text);
     }
     EXPECT_GT(positions.size(), 1u);
 }
@@ -212,9 +228,8 @@ TEST_F(Questions, SameValueEverywhereFillsEveryOptionWithIt)
     for (int i = 1; i <= 20; ++i)
         bytes += "s" + std::to_string(i) + ",same\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("same.txt", bytes + "\r\nQUESTIONS\r\n1 [OBJ]\r\nSCORES\r\n")));
-    quiz->DisplayQuestion(false);
-    for (const auto& option : window.answers)
-        EXPECT_EQ(option.caption, u"same");
+    for (const auto& option : answer(0).question.options)
+        EXPECT_EQ(option, u"same");
 }
 
 struct FewValuesCase {
@@ -235,13 +250,13 @@ TEST_P(FewValues, NeverShowTheRightAnswerTwice)
     ASSERT_TRUE(loadFile(files.writeBytes("few.txt", bytes + "\r\nQUESTIONS\r\n1-200 [OBJ]\r\nSCORES\r\n")));
     const bool allSame = GetParam().different == 1;
     for (int round = 0; round < 200; ++round) {
-        quiz->DisplayQuestion(false);
-        const Text answer = window.answers[quiz->correctPosition() - 1].caption;
+        const Question asked = answer(0).question;
+        const Text answer = asked.options[asked.correct - 1];
         std::set<Text> captions;
         int shown = 0;
-        for (const auto& option : window.answers) {
-            captions.insert(option.caption);
-            shown += option.caption == answer;
+        for (const auto& option : asked.options) {
+            captions.insert(option);
+            shown += option == answer;
         }
         ASSERT_EQ(captions.size(), GetParam().different) << round;
         ASSERT_EQ(shown, allSame ? 4 : 1) << round;
@@ -265,11 +280,11 @@ TEST_F(Questions, AnOptionShowingTheRightCaptionIsRight)
     for (int i = 1; i <= 5; ++i)
         bytes += "s" + std::to_string(i) + ",same\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("same.txt", bytes + "\r\nQUESTIONS\r\n1-4 [OBJ]\r\nSCORES\r\n")));
-    quiz->DisplayQuestion(false);
+    answer(0);
     for (int option = 1; option <= 4; ++option)
         answer(option);
-    EXPECT_EQ(quiz->rightCount(), 4);
-    EXPECT_EQ(quiz->wrongCount(), 0);
+    EXPECT_EQ(rightCount(), 4);
+    EXPECT_EQ(wrongCount(), 0);
 }
 
 struct NoneCase {
@@ -285,18 +300,18 @@ TEST_P(NoneOfTheAbove, ReplacesTheFourthOptionTwoTimesInFive)
     ASSERT_TRUE(loadSection({"1-2000 [OBJ]", "SCORES"}, std::string(GetParam().flag) + "\r\n"));
     int shown = 0;
     int rightWhenShownAtAnswer = 0;
-    quiz->DisplayQuestion(false);
+    Step step = answer(0);
     for (int i = 0; i < 2000; ++i) {
-        if (window.answers[3].caption == u"None of the above") {
+        if (step.question.options[3] == u"None of the above") {
             ++shown;
-            if (quiz->correctPosition() == 4) {
-                const auto before = quiz->rightCount();
-                answer(4);
-                rightWhenShownAtAnswer += quiz->rightCount() - before;
+            if (session.correctOption() == 4) {
+                const auto before = rightCount();
+                step = answer(4);
+                rightWhenShownAtAnswer += rightCount() - before;
                 continue;
             }
         }
-        answerWrong();
+        step = answerWrong();
     }
     EXPECT_GE(shown, GetParam().low * 2000);
     EXPECT_LE(shown, GetParam().high * 2000);
@@ -314,14 +329,15 @@ INSTANTIATE_TEST_SUITE_P(Flags, NoneOfTheAbove, testing::Values(
 TEST_F(Questions, WithoutADefaultEveryQuestionAsksANamedCategory)
 {
     ASSERT_TRUE(loadSection({"1-200 [CAT]", "SCORES"}, ""));
-    EXPECT_EQ(quiz->catLocation(), 0);
-    EXPECT_TRUE(window.all.checked);
+    // None chosen asks as for all, with the All item checked.
+    EXPECT_EQ(session.category(), 0);
     std::set<Text> asked;
-    quiz->DisplayQuestion(false);
+    Step step = answer(0);
     for (int i = 0; i < 200; ++i) {
-        asked.insert(window.question.substr(window.question.find(u' ', 1) + 1));
-        EXPECT_NE(window.answers[0].caption.substr(0, 1), u"s");  // never a subject
-        answerRight();
+        const Text& question = step.question.text;
+        asked.insert(question.substr(question.find(u' ', 1) + 1));
+        EXPECT_NE(step.question.options[0].substr(0, 1), u"s");  // never a subject
+        step = answerRight();
     }
     EXPECT_EQ(asked, (std::set<Text>{u"A", u"B", u"C"}));
 }
@@ -330,10 +346,10 @@ TEST_F(Questions, AllCategoriesDrawsEachNamedColumn)
 {
     ASSERT_TRUE(loadSection({"1-300 [CAT]", "SCORES"}, "DEFAULT=all\r\n"));
     std::set<int> columns;
-    quiz->DisplayQuestion(false);
+    Step step = answer(0);
     for (int i = 0; i < 300; ++i) {
-        columns.insert(quiz->CatLoc(false));
-        answerRight();
+        columns.insert(step.question.category + 1);
+        step = answerRight();
     }
     EXPECT_EQ(columns, (std::set<int>{2, 3, 4}));
 }
@@ -347,15 +363,15 @@ struct FillCase {
     const char16_t* filled;
 };
 
-class AddFieldsTest : public testing::TestWithParam<FillCase> {};
+class FillPlaceholdersTest : public testing::TestWithParam<FillCase> {};
 
-TEST_P(AddFieldsTest, FillsPlaceholdersAndEnds)
+TEST_P(FillPlaceholdersTest, FillsPlaceholdersAndEnds)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(Build::AddFields(c.templ, c.obj, c.cat, c.ans), Text(c.filled));
+    EXPECT_EQ(FillPlaceholders(c.templ, c.obj, c.cat, c.ans), Text(c.filled));
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, AddFieldsTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Templates, FillPlaceholdersTest, testing::Values(
     FillCase{"NoPlaceholder", u"Plain text.", u"o", u"c", u"a", u"Plain text."},
     FillCase{"EachOnce", u"The [CAT] of [OBJ] is [ANS].", u"Fluorine", u"Atomic number", u"9",
              u"The Atomic number of Fluorine is 9."},
@@ -371,12 +387,12 @@ INSTANTIATE_TEST_SUITE_P(Templates, AddFieldsTest, testing::Values(
     FillCase{"EmptyValues", u"[OBJ][CAT][ANS]", u"", u"", u"", u""}),
     CaseName());
 
-TEST(AddFields, ExplosiveValuesStopAtTheLongestText)
+TEST(FillPlaceholders, ExplosiveValuesStopAtTheLongestText)
 {
     Text many;
     for (int i = 0; i < 1000; ++i)
         many += u"[CAT]";
-    const Text filled = Build::AddFields(many, u"", Text(1000, u'x') + many, u"");
+    const Text filled = FillPlaceholders(many, u"", Text(1000, u'x') + many, u"");
     EXPECT_EQ(filled.size(), 32767u);
 }
 

@@ -1,9 +1,13 @@
 // The checker's warnings, each shown on a small file that loads but plays wrongly,
 // and its errors, which are the loader's own reasons.
 
+#include "layout.h"
 #include "namedcases.h"
 #include "quizcheck.h"
-#include "quizfixture.h"
+#include "quizfiles.h"
+#include "session.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -29,10 +33,13 @@ const std::string kData = "a,red\r\nb,green\r\nc,blue\r\nd,white\r\n\r\n";
 const std::string kAnswer = "ANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\n";
 const std::string kTail = "QUESTIONS\r\n1 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
 
+// How much text the window shows, as kestrelon-check is told it.
+constexpr TextRoom kRoom = layout::textRoom();
+
 TEST(Check, CleanQuizHasNoFindings)
 {
     QuizFiles files;
-    const auto result = CheckQuiz(files.writeBytes("q.txt", kHead + kData + kAnswer + kTail));
+    const auto result = CheckQuiz(files.writeBytes("q.txt", kHead + kData + kAnswer + kTail), kRoom);
     EXPECT_TRUE(result.loaded);
     for (const auto& finding : result.findings)
         ADD_FAILURE() << finding.line << ": " << Show(finding.text);
@@ -40,7 +47,7 @@ TEST(Check, CleanQuizHasNoFindings)
 
 TEST_P(CheckWarning, FindsItAtItsLine)
 {
-    const auto result = CheckQuiz(files.writeBytes("q.txt", GetParam().bytes));
+    const auto result = CheckQuiz(files.writeBytes("q.txt", GetParam().bytes), kRoom);
     ASSERT_TRUE(result.loaded);
     bool found = false;
     for (const auto& finding : result.findings) {
@@ -110,11 +117,10 @@ TEST(Check, AgreesWithTheLoaderOnEveryFixture)
             continue;
         ++files;
         const Text path = entry.path().u16string();
-        StateWindow window;
         RandomSource random(1);
-        Build quiz(window, random);
-        const bool loaded = quiz.load(path);
-        const auto result = CheckQuiz(path);
+        QuizSession quiz(random);
+        const bool loaded = quiz.load(path).loaded;
+        const auto result = CheckQuiz(path, kRoom);
         EXPECT_EQ(result.loaded, loaded) << entry.path();
         std::size_t errors = 0;
         for (const auto& finding : result.findings) {
