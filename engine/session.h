@@ -139,8 +139,11 @@ private:
     std::vector<std::int16_t> m_unasked;
     // Whether the options show, and whether the question among them still waits to
     // be scored. A pass that ends without a score line leaves the last question
-    // showing, already scored.
-    bool m_optionsShown = false;
+    // showing, already scored. A new session may take over from one whose question
+    // still shows: until it shows something of its own it counts the options as
+    // showing, so that a file that does not load puts the introduction in their
+    // place.
+    bool m_optionsShown = true;
     bool m_awaitingAnswer = false;
 };
 

@@ -49,6 +49,11 @@ void WindowCommands::endProgram()
 
 void WindowCommands::showLoad(const LoadReport& report)
 {
+    showLoad(report, *m_session);
+}
+
+void WindowCommands::showLoad(const LoadReport& report, const QuizSession& session)
+{
     if (report.header) {
         m_menu = *report.header;
         m_window.setTitle(m_menu.title);
@@ -61,7 +66,7 @@ void WindowCommands::showLoad(const LoadReport& report)
         m_window.setMenuItemVisible(menus::Item::SepCategory, m_menu.categoryCount >= 1);
     }
     if (report.loaded) {
-        const int category = m_session->category();
+        const int category = session.category();
         m_window.setMenuItemChecked(category == 0 ? menus::Item::All : menus::category(category), true);
     }
 }
@@ -192,7 +197,6 @@ void WindowCommands::openFile(bool haveQuiz)
         return;
     }
 
-    newSession();
     for (int k = 1; k <= grammar::kMaxCategories; ++k) {
         m_window.setMenuItemChecked(menus::category(k), false);
         m_window.setMenuItemVisible(menus::category(k), false);
@@ -201,9 +205,13 @@ void WindowCommands::openFile(bool haveQuiz)
     m_window.setMenuItemVisible(menus::Item::All, false);
     m_window.setMenuItemVisible(menus::Item::SepCategory, false);
 
-    const LoadReport report = m_session->load(chosen);
-    showLoad(report);
+    // The chosen file is read into a session of its own: the one on screen goes only
+    // when the new one replaces it.
+    auto chosenSession = std::make_unique<QuizSession>(m_random);
+    const LoadReport report = chosenSession->load(chosen);
+    showLoad(report, *chosenSession);
     if (report.loaded) {
+        m_session = std::move(chosenSession);
         m_filename = chosen;
         m_platform.writeSetting(Text(kSection), Text(kKey), m_filename);
     } else {
@@ -216,15 +224,11 @@ void WindowCommands::openFile(bool haveQuiz)
             return;
         }
         m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason);
+        newSession();
         showLoad(m_session->load(m_filename));
     }
     m_window.setMenuItemChecked(menus::Item::All, false);
-    Step step = m_session->askAgain();
-    // The new session knows nothing of the question the window may still show from
-    // the one before: with no quiz to ask from, the introduction takes its place.
-    if (!m_session->isLoaded())
-        step.shows = Step::Shows::Introduction;
-    showStep(step);
+    showStep(m_session->askAgain());
 }
 
 void WindowCommands::selectAnswer(int option)

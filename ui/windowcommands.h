@@ -84,7 +84,10 @@ private:
     void openFile(bool haveQuiz);
     void chooseCategory(int index);
     void pickCategory(const Text& name, menus::Item mark);
+    // What a load of session read: its title and categories, and the mark of the
+    // category it asks about.
     void showLoad(const LoadReport& report);
+    void showLoad(const LoadReport& report, const QuizSession& session);
     void showStep(const Step& step);
     void selectAnswer(int option);
 

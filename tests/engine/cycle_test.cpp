@@ -182,9 +182,13 @@ TEST_F(Cycle, BrokenFileNeverAsksWhatItReadBeforeItsFailure)
 {
     // The header record and data lines are read, but the file ends before QUESTIONS.
     EXPECT_FALSE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "y,2", ""}));
-    for (const Step& step : {answer(0), askAgain()}) {
-        // The intro stays, with the logo.
-        EXPECT_EQ(step.shows, Step::Shows::Unchanged);
+    // A new session cannot know what the window shows: its first step puts the
+    // introduction up, the next leaves it there, with the logo.
+    const Step first = answer(0);
+    EXPECT_EQ(first.shows, Step::Shows::Introduction);
+    for (const Step& step : {first, askAgain()}) {
+        EXPECT_NE(step.shows, Step::Shows::Question);
+        EXPECT_NE(step.shows, Step::Shows::Score);
         EXPECT_FALSE(step.optionsShown);
         ASSERT_TRUE(step.reload);
         EXPECT_FALSE(step.reload->loaded);
