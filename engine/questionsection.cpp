@@ -15,9 +15,9 @@ void QuestionSection::note(LineRole role, const Text& line) const
 
 QuestionSection::BlockEnd QuestionSection::readBlock()
 {
-    if (!m_stream || m_stream->AtEndOfStream())
+    if (!m_stream || m_stream->atEnd())
         return BlockEnd::EndOfFile;
-    Text line = m_stream->ReadLine();
+    Text line = m_stream->readLine();
     if (line.empty()) {
         note(LineRole::SectionEnd, line);
         return BlockEnd::EmptyLine;
@@ -32,9 +32,9 @@ QuestionSection::BlockEnd QuestionSection::readBlock()
         note(LineRole::QuestionCategory, line);
         if (const auto category = grammar::ParseCategoryLine(line); category.usable())
             m_templates[*category.number] = LTrimSpaces(category.text);
-        if (m_stream->AtEndOfStream())
+        if (m_stream->atEnd())
             return BlockEnd::EndOfFile;
-        line = m_stream->ReadLine();
+        line = m_stream->readLine();
     }
     note(LineRole::QuestionLine, line);
     const auto question = grammar::ParseQuestionLine(line);

@@ -118,7 +118,7 @@ QuizReading QuizReader::read()
     } else if (readHeader()) {
         // The questions are read from memory, so that an author can save the file
         // while the quiz runs; the end of the pass reads it anew.
-        m_stream->CheckRest();
+        m_stream->checkRest();
         if (m_stream->limit() == StreamLimit::None) {
             m_quiz->m_delimiterBytes = ByteDelimiter(m_quiz->m_delimiter, m_quiz->m_encoding);
             m_quiz->m_questions = std::make_unique<QuestionSection>(std::move(m_stream),
@@ -133,13 +133,13 @@ QuizReading QuizReader::read()
 
 bool QuizReader::readHeader()
 {
-    if (m_stream->AtEndOfStream())
+    if (m_stream->atEnd())
         return fail(LoadFailure::Empty, 0);
     Text line;
     for (;;) {
-        if (m_stream->AtEndOfStream())
+        if (m_stream->atEnd())
             return fail(LoadFailure::CommentsOnly, lineNumber());
-        line = m_stream->ReadLine();
+        line = m_stream->readLine();
         if (!line.starts_with(grammar::kCommentMark))
             break;
         note(LineRole::Comment, line);
@@ -150,8 +150,8 @@ bool QuizReader::readHeader()
 
     Quiz& quiz = *m_quiz;
     bool defaultTaken = false;
-    while (!m_stream->AtEndOfStream()) {
-        line = m_stream->ReadLine();
+    while (!m_stream->atEnd()) {
+        line = m_stream->readLine();
         if (line.starts_with(grammar::kDelimiterKey)) {
             note(LineRole::Delimiter, line);
             quiz.m_delimiter = grammar::From(line, grammar::kDelimiterKey.size() + 1);
@@ -203,16 +203,16 @@ bool QuizReader::readAnswerBlock()
     const std::size_t start = lineNumber();
     for (int k = 1; k <= categories; ++k)
         templates[k].clear();
-    if (m_stream->AtEndOfStream())
+    if (m_stream->atEnd())
         return fail(LoadFailure::AnswerBlockRunsOut, start);
-    Text line = m_stream->ReadLine();
+    Text line = m_stream->readLine();
     while (line.starts_with(grammar::kCategoryLine)) {
         note(LineRole::AnswerCategory, line);
         if (const auto category = grammar::ParseCategoryLine(line); category.usable())
             templates[*category.number] = Text(category.text);
-        if (m_stream->AtEndOfStream())
+        if (m_stream->atEnd())
             return fail(LoadFailure::AnswerBlockRunsOut, start);
-        line = m_stream->ReadLine();
+        line = m_stream->readLine();
     }
     note(LineRole::AnswerDefault, line);
     if (line.starts_with(grammar::kQuestionsLine) && !m_suspect)
@@ -241,9 +241,9 @@ void QuizReader::readHeaderRecord(const Text& record)
 bool QuizReader::readDataBlock()
 {
     const std::size_t start = lineNumber();
-    if (m_stream->AtEndOfStream())
+    if (m_stream->atEnd())
         return fail(LoadFailure::NoFieldNames, start);
-    const Text record = m_stream->ReadLine();
+    const Text record = m_stream->readLine();
     note(LineRole::FieldNames, record);
     if (m_dataKind != grammar::kObjectTable)
         return true;
@@ -257,11 +257,11 @@ bool QuizReader::readDataBlock()
     const std::size_t first = m_stream->position();
     lines.start(bytes, first, std::min<std::size_t>(grammar::kMaxDataLines, (bytes->size - first) / 2 + 1));
     for (;;) {
-        if (m_stream->AtEndOfStream())
+        if (m_stream->atEnd())
             return fail(LoadFailure::DataRunsOut, start);
-        const std::string_view line = m_stream->ReadLineBytes();
+        const std::string_view line = m_stream->readLineBytes();
         const bool blank = line.find_first_not_of(' ') == std::string_view::npos;  // empty once its blanks go
-        if (m_stream->AtEndOfStream())
+        if (m_stream->atEnd())
             return blank ? fail(LoadFailure::NoQuestionsLine, lineNumber()) : fail(LoadFailure::DataRunsOut, start);
         if (blank) {
             note(LineRole::DataEnd, line);

@@ -30,7 +30,7 @@ Text StripQuotes(Text& text)
     return text;
 }
 
-Text AddBackslash(Text path)
+Text WithSeparator(Text path)
 {
     if (path.empty() || path.back() != kDirSeparator)
         path += kDirSeparator;

@@ -18,7 +18,7 @@ using TextView = std::u16string_view;
 
 class RandomSource;
 
-// The directory separator that AddBackslash appends and that joins the program's
+// The directory separator that WithSeparator appends and that joins the program's
 // directory with its file names.
 #ifdef _WIN32
 inline constexpr char16_t kDirSeparator = u'\\';
@@ -37,8 +37,8 @@ Text LTrimSpaces(TextView text);
 // result back into text and returns it.
 Text StripQuotes(Text& text);
 
-// Returns path with one directory separator at its end.
-Text AddBackslash(Text path);
+// path with the platform's directory separator at its end, added unless it is there.
+Text WithSeparator(Text path);
 
 // Field n (from 1; n <= 1 gives field 1) of line, split at delimiter. A field past
 // the last one is empty, and so is every field when delimiter is empty. Each search

@@ -291,17 +291,17 @@ bool TextStream::tooLong(std::string_view line)
     return true;
 }
 
-Text TextStream::ReadLine()
+Text TextStream::readLine()
 {
-    return Decode(ReadLineBytes(), m_file->encoding);
+    return Decode(readLineBytes(), m_file->encoding);
 }
 
-void TextStream::CheckRest()
+void TextStream::checkRest()
 {
     const std::size_t savedPos = m_pos;
     const std::size_t savedLine = m_lineNumber;
-    while (!AtEndOfStream())
-        ReadLineBytes();  // sets the limit, with the line's number, when one is too long
+    while (!atEnd())
+        readLineBytes();  // sets the limit, with the line's number, when one is too long
     if (m_limit != StreamLimit::None)
         return;
     seek(savedPos);

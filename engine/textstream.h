@@ -96,13 +96,13 @@ public:
     std::shared_ptr<const FileBytes> bytes() const { return m_file; }
 
     // True when no character is left to read.
-    bool AtEndOfStream() const { return m_pos >= m_file->size || m_limit != StreamLimit::None; }
+    bool atEnd() const { return m_pos >= m_file->size || m_limit != StreamLimit::None; }
 
-    // The next line without its break. Precondition: !AtEndOfStream().
-    Text ReadLine();
+    // The next line without its break. Precondition: !atEnd().
+    Text readLine();
     // The next line as the file's bytes (see bytes()); empty when it is too long.
     // Inline: the data lines of the largest quiz are read in a loop of this.
-    std::string_view ReadLineBytes()
+    std::string_view readLineBytes()
     {
         ++m_lineNumber;
         const char* const data = m_file->data.get();
@@ -138,7 +138,7 @@ public:
     // Looks at the lines left to read for one that is too long, so that a file
     // fails when it loads rather than halfway through a pass; reading goes on where
     // it stood.
-    void CheckRest();
+    void checkRest();
 
     // How many lines have been read: the number of the last one, from 1.
     std::size_t lineNumber() const { return m_lineNumber; }

@@ -164,9 +164,9 @@ void CheckTrims(FuzzedDataProvider& in)
     Require(result == stripped, "StripQuotes removes outer double quotes only");
     Require(variable == result, "StripQuotes writes its result back");
 
-    const Text finished = kestrelon::AddBackslash(text);
+    const Text finished = kestrelon::WithSeparator(text);
     const bool hadOne = !text.empty() && text.back() == kestrelon::kDirSeparator;
-    Require(finished == (hadOne ? text : text + kestrelon::kDirSeparator), "AddBackslash adds one separator when missing");
+    Require(finished == (hadOne ? text : text + kestrelon::kDirSeparator), "WithSeparator adds one separator when missing");
 }
 
 // Number from text by the format's rule, with exact decimal rounding: blanks

@@ -106,7 +106,7 @@ void WindowCommands::startUp()
         return;
     guarded(u"Start-up", [&] {
         if (m_filename.empty()) {
-            const Text fallback = AddBackslash(m_platform.programDirectory()) + Text(kDefaultQuiz);
+            const Text fallback = WithSeparator(m_platform.programDirectory()) + Text(kDefaultQuiz);
             m_filename = m_platform.readSetting(Text(kSection), Text(kKey), fallback);
         }
         m_window.setOptionsShown(false);
@@ -154,7 +154,7 @@ void WindowCommands::choose(menus::Item item)
         case menus::Item::HelpTopics: {
             // A folder at the top of a drive ends in its separator already.
             HelpLauncher(m_platform.helpViewer())
-                .show(AddBackslash(m_platform.programDirectory()) + Text(kHelpFile), u"Main");
+                .show(WithSeparator(m_platform.programDirectory()) + Text(kHelpFile), u"Main");
             break;
         }
         case menus::Item::About:

@@ -32,12 +32,12 @@ TEST(StripQuotes, RemovesQuotesAtBothEndsAndWritesBack)
     }
 }
 
-TEST(AddBackslash, EndsWithExactlyOneSeparator)
+TEST(WithSeparator, EndsWithExactlyOneSeparator)
 {
     const Text sep(1, kDirSeparator);
-    EXPECT_EQ(AddBackslash(u"dir" + sep), u"dir" + sep);
-    EXPECT_EQ(AddBackslash(u"dir"), u"dir" + sep);
-    EXPECT_EQ(AddBackslash(u""), sep);
+    EXPECT_EQ(WithSeparator(u"dir" + sep), u"dir" + sep);
+    EXPECT_EQ(WithSeparator(u"dir"), u"dir" + sep);
+    EXPECT_EQ(WithSeparator(u""), sep);
 }
 
 struct FieldCase {
@@ -164,8 +164,8 @@ TEST(RandomSource, FixedSeedRepeatsAcrossReseeds)
 std::vector<Text> ReadAll(TextStream& stream)
 {
     std::vector<Text> lines;
-    while (!stream.AtEndOfStream())
-        lines.push_back(stream.ReadLine());
+    while (!stream.atEnd())
+        lines.push_back(stream.readLine());
     return lines;
 }
 
@@ -235,7 +235,7 @@ TEST(TextStream, ReadsFromMemoryOnceOpened)
     TextStream stream(path);
     // Nothing holds the file: it can go, and what it held is still read.
     std::filesystem::remove(path);
-    EXPECT_EQ(stream.ReadLine(), u"first");
+    EXPECT_EQ(stream.readLine(), u"first");
     EXPECT_TRUE(ReadAll(stream) == (std::vector<Text>{Text(30000, u'x'), u"last"}));
 }
 

@@ -229,7 +229,7 @@ TEST_F(FaceSession, HelpTopicsAndAbout)
     start();
     face->choose(menus::Item::HelpTopics);
     ASSERT_EQ(face->records().helpCalls.size(), 1u);
-    EXPECT_EQ(face->records().helpCalls[0].file, AddBackslash(face->programDir()) + u"QuizHelp.chm>Main");
+    EXPECT_EQ(face->records().helpCalls[0].file, WithSeparator(face->programDir()) + u"QuizHelp.chm>Main");
     EXPECT_EQ(face->records().helpCalls[0].command, 0);
     EXPECT_EQ(face->records().helpCalls[0].data, 0);
     EXPECT_TRUE(face->records().messages.empty());
