@@ -22,13 +22,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<fs::path> InputFolders()
+{
+    const fs::path source = KESTRELON_SOURCE_DIR;
+    return {source / "tests" / "data", source / "tests" / "regression" / "quiz-inputs"};
+}
+
+// A folder gone from the checkout would make the replay pass with nothing replayed.
+TEST(InputFolders, AreThere)
+{
+    for (const fs::path& folder : InputFolders())
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+}
+
 std::vector<fs::path> Inputs()
 {
     const fs::path source = KESTRELON_SOURCE_DIR;
     std::vector<fs::path> inputs{source / "data" / "Orvandel.txt"};
-    for (const fs::path& folder : {source / "tests" / "data", source / "tests" / "regression" / "quiz-inputs"}) {
-        if (!fs::is_directory(folder))
-            continue;
+    for (const fs::path& folder : InputFolders()) {
+        std::error_code missing;
+        if (!fs::is_directory(folder, missing))
+            continue;  // told by InputFolders.AreThere
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.is_regular_file())
