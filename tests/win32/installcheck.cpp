@@ -10,7 +10,8 @@
 //                              the files side by side in DIR, the Start-menu entry
 //                              pointing at the program, "Open with" for .txt files
 //                              without taking .txt, the one entry among the installed
-//                              apps with VERSION and PUBLISHER; for machine, the
+//                              apps with VERSION and PUBLISHER, the installed checker
+//                              passing the installed sample quiz; for machine, the
 //                              preset quiz FILE (or none); with --title, starts the
 //                              program from elsewhere, expects its window with TITLE
 //                              and no other, and closes it
@@ -298,6 +299,10 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
             expect(uninstall == L"\"" + dir + L"\\Uninstall.exe\"", L"uninstall command: " + uninstall);
     }
     checkOpenWith(scope, dir);
+    // The checker that comes with the program finds nothing wrong with the sample.
+    DWORD status = 1;
+    const std::wstring check = L"\"" + dir + L"\\kestrelon-check.exe\" \"" + dir + L"\\Orvandel.txt\"";
+    expect(runToEnd(check, &status) && status == 0, check + L" ended with status " + std::to_wstring(status));
 
     if (scope.machine) {
         const std::optional<std::wstring> value = readString(HKEY_LOCAL_MACHINE, kSettingsKey, L"Filename");
