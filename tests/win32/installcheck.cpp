@@ -1,34 +1,53 @@
 // installcheck: looks at an installation of the program the way Windows and a user
-// see it, for the installer test (installer_test.cmake).
+// see it, for the installer tests (installer_test.cmake, msi_test.cmake). SCOPE is
+// "user" for the per-user installer (NSIS) and "machine" for the package for all
+// users (MSI); DIR "default" stands for Program Files\Kestrelon.
 //
-//   installcheck installed DIR TITLE  the files side by side in DIR, the Start-menu
-//                                     entry pointing at the program, the entry among
-//                                     the installed apps; then starts the program
-//                                     from elsewhere, expects its window with TITLE
-//                                     and no other, and closes it
-//   installcheck uninstall DIR        leaves a quiz file of the user's in DIR and a
-//                                     remembered quiz file in the registry, then runs
-//                                     the uninstaller as the installed apps list
-//                                     would, silently, until it has finished
-//   installcheck removed DIR          the program's files, the Start-menu entry and
-//                                     the apps entry gone; the user's quiz file, its
-//                                     folder and the remembered quiz file still there
+//   installcheck install-msi MSI [NAME=VALUE...]
+//                              runs msiexec /i "MSI" /qn NAME="VALUE"... as a school's
+//                              deployment would, until it has finished
+//   installcheck installed SCOPE DIR VERSION PUBLISHER [--preset FILE] [--title TITLE]
+//                              the files side by side in DIR, the Start-menu entry
+//                              pointing at the program, "Open with" for .txt files
+//                              without taking .txt, the one entry among the installed
+//                              apps with VERSION and PUBLISHER, the installed checker
+//                              passing the installed sample quiz; for machine, the
+//                              preset quiz FILE (or none); with --title, starts the
+//                              program from elsewhere, expects its window with TITLE
+//                              and no other, and closes it
+//   installcheck uninstall SCOPE DIR
+//                              leaves a quiz file of the user's in DIR and a
+//                              remembered quiz file in the registry, then runs the
+//                              uninstaller as the installed apps list would,
+//                              silently, until it has finished
+//   installcheck removed SCOPE DIR
+//                              the program's files, the Start-menu entry, the apps
+//                              entry and every registry entry of the installer gone;
+//                              the user's quiz file, its folder and the remembered
+//                              quiz file still there
+//   installcheck clean         removes what an earlier run left installed
 //
+// The package's upgrade code comes from the environment, KESTRELON_UPGRADE_CODE.
 // Exit status 0 when all is as expected; otherwise 1, with what was not on stderr.
 
 #include <windows.h>
+#include <msi.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kestrelon";
+const wchar_t kUserUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kestrelon";
+const wchar_t kUninstallKeys[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const wchar_t kProgramKey[] = L"Software\\Kestrelon\\Kestrelon";
 const wchar_t kSettingsKey[] = L"Software\\Kestrelon\\Kestrelon\\Settings";
+const wchar_t kProgId[] = L"Kestrelon.Quiz";
 const wchar_t kUserQuiz[] = L"my own quiz.txt";
 
 int failures = 0;
@@ -46,23 +65,91 @@ bool exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::wstring readString(const wchar_t* key, const wchar_t* name)
+std::optional<std::wstring> readString(HKEY root, const std::wstring& key, const wchar_t* name)
 {
     wchar_t value[2048] = {};
     DWORD bytes = sizeof value;
-    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS)
-        return {};
-    return value;
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(value);
 }
 
-std::wstring startMenuEntry()
+bool keyExists(HKEY root, const std::wstring& key)
 {
-    PWSTR programs = nullptr;
-    std::wstring path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Programs, 0, nullptr, &programs)))
-        path = std::wstring(programs) + L"\\Kestrelon.lnk";
-    CoTaskMemFree(programs);
-    return path;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+bool valueExists(HKEY root, const std::wstring& key, const wchar_t* name)
+{
+    return RegGetValueW(root, key.c_str(), name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::wstring knownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+        result = path;
+    CoTaskMemFree(path);
+    return result;
+}
+
+bool underWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// What differs between the two installers.
+struct Scope {
+    bool machine;
+    HKEY root() const { return machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+    // Windows Installer puts a per-machine package's entries into everyone's Start
+    // menu; Wine's (8.0) into the installing user's, as it does not yet follow
+    // ALLUSERS there.
+    std::wstring startMenuEntry() const
+    {
+        const bool everyone = machine && !underWine();
+        return knownFolder(everyone ? FOLDERID_CommonPrograms : FOLDERID_Programs) + L"\\Kestrelon.lnk";
+    }
+    std::vector<std::wstring> files() const
+    {
+        std::vector<std::wstring> names{L"kestrelon.exe", L"kestrelon-check.exe", L"QuizHelp.chm", L"Orvandel.txt"};
+        if (!machine)
+            names.push_back(L"Uninstall.exe");
+        return names;
+    }
+};
+
+std::wstring upgradeCode()
+{
+    wchar_t code[64] = {};
+    GetEnvironmentVariableW(L"KESTRELON_UPGRADE_CODE", code, 64);
+    return code;
+}
+
+// The products installed under the package's upgrade code.
+std::vector<std::wstring> relatedProducts(const std::wstring& upgrade)
+{
+    std::vector<std::wstring> products;
+    wchar_t product[39] = {};
+    for (DWORD i = 0; MsiEnumRelatedProductsW(upgrade.c_str(), 0, i, product) == ERROR_SUCCESS; ++i)
+        products.emplace_back(product);
+    return products;
+}
+
+// The key of the entry among the installed apps, or empty when there is none (or,
+// for the package, more than one).
+std::wstring uninstallKey(const Scope& scope)
+{
+    if (!scope.machine)
+        return keyExists(HKEY_CURRENT_USER, kUserUninstallKey) ? kUserUninstallKey : L"";
+    const std::vector<std::wstring> products = relatedProducts(upgradeCode());
+    expect(products.size() <= 1, std::to_wstring(products.size()) + L" versions installed side by side");
+    return products.size() == 1 ? kUninstallKeys + products.front() : L"";
 }
 
 // The program a shortcut starts, or empty.
@@ -83,6 +170,22 @@ std::wstring shortcutTarget(const std::wstring& link)
     }
     shellLink->Release();
     return target;
+}
+
+// Runs a command line to its end; false when it cannot start.
+bool runToEnd(std::wstring command, DWORD* status = nullptr)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, 300000);
+    if (status)
+        GetExitCodeProcess(process.hProcess, status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 struct ProcessWindows {
@@ -114,21 +217,11 @@ std::wstring className(HWND window)
     return name;
 }
 
-void checkInstalled(const std::wstring& dir, const std::wstring& title)
+// A first start of a new user: nothing remembered, so the sample quiz beside the
+// program opens. Started from another folder, as a shortcut may do.
+void checkStarts(const std::wstring& dir, const std::wstring& title)
 {
-    for (const wchar_t* file : {L"kestrelon.exe", L"QuizHelp.chm", L"Orvandel.txt", L"Uninstall.exe"})
-        expect(exists(dir + L"\\" + file), std::wstring(L"not installed: ") + file);
-    const std::wstring link = startMenuEntry();
-    expect(exists(link), L"no Start-menu entry at " + link);
-    const std::wstring target = shortcutTarget(link);
-    expect(_wcsicmp(target.c_str(), (dir + L"\\kestrelon.exe").c_str()) == 0,
-           L"the Start-menu entry starts " + target);
-    expect(readString(kUninstallKey, L"DisplayName") == L"Kestrelon", L"not among the installed apps");
-    expect(readString(kUninstallKey, L"UninstallString") == L"\"" + dir + L"\\Uninstall.exe\"",
-           L"uninstall command: " + readString(kUninstallKey, L"UninstallString"));
-
-    // A first start: nothing remembered, so the sample quiz beside the program
-    // opens. Started from another folder, as a shortcut may do.
+    RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
     std::wstring command = L"\"" + dir + L"\\kestrelon.exe\"";
     wchar_t elsewhere[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, elsewhere);
@@ -164,7 +257,69 @@ void checkInstalled(const std::wstring& dir, const std::wstring& title)
     CloseHandle(process.hProcess);
 }
 
-void uninstall(const std::wstring& dir)
+// "Open with Kestrelon" for .txt files, and .txt still opening with what it did.
+void checkOpenWith(const Scope& scope, const std::wstring& dir)
+{
+    const std::wstring classes = L"Software\\Classes\\";
+    expect(valueExists(scope.root(), classes + L".txt\\OpenWithProgids", kProgId),
+           L"Kestrelon is not among the programs .txt files open with");
+    const std::wstring command = readString(scope.root(), classes + kProgId + L"\\shell\\open\\command", nullptr)
+                                     .value_or(L"(none)");
+    expect(command == L"\"" + dir + L"\\kestrelon.exe\" \"%1\"", L"the open command of " + std::wstring(kProgId)
+                                                                    + L" is " + command);
+    for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        const std::wstring key = root == HKEY_CLASSES_ROOT ? L".txt" : classes + L".txt";
+        expect(readString(root, key, nullptr).value_or(L"") != kProgId, L".txt was taken: " + key);
+    }
+}
+
+void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstring& version,
+                    const std::wstring& publisher, const std::optional<std::wstring>& preset,
+                    const std::optional<std::wstring>& title)
+{
+    for (const std::wstring& file : scope.files())
+        expect(exists(dir + L"\\" + file), L"not installed: " + file);
+    const std::wstring link = scope.startMenuEntry();
+    expect(exists(link), L"no Start-menu entry at " + link);
+    const std::wstring target = shortcutTarget(link);
+    expect(_wcsicmp(target.c_str(), (dir + L"\\kestrelon.exe").c_str()) == 0,
+           L"the Start-menu entry starts " + target);
+
+    const std::wstring entry = uninstallKey(scope);
+    expect(!entry.empty(), L"not among the installed apps");
+    if (!entry.empty()) {
+        const HKEY root = scope.root();
+        expect(readString(root, entry, L"DisplayName") == L"Kestrelon", L"not named Kestrelon among the installed apps");
+        const std::wstring shown = readString(root, entry, L"DisplayVersion").value_or(L"(none)");
+        expect(shown == version, L"listed as version " + shown);
+        const std::wstring by = readString(root, entry, L"Publisher").value_or(L"(none)");
+        expect(by == publisher, L"listed as published by " + by);
+        const std::wstring uninstall = readString(root, entry, L"UninstallString").value_or(L"(none)");
+        if (!scope.machine)
+            expect(uninstall == L"\"" + dir + L"\\Uninstall.exe\"", L"uninstall command: " + uninstall);
+    }
+    checkOpenWith(scope, dir);
+    // The checker that comes with the program finds nothing wrong with the sample.
+    DWORD status = 1;
+    const std::wstring check = L"\"" + dir + L"\\kestrelon-check.exe\" \"" + dir + L"\\Orvandel.txt\"";
+    expect(runToEnd(check, &status) && status == 0, check + L" ended with status " + std::to_wstring(status));
+
+    if (scope.machine) {
+        const std::optional<std::wstring> value = readString(HKEY_LOCAL_MACHINE, kSettingsKey, L"Filename");
+        if (preset)
+            expect(value == preset, L"the preset quiz is " + value.value_or(L"(none)") + L", not " + *preset);
+        else
+            expect(!value, L"a preset quiz that nobody asked for: " + value.value_or(L""));
+        // Installed where asked, and nowhere else.
+        const std::wstring standard = knownFolder(FOLDERID_ProgramFiles) + L"\\Kestrelon";
+        if (_wcsicmp(standard.c_str(), dir.c_str()) != 0)
+            expect(!exists(standard), L"something was installed into " + standard);
+    }
+    if (title)
+        checkStarts(dir, *title);
+}
+
+void uninstall(const Scope& scope, const std::wstring& dir)
 {
     // What the user made meanwhile: a quiz file of their own, and a remembered one.
     HANDLE file = CreateFileW((dir + L"\\" + kUserQuiz).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -176,58 +331,108 @@ void uninstall(const std::wstring& dir)
     RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, L"Filename", REG_SZ, remembered.c_str(),
                     static_cast<DWORD>((remembered.size() + 1) * sizeof(wchar_t)));
 
-    std::wstring command = readString(kUninstallKey, L"UninstallString") + L" /S";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    const std::wstring entry = uninstallKey(scope);
+    // Silently: /S for the NSIS uninstaller, /qn for msiexec.
+    const std::wstring command = readString(scope.root(), entry, L"UninstallString").value_or(L"")
+                                 + (scope.machine ? L" /qn" : L" /S");
+    DWORD status = 0;
+    if (entry.empty() || !runToEnd(command, &status)) {
         expect(false, L"the uninstaller does not start: " + command);
         return;
     }
-    WaitForSingleObject(process.hProcess, 120000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // The uninstaller hands over to a copy of itself outside the folder, so that it
-    // can remove itself; that copy is done once the uninstaller is gone.
-    for (int tries = 0; tries < 1200 && exists(dir + L"\\Uninstall.exe"); ++tries)
+    expect(status == 0, command + L" ended with status " + std::to_wstring(status));
+    // The NSIS uninstaller hands over to a copy of itself outside the folder, so that
+    // it can remove itself; that copy is done once the uninstaller is gone.
+    for (int tries = 0; !scope.machine && tries < 1200 && exists(dir + L"\\Uninstall.exe"); ++tries)
         Sleep(100);
 }
 
-void checkRemoved(const std::wstring& dir)
+void checkRemoved(const Scope& scope, const std::wstring& dir)
 {
-    for (const wchar_t* file : {L"kestrelon.exe", L"QuizHelp.chm", L"Orvandel.txt", L"Uninstall.exe"})
-        expect(!exists(dir + L"\\" + file), std::wstring(L"not removed: ") + file);
-    expect(!exists(startMenuEntry()), L"the Start-menu entry is still there");
-    expect(readString(kUninstallKey, L"DisplayName").empty(), L"still among the installed apps");
+    for (const std::wstring& file : scope.files())
+        expect(!exists(dir + L"\\" + file), L"not removed: " + file);
+    expect(!exists(scope.startMenuEntry()), L"the Start-menu entry is still there");
+    if (scope.machine)
+        expect(relatedProducts(upgradeCode()).empty(), L"still among the installed apps");
+    else
+        expect(!keyExists(HKEY_CURRENT_USER, kUserUninstallKey), L"still among the installed apps");
+    const std::wstring classes = L"Software\\Classes\\";
+    expect(!keyExists(scope.root(), classes + kProgId), L"the file type " + std::wstring(kProgId) + L" is still there");
+    expect(!valueExists(scope.root(), classes + L".txt\\OpenWithProgids", kProgId),
+           L".txt files still offer to open with Kestrelon");
+    if (scope.machine)
+        expect(!keyExists(HKEY_LOCAL_MACHINE, L"Software\\Kestrelon"),
+               L"HKEY_LOCAL_MACHINE\\Software\\Kestrelon is still there");
+
     expect(exists(dir + L"\\" + kUserQuiz), L"the user's quiz file is gone");
-    expect(readString(kSettingsKey, L"Filename") == dir + L"\\" + kUserQuiz, L"the remembered quiz file is gone");
+    expect(readString(HKEY_CURRENT_USER, kSettingsKey, L"Filename") == dir + L"\\" + kUserQuiz,
+           L"the remembered quiz file is gone");
     // Leave the prefix as it was found for the next run.
     DeleteFileW((dir + L"\\" + kUserQuiz).c_str());
     RemoveDirectoryW(dir.c_str());
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrelon\\Kestrelon");
+    RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
+}
+
+// msiexec's command line as a school's deployment tool would write it.
+int installPackage(int argc, wchar_t* argv[])
+{
+    std::wstring command = L"msiexec /i \"" + std::wstring(argv[2]) + L"\" /qn";
+    for (int i = 3; i < argc; ++i) {
+        const std::wstring assignment = argv[i];
+        const std::size_t equals = assignment.find(L'=');
+        command += L" " + assignment.substr(0, equals + 1) + L"\"" + assignment.substr(equals + 1) + L"\"";
+    }
+    DWORD status = 0;
+    expect(runToEnd(command, &status), L"msiexec does not start");
+    expect(status == 0, command + L" ended with status " + std::to_wstring(status));
+    return failures == 0 ? 0 : 1;
+}
+
+// Whatever a failed earlier run left: installed versions of the package and the keys
+// of both installers.
+int clean()
+{
+    for (const std::wstring& product : relatedProducts(upgradeCode()))
+        runToEnd(L"msiexec /x " + product + L" /qn");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Kestrelon");
+    RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
+    return 0;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[])
 {
-    if (argc < 3) {
-        std::fwprintf(stderr, L"usage: installcheck installed|uninstall|removed DIR [TITLE]\n");
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"install-msi" && argc >= 3)
+        return installPackage(argc, argv);
+    if (mode == L"clean")
+        return clean();
+    if (argc < 4 || (std::wstring(argv[2]) != L"user" && std::wstring(argv[2]) != L"machine")) {
+        std::fwprintf(stderr, L"usage: installcheck installed|uninstall|removed user|machine DIR ...\n"
+                              L"       installcheck install-msi MSI [NAME=VALUE...] | clean\n");
         return 2;
     }
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const std::wstring mode = argv[1];
-    std::wstring dir = argv[2];
+    const Scope scope{std::wstring(argv[2]) == L"machine"};
+    std::wstring dir = argv[3];
+    if (dir == L"default")
+        dir = knownFolder(FOLDERID_ProgramFiles) + L"\\Kestrelon";
     while (!dir.empty() && (dir.back() == L'\\' || dir.back() == L'/'))
         dir.pop_back();
-    if (mode == L"installed" && argc == 4) {
-        // Nothing remembered yet: the first start of a new user.
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Kestrelon\\Kestrelon");
-        checkInstalled(dir, argv[3]);
+    if (mode == L"installed" && argc >= 6) {
+        std::optional<std::wstring> preset, title;
+        for (int i = 6; i + 1 < argc; i += 2) {
+            if (std::wstring(argv[i]) == L"--preset")
+                preset = argv[i + 1];
+            else if (std::wstring(argv[i]) == L"--title")
+                title = argv[i + 1];
+        }
+        checkInstalled(scope, dir, argv[4], argv[5], preset, title);
     } else if (mode == L"uninstall") {
-        uninstall(dir);
+        uninstall(scope, dir);
     } else if (mode == L"removed") {
-        checkRemoved(dir);
+        checkRemoved(scope, dir);
     } else {
         std::fwprintf(stderr, L"installcheck: unknown mode %ls\n", mode.c_str());
         return 2;

@@ -1,7 +1,7 @@
 # The installer as a user meets it, under Wine: a silent install into a folder of
 # the test's own, the installed program started, a silent uninstall.
 #   cmake -DEMULATOR=wine -DINSTALLER=setup.exe -DCHECK=installcheck.exe -DWORK=dir
-#         -DTITLE="quiz title" -P installer_test.cmake
+#         -DVERSION=x.y.z -DPUBLISHER=... -DTITLE="quiz title" -P installer_test.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -17,6 +17,6 @@ endfunction()
 execute_process(COMMAND ${EMULATOR} winepath -w ${WORK}/Kestrelon
   OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 run(${EMULATOR} ${INSTALLER} /S /D=${dir})
-run(${EMULATOR} ${CHECK} installed ${dir} ${TITLE})
-run(${EMULATOR} ${CHECK} uninstall ${dir})
-run(${EMULATOR} ${CHECK} removed ${dir})
+run(${EMULATOR} ${CHECK} installed user ${dir} ${VERSION} ${PUBLISHER} --title ${TITLE})
+run(${EMULATOR} ${CHECK} uninstall user ${dir})
+run(${EMULATOR} ${CHECK} removed user ${dir})

@@ -1,12 +1,13 @@
-; The Windows installer: the program, its help file and the sample quiz side by
-; side in one folder, a Start-menu entry, and an uninstaller that takes away just
-; those. The user's quiz files and the remembered quiz file (the registry key
-; Software\Kestrelon\Kestrelon) stay.
+; The Windows installer for one user: the program, the quiz checker, the help file
+; and the sample quiz side by side in one folder, a Start-menu entry, "Open with" for
+; .txt files, and an uninstaller that takes away just those. The user's quiz files
+; and the remembered quiz file (the registry key Software\Kestrelon\Kestrelon) stay.
+; For all users of a machine there is the MSI (kestrelon.wxs).
 ;
 ; Built by the build's "installer" target, which passes the file paths and the
 ; application's identity:
-;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=...
-;            -DPROGRAM=... -DHELPFILE=... -DSAMPLE=... -DICON=... -DOUTFILE=... kestrelon.nsi
+;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=... -DPROGRAM=...
+;            -DCHECKER=... -DHELPFILE=... -DSAMPLE=... -DICON=... -DOUTFILE=... kestrelon.nsi
 
 Unicode true
 Target amd64-unicode
@@ -17,6 +18,12 @@ RequestExecutionLevel user
 ManifestDPIAware true
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${TITLE}"
+; "Open with" for .txt files goes through a file type of our own, so the default
+; program for .txt stays what it was.
+!define PROGID "Kestrelon.Quiz"
+!define CLASSES "Software\Classes"
+; SHChangeNotify(SHCNE_ASSOCCHANGED): Explorer reads the file types anew.
+!define ASSOC_CHANGED "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
 
 Name "${TITLE}"
 OutFile "${OUTFILE}"
@@ -52,6 +59,7 @@ Section "${TITLE}"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "/oname=kestrelon.exe" "${PROGRAM}"
+  File "/oname=kestrelon-check.exe" "${CHECKER}"
   File "/oname=QuizHelp.chm" "${HELPFILE}"
   File "/oname=Orvandel.txt" "${SAMPLE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -67,16 +75,30 @@ Section "${TITLE}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+  WriteRegStr HKCU "${CLASSES}\${PROGID}" "" "${TITLE} quiz"
+  WriteRegStr HKCU "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\kestrelon.exe,0"
+  WriteRegStr HKCU "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\kestrelon.exe" "%1"'
+  WriteRegStr HKCU "${CLASSES}\.txt\OpenWithProgids" "${PROGID}" ""
+  System::Call "${ASSOC_CHANGED}"
 SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\${TITLE}.lnk"
   Delete "$INSTDIR\kestrelon.exe"
+  Delete "$INSTDIR\kestrelon-check.exe"
   Delete "$INSTDIR\QuizHelp.chm"
   Delete "$INSTDIR\Orvandel.txt"
   Delete "$INSTDIR\Uninstall.exe"
   ; Only when empty: quiz files the user keeps here stay, and so does their folder.
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+
+  DeleteRegKey HKCU "${CLASSES}\${PROGID}"
+  DeleteRegValue HKCU "${CLASSES}\.txt\OpenWithProgids" "${PROGID}"
+  ; The keys only when nothing else is in them: this user's .txt settings stay.
+  DeleteRegKey /ifempty HKCU "${CLASSES}\.txt\OpenWithProgids"
+  DeleteRegKey /ifempty HKCU "${CLASSES}\.txt"
+  System::Call "${ASSOC_CHANGED}"
 SectionEnd
