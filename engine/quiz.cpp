@@ -97,18 +97,19 @@ bool QuizReader::fail(LoadFailure failure, std::size_t line, Text detail)
 
 QuizReading QuizReader::read()
 {
-    if (!FileExists(m_path)) {
-        std::error_code error;
-        const auto path = ToPath(m_path);
-        if (path && !path->empty() && std::filesystem::is_directory(*path, error))
-            fail(LoadFailure::Unreadable, 0, u"it is a folder");
-        else
-            fail(LoadFailure::Missing, 0);
+    // Opened once and told apart on the open file: a look at the name first could
+    // meet another file than the one then opened.
+    const auto path = ToPath(m_path);
+    if (!path || path->empty()) {
+        fail(LoadFailure::Missing, 0);
         return std::move(m_reading);
     }
-    m_stream = std::make_unique<TextStream>(*ToPath(m_path));
+    m_stream = std::make_unique<TextStream>(*path);
     if (!m_stream->isOpen()) {
-        fail(LoadFailure::Unreadable, 0, FromUtf8(m_stream->openError()));
+        if (m_stream->openFault() == FileFault::Missing)
+            fail(LoadFailure::Missing, 0);
+        else
+            fail(LoadFailure::Unreadable, 0, FromUtf8(m_stream->openError()));
         return std::move(m_reading);
     }
     m_reading.encoding = m_stream->encoding();

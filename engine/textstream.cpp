@@ -1,10 +1,11 @@
 #include "textstream.h"
 
+#include "regularfile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #if defined(__SSE2__)
@@ -137,36 +138,40 @@ TextStream::TextStream(const std::filesystem::path& path) : m_file(std::make_sha
 
 void TextStream::readFile(const std::filesystem::path& path)
 {
-    std::ifstream file;
-    file.rdbuf()->pubsetbuf(nullptr, 0);  // read straight into the buffer
-    file.open(path, std::ios::binary);
-    if (!file.is_open()) {
-        m_openError = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+    RegularFile file(path);
+    if (!file) {
+        m_openFault = file.fault();
+        m_openError = file.reason();
         return;
     }
     m_open = true;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    const std::uintmax_t expected = error ? 0 : size;
-    if (expected > kMaxFileBytes) {
+    if (file.size() > kMaxFileBytes) {
         m_limit = StreamLimit::FileTooLarge;
         return;
     }
     // One byte more than the size tells a file that grew since; it is read on, up
     // to one byte past the limit.
-    std::size_t capacity = static_cast<std::size_t>(expected) + 1;
+    std::size_t capacity = static_cast<std::size_t>(file.size()) + 1;
     auto buffer = NewBuffer(capacity);
     std::size_t count = 0;
     for (;;) {
-        file.read(buffer.get() + count, static_cast<std::streamsize>(capacity - count));
-        count += static_cast<std::size_t>(file.gcount());
-        if (count < capacity || count > kMaxFileBytes)
+        const std::size_t got = file.read(buffer.get() + count, capacity - count);
+        count += got;
+        if (got == 0 || count > kMaxFileBytes)
             break;
+        if (count < capacity)
+            continue;
         const std::size_t larger = static_cast<std::size_t>(std::min<std::uintmax_t>(capacity * 2, kMaxFileBytes + 1));
         auto grown = NewBuffer(larger);
         std::memcpy(grown.get(), buffer.get(), count);
         buffer = std::move(grown);
         capacity = larger;
+    }
+    if (!file) {
+        m_open = false;
+        m_openFault = file.fault();
+        m_openError = file.reason();
+        return;
     }
     if (count > kMaxFileBytes) {
         m_limit = StreamLimit::FileTooLarge;

@@ -10,6 +10,7 @@
 // is what every line is read from, and what the quiz keeps of its data lines, as
 // the file's own bytes, decoded only when shown.
 
+#include "regularfile.h"
 #include "text.h"
 
 #include <array>
@@ -81,13 +82,14 @@ struct ByteDelimiter {
 
 class TextStream {
 public:
-    // Opens path, reads it whole (at most kMaxFileBytes + 1 bytes) and closes it;
-    // isOpen() tells whether that worked.
+    // Opens path as a RegularFile, reads it whole (at most kMaxFileBytes + 1 bytes)
+    // and closes it; isOpen() tells whether that worked.
     explicit TextStream(const std::filesystem::path& path);
 
     bool isOpen() const { return m_open; }
-    // Why the file could not be opened or read, in the system's words; empty when
-    // it was.
+    // Why the file could not be opened or read: its fault, and its reason in plain
+    // words (see RegularFile).
+    FileFault openFault() const { return m_openFault; }
     const std::string& openError() const { return m_openError; }
 
     TextEncoding encoding() const { return m_file->encoding; }
@@ -166,6 +168,7 @@ private:
 
     std::shared_ptr<FileBytes> m_file;
     bool m_open = false;
+    FileFault m_openFault = FileFault::None;
     std::string m_openError;
     std::size_t m_lineNumber = 0;
     std::size_t m_pos = 0;

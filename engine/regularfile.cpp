@@ -1,0 +1,190 @@
+#include "regularfile.h"
+
+#include <algorithm>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kestrelon {
+
+namespace {
+
+constexpr const char* kFolder = "it is a folder";
+constexpr const char* kNamedPipe = "it is a named pipe, not a file";
+constexpr const char* kDevice = "it is a device, not a file";
+constexpr const char* kSocket = "it is a socket, not a file";
+
+}  // namespace
+
+void RegularFile::fail(FileFault fault, std::string reason)
+{
+    m_fault = fault;
+    m_reason = std::move(reason);
+}
+
+#ifdef _WIN32
+
+RegularFile::RegularFile(const std::filesystem::path& path)
+{
+    // Backup semantics open a folder too, so that it can be told for what it is.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            fail(FileFault::Missing, "the file does not exist");
+        else if (error == ERROR_PIPE_BUSY)
+            fail(FileFault::NotRegular, kNamedPipe);
+        else
+            fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(error)));
+        return;
+    }
+    m_handle = handle;
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+        break;
+    case FILE_TYPE_PIPE:
+        fail(FileFault::NotRegular, kNamedPipe);
+        return;
+    case FILE_TYPE_CHAR:
+        fail(FileFault::NotRegular, kDevice);
+        return;
+    default:
+        fail(FileFault::NotRegular, kDevice);
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(GetLastError())));
+        return;
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        fail(FileFault::NotRegular, kFolder);
+        return;
+    }
+    m_size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+}
+
+RegularFile::~RegularFile()
+{
+    if (m_handle)
+        CloseHandle(static_cast<HANDLE>(m_handle));
+}
+
+std::size_t RegularFile::read(char* buffer, std::size_t count)
+{
+    if (m_fault != FileFault::None)
+        return 0;
+    DWORD got = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!ReadFile(static_cast<HANDLE>(m_handle), buffer, chunk, &got, nullptr)) {
+        fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(GetLastError())));
+        return 0;
+    }
+    return got;
+}
+
+#else
+
+RegularFile::RegularFile(const std::filesystem::path& path)
+{
+    // Without blocking: a named pipe would keep the open waiting for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || (error == EINVAL && path.empty()))
+            fail(FileFault::Missing, "the file does not exist");
+        else if (error == ENXIO)
+            fail(FileFault::NotRegular, kSocket);
+        else
+            fail(FileFault::Unreadable, std::generic_category().message(error));
+        return;
+    }
+    m_descriptor = descriptor;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        fail(FileFault::Unreadable, std::generic_category().message(errno));
+        return;
+    }
+    if (S_ISDIR(status.st_mode))
+        fail(FileFault::NotRegular, kFolder);
+    else if (S_ISFIFO(status.st_mode))
+        fail(FileFault::NotRegular, kNamedPipe);
+    else if (S_ISSOCK(status.st_mode))
+        fail(FileFault::NotRegular, kSocket);
+    else if (!S_ISREG(status.st_mode))
+        fail(FileFault::NotRegular, kDevice);
+    else
+        m_size = static_cast<std::uintmax_t>(status.st_size);
+}
+
+RegularFile::~RegularFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+std::size_t RegularFile::read(char* buffer, std::size_t count)
+{
+    if (m_fault != FileFault::None)
+        return 0;
+    for (;;) {
+        const ssize_t got = ::read(m_descriptor, buffer, count);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno == EINTR)
+            continue;
+        fail(FileFault::Unreadable, std::generic_category().message(errno));
+        return 0;
+    }
+}
+
+#endif
+
+FileContents ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes)
+{
+    FileContents contents;
+    RegularFile file(path);
+    if (!file) {
+        contents.fault = file.fault();
+        contents.reason = file.reason();
+        return contents;
+    }
+    if (file.size() > maxBytes) {
+        contents.tooLarge = true;
+        return contents;
+    }
+    // The size as opened, and one byte more to see a file that grew since.
+    std::string bytes(static_cast<std::size_t>(file.size()) + 1, '\0');
+    std::size_t count = 0;
+    for (;;) {
+        if (count == bytes.size()) {
+            if (bytes.size() > maxBytes) {
+                contents.tooLarge = true;
+                return contents;
+            }
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() * 2, maxBytes + 1)));
+        }
+        const std::size_t got = file.read(bytes.data() + count, bytes.size() - count);
+        if (got == 0)
+            break;
+        count += got;
+    }
+    if (!file) {
+        contents.fault = file.fault();
+        contents.reason = file.reason();
+        return contents;
+    }
+    bytes.resize(count);
+    contents.bytes = std::move(bytes);
+    return contents;
+}
+
+}  // namespace kestrelon

@@ -1,0 +1,69 @@
+#pragma once
+// Opening a file the one safe way, for every file the program reads: the quiz, the
+// settings and the help file. A path may name anything: a named pipe, whose opener
+// waits until someone writes; a device that never ends; a folder; or a file swapped
+// for one of these between a look at its name and the open. So a file is opened
+// without blocking, checked on the open handle to be a regular file, and read from
+// that handle only: nothing is looked up by name first.
+//
+// The one unit of the engine that speaks to the system directly (POSIX, or the
+// Windows API), since the standard library cannot open without blocking.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kestrelon {
+
+enum class FileFault {
+    None,
+    Missing,     // nothing at the path, or a folder on the way missing
+    NotRegular,  // a folder, a named pipe, a device, a socket
+    Unreadable,  // the system's reason
+};
+
+class RegularFile {
+public:
+    explicit RegularFile(const std::filesystem::path& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // Open, and a regular file.
+    explicit operator bool() const { return m_fault == FileFault::None; }
+    FileFault fault() const { return m_fault; }
+    // Why it is not, in plain words for a message: "it is a named pipe, not a
+    // file", "it is a folder", or the system's reason.
+    const std::string& reason() const { return m_reason; }
+    // The size the file had when it was opened; it may grow while it is read.
+    std::uintmax_t size() const { return m_size; }
+
+    // Reads up to count bytes into buffer; 0 at the end of the file, and on an error
+    // (then fault() and reason() say what it was).
+    std::size_t read(char* buffer, std::size_t count);
+
+private:
+    void fail(FileFault fault, std::string reason);
+
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_descriptor = -1;
+#endif
+    FileFault m_fault = FileFault::None;
+    std::string m_reason;
+    std::uintmax_t m_size = 0;
+};
+
+// The whole of a regular file of at most maxBytes. A larger one, or anything that is
+// not a regular file, gives its fault and reason instead.
+struct FileContents {
+    FileFault fault = FileFault::None;
+    bool tooLarge = false;
+    std::string reason;
+    std::string bytes;
+};
+FileContents ReadRegularFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
+}  // namespace kestrelon
