@@ -1,5 +1,7 @@
 #include "chmfile.h"
 
+#include "regularfile.h"
+
 #include "asciicase.h"
 
 #include <mspack.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -372,33 +373,22 @@ ChmFile::~ChmFile() = default;
 
 ChmFile::Opened ChmFile::open(const std::filesystem::path& path)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return {nullptr, ChmError::Missing};
-    if (error || status.type() != std::filesystem::file_type::regular)
-        return {nullptr, ChmError::Unreadable};
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return {nullptr, ChmError::Unreadable};
-    if (size > kMaxFileSize)
-        return {nullptr, ChmError::TooLarge};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {nullptr, ChmError::Unreadable};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        return {nullptr, ChmError::Unreadable};
-    return fromBytes(std::move(bytes));
+    FileContents contents = ReadRegularFile(path, kMaxFileSize);
+    if (contents.fault == FileFault::Missing)
+        return {nullptr, ChmError::Missing, {}};
+    if (contents.fault != FileFault::None)
+        return {nullptr, ChmError::Unreadable, contents.reason};
+    if (contents.tooLarge)
+        return {nullptr, ChmError::TooLarge, {}};
+    return fromBytes(std::move(contents.bytes));
 }
 
 ChmFile::Opened ChmFile::fromBytes(std::string bytes)
 {
     if (bytes.size() > kMaxFileSize)
-        return {nullptr, ChmError::TooLarge};
+        return {nullptr, ChmError::TooLarge, {}};
     if (bytes.size() < 0x38 || bytes.compare(0, 4, "ITSF") != 0)
-        return {nullptr, ChmError::NotChm};
+        return {nullptr, ChmError::NotChm, {}};
 
     // chmcmd writes the first header GUID twice; libmspack wants the second one,
     // which differs from the first only in its lowest byte.
@@ -411,17 +401,17 @@ ChmFile::Opened ChmFile::fromBytes(std::string bytes)
     int selftest = MSPACK_ERR_OK;
     MSPACK_SYS_SELFTEST(selftest);
     if (selftest != MSPACK_ERR_OK)
-        return {nullptr, ChmError::Unreadable};
+        return {nullptr, ChmError::Unreadable, {}};
 
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
     impl->decompressor = mspack_create_chm_decompressor(&impl->system.sys);
     if (!impl->decompressor)
-        return {nullptr, ChmError::Unreadable};
+        return {nullptr, ChmError::Unreadable, {}};
     impl->header = impl->decompressor->open(impl->decompressor, kInputName);
     if (!impl->header) {
         const int error = impl->decompressor->last_error(impl->decompressor);
-        return {nullptr, error == MSPACK_ERR_SIGNATURE ? ChmError::NotChm : ChmError::Damaged};
+        return {nullptr, error == MSPACK_ERR_SIGNATURE ? ChmError::NotChm : ChmError::Damaged, {}};
     }
     for (mschmd_file* object = impl->header->files; object && impl->names.size() < kMaxFiles;
          object = object->next) {
@@ -437,7 +427,7 @@ ChmFile::Opened ChmFile::fromBytes(std::string bytes)
     }
     impl->readSystem();
     impl->readWindowsAndContexts();
-    return {std::unique_ptr<ChmFile>(new ChmFile(std::move(impl))), ChmError::None};
+    return {std::unique_ptr<ChmFile>(new ChmFile(std::move(impl))), ChmError::None, {}};
 }
 
 const std::vector<std::string>& ChmFile::files() const { return m_impl->names; }

@@ -23,7 +23,7 @@ namespace kestrelon {
 enum class ChmError {
     None,
     Missing,     // no file at the path
-    Unreadable,  // a folder, no permission, a read error
+    Unreadable,  // a folder, a named pipe, a device, no permission, a read error
     TooLarge,    // larger than ChmFile::kMaxFileSize
     NotChm,      // not a compiled HTML Help file at all
     Damaged,     // begins like one, but its directory cannot be read
@@ -64,6 +64,9 @@ public:
     struct Opened {
         std::unique_ptr<ChmFile> file;  // null exactly when error is not None
         ChmError error = ChmError::None;
+        // What the path names when it is no file to read, in plain words (see
+        // RegularFile); empty otherwise.
+        std::string reason;
     };
 
     static Opened open(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "random.h"
 #include "recordingplatform.h"
+#include "regularfile.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
@@ -79,9 +80,24 @@ void PrintState(const StateWindow& window, const WindowCommands& commands)
 
 // The settings store: a small INI file, read once at the start and written again
 // whenever a setting changes, so that a later run finds what this one remembered.
-void ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
+// Opened as every file is (RegularFile): a settings file that is not a regular file
+// of a sane size is set aside with a word on standard error; the defaults are used,
+// and nothing is written to it. False when it was set aside.
+constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
+
+bool ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
 {
-    std::ifstream file(path, std::ios::binary);
+    const FileContents contents = ReadRegularFile(path, kMaxSettingsBytes);
+    if (contents.fault == FileFault::Missing)
+        return true;
+    if (contents.fault != FileFault::None || contents.tooLarge) {
+        std::cerr << "quizdriver: the settings file " << ToUtf8(path.u16string()) << " is set aside ("
+                  << (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                                        : contents.reason)
+                  << "); the defaults are used\n";
+        return false;
+    }
+    std::istringstream file(contents.bytes);
     std::string line;
     std::string section;
     while (std::getline(file, line)) {
@@ -93,6 +109,7 @@ void ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& setti
             settings[RecordingPlatform::settingName(FromUtf8(section), FromUtf8(line.substr(0, equals)))] =
                 FromUtf8(line.substr(equals + 1));
     }
+    return true;
 }
 
 void WriteSettings(const std::filesystem::path& path, const std::map<Text, Text>& settings)
@@ -293,7 +310,7 @@ int main(int argc, char* argv[])
     StateWindow window;
     RecordingPlatform platform(FromUtf8(*appDir));
     PrintEvents(platform);
-    ReadSettings(*settingsPath, platform.settings);
+    platform.settingsWritable = ReadSettings(*settingsPath, platform.settings);
     platform.onSettingWritten = [&] { WriteSettings(*settingsPath, platform.settings); };
     WindowCommands commands(window, platform, random);
 

@@ -28,6 +28,7 @@ public:
     std::deque<Text> dialogReplies;  // none left: cancel
     std::map<Text, Text> settings;   // "Section/Key" -> value
     bool dialogFails = false;
+    bool settingsWritable = true;
     bool messagesFail = false;
 
     std::vector<Dialog> dialogs;
@@ -70,12 +71,15 @@ public:
         const auto found = settings.find(settingName(section, key));
         return found == settings.end() ? fallback : found->second;
     }
-    void writeSetting(const Text& section, const Text& key, const Text& value) override
+    bool writeSetting(const Text& section, const Text& key, const Text& value) override
     {
+        if (!settingsWritable)
+            return false;
         ++settingsWrites;
         settings[settingName(section, key)] = value;
         if (onSettingWritten)
             onSettingWritten();
+        return true;
     }
     Text programDirectory() const override { return directory; }
     void endProgram() override

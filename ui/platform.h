@@ -33,9 +33,11 @@ public:
     // the text (why a quiz file was rejected).
     virtual void showMessage(const Text& text, MessageIcon icon, const Text& detail) = 0;
 
-    // The per-user settings store, under the application's title.
+    // The per-user settings store, under the application's title. A store that
+    // cannot be used reads as empty; writeSetting is false when the value was not
+    // kept.
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
-    virtual void writeSetting(const Text& section, const Text& key, const Text& value) = 0;
+    virtual bool writeSetting(const Text& section, const Text& key, const Text& value) = 0;
 
     // The directory of the running program, without a separator at its end unless
     // it is a root ("/", "C:\").

@@ -105,24 +105,31 @@ void WindowCommands::startUp()
     if (m_ended)
         return;
     guarded(u"Start-up", [&] {
+        bool remembered = false;
         if (m_filename.empty()) {
-            const Text fallback = WithSeparator(m_platform.programDirectory()) + Text(kDefaultQuiz);
-            m_filename = m_platform.readSetting(Text(kSection), Text(kKey), fallback);
+            m_filename = m_platform.readSetting(Text(kSection), Text(kKey), {});
+            // No path is that long: the setting is damaged, and costs nothing more.
+            if (m_filename.size() > kMaxPathChars) {
+                std::cerr << "kestrelon: the remembered quiz file's name is longer than a path can be; "
+                             "it is set aside\n";
+                m_filename.clear();
+            }
+            remembered = !m_filename.empty();
+            if (!remembered)
+                m_filename = WithSeparator(m_platform.programDirectory()) + Text(kDefaultQuiz);
         }
         m_window.setOptionsShown(false);
         m_window.setMenuItemVisible(menus::Item::All, false);
         m_window.setMenuItemVisible(menus::Item::SepCategory, false);
         newSession();
-        if (!FileExists(m_filename)) {
-            openFile(false);
-            return;
-        }
         const LoadReport report = m_session->load(m_filename);
         showLoad(report);
         if (report.loaded)
             return;
-        // A remembered file that does not load is as good as none: say why, then ask.
-        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
+        // A remembered file that cannot be used is as good as none: say why, then
+        // ask. Without a sample quiz beside the program the dialog says enough.
+        if (remembered || report.error.failure != LoadFailure::Missing)
+            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
         openFile(false);
     });
 }
@@ -213,7 +220,7 @@ void WindowCommands::openFile(bool haveQuiz)
     if (report.loaded) {
         m_session = std::move(chosenSession);
         m_filename = chosen;
-        m_platform.writeSetting(Text(kSection), Text(kKey), m_filename);
+        remember(m_filename);
     } else {
         const Text reason = LoadErrorText(report.error);
         if (!haveQuiz || !FileExists(m_filename)) {
@@ -229,6 +236,16 @@ void WindowCommands::openFile(bool haveQuiz)
     }
     m_window.setMenuItemChecked(menus::Item::All, false);
     showStep(m_session->askAgain());
+}
+
+void WindowCommands::remember(const Text& path)
+{
+    if (m_platform.writeSetting(Text(kSection), Text(kKey), path) || m_toldNotRemembered)
+        return;
+    m_toldNotRemembered = true;
+    m_platform.showMessage(ThisApplication().title + u" cannot save its settings, so it will not remember this quiz "
+                                                     u"file next time.",
+                           MessageIcon::Warning, {});
 }
 
 void WindowCommands::selectAnswer(int option)

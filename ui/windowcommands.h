@@ -68,6 +68,8 @@ public:
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
     static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
     static constexpr std::u16string_view kNotValid = u"Not a valid quiz file";
+    // The longest path Windows or Linux takes, in characters.
+    static constexpr std::size_t kMaxPathChars = 32767;
     // The question label's text at creation, shown again when a quiz fails to load.
     static constexpr std::u16string_view kIntroduction =
         u"Choose a file category or press OK to begin the Orvandel quiz.";
@@ -90,6 +92,8 @@ private:
     void showLoad(const LoadReport& report, const QuizSession& session);
     void showStep(const Step& step);
     void selectAnswer(int option);
+    // Keeps path as the remembered quiz file; says once when it cannot.
+    void remember(const Text& path);
 
     QuizWindow& m_window;
     Platform& m_platform;
@@ -104,6 +108,7 @@ private:
     // The reason OK last gave for a quiz that does not load; OK tries again and
     // says so only when the reason is another.
     std::optional<LoadError> m_toldFailure;
+    bool m_toldNotRemembered = false;
 };
 
 }  // namespace kestrelon

@@ -139,6 +139,64 @@ TEST_F(Commands, StartUpPrefersTheRememberedFile)
     EXPECT_EQ(window.title, u"Mine");
 }
 
+struct UnusableCase {
+    const char* name;
+    const char* file;  // in the test's folder: "" for the folder itself
+    const char16_t* reason;
+};
+
+class RememberedButUnusable : public Commands, public testing::WithParamInterface<UnusableCase> {};
+
+// The remembered quiz is gone or is no file: the user hears why before the dialog
+// asks for another, as for a remembered file that does not load.
+TEST_P(RememberedButUnusable, SaysWhyBeforeTheOpenDialog)
+{
+    rememberFile(files.path(GetParam().file));
+    platform.onDialog = [&](const RecordingPlatform::Dialog&) {
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, kNotValid);
+        EXPECT_EQ(platform.messages[0].detail, Text(GetParam().reason));
+    };
+    platform.dialogReplies.push_back(quiz("other.txt", "Other"));
+    commands.startUp();
+    EXPECT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(window.title, u"Other");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RememberedButUnusable, testing::Values(
+    UnusableCase{"Deleted", "deleted.txt", u"the file does not exist"},
+    UnusableCase{"AFolder", "", u"the file cannot be read: it is a folder"}),
+    CaseName());
+
+TEST_F(Commands, ARememberedNameLongerThanAPathIsSetAside)
+{
+    const Text sample = quiz("Orvandel.txt", "Sample");
+    rememberFile(Text(WindowCommands::kMaxPathChars + 1, u'x'));
+    commands.startUp();
+    EXPECT_EQ(commands.filename(), sample);
+    EXPECT_EQ(window.title, u"Sample");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// A settings store that cannot be written loses the remembered quiz, never the
+// quiz: the user is told once.
+TEST_F(Commands, SettingsThatCannotBeWrittenAreToldOnce)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    platform.settingsWritable = false;
+    for (const char* name : {"b.txt", "c.txt"}) {
+        platform.dialogReplies.push_back(quiz(name, "B"));
+        commands.open();
+        EXPECT_EQ(window.title, u"B");
+        EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    }
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, u"Kestrelon cannot save its settings, so it will not remember this quiz file next time.");
+    EXPECT_EQ(boxes()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(remembered(), files.path("a.txt"));
+}
+
 TEST_F(Commands, StartUpWithoutAFileAsksForOneAndEndsOnCancel)
 {
     commands.startUp();

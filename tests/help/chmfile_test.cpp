@@ -3,6 +3,8 @@
 
 #include "chmfile.h"
 #include "namedcases.h"
+#include "quizfiles.h"
+#include "specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -212,12 +214,33 @@ TEST(ChmFileErrors, MissingFile)
     EXPECT_EQ(opened.error, ChmError::Missing);
 }
 
-TEST(ChmFileErrors, Folder)
+struct SpecialCase {
+    const char* name;
+    SpecialKind kind;
+    const char* reason;
+};
+
+class ChmSpecialFile : public testing::TestWithParam<SpecialCase> {};
+
+// A help file that is no file is told for what it is, and never waited on.
+TEST_P(ChmSpecialFile, IsUnreadableWithItsReason)
 {
-    const auto opened = ChmFile::open(kFixture.parent_path());
+    QuizFiles files;
+    SpecialFiles special(files);
+    const auto path = special.make(GetParam().kind, "QuizHelp.chm");
+    if (!path)
+        GTEST_SKIP() << "this system cannot make one";
+    const auto opened = ChmFile::open(*path);
     EXPECT_FALSE(opened.file);
     EXPECT_EQ(opened.error, ChmError::Unreadable);
+    EXPECT_EQ(opened.reason, GetParam().reason);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChmSpecialFile, testing::Values(
+    SpecialCase{"Folder", SpecialKind::Folder, "it is a folder"},
+    SpecialCase{"NamedPipe", SpecialKind::NamedPipe, "it is a named pipe, not a file"},
+    SpecialCase{"Device", SpecialKind::Device, "it is a device, not a file"}),
+    CaseName());
 
 struct BytesCase {
     const char* name;

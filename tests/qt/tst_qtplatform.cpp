@@ -5,6 +5,9 @@
 #include "qttext.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,6 +17,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace kestrelon;
 
@@ -45,6 +50,8 @@ private slots:
     void openDialog();
     void openDialogKeepsNoStateOfItsOwn();
     void settingsKeepTheFilename();
+    void unfitSettingsFileIsSetAside_data();
+    void unfitSettingsFileIsSetAside();
     void programDirectoryIsTheProgramsOwn();
 
 private:
@@ -196,6 +203,42 @@ void PlatformTest::settingsKeepTheFilename()
     // Stored under the application's title, in the section "Settings".
     QSettings settings(QStringLiteral("Kestrelon"), QStringLiteral("Kestrelon"));
     QCOMPARE(settings.value(QStringLiteral("Settings/Filename")).toString(), QStringLiteral("/quizzes/caf\u00e9.txt"));
+}
+
+void PlatformTest::unfitSettingsFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("larger than a settings file can be") << "large";
+}
+
+// A settings file that would stall or flood the toolkit is never read: the defaults
+// are used and nothing is written; start-up goes on.
+void PlatformTest::unfitSettingsFileIsSetAside()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const QString folder = settings.filePath(QStringLiteral("Kestrelon"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Kestrelon.conf");
+    if (kind == QLatin1String("pipe")) {
+        QVERIFY(mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        QFile large(file);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("[Settings]\nFilename=/quizzes/a.txt\n");
+        QVERIFY(large.resize(qint64(QtPlatform::kMaxSettingsBytes) + 1));
+    }
+    QtPlatform platform;
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"/fallback/Orvandel.txt")),
+             QStringLiteral("/fallback/Orvandel.txt"));
+    QVERIFY(!platform.writeSetting(u"Settings", u"Filename", u"/quizzes/b.txt"));
+    QCOMPARE(QFileInfo(file).isFile(), kind == QLatin1String("large"));
 }
 
 void PlatformTest::programDirectoryIsTheProgramsOwn()

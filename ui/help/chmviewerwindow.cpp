@@ -276,7 +276,9 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
     if (!opened.file) {
         showProblem(tr("The help file could not be opened."),
                     QDir::toNativeSeparators(absolute) + QLatin1Char('\n')
-                        + QString::fromLatin1(ChmErrorText(opened.error)));
+                        + QString::fromLatin1(ChmErrorText(opened.error))
+                        + (opened.reason.empty() ? QString()
+                                                 : QLatin1Char(' ') + QString::fromStdString(opened.reason) + u'.'));
         return false;
     }
     m_file = std::move(opened.file);

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "helpviewerfactory.h"
 #include "qttext.h"
+#include "regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
+
+#include <iostream>
+#include <string>
 
 namespace kestrelon {
 
@@ -111,20 +115,55 @@ void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& det
     box.exec();
 }
 
+bool QtPlatform::settingsUsable()
+{
+    if (m_settingsUsable)
+        return *m_settingsUsable;
+    m_settingsUsable = true;
+    const QString title = toQString(ThisApplication().title);
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        // Where the toolkit keeps this scope's files, found through a name no file has.
+        const QString probe =
+            QSettings(QSettings::NativeFormat, scope, QStringLiteral("Kestrelon-no-such-settings"), title).fileName();
+        const QDir folder = QFileInfo(probe).dir();
+        // The application's file and the organization's, as the toolkit reads both.
+        for (const QString& name : {title + QLatin1Char('/') + title + QStringLiteral(".conf"),
+                                    title + QStringLiteral(".conf")}) {
+            const QString path = QDir::cleanPath(folder.filePath(QStringLiteral("../") + name));
+            const RegularFile file(path.toStdU16String());
+            if (file.fault() == FileFault::Missing || (file && file.size() <= kMaxSettingsBytes))
+                continue;
+            const std::string why = file ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                                         : file.reason();
+            std::cerr << "kestrelon: the settings file " << path.toStdString() << " is set aside (" << why
+                      << "); the defaults are used\n";
+            m_settingsUsable = false;
+        }
+    }
+    return *m_settingsUsable;
+}
+
 Text QtPlatform::readSetting(const Text& section, const Text& key, const Text& fallback)
 {
+    if (!settingsUsable())
+        return fallback;
     const QString title = toQString(ThisApplication().title);
     QSettings settings(title, title);
     settings.beginGroup(toQString(section));
     return toText(settings.value(toQString(key), toQString(fallback)).toString());
 }
 
-void QtPlatform::writeSetting(const Text& section, const Text& key, const Text& value)
+bool QtPlatform::writeSetting(const Text& section, const Text& key, const Text& value)
 {
+    if (!settingsUsable())
+        return false;
     const QString title = toQString(ThisApplication().title);
     QSettings settings(title, title);
     settings.beginGroup(toQString(section));
     settings.setValue(toQString(key), toQString(value));
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 Text QtPlatform::programDirectory() const

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kestrelon {
 
@@ -29,7 +31,10 @@ public:
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
-    void writeSetting(const Text& section, const Text& key, const Text& value) override;
+    bool writeSetting(const Text& section, const Text& key, const Text& value) override;
+
+    // The largest settings file read; the store holds one path.
+    static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
     Text programDirectory() const override;
     // Nothing to do here: the window closes itself once the command that ended the
     // program has returned, and with it goes the application.
@@ -41,6 +46,12 @@ protected:
     QWidget* dialogParent() const;
 
 private:
+    // Whether the settings files are fit for the toolkit to read, looked at once: a
+    // named pipe would stall it, a huge file flood it. One that is not is set aside
+    // with a word on standard error, and the settings go unused for the run.
+    bool settingsUsable();
+
+    std::optional<bool> m_settingsUsable;
     QPointer<QWidget> m_window;
     QString m_programDirectory;
     std::unique_ptr<HelpViewer> m_helpViewer;

@@ -8,6 +8,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,13 @@ Text Win32Platform::readSetting(const Text& section, const Text& key, const Text
     if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes)
         != ERROR_SUCCESS)
         return fallback;
+    // The store holds paths: a value longer than any path is damaged, and is not
+    // worth reading.
+    if (bytes / sizeof(wchar_t) > kMaxSettingChars) {
+        std::cerr << "kestrelon: the setting " << ToUtf8(toText(path + L'\\' + name))
+                  << " is longer than a path can be; it is set aside\n";
+        return fallback;
+    }
     std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
     bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
     if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &bytes)
@@ -126,20 +134,19 @@ Text Win32Platform::readSetting(const Text& section, const Text& key, const Text
     return toText(value);
 }
 
-void Win32Platform::writeSetting(const Text& section, const Text& key, const Text& value)
+bool Win32Platform::writeSetting(const Text& section, const Text& key, const Text& value)
 {
     const std::wstring path = m_settingsKey + L'\\' + toWide(section);
     Key settings;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                         settings.receive(), nullptr)
         != ERROR_SUCCESS)
-        throw std::runtime_error("the settings key could not be opened");
+        return false;
     const std::wstring wide = toWide(value);
     const auto bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
-    if (RegSetValueExW(settings.get(), toWide(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
-                       bytes)
-        != ERROR_SUCCESS)
-        throw std::runtime_error("the setting could not be written");
+    return RegSetValueExW(settings.get(), toWide(key).c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(wide.c_str()), bytes)
+        == ERROR_SUCCESS;
 }
 
 Text Win32Platform::programDirectory() const

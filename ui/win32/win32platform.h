@@ -22,6 +22,8 @@ public:
     // The registry key under HKEY_CURRENT_USER that holds the settings' sections:
     // the same place that Qt's settings use on Windows for this application.
     static constexpr wchar_t kSettingsKey[] = L"Software\\Kestrelon\\Kestrelon";
+    // The longest value read from the store: it holds paths.
+    static constexpr std::size_t kMaxSettingChars = 32767;
 
     // An empty programDirectory means the directory of the running program.
     explicit Win32Platform(Text programDirectory = {}, std::wstring settingsKey = kSettingsKey);
@@ -34,7 +36,7 @@ public:
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
-    void writeSetting(const Text& section, const Text& key, const Text& value) override;
+    bool writeSetting(const Text& section, const Text& key, const Text& value) override;
     Text programDirectory() const override;
     // Nothing to do here: the window destroys itself once the command that ended
     // the program has returned, and with it ends the message loop.
