@@ -399,8 +399,9 @@ TEST_F(FaceMenus, AtCreation)
     for (const auto& entry : menus::kItems) {
         EXPECT_EQ(face->itemShown(entry.item), entry.visibleAtStart) << entry.name;
         EXPECT_FALSE(face->itemChecked(entry.item)) << entry.name;
-        if (entry.kind == menus::Kind::Command && entry.visibleAtStart)
+        if (entry.kind == menus::Kind::Command && entry.visibleAtStart) {
             EXPECT_EQ(face->itemCaption(entry.item), Text(entry.caption)) << entry.name;
+        }
     }
 }
 
@@ -423,13 +424,15 @@ TEST_P(FaceCategoryItems, FollowTheQuizHeader)
     for (int k = 1; k <= 10; ++k) {
         const Text caption = k <= static_cast<int>(c.captions.size()) ? c.captions[k - 1] : Text();
         EXPECT_EQ(face->itemShown(menus::category(k)), !caption.empty()) << k;
-        if (!caption.empty())
+        if (!caption.empty()) {
             EXPECT_EQ(face->itemCaption(menus::category(k)), caption) << k;
+        }
         EXPECT_EQ(face->itemChecked(menus::category(k)), k == c.checked) << k;
     }
     EXPECT_EQ(face->itemShown(menus::Item::All), c.allShown);
-    if (c.allShown)
+    if (c.allShown) {
         EXPECT_EQ(face->itemChecked(menus::Item::All), c.checked == 0);
+    }
     EXPECT_EQ(face->itemShown(menus::Item::SepCategory), c.separatorShown);
     EXPECT_TRUE(face->itemShown(menus::Item::Exit));
     EXPECT_EQ(face->title(), u"Trees");
