@@ -32,9 +32,9 @@ std::size_t BoundaryBefore(TextView text, std::size_t pos)
     return pos;
 }
 
-// How many lines text takes, wrapped greedily into lines of width pixels; stops
-// counting past limit.
-int LineCount(TextView text, int width, int limit, const Measure& measure)
+// How many lines a paragraph takes, wrapped greedily into lines of width pixels;
+// stops counting past limit.
+int ParagraphLines(TextView text, int width, int limit, const Measure& measure)
 {
     const int blank = measure(u" ");
     int lines = 1;
@@ -73,6 +73,23 @@ int LineCount(TextView text, int width, int limit, const Measure& measure)
     return lines;
 }
 
+// The same for text of several paragraphs, each of which starts a line.
+int LineCount(TextView text, int width, int limit, const Measure& measure)
+{
+    int lines = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        const auto end = text.find(u'\n', pos);
+        TextView paragraph = text.substr(pos, end == TextView::npos ? TextView::npos : end - pos);
+        if (!paragraph.empty() && paragraph.back() == u'\r')
+            paragraph.remove_suffix(1);
+        lines += ParagraphLines(paragraph, width, limit - lines, measure);
+        if (end == TextView::npos || lines > limit)
+            return lines;
+        pos = end + 1;
+    }
+}
+
 bool Fits(TextView text, int width, int lines, const Measure& measure)
 {
     return LineCount(text, width, lines, measure) <= lines;
@@ -80,7 +97,7 @@ bool Fits(TextView text, int width, int lines, const Measure& measure)
 
 Text WithEllipsis(TextView text)
 {
-    const auto end = text.find_last_not_of(u' ');
+    const auto end = text.find_last_not_of(u" \r\n");
     return Text(text.substr(0, end == TextView::npos ? 0 : end + 1)) + kEllipsis;
 }
 
@@ -124,7 +141,7 @@ Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Me
     // A word cut off short reads worse than a word left out, as long as the last
     // line keeps a word.
     if (!start.empty() && start.size() < limited.size() && limited[start.size()] != u' ') {
-        const auto blank = start.find_last_of(u' ');
+        const auto blank = start.find_last_of(u" \n");
         if (blank != TextView::npos && blank > 0) {
             const TextView words = start.substr(0, blank);
             if (LineCount(WithEllipsis(words), width, lines, measure) == LineCount(WithEllipsis(start), width, lines, measure))
@@ -132,6 +149,19 @@ Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Me
         }
     }
     return {WithEllipsis(start), Shortened(caption, kToolTipChars)};
+}
+
+BoxText FittedBox(TextView text, TextView detail, int width, int lines, const Measure& measure)
+{
+    BoxText box;
+    int detailLines = 0;
+    if (!detail.empty()) {
+        // The detail is the reason the text gives: it keeps a line or a third.
+        detailLines = std::min(LineCount(detail, width, lines, measure), std::max(1, lines / 3));
+        box.detail = Fitted(detail, kBoxChars, width, detailLines, measure).text;
+    }
+    box.text = Fitted(text, kBoxChars, width, std::max(1, lines - detailLines - (detailLines > 0 ? 1 : 0)), measure).text;
+    return box;
 }
 
 }  // namespace kestrelon::captions

@@ -46,4 +46,14 @@ using Measure = std::function<int(TextView)>;
 // when a word fills the last line, after the last character that does.
 Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Measure& measure);
 
+// A message box's text and detail as the screen can show them: together at most
+// `lines` lines of `width` pixels (and a line between them), each cut with an
+// ellipsis where it must be, so that the box's OK button stays on the screen.
+inline constexpr std::size_t kBoxChars = 8000;
+struct BoxText {
+    Text text;
+    Text detail;
+};
+BoxText FittedBox(TextView text, TextView detail, int width, int lines, const Measure& measure);
+
 }  // namespace kestrelon::captions

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void nameFilters();
     void messageBoxes_data();
     void messageBoxes();
+    void aBoxOfAnyLengthFitsTheScreen();
     void openDialog_data();
     void openDialog();
     void openDialogKeepsNoStateOfItsOwn();
@@ -119,6 +121,35 @@ void PlatformTest::messageBoxes()
     QCOMPARE(detailFormat, Qt::PlainText);
     QCOMPARE(boxIcon, expectedIcon);
     QCOMPARE(buttons.size(), 1);
+}
+
+// An explanation of 32,000 characters: the box shows what the screen holds, cut with
+// an ellipsis, and its OK button stays within reach.
+void PlatformTest::aBoxOfAnyLengthFitsTheScreen()
+{
+    Text explanation;
+    while (explanation.size() < 32000)
+        explanation += u"The river floods the valley every year and leaves its silt behind. ";
+    QtPlatform platform;
+    QRect box;
+    QRect ok;
+    QRect screen;
+    QString text;
+    whenModalOpens([&](QWidget* modal) {
+        auto* messageBox = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(messageBox);
+        box = messageBox->frameGeometry();
+        QAbstractButton* button = messageBox->button(QMessageBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        screen = messageBox->screen()->availableGeometry();
+        text = messageBox->text();
+        button->click();
+    });
+    platform.showMessage(explanation, MessageIcon::None, u"");
+    QVERIFY2(screen.contains(ok), qPrintable(QStringLiteral("OK at %1,%2").arg(ok.x()).arg(ok.y())));
+    QVERIFY(box.height() <= screen.height());
+    QVERIFY(text.endsWith(QChar(0x2026)));
+    QVERIFY(toQString(explanation).startsWith(text.chopped(1)));
 }
 
 void PlatformTest::openDialog_data()

@@ -3,6 +3,8 @@
 
 #include "mainwindowsupport.h"
 
+#include <cstdlib>
+
 using namespace kestrelon::test;
 
 namespace kestrelon {
@@ -46,6 +48,78 @@ TEST(Win32Platform, ProgramDirectoryIsTheModulesFolder)
     EXPECT_NE(directory.back(), u'\\');
     EXPECT_EQ(toText(module).rfind(directory + u"\\", 0), 0u);
     EXPECT_EQ(toText(module).find(u'\\', directory.size() + 1), Text::npos);
+}
+
+// What the message box that opened on this thread looked like, read by a timer while
+// the box runs its own loop, which then closes it with OK.
+struct BoxSeen {
+    RECT box{};
+    RECT workArea{};
+    std::wstring text;
+};
+BoxSeen* g_seen = nullptr;
+
+void CALLBACK LookAtTheBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = GetActiveWindow();
+    wchar_t className[16] = {};
+    GetClassNameW(box, className, 16);
+    if (std::wstring(className) != L"#32770")
+        return;
+    KillTimer(nullptr, timer);
+    GetWindowRect(box, &g_seen->box);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+    g_seen->workArea = monitor.rcWork;
+    // The box's text is its static control's.
+    HWND label = GetDlgItem(box, 0xFFFF);
+    g_seen->text = label ? windowText(label) : std::wstring();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+BoxSeen ShowAndLook(win32::Win32Platform& platform, const Text& text)
+{
+    BoxSeen seen;
+    g_seen = &seen;
+    SetTimer(nullptr, 0, 50, &LookAtTheBox);
+    platform.showMessage(text, MessageIcon::None, {});
+    g_seen = nullptr;
+    return seen;
+}
+
+// A box belongs to the window: it comes up over it, not at the centre of the screen;
+// and an explanation of any length shows what the screen holds, OK within reach.
+TEST(Win32Platform, BoxesStandOverTheWindowAndFitTheScreen)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KestrelonBoxOwner";
+    RegisterClassW(&windowClass);
+    HWND owner = CreateWindowExW(0, L"KestrelonBoxOwner", L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60, 360, 240,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(owner);
+    pumpMessages();
+    win32::Win32Platform platform;
+    platform.setWindow(owner);
+
+    const BoxSeen small = ShowAndLook(platform, u"Short.");
+    RECT ownerRect{};
+    GetWindowRect(owner, &ownerRect);
+    const LONG boxCentre = (small.box.left + small.box.right) / 2;
+    const LONG ownerCentre = (ownerRect.left + ownerRect.right) / 2;
+    EXPECT_LE(std::abs(boxCentre - ownerCentre), 2) << boxCentre << " " << ownerCentre;
+
+    Text explanation;
+    while (explanation.size() < 32000)
+        explanation += u"The river floods the valley every year and leaves its silt behind. ";
+    const BoxSeen large = ShowAndLook(platform, explanation);
+    EXPECT_GE(large.box.top, large.workArea.top);
+    EXPECT_LE(large.box.bottom, large.workArea.bottom);
+    ASSERT_FALSE(large.text.empty());
+    EXPECT_EQ(large.text.back(), L'\u2026');
+    DestroyWindow(owner);
 }
 
 }  // namespace

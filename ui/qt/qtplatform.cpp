@@ -1,6 +1,7 @@
 #include "qtplatform.h"
 
 #include "about.h"
+#include "captionpolicy.h"
 #include "helpviewerfactory.h"
 #include "qttext.h"
 #include "regularfile.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
@@ -97,15 +101,25 @@ Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Tex
 
 void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& detail)
 {
-    const QString lines = toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // No more than the screen's work area can show, so that OK stays on it: a box
+    // is at most half the screen wide (and 500 pixels) beside its icon.
+    const QScreen* screen = dialogParent() ? dialogParent()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QFontMetrics metrics(QApplication::font("QMessageBoxLabel"));
+    const auto fitted = captions::FittedBox(
+        text, detail, std::max(200, std::min(area.width() / 2, 500) - 100),
+        std::max(3, (area.height() - 200) / metrics.lineSpacing()), [&metrics](TextView piece) {
+            return metrics.horizontalAdvance(QString::fromUtf16(piece.data(), qsizetype(piece.size())));
+        });
+    const QString lines = toQString(fitted.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     toQString(ThisApplication().title), lines, QMessageBox::Ok, dialogParent());
     // Quiz files may hold anything; none of it is markup.
     box.setTextFormat(Qt::PlainText);
     // The reason shows as the box's second paragraph: behind a details button an
     // author would have to look for it.
-    if (!detail.empty()) {
-        box.setInformativeText(toQString(detail));
+    if (!fitted.detail.empty()) {
+        box.setInformativeText(toQString(fitted.detail));
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             label->setTextFormat(Qt::PlainText);
             // Wide enough that a reason reads as a sentence, not a column of words.

@@ -1,6 +1,7 @@
 #include "win32platform.h"
 
 #include "about.h"
+#include "captionpolicy.h"
 #include "handles.h"
 #include "helpviewerfactory.h"
 #include "wintext.h"
@@ -97,9 +98,32 @@ Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const 
 
 void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& detail)
 {
-    // The reason, when there is one, as the box's second paragraph.
-    const Text shown = detail.empty() ? text : text + u"\r\n\r\n" + detail;
+    // No more than the monitor's work area can show, so that OK stays on it. How wide
+    // a box wraps its text is the system's to decide: reckoned with the narrowest
+    // (Wine's, some 250 pixels), a wider box only takes fewer lines.
     HWND owner = dialogOwner();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    const WindowDc dc(nullptr);
+    const Selected selected(dc.get(), font.get());
+    TEXTMETRICW line{};
+    GetTextMetricsW(dc.get(), &line);
+    const RECT& area = monitor.rcWork;
+    const auto fitted = captions::FittedBox(
+        text, detail, std::min<LONG>(250, (area.right - area.left) / 2),
+        std::max<LONG>(3, (area.bottom - area.top - 160) / std::max<LONG>(1, line.tmHeight)), [&dc](TextView piece) {
+            SIZE size{};
+            const std::wstring wide = toWide(Text(piece));
+            GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+            return static_cast<int>(size.cx);
+        });
+    // The reason, when there is one, as the box's second paragraph.
+    const Text shown = fitted.detail.empty() ? fitted.text : fitted.text + u"\r\n\r\n" + fitted.detail;
     const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0) | (owner ? 0 : MB_TASKMODAL);
     if (owner) {
         t_boxOwner = owner;
