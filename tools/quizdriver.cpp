@@ -195,7 +195,14 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
     };
 
     if (verb == "start") {
-        plain(&WindowCommands::startUp);
+        if (!noArgument)
+            return Error("start takes no argument");
+        commands.startUp();
+    } else if (verb == "start-with") {
+        // The program started with a quiz file named on its command line.
+        if (rest.empty())
+            return Error("start-with needs a quiz file");
+        commands.startUp(FromUtf8(rest));
     } else if (verb == "dialog") {
         platform.dialogReplies.push_back(FromUtf8(rest));
     } else if (verb == "open") {

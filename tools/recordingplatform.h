@@ -27,6 +27,7 @@ public:
     Text directory = u"/opt/kestrelon";
     std::deque<Text> dialogReplies;  // none left: cancel
     std::map<Text, Text> settings;   // "Section/Key" -> value
+    std::map<Text, Text> policies;   // key -> value
     bool dialogFails = false;
     bool settingsWritable = true;
     bool messagesFail = false;
@@ -80,6 +81,11 @@ public:
         if (onSettingWritten)
             onSettingWritten();
         return true;
+    }
+    Text policySetting(const Text& key) override
+    {
+        const auto found = policies.find(key);
+        return found == policies.end() ? Text() : found->second;
     }
     Text programDirectory() const override { return directory; }
     void endProgram() override

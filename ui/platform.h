@@ -38,6 +38,9 @@ public:
     // kept.
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
     virtual bool writeSetting(const Text& section, const Text& key, const Text& value) = 0;
+    // A value the machine's administrator fixed for every user (a policy), which no
+    // user setting overrides; empty when there is none.
+    virtual Text policySetting(const Text& key) = 0;
 
     // The directory of the running program, without a separator at its end unless
     // it is a root ("/", "C:\").

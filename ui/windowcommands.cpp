@@ -100,13 +100,26 @@ void WindowCommands::showStep(const Step& step)
     }
 }
 
-void WindowCommands::startUp()
+void WindowCommands::startUp(const Text& named)
 {
     if (m_ended)
         return;
     guarded(u"Start-up", [&] {
+        m_window.setOptionsShown(false);
+        m_window.setMenuItemVisible(menus::Item::All, false);
+        m_window.setMenuItemVisible(menus::Item::SepCategory, false);
+        newSession();
         bool remembered = false;
-        if (m_filename.empty()) {
+        const Text fixed = m_platform.policySetting(Text(kPolicyKey));
+        m_fixed = !fixed.empty();
+        if (m_fixed) {
+            m_filename = fixed;
+            if (!named.empty())
+                m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, {});
+        } else if (!named.empty()) {
+            openChosen(named, false);
+            return;
+        } else if (m_filename.empty()) {
             m_filename = m_platform.readSetting(Text(kSection), Text(kKey), {});
             // No path is that long: the setting is damaged, and costs nothing more.
             if (m_filename.size() > kMaxPathChars) {
@@ -118,17 +131,13 @@ void WindowCommands::startUp()
             if (!remembered)
                 m_filename = WithSeparator(m_platform.programDirectory()) + Text(kDefaultQuiz);
         }
-        m_window.setOptionsShown(false);
-        m_window.setMenuItemVisible(menus::Item::All, false);
-        m_window.setMenuItemVisible(menus::Item::SepCategory, false);
-        newSession();
         const LoadReport report = m_session->load(m_filename);
         showLoad(report);
         if (report.loaded)
             return;
         // A remembered file that cannot be used is as good as none: say why, then
         // ask. Without a sample quiz beside the program the dialog says enough.
-        if (remembered || report.error.failure != LoadFailure::Missing)
+        if (remembered || m_fixed || report.error.failure != LoadFailure::Missing)
             m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
         openFile(false);
     });
@@ -192,10 +201,24 @@ void WindowCommands::pickCategory(const Text& name, menus::Item mark)
     showStep(m_session->askAgain());
 }
 
+Text WindowCommands::dialogFolder() const
+{
+    const auto path = ToPath(m_filename);
+    if (!path || !path->has_parent_path())
+        return m_platform.programDirectory();
+    return path->parent_path().u16string();
+}
+
 void WindowCommands::openFile(bool haveQuiz)
 {
-    const Text chosen = m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt",
-                                                  m_platform.programDirectory());
+    if (m_fixed) {
+        m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, {});
+        // With no quiz of the administrator's to fall back on, there is nothing to ask.
+        if (!haveQuiz && !m_session->isLoaded())
+            endProgram();
+        return;
+    }
+    const Text chosen = m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt", dialogFolder());
     if (chosen.empty()) {
         if (haveQuiz && !m_filename.empty() && FileExists(m_filename))
             return;
@@ -203,7 +226,11 @@ void WindowCommands::openFile(bool haveQuiz)
         endProgram();
         return;
     }
+    openChosen(chosen, haveQuiz);
+}
 
+void WindowCommands::openChosen(const Text& chosen, bool haveQuiz)
+{
     for (int k = 1; k <= grammar::kMaxCategories; ++k) {
         m_window.setMenuItemChecked(menus::category(k), false);
         m_window.setMenuItemVisible(menus::category(k), false);
@@ -224,6 +251,12 @@ void WindowCommands::openFile(bool haveQuiz)
     } else {
         const Text reason = LoadErrorText(report.error);
         if (!haveQuiz || !FileExists(m_filename)) {
+            // At start-up the reason goes first, and the dialog asks for another file.
+            if (m_filename.empty()) {
+                m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason);
+                openFile(false);
+                return;
+            }
             m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  "
                                    u"Exiting",
                                    MessageIcon::None, reason);

@@ -33,9 +33,10 @@ public:
     WindowCommands(QuizWindow& window, Platform& platform, RandomSource& random);
     ~WindowCommands();
 
-    // The window's load event, before it is first shown. May run Open, and so may
-    // end the program (see ended()).
-    void startUp();
+    // The window's load event, before it is first shown. A quiz file named on the
+    // command line (empty for none) is opened as if chosen in the Open dialog. May
+    // run Open, and so may end the program (see ended()).
+    void startUp(const Text& named = {});
 
     // A menu item chosen.
     void choose(menus::Item item);
@@ -68,6 +69,10 @@ public:
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
     static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
     static constexpr std::u16string_view kNotValid = u"Not a valid quiz file";
+    // The policy that fixes the quiz for every user, and what Open says under it.
+    static constexpr std::u16string_view kPolicyKey = u"Filename";
+    static constexpr std::u16string_view kFixedByPolicy =
+        u"The quiz file is chosen by the administrator of this computer and cannot be changed here.";
     // The longest path Windows or Linux takes, in characters.
     static constexpr std::size_t kMaxPathChars = 32767;
     // The question label's text at creation, shown again when a quiz fails to load.
@@ -84,6 +89,10 @@ private:
     // Open; haveQuiz false when there is no usable quiz to fall back on (start-up
     // without a file, or with one that does not load).
     void openFile(bool haveQuiz);
+    // Opens path as if chosen in the Open dialog.
+    void openChosen(const Text& path, bool haveQuiz);
+    // The folder the Open dialog starts in: the current quiz's, else the program's.
+    Text dialogFolder() const;
     void chooseCategory(int index);
     void pickCategory(const Text& name, menus::Item mark);
     // What a load of session read: its title and categories, and the mark of the
@@ -109,6 +118,8 @@ private:
     // says so only when the reason is another.
     std::optional<LoadError> m_toldFailure;
     bool m_toldNotRemembered = false;
+    // Set by the administrator's policy: the quiz cannot be changed.
+    bool m_fixed = false;
 };
 
 }  // namespace kestrelon

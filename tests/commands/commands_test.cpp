@@ -19,6 +19,8 @@ namespace {
 const Text kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 const Text kNotValid = u"Not a valid quiz file";
+const Text kBrokenReason =
+    u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names";
 const Text kNotValidExiting =
     u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting";
 
@@ -197,6 +199,67 @@ TEST_F(Commands, SettingsThatCannotBeWrittenAreToldOnce)
     EXPECT_EQ(remembered(), files.path("a.txt"));
 }
 
+// "kestrelon FILE", "Open with" or a double-click: the file is opened as if chosen
+// in the Open dialog, and remembered in place of the one before.
+TEST_F(Commands, AFileNamedAtStartUpIsOpenedAndRemembered)
+{
+    rememberFile(quiz("mine.txt", "Mine"));
+    const Text named = quiz("named.txt", "Named");
+    commands.startUp(named);
+    EXPECT_TRUE(platform.dialogs.empty());
+    EXPECT_EQ(window.title, u"Named");
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+    EXPECT_EQ(commands.filename(), named);
+    EXPECT_EQ(remembered(), named);
+}
+
+TEST_F(Commands, AFileNamedAtStartUpThatDoesNotLoadIsToldThenTheDialogAsks)
+{
+    rememberFile(quiz("mine.txt", "Mine"));
+    platform.onDialog = [&](const RecordingPlatform::Dialog&) {
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, kNotValid);
+        EXPECT_EQ(platform.messages[0].detail, kBrokenReason);
+    };
+    platform.dialogReplies.push_back(quiz("other.txt", "Other"));
+    commands.startUp(broken("named.txt"));
+    EXPECT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(window.title, u"Other");
+    EXPECT_EQ(remembered(), files.path("other.txt"));
+}
+
+// The Open dialog starts where the quiz on screen is.
+TEST_F(Commands, OpenStartsInTheFolderOfTheCurrentQuiz)
+{
+    std::filesystem::create_directory(files.dir() / "quizzes");
+    rememberFile(quiz("quizzes/mine.txt", "Mine"));
+    commands.startUp();
+    commands.open();
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].directory, (files.dir() / "quizzes").u16string());
+}
+
+// An administrator fixes the quiz for every pupil: it opens whatever was remembered
+// or named, and Open says why it cannot change it.
+TEST_F(Commands, AQuizFixedByPolicyCannotBeChanged)
+{
+    rememberFile(quiz("mine.txt", "Mine"));
+    const Text fixed = quiz("fixed.txt", "Fixed");
+    platform.policies[u"Filename"] = fixed;
+    commands.startUp(quiz("named.txt", "Named"));
+    EXPECT_EQ(window.title, u"Fixed");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, Text(WindowCommands::kFixedByPolicy));
+
+    platform.dialogReplies.push_back(quiz("other.txt", "Other"));
+    commands.open();
+    EXPECT_TRUE(platform.dialogs.empty());
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(window.title, u"Fixed");
+    EXPECT_EQ(remembered(), files.path("mine.txt"));
+    EXPECT_FALSE(commands.ended());
+}
+
 TEST_F(Commands, StartUpWithoutAFileAsksForOneAndEndsOnCancel)
 {
     commands.startUp();
@@ -234,8 +297,7 @@ TEST_F(Commands, StartUpWithoutAFileEndsOnAnInvalidChoice)
     EXPECT_TRUE(platform.ended);
 }
 
-const Text kBrokenReason =
-    u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names";
+
 
 struct BrokenStartCase {
     const char* name;

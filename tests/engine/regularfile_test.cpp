@@ -75,8 +75,9 @@ TEST_F(QuizTest, AQuizReplacedByANamedPipeIsToldAtTheReloadWithoutWaiting)
     const auto saved = files.dir() / "saved.txt";
     std::filesystem::rename(*ToPath(path), saved);
     SpecialFiles special(files);
-    if (!special.make(SpecialKind::NamedPipe, "quiz.txt"))
-        GTEST_SKIP() << "this system cannot make a named pipe in a folder";
+    const auto pipe = special.make(SpecialKind::NamedPipe, "quiz.txt");
+    if (!pipe || *pipe != *ToPath(path))
+        GTEST_SKIP() << "named pipes live in a folder of their own here";
 
     const Step score = answerRight();
     EXPECT_EQ(score.shows, Step::Shows::Score);

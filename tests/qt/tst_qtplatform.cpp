@@ -52,6 +52,7 @@ private slots:
     void openDialog();
     void openDialogKeepsNoStateOfItsOwn();
     void settingsKeepTheFilename();
+    void theMachinesPresetAndPolicy();
     void unfitSettingsFileIsSetAside_data();
     void unfitSettingsFileIsSetAside();
     void programDirectoryIsTheProgramsOwn();
@@ -234,6 +235,36 @@ void PlatformTest::settingsKeepTheFilename()
     // Stored under the application's title, in the section "Settings".
     QSettings settings(QStringLiteral("Kestrelon"), QStringLiteral("Kestrelon"));
     QCOMPARE(settings.value(QStringLiteral("Settings/Filename")).toString(), QStringLiteral("/quizzes/caf\u00e9.txt"));
+}
+
+// The machine's settings file (/etc/xdg/Kestrelon/Kestrelon.conf), written by the
+// administrator: its quiz counts where the user has none, its policy whatever the
+// user has; no user's file can set a policy.
+void PlatformTest::theMachinesPresetAndPolicy()
+{
+    QTemporaryDir user;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
+    QTemporaryDir machine;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, machine.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine.path());
+    QVERIFY(QDir().mkpath(machine.filePath(QStringLiteral("Kestrelon"))));
+    QFile file(machine.filePath(QStringLiteral("Kestrelon/Kestrelon.conf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nFilename=/srv/quizzes/preset.txt\n[Policies]\nFilename=/srv/quizzes/fixed.txt\n");
+    file.close();
+    {
+        QSettings user(QStringLiteral("Kestrelon"), QStringLiteral("Kestrelon"));
+        user.setValue(QStringLiteral("Policies/Filename"), QStringLiteral("/home/pupil/mine.txt"));
+    }
+
+    QtPlatform platform;
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/srv/quizzes/preset.txt"));
+    QVERIFY(platform.writeSetting(u"Settings", u"Filename", u"/home/pupil/own.txt"));
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/home/pupil/own.txt"));
+    QCOMPARE(toQString(platform.policySetting(u"Filename")), QStringLiteral("/srv/quizzes/fixed.txt"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("/etc/xdg"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("/etc/xdg"));
 }
 
 void PlatformTest::unfitSettingsFileIsSetAside_data()

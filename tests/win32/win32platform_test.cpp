@@ -38,6 +38,33 @@ TEST(Win32Platform, SettingsLiveUnderTheApplicationsKey)
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
+// What a school's IT presets for every user of the machine (the MSI's PRESETQUIZ, or
+// a policy): the machine's value counts where the user has none; a policy counts
+// whatever the user has.
+TEST(Win32Platform, TheMachinesPresetAndPolicy)
+{
+    const std::wstring key = testSettingsKey();
+    const std::wstring policy = key + L"\\Policies";
+    win32::Win32Platform platform({}, key, policy);
+    const auto setMachine = [](const std::wstring& path, const wchar_t* value) {
+        win32::Key written;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                  written.receive(), nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(written.get(), L"Filename", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    };
+    EXPECT_EQ(platform.policySetting(u"Filename"), u"");
+    setMachine(key + L"\\Settings", L"C:\\Quizzes\\Preset.txt");
+    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"C:\\Quizzes\\Preset.txt");
+    platform.writeSetting(u"Settings", u"Filename", u"C:\\Mine.txt");
+    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"C:\\Mine.txt");
+    setMachine(policy, L"C:\\Quizzes\\Fixed.txt");
+    EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
 TEST(Win32Platform, ProgramDirectoryIsTheModulesFolder)
 {
     win32::Win32Platform platform;

@@ -10,6 +10,7 @@
 #include "random.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char* argv[])
 {
@@ -24,7 +25,10 @@ int main(int argc, char* argv[])
     kestrelon::QtPlatform platform;
     kestrelon::MainWindow window(platform, random);
     platform.setWindow(&window);
-    if (!window.load())
+    // "kestrelon FILE" opens FILE, as "Open with" and a double-click on a quiz do.
+    const QStringList arguments = QApplication::arguments();
+    const QString named = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+    if (!window.load(kestrelon::toText(named)))
         return 0;
     kestrelon::QuitOnFirstPaint quitter(window);
     window.show();

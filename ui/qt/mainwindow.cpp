@@ -332,9 +332,9 @@ void MainWindow::run(Command&& command)
         close();
 }
 
-bool MainWindow::load()
+bool MainWindow::load(const Text& named)
 {
-    run([&] { m_commands->startUp(); });
+    run([&] { m_commands->startUp(named); });
     if (!m_commands->ended())
         focusFirst();
     return !m_commands->ended();

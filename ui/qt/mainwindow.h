@@ -46,10 +46,10 @@ public:
     MainWindow(Platform& platform, RandomSource& random, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The load event: start-up, run before the window is first shown; it may ask for
-    // a quiz file. False when the program ended on the way: the window must then
-    // never be shown.
-    bool load();
+    // The load event: start-up, run before the window is first shown, with the quiz
+    // file named on the command line (empty for none); it may ask for a quiz file.
+    // False when the program ended on the way: the window must then never be shown.
+    bool load(const Text& named = {});
 
     WindowCommands& commands() { return *m_commands; }
 

@@ -180,6 +180,16 @@ bool QtPlatform::writeSetting(const Text& section, const Text& key, const Text& 
     return settings.status() == QSettings::NoError;
 }
 
+Text QtPlatform::policySetting(const Text& key)
+{
+    if (!settingsUsable())
+        return {};
+    const QString title = toQString(ThisApplication().title);
+    QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, title, title);
+    settings.beginGroup(QStringLiteral("Policies"));
+    return toText(settings.value(toQString(key)).toString());
+}
+
 Text QtPlatform::programDirectory() const
 {
     const QString directory =

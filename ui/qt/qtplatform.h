@@ -32,6 +32,9 @@ public:
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
+    // From the machine's settings file only (/etc/xdg/Kestrelon/Kestrelon.conf on
+    // Linux), group "Policies": no user's file can set a policy.
+    Text policySetting(const Text& key) override;
 
     // The largest settings file read; the store holds one path.
     static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;

@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     kestrelon::win32::MainWindow window(platform, random);
     platform.setWindow(window.handle());
     window.onDestroyed = [] { PostQuitMessage(0); };
-    if (!window.load())
+    if (!window.load(kestrelon::win32::namedQuizFile()))
         return 0;
     ShowWindow(window.handle(), show);
     UpdateWindow(window.handle());

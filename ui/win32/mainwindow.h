@@ -48,10 +48,10 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    // The load event: start-up, run before the window is first shown; it may ask for
-    // a quiz file. False when the program ended on the way: the window must then
-    // never be shown.
-    bool load();
+    // The load event: start-up, run before the window is first shown, with the quiz
+    // file named on the command line (empty for none); it may ask for a quiz file.
+    // False when the program ended on the way: the window must then never be shown.
+    bool load(const Text& named = {});
 
     // Null once the window has been destroyed.
     HWND handle() const { return m_window; }

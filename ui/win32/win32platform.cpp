@@ -7,9 +7,11 @@
 #include "wintext.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,8 +63,27 @@ LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-Win32Platform::Win32Platform(Text programDirectory, std::wstring settingsKey)
-    : m_programDirectory(std::move(programDirectory)), m_settingsKey(std::move(settingsKey))
+Text namedQuizFile()
+{
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments)
+        return {};
+    std::wstring named = count > 1 ? arguments[1] : L"";
+    LocalFree(arguments);
+    if (named.empty())
+        return {};
+    const DWORD length = GetFullPathNameW(named.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(named.c_str(), length, full.data(), nullptr) >= length)
+        return toText(named);
+    full.resize(wcsnlen(full.c_str(), full.size()));
+    return toText(full);
+}
+
+Win32Platform::Win32Platform(Text programDirectory, std::wstring settingsKey, std::wstring policyKey)
+    : m_programDirectory(std::move(programDirectory)), m_settingsKey(std::move(settingsKey)),
+      m_policyKey(std::move(policyKey))
 {
 }
 
@@ -134,28 +155,43 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
         UnhookWindowsHookEx(std::exchange(t_boxHook, nullptr));
 }
 
+namespace {
+
+// A string value of the registry, or nothing where it is absent or no string. The
+// store holds paths: a value longer than any path is damaged, and is not read.
+std::optional<Text> RegistryText(HKEY root, const std::wstring& path, const std::wstring& name)
+{
+    DWORD bytes = 0;
+    if (RegGetValueW(root, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    if (bytes / sizeof(wchar_t) > Win32Platform::kMaxSettingChars) {
+        std::cerr << "kestrelon: the setting " << ToUtf8(toText(path + L'\\' + name))
+                  << " is longer than a path can be; it is set aside\n";
+        return std::nullopt;
+    }
+    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (RegGetValueW(root, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    return toText(value);
+}
+
+}  // namespace
+
 Text Win32Platform::readSetting(const Text& section, const Text& key, const Text& fallback)
 {
     const std::wstring path = m_settingsKey + L'\\' + toWide(section);
     const std::wstring name = toWide(key);
-    DWORD bytes = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes)
-        != ERROR_SUCCESS)
-        return fallback;
-    // The store holds paths: a value longer than any path is damaged, and is not
-    // worth reading.
-    if (bytes / sizeof(wchar_t) > kMaxSettingChars) {
-        std::cerr << "kestrelon: the setting " << ToUtf8(toText(path + L'\\' + name))
-                  << " is longer than a path can be; it is set aside\n";
-        return fallback;
-    }
-    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &bytes)
-        != ERROR_SUCCESS)
-        return fallback;
-    value.resize(wcsnlen(value.c_str(), value.size()));
-    return toText(value);
+    // The user's own value, else the machine's preset (an installer's or a policy's).
+    if (auto value = RegistryText(HKEY_CURRENT_USER, path, name))
+        return *value;
+    return RegistryText(HKEY_LOCAL_MACHINE, path, name).value_or(fallback);
+}
+
+Text Win32Platform::policySetting(const Text& key)
+{
+    return RegistryText(HKEY_LOCAL_MACHINE, m_policyKey, toWide(key)).value_or(Text());
 }
 
 bool Win32Platform::writeSetting(const Text& section, const Text& key, const Text& value)

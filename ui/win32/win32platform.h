@@ -17,16 +17,26 @@ namespace kestrelon::win32 {
 // common dialogs (ending in two NULs).
 std::wstring dialogFilter(const Text& filter);
 
+// The quiz file named on the program's command line, as a full path; empty for
+// none. "Open with" and a double-click on a quiz file name it so.
+Text namedQuizFile();
+
 class Win32Platform : public Platform {
 public:
-    // The registry key under HKEY_CURRENT_USER that holds the settings' sections:
-    // the same place that Qt's settings use on Windows for this application.
+    // The registry key that holds the settings' sections: the user's under
+    // HKEY_CURRENT_USER, the same place that Qt's settings use on Windows for this
+    // application; the machine's preset under HKEY_LOCAL_MACHINE, read where the
+    // user has none. The administrator's policies, which no user setting overrides,
+    // are under kPolicyKey in HKEY_LOCAL_MACHINE.
     static constexpr wchar_t kSettingsKey[] = L"Software\\Kestrelon\\Kestrelon";
+    static constexpr wchar_t kPolicyKey[] = L"Software\\Policies\\Kestrelon\\Kestrelon";
     // The longest value read from the store: it holds paths.
     static constexpr std::size_t kMaxSettingChars = 32767;
 
     // An empty programDirectory means the directory of the running program.
-    explicit Win32Platform(Text programDirectory = {}, std::wstring settingsKey = kSettingsKey);
+    // The tests give keys of their own.
+    explicit Win32Platform(Text programDirectory = {}, std::wstring settingsKey = kSettingsKey,
+                           std::wstring policyKey = kPolicyKey);
     ~Win32Platform() override;
 
     // The window the dialog and the boxes belong to, once it is on screen; before
@@ -37,6 +47,7 @@ public:
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
+    Text policySetting(const Text& key) override;
     Text programDirectory() const override;
     // Nothing to do here: the window destroys itself once the command that ended
     // the program has returned, and with it ends the message loop.
@@ -51,6 +62,7 @@ private:
     HWND m_window = nullptr;
     Text m_programDirectory;
     std::wstring m_settingsKey;
+    std::wstring m_policyKey;
     std::unique_ptr<HelpViewer> m_helpViewer;
 };
 
