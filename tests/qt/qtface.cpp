@@ -36,7 +36,8 @@ public:
     void show() override
     {
         m_session.window->show();
-        QTest::qWaitForWindowActive(m_session.window.get());
+        if (!QTest::qWaitForWindowActive(m_session.window.get()))
+            ADD_FAILURE() << "the window did not become active";
     }
     bool shown() const override { return m_session.window->isVisible(); }
     void close() override { m_session.window->close(); }
