@@ -1,7 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # The program needs no DLL beyond Windows' own: its import table names system
 # libraries only, none of the compiler's runtime (libstdc++, libgcc, winpthread).
-#   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAM=kestrelon.exe -P check_imports.cmake
+# LATER names system libraries the program loads only when it needs them, which its
+# import table must not name, or every start would load them.
+#   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DPROGRAM=kestrelon.exe [-DLATER=a.dll;b.dll] -P check_imports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
 if(NOT imports)
@@ -15,6 +17,9 @@ foreach(line IN LISTS imports)
   string(TOLOWER "${dll}" dll)
   if(NOT dll IN_LIST system)
     list(APPEND foreign ${dll})
+  endif()
+  if(dll IN_LIST LATER)
+    message(FATAL_ERROR "${PROGRAM} loads ${dll} at every start; it should load it when it needs it")
   endif()
 endforeach()
 if(foreign)

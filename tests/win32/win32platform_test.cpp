@@ -65,6 +65,33 @@ TEST(Win32Platform, TheMachinesPresetAndPolicy)
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
+struct ArgumentCase {
+    const char* name;
+    const wchar_t* line;
+    const wchar_t* first;
+};
+
+class CommandLine : public testing::TestWithParam<ArgumentCase> {};
+
+// A double-click and "Open with" hand the program its quiz in quotes; a command line
+// typed by hand may not quote it, or escape a quote inside it.
+TEST_P(CommandLine, FirstArgumentAsTheRuntimeReadsIt)
+{
+    EXPECT_EQ(win32::FirstArgument(GetParam().line), std::wstring(GetParam().first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, testing::Values(
+    ArgumentCase{"None", L"kestrelon.exe", L""},
+    ArgumentCase{"NoneAfterAQuotedProgram", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\"  ", L""},
+    ArgumentCase{"OpenWith", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\" \"C:\\Quizzes\\Year 7.txt\"",
+                 L"C:\\Quizzes\\Year 7.txt"},
+    ArgumentCase{"Unquoted", L"kestrelon.exe C:\\Quizzes\\a.txt other", L"C:\\Quizzes\\a.txt"},
+    ArgumentCase{"TrailingBackslashesStay", L"kestrelon.exe C:\\Quizzes\\", L"C:\\Quizzes\\"},
+    ArgumentCase{"EscapedQuote", L"kestrelon.exe \"say \\\"hi\\\".txt\"", L"say \"hi\".txt"},
+    ArgumentCase{"DoubledQuoteInsideQuotes", L"kestrelon.exe \"a\"\"b.txt\"", L"a\"b.txt"},
+    ArgumentCase{"TabsSeparate", L"kestrelon.exe\tquiz.txt", L"quiz.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Win32Platform, ProgramDirectoryIsTheModulesFolder)
 {
     win32::Win32Platform platform;

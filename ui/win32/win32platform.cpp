@@ -7,11 +7,11 @@
 #include "wintext.h"
 
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -63,14 +63,53 @@ LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+std::wstring FirstArgument(std::wstring_view line)
+{
+    std::size_t i = 0;
+    // The program's name: quoted as a whole, or up to the first blank; no escapes.
+    if (i < line.size() && line[i] == L'"') {
+        const auto end = line.find(L'"', 1);
+        i = end == std::wstring_view::npos ? line.size() : end + 1;
+    } else {
+        while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
+            ++i;
+    }
+    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
+        ++i;
+    // The argument: backslashes count only before a quote, which they may escape;
+    // blanks inside quotes belong to it, and "" inside quotes is one quote.
+    std::wstring argument;
+    bool quoted = false;
+    while (i < line.size()) {
+        std::size_t backslashes = 0;
+        while (i < line.size() && line[i] == L'\\') {
+            ++backslashes;
+            ++i;
+        }
+        if (i < line.size() && line[i] == L'"') {
+            argument.append(backslashes / 2, L'\\');
+            if (backslashes % 2 == 1) {
+                argument += L'"';
+            } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
+                argument += L'"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            ++i;
+            continue;
+        }
+        argument.append(backslashes, L'\\');
+        if (i >= line.size() || (!quoted && (line[i] == L' ' || line[i] == L'\t')))
+            break;
+        argument += line[i++];
+    }
+    return argument;
+}
+
 Text namedQuizFile()
 {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!arguments)
-        return {};
-    std::wstring named = count > 1 ? arguments[1] : L"";
-    LocalFree(arguments);
+    const std::wstring named = FirstArgument(GetCommandLineW());
     if (named.empty())
         return {};
     const DWORD length = GetFullPathNameW(named.c_str(), 0, nullptr, nullptr);
@@ -112,7 +151,17 @@ Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const 
     dialog.lpstrTitle = wideTitle.c_str();
     // A typed name of a file that does not exist is let through: loading rejects it.
     dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (!GetOpenFileNameW(&dialog))
+    // The common dialogs are loaded when first asked for: at start-up they, and all
+    // they pull in, would cost every start for a dialog most starts never show.
+    using OpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto openDialog = [] {
+        HMODULE dialogs = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        void* function = dialogs ? reinterpret_cast<void*>(GetProcAddress(dialogs, "GetOpenFileNameW")) : nullptr;
+        return reinterpret_cast<OpenDialog>(function);
+    }();
+    if (!openDialog)
+        throw std::runtime_error("the Open dialog of the system could not be loaded");
+    if (!openDialog(&dialog))
         return {};  // cancelled, or the dialog failed: both give no name
     return toText(file.data());
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kestrelon::win32 {
 
@@ -20,6 +21,10 @@ std::wstring dialogFilter(const Text& filter);
 // The quiz file named on the program's command line, as a full path; empty for
 // none. "Open with" and a double-click on a quiz file name it so.
 Text namedQuizFile();
+
+// The first argument after the program's name on a command line, as the C runtime
+// reads it.
+std::wstring FirstArgument(std::wstring_view line);
 
 class Win32Platform : public Platform {
 public:

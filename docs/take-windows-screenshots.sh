@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Takes the Windows program's screenshots of docs/ under Wine on a virtual display:
+# long captions cut with their tool tip, and a quiz file opened from the command line
+# as "Open with" opens it. Needs the Windows build (scripts/test-windows), xvfb-run,
+# xdotool and ImageMagick; holds the Wine lock as the Windows check does.
+#   docs/take-windows-screenshots.sh [WINDOWS_BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build-windows}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+"$root/docs/long-quiz.sh" > "$work/long.txt"
+cp "$root/tests/data/elements.txt" "$work/elements.txt"
+(
+  flock 9
+  xvfb-run -a -s '-screen 0 640x400x24' bash -c '
+    build=$0 work=$1 root=$2
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    wineboot --init >/dev/null 2>&1
+    wine reg add "HKCU\\Software\\Kestrelon\\Kestrelon\\Settings" /v Filename /d "Z:$work/long.txt" /f >/dev/null 2>&1
+    wine "$build/bin/kestrelon.exe" & program=$!
+    sleep 10
+    xdotool windowfocus "$(xdotool search --name "Long Questions" | head -1)" 2>/dev/null || true
+    xdotool key space; sleep 1
+    xdotool mousemove 150 60; sleep 0.3; xdotool mousemove 155 62; sleep 3
+    import -window root "$work/long.png"
+    kill "$program"; sleep 1
+    wine "$build/bin/kestrelon.exe" "Z:$work/elements.txt" & program=$!
+    sleep 10
+    import -window root "$work/open-with.png"
+    kill "$program"' "$build" "$work" "$root" 9>&-
+) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
+convert "$work/long.png" -trim +repage "$root/docs/windows-long-captions.png"
+convert "$work/open-with.png" -trim +repage "$root/docs/windows-open-with.png"
