@@ -1,16 +1,25 @@
 #include "topicfilter.h"
 
+#include "browsertree.h"
+#include "asciicase.h"
 #include "htmltokenizer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace kestrelon {
 
+using namespace chm_detail;
+
 namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '_' || c == ':' || c == '.'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 void AppendEscaped(std::string& out, std::string_view value)
 {
@@ -63,6 +72,81 @@ Kind KindOf(std::string_view name)
     return Kind::Other;
 }
 
+// What the browser makes a block of; cells are counted as cells.
+bool MakesBlock(std::string_view name)
+{
+    return name == "table" || (BrowserTree::IsBlock(name) && name != "td" && name != "th");
+}
+
+// A character reference in text as the browser reads it: at most 9 characters to
+// the ";", no spaces. Its length (0 when there is none) and, for a numeric one
+// within Unicode, its code.
+struct Reference {
+    std::size_t length = 0;
+    std::optional<char32_t> code;
+};
+
+Reference ReadReference(std::string_view text)
+{
+    const auto semicolon = text.substr(0, 11).find(';');
+    if (semicolon == std::string_view::npos || semicolon < 2)
+        return {};
+    const std::string_view name = text.substr(1, semicolon - 1);
+    if (std::any_of(name.begin(), name.end(), IsSpace))
+        return {};
+    Reference reference{semicolon + 1, std::nullopt};
+    if (name[0] != '#' || name.size() < 2)
+        return reference;
+    std::string_view digits = name.substr(1);
+    int base = 10;
+    if (digits[0] == 'x' || digits[0] == 'X') {
+        digits.remove_prefix(1);
+        base = 16;
+    }
+    if (!digits.empty() && digits[0] == '+')
+        digits.remove_prefix(1);
+    std::uint32_t code = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && code <= 0x10FFFF)
+        reference.code = static_cast<char32_t>(code);
+    return reference;
+}
+
+// A span attribute's value as the filter passes it on: a plain number within
+// [1, most]; nothing for a value the browser would not read as a number.
+std::optional<int> SpanValue(std::string_view value)
+{
+    while (!value.empty() && IsSpace(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && IsSpace(value.back()))
+        value.remove_suffix(1);
+    if (!value.empty() && value[0] == '+')
+        value.remove_prefix(1);
+    if (value.empty() || !std::all_of(value.begin(), value.end(), IsDigit))
+        return std::nullopt;
+    const auto first = value.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return 1;
+    if (value.size() - first > 9)
+        return 1'000'000'000;
+    int number = 0;
+    std::from_chars(value.data() + first, value.data() + value.size(), number);
+    return number;
+}
+
+std::string Thousands(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+std::string Counted(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 struct Container {
     std::string name;
     bool flat = false;
@@ -74,7 +158,7 @@ public:
            std::string_view urlPrefix)
         : m_html(html.substr(0, std::min(html.size(), images.budget().topicBytes))),
           m_cut(html.size() > m_html.size()), m_tokens(m_html), m_topic(topic), m_find(find), m_images(images),
-          m_prefix(urlPrefix), m_outputLimit(4 * images.budget().topicBytes + 4096)
+          m_budget(images.budget()), m_prefix(urlPrefix), m_outputLimit(4 * m_budget.topicBytes + 4096)
     {
     }
 
@@ -98,14 +182,17 @@ private:
     bool token(HtmlTokenizer::Token token)
     {
         switch (token) {
-        case HtmlTokenizer::Token::Text: appendText(m_tokens.text()); return true;
+        case HtmlTokenizer::Token::Text: text(m_tokens.text()); return true;
         case HtmlTokenizer::Token::Comment:
         case HtmlTokenizer::Token::Declaration: return true;
         case HtmlTokenizer::Token::Tag: {
             HtmlTag& tag = m_tokens.tag();
             if (!tag.end && (tag.name == "style" || tag.name == "script"))
                 return rawText(tag);
-            element(tag);
+            if (tag.end)
+                endTag(tag);
+            else
+                startTag(tag);
             return true;
         }
         case HtmlTokenizer::Token::Unterminated:
@@ -116,7 +203,126 @@ private:
         return false;
     }
 
-    void appendText(std::string_view text)
+    // ---- what the layout pays for ----
+
+    // How often the layout lays out what comes next: twice more for every table
+    // around it past the first.
+    std::uint64_t weight() const { return WeightOf(m_tree.tables()); }
+
+    static std::uint64_t WeightOf(int tables) { return tables <= 1 ? 1 : std::uint64_t{1} << std::min(tables - 1, 40); }
+
+    // Takes a block from the page's budget; false when there is none left, and the
+    // rest of the page then runs on.
+    bool takeBlock()
+    {
+        if (m_runOn)
+            return false;
+        if (m_blocks + weight() > m_budget.blocks && weight() > 1)
+            cutTables();
+        if (m_blocks + weight() > m_budget.blocks) {
+            runOn();
+            return false;
+        }
+        m_blocks += weight();
+        m_afterBlock = false;
+        return true;
+    }
+
+    bool takeCells(std::uint64_t cells)
+    {
+        if (m_cells + cells > m_budget.cells)
+            return false;
+        m_cells += cells;
+        return true;
+    }
+
+    // Closes every table the browser has open: the rest of the page shows its
+    // tables flat.
+    void cutTables()
+    {
+        if (m_tablesOff)
+            return;
+        m_tablesOff = true;
+        m_result.tablesCut = m_result.tablesCut || !m_runOn;
+        while (m_tree.tables() > 0)
+            emitEnd("table");
+        flattenOpenTables();
+    }
+
+    // The open tables the input still names, and all inside them, are now flat:
+    // the browser has closed them.
+    void flattenOpenTables(std::size_t from = 0)
+    {
+        const auto first = std::find_if(m_open.begin() + static_cast<std::ptrdiff_t>(from), m_open.end(),
+                                        [](const Container& c) { return c.name == "table" && !c.flat; });
+        for (auto it = first; it != m_open.end(); ++it)
+            it->flat = true;
+    }
+
+    void runOn()
+    {
+        if (m_runOn)
+            return;
+        m_runOn = true;
+        m_result.runOn = true;
+        cutTables();
+    }
+
+    // A line break, or a space once the page's blocks are spent.
+    void lineBreak(const HtmlTag* tag = nullptr)
+    {
+        breakWord();
+        if (!takeBlock()) {
+            space();
+            return;
+        }
+        if (tag)
+            AppendTag(m_out, *tag);
+        else
+            m_out += "<br>";
+    }
+
+    // ---- the tags passed on, and the browser's tree of them ----
+
+    void emitStart(const HtmlTag& tag, int colSpan = 1, int rowSpan = 1)
+    {
+        AppendTag(m_out, tag);
+        BrowserTree::Opening opening{colSpan, rowSpan, tag.name == "nobr"};
+        if (const HtmlAttribute* style = tag.find("style"))
+            opening.noWrap = opening.noWrap || Folded(style->value).find("nowrap") != std::string::npos;
+        m_tree.open(tag.name, opening);
+        if (MakesBlock(tag.name) || tag.name == "td" || tag.name == "th")
+            breakWord();
+    }
+
+    void emitEnd(std::string_view name)
+    {
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+        bool closedBlock = false;
+        if (m_tree.close(name, &closedBlock) && closedBlock) {
+            m_afterBlock = true;
+            breakWord();
+        }
+    }
+
+    // An element left out where its end tag will find it.
+    void leaveOut(const std::string& name)
+    {
+        if (!BrowserTree::IsVoid(name))
+            ++m_dropped[name];
+    }
+
+    bool tooDeep(std::string_view name) const
+    {
+        return !BrowserTree::IsVoid(name)
+            && static_cast<int>(m_tree.place(name).depth()) > m_budget.elementNesting;
+    }
+
+    // ---- text ----
+
+    void text(std::string_view text)
     {
         if (m_cut && text.end() == m_html.end()) {
             // The budget may end inside a character: leave its first bytes out too.
@@ -130,13 +336,136 @@ private:
             }
             text = text.substr(0, keep);
         }
-        // A "<" in text opens no markup: the browser must not find one there either.
-        for (std::size_t lt = text.find('<'); lt != std::string_view::npos; lt = text.find('<')) {
-            m_out.append(text.substr(0, lt));
-            m_out += "&lt;";
-            text.remove_prefix(lt + 1);
+        if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
+            // Text after a block that closed makes a block of its own.
+            m_afterBlock = false;
+            m_blocks += weight();
         }
-        m_out.append(text);
+        const Whitespace whitespace{m_tree.preformatted(), m_tree.noWrap()};
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
+                cutTables();
+            const std::size_t from = at;
+            at += character(text, at, whitespace);
+            m_layoutText += weight() * (at - from);
+        }
+    }
+
+    // How the browser takes the white space of text here.
+    struct Whitespace {
+        bool preformatted = false;  // line feeds make blocks
+        bool noWrap = false;        // spaces break no lines
+    };
+
+    // Outside <pre> a line feed is a space, also to style sheets that would make it
+    // a block; inside, it is a block.
+    void lineFeed(const Whitespace& whitespace)
+    {
+        if (whitespace.preformatted && takeBlock()) {
+            m_out += '\n';
+            breakWord();
+        } else if (whitespace.noWrap) {
+            m_out += ' ';
+        } else {
+            space();
+        }
+    }
+
+    // Passes on the character at `at` of text; returns the bytes it took.
+    std::size_t character(std::string_view text, std::size_t at, const Whitespace& whitespace)
+    {
+        const char c = text[at];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            lineFeed(whitespace);
+            return 1;
+        }
+        if (IsSpace(c)) {
+            m_out += c;
+            if (!whitespace.noWrap)
+                breakWord();
+            return 1;
+        }
+        if (c == '&') {
+            const Reference reference = ReadReference(text.substr(at));
+            if (reference.length == 0) {
+                wordCharacter("&", 1);
+                return 1;
+            }
+            if (reference.code)
+                switch (*reference.code) {
+                case U'\n': lineFeed(whitespace); return reference.length;
+                case U'\u2028':
+                case U'\u2029': lineBreak(); return reference.length;
+                case U'\u200B':
+                    m_out.append(text.substr(at, reference.length));
+                    breakWord();
+                    return reference.length;
+                case U' ':
+                case U'\t':
+                case U'\r':
+                    m_out.append(text.substr(at, reference.length));
+                    if (!whitespace.noWrap)
+                        breakWord();
+                    return reference.length;
+                default: break;
+                }
+            wordCharacter(text.substr(at, reference.length), 1);
+            return reference.length;
+        }
+        if (c == '<') {
+            wordCharacter("&lt;", 1);
+            return 1;
+        }
+        if (byte == 0xE2 && at + 2 < text.size() && text[at + 1] == '\x80') {
+            const auto third = static_cast<unsigned char>(text[at + 2]);
+            if (third == 0xA8 || third == 0xA9) {  // line and paragraph separators
+                lineBreak();
+                return 3;
+            }
+            if (third == 0x8B) {  // zero width space: a break opportunity already
+                m_out.append(text.substr(at, 3));
+                breakWord();
+                return 3;
+            }
+        }
+        // A character: its lead byte and the continuation bytes after it.
+        std::size_t length = 1;
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80
+               && length < 4)
+            ++length;
+        // A combining mark (U+0300 to U+036F) stays with the character before it.
+        const bool combining = (byte == 0xCC || byte == 0xCD) && length == 2;
+        wordCharacter(text.substr(at, length), combining ? 0 : 1);
+        return length;
+    }
+
+    void wordCharacter(std::string_view bytes, int count)
+    {
+        if (count > 0 && m_word >= m_budget.wordLength) {
+            m_out += "&#8203;";
+            if (!m_wordBroken)
+                ++m_result.wordsBroken;
+            m_wordBroken = true;
+            m_word = 0;
+        }
+        m_out.append(bytes);
+        m_word += count;
+    }
+
+    // A space in place of what is left out.
+    void space()
+    {
+        m_out += ' ';
+        breakWord();
+    }
+
+    // A break opportunity: the next word starts.
+    void breakWord()
+    {
+        m_word = 0;
+        m_wordBroken = false;
     }
 
     // A style sheet keeps its text, without a "<" that could open a tag; a script
@@ -156,44 +485,211 @@ private:
         return true;
     }
 
+    // ---- tags ----
+
     bool innermostFlat() const { return !m_open.empty() && m_open.back().flat; }
 
-    void element(HtmlTag& tag)
+    void startTag(HtmlTag& tag)
     {
         const Kind kind = KindOf(tag.name);
         if (kind == Kind::Table || kind == Kind::List) {
-            if (tag.end)
-                closeContainer(tag);
-            else
-                openContainer(tag);
+            openContainer(tag);
             return;
         }
         if (kind != Kind::Other && innermostFlat()) {
             // A flat table or list keeps its breaks but none of its markup, so its
             // parts' images are never admitted: the page could not show them.
-            if (!tag.end && (kind == Kind::Row || kind == Kind::Item))
-                m_out += "<br>";
-            else if (!tag.end && kind == Kind::Cell)
-                m_out += ' ';
+            if (kind == Kind::Row || kind == Kind::Item)
+                lineBreak();
+            else if (kind == Kind::Cell)
+                space();
             return;
         }
-        if (!tag.end && !references(tag))
+        if (tag.name == "br") {
+            lineBreak(&tag);
             return;
-        AppendTag(m_out, tag);
-        if (!tag.end && tag.name == "body" && m_noticeAt == std::string::npos)
+        }
+        if (tooDeep(tag.name)) {
+            ++m_result.deepElements;
+            leaveOut(tag.name);
+            if (BrowserTree::IsBlock(tag.name))
+                lineBreak();
+            return;
+        }
+        if (kind == Kind::Row && !row())
+            return;
+        int colSpan = 1;
+        int rowSpan = 1;
+        if (kind == Kind::Cell && !cell(tag, colSpan, rowSpan))
+            return;
+        if (tag.name == "li" && !item())
+            return;
+        if (MakesBlock(tag.name) && !takeBlock()) {
+            leaveOut(tag.name);
+            space();
+            return;
+        }
+        if (!references(tag))
+            return;
+        if (tag.name == "img")
+            breakWord();
+        emitStart(tag, colSpan, rowSpan);
+        // The notice opens a paragraph in the body, if that is not already as deep
+        // as elements may be.
+        if (tag.name == "body" && m_noticeAt == std::string::npos
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting)
             m_noticeAt = m_out.size();
+    }
+
+    void endTag(const HtmlTag& tag)
+    {
+        const Kind kind = KindOf(tag.name);
+        if (kind == Kind::Table || kind == Kind::List) {
+            closeContainer(tag);
+            return;
+        }
+        if (kind != Kind::Other && innermostFlat())
+            return;
+        if (const auto dropped = m_dropped.find(tag.name); dropped != m_dropped.end() && dropped->second > 0) {
+            --dropped->second;
+            return;
+        }
+        // Running on, nothing closes a block: the text after it would make another.
+        if (m_runOn && (BrowserTree::IsBlock(tag.name) || kind != Kind::Other))
+            return;
+        emitEnd(tag.name);
+    }
+
+    // A row: it takes a row of its table's width, or opens a table of its own where
+    // the browser makes one. False when it is shown as a line break instead.
+    bool row()
+    {
+        const BrowserTree::Placement placement = m_tree.place("tr");
+        if (placement.newTable) {
+            if (!m_tablesOff && placement.tables <= m_budget.nesting)
+                return true;
+            if (!m_tablesOff)
+                ++m_result.flattened;
+        } else {
+            if (!placement.table)
+                return true;
+            const auto& grid = m_tree.open()[*placement.table];
+            if (takeCells(static_cast<std::uint64_t>(grid.columns) * WeightOf(placement.tables)))
+                return true;
+            cutTables();
+        }
+        leaveOut("tr");
+        lineBreak();
+        return false;
+    }
+
+    // A cell: it takes its columns in its row, and its table grows to the widest
+    // row; or it opens a table of its own where the browser makes one. False when it
+    // is shown in the cell before it, or after its table.
+    bool cell(HtmlTag& tag, int& colSpan, int& rowSpan)
+    {
+        colSpan = span(tag, "colspan", m_budget.rowColumns);
+        rowSpan = span(tag, "rowspan", static_cast<int>(std::min<std::size_t>(m_budget.cells, 1'000'000)));
+        const BrowserTree::Placement placement = m_tree.place(tag.name);
+        if (placement.newRow) {
+            if (!m_tablesOff && placement.tables <= m_budget.nesting
+                && takeCells(static_cast<std::uint64_t>(colSpan) * WeightOf(placement.tables)))
+                return true;
+            if (!m_tablesOff && placement.tables > m_budget.nesting)
+                ++m_result.flattened;
+            else
+                cutTables();
+            leaveOut(tag.name);
+            space();
+            return false;
+        }
+        if (!placement.row)
+            return true;
+        const auto& tr = m_tree.open()[*placement.row];
+        const std::size_t table = *tr.table;
+        const int end = m_tree.cellEnd(*placement.row, colSpan);
+        if (end > m_budget.rowColumns) {
+            ++m_result.rowCellsMoved;
+            leaveOut(tag.name);
+            if (tr.cellsInRow == 0) {
+                // No room for any cell in this row: the table ends before it.
+                while (m_tree.tables() > 0 && m_tree.open().size() > table)
+                    emitEnd("table");
+                flattenInnermostTable();
+            }
+            space();
+            return false;
+        }
+        const auto& grid = m_tree.open()[table];
+        const int wider = std::max(end - grid.columns, 0);
+        if (takeCells(static_cast<std::uint64_t>(grid.rows) * static_cast<std::uint64_t>(wider)
+                      * WeightOf(placement.tables)))
+            return true;
+        cutTables();
+        leaveOut(tag.name);
+        space();
+        return false;
+    }
+
+    void flattenInnermostTable()
+    {
+        const auto innermost = std::find_if(m_open.rbegin(), m_open.rend(),
+                                            [](const Container& c) { return c.name == "table" && !c.flat; });
+        if (innermost != m_open.rend())
+            flattenOpenTables(static_cast<std::size_t>(std::distance(innermost, m_open.rend()) - 1));
+    }
+
+    // The span attribute of a cell, cut to most and passed on as a plain number.
+    int span(HtmlTag& tag, std::string_view name, int most)
+    {
+        HtmlAttribute* attribute = tag.find(name);
+        if (!attribute)
+            return 1;
+        const std::optional<int> value = SpanValue(attribute->value);
+        if (!value || *value <= 1) {
+            tag.attributes.erase(tag.attributes.begin() + (attribute - tag.attributes.data()));
+            return 1;
+        }
+        if (*value > most)
+            ++m_result.spansCut;
+        const int kept = std::min(*value, most);
+        attribute->value = std::to_string(kept);
+        attribute->hasValue = true;
+        return kept;
+    }
+
+    // An item of a list the browser has open; false when the list is full and the
+    // item shown as a line of the one before.
+    bool item()
+    {
+        const auto list = m_tree.listOfItem("li");
+        if (!list || m_tree.open()[*list].items < m_budget.listItems)
+            return true;
+        ++m_result.itemsMoved;
+        leaveOut("li");
+        lineBreak();
+        return false;
     }
 
     void openContainer(HtmlTag& tag)
     {
-        const bool flat = static_cast<int>(m_open.size()) >= m_images.budget().nesting;
+        // As the topic nests them, and as the browser will: it makes tables of its
+        // own for cells and rows written without one.
+        const bool deep = static_cast<int>(m_open.size()) >= m_budget.nesting
+            || (tag.name == "table" && m_tree.place("table").tables > m_budget.nesting);
+        const bool tooDeepHere = !deep && tooDeep(tag.name);
+        const bool flat = deep || tooDeepHere || m_runOn || (tag.name == "table" && m_tablesOff)
+            || (!deep && !tooDeepHere && !takeBlock());
         m_open.push_back({tag.name, flat});
         if (flat) {
-            ++m_result.flattened;
-            m_out += "<br>";
+            if (deep)
+                ++m_result.flattened;
+            else if (tooDeepHere)
+                ++m_result.deepElements;
+            lineBreak();
         } else {
             references(tag);
-            AppendTag(m_out, tag);
+            emitStart(tag);
         }
     }
 
@@ -206,10 +702,12 @@ private:
         const bool flat = match->flat;
         m_open.erase(std::next(match).base(), m_open.end());
         if (flat)
-            m_out += "<br>";
+            lineBreak();
         else
-            AppendTag(m_out, tag);
+            emitEnd(tag.name);
     }
+
+    // ---- references ----
 
     // The stored object a reference names, if it is one of the file's.
     std::optional<std::string> object(const HtmlAttribute& attribute) const
@@ -227,6 +725,10 @@ private:
     // Rewrites a reference to an image; false when the image is left out.
     bool imageUrl(HtmlAttribute& attribute)
     {
+        if (++m_imageReferences > m_budget.imageReferences) {
+            ++m_result.imagesLeftOut;
+            return false;
+        }
         const auto stored = object(attribute);
         if (!stored)
             return true;  // not in the file: the browser is refused it
@@ -250,9 +752,14 @@ private:
     // Rewrites the references of a start tag; false when the tag is left out.
     bool references(HtmlTag& tag)
     {
-        if (tag.name == "img")
-            if (HtmlAttribute* source = tag.find("src"); source && !imageUrl(*source))
+        if (tag.name == "img") {
+            HtmlAttribute* source = tag.find("src");
+            if (source ? !imageUrl(*source) : ++m_imageReferences > m_budget.imageReferences) {
+                if (!source)
+                    ++m_result.imagesLeftOut;
                 return false;
+            }
+        }
         if (HtmlAttribute* background = tag.find("background"); background && !imageUrl(*background))
             tag.attributes.erase(tag.attributes.begin() + (background - tag.attributes.data()));
         if (tag.name == "link")
@@ -261,16 +768,43 @@ private:
         return true;
     }
 
+    // ---- the notice ----
+
     void finish()
     {
         std::vector<std::string> parts;
-        const TopicBudget& budget = m_images.budget();
+        const TopicBudget& budget = m_budget;
         if (m_result.cut)
             parts.push_back("the text after its first " + std::to_string(budget.topicBytes >> 10) + " KB is left out");
         if (m_result.flattened > 0)
-            parts.push_back(std::to_string(m_result.flattened) + (m_result.flattened == 1 ? " table or list" : " tables or lists")
-                            + " nested more than " + std::to_string(budget.nesting) + " deep "
-                            + (m_result.flattened == 1 ? "is" : "are") + " shown flat");
+            parts.push_back(Counted(m_result.flattened, "table or list", "tables or lists") + " nested more than "
+                            + std::to_string(budget.nesting) + " deep " + (m_result.flattened == 1 ? "is" : "are")
+                            + " shown flat");
+        if (m_result.deepElements > 0)
+            parts.push_back(Counted(m_result.deepElements, "element", "elements") + " nested more than "
+                            + std::to_string(budget.elementNesting) + " deep " + (m_result.deepElements == 1 ? "is" : "are")
+                            + " shown flat");
+        if (m_result.runOn)
+            parts.push_back("the text after its first " + Thousands(budget.blocks)
+                            + " paragraphs and lines runs on, without tables");
+        if (m_result.tablesCut)
+            parts.push_back("its tables past " + Thousands(budget.cells) + " cells or " + Thousands(budget.layoutText >> 10)
+                            + " KB of text laid out in nested tables are shown flat");
+        if (m_result.rowCellsMoved > 0)
+            parts.push_back(Counted(m_result.rowCellsMoved, "cell", "cells") + " past the "
+                            + std::to_string(budget.rowColumns) + " columns of a row "
+                            + (m_result.rowCellsMoved == 1 ? "is" : "are") + " shown in the cell before");
+        if (m_result.spansCut > 0)
+            parts.push_back(Counted(m_result.spansCut, "cell span", "cell spans") + " past "
+                            + std::to_string(budget.rowColumns) + " columns or " + Thousands(budget.cells) + " rows "
+                            + (m_result.spansCut == 1 ? "is" : "are") + " cut");
+        if (m_result.itemsMoved > 0)
+            parts.push_back(Counted(m_result.itemsMoved, "list item", "list items") + " past the "
+                            + Thousands(static_cast<std::size_t>(budget.listItems)) + " of a list "
+                            + (m_result.itemsMoved == 1 ? "is" : "are") + " shown as lines");
+        if (m_result.wordsBroken > 0)
+            parts.push_back(Counted(m_result.wordsBroken, "word", "words") + " longer than "
+                            + std::to_string(budget.wordLength) + " characters may break anywhere");
         if (m_result.imagesLeftOut > 0)
             parts.push_back(std::to_string(m_result.imagesLeftOut)
                             + (m_result.imagesLeftOut == 1 ? " image is" : " images are")
@@ -293,11 +827,23 @@ private:
     const std::string_view m_topic;
     const FindObject& m_find;
     HelpImages& m_images;
+    const TopicBudget m_budget;
     const std::string m_prefix;
     const std::size_t m_outputLimit;
 
     std::string m_out;
-    std::vector<Container> m_open;
+    std::vector<Container> m_open;  // tables and lists as the topic nests them, flat or not
+    BrowserTree m_tree;             // what the browser will make of m_out
+    std::unordered_map<std::string, int> m_dropped;  // start tags left out, by name, whose end tags go too
+    std::uint64_t m_blocks = 1;     // the notice's line is one
+    std::uint64_t m_cells = 0;
+    std::uint64_t m_layoutText = 0;
+    std::size_t m_imageReferences = 0;
+    bool m_tablesOff = false;
+    bool m_runOn = false;
+    bool m_afterBlock = false;      // a block closed, and no block opened since
+    int m_word = 0;                 // characters since the last break opportunity
+    bool m_wordBroken = false;
     std::size_t m_noticeAt = std::string::npos;
     FilteredTopic m_result;
 };

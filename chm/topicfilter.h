@@ -1,11 +1,13 @@
 #pragma once
 // The filter every help topic passes before the viewer's text browser lays it out:
-// it cuts the topic to a fixed size, shows tables and lists nested too deep flat,
-// and admits its images against the page's budgets (TopicBudget, HelpImages). It
-// rewrites the topic into a plain form in which the browser finds exactly the tags
-// the filter found (HtmlTokenizer), with every reference to an object of the file
-// resolved as ResolveReference does, and says what it left out in one line at the
-// top of the page.
+// it holds the topic to the budgets of a page (TopicBudget): its size, the
+// nesting of its elements, what laying it out costs (blocks, table cells, text in
+// nested tables, row width, list length, word length) and its images (HelpImages).
+// It rewrites the topic into a plain form in which the browser finds exactly the
+// tags the filter found (HtmlTokenizer), and keeps the tree the browser will build
+// of them (BrowserTree), so that it knows what each tag costs before it passes it
+// on; every reference to an object of the file is resolved as ResolveReference
+// does. It says what it cut in one line at the top of the page.
 //
 // Standard C++ only, so that it can be tested and fuzzed without a window system.
 
@@ -27,7 +29,14 @@ struct FilteredTopic {
     // nothing was.
     std::string notice;
     bool cut = false;            // text past the size budget left out
-    int flattened = 0;           // tables and lists shown flat
+    int flattened = 0;           // tables and lists nested too deep, shown flat
+    int deepElements = 0;        // other elements nested too deep, shown flat
+    bool tablesCut = false;      // past the page's cells or text in nested tables: the rest without tables
+    bool runOn = false;          // past the page's blocks: the rest runs on
+    int rowCellsMoved = 0;       // cells past their row's columns, shown in the cell before
+    int spansCut = 0;            // colspan or rowspan values cut to the budget
+    int itemsMoved = 0;          // list items past their list's budget, shown as lines
+    int wordsBroken = 0;         // words given break opportunities
     int imagesLeftOut = 0;       // image references left out (each, not each image)
     std::vector<std::string> images;  // stored names of the images shown, each once
 };
