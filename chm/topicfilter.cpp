@@ -700,6 +700,13 @@ private:
         if (match == m_open.rend())
             return;  // closes nothing that is open
         const bool flat = match->flat;
+        if (flat) {
+            // What is shown inside a flat one the browser would keep open: it closes
+            // here, as the topic has it.
+            for (auto inner = m_open.rbegin(); inner != match; ++inner)
+                if (!inner->flat)
+                    emitEnd(inner->name);
+        }
         m_open.erase(std::next(match).base(), m_open.end());
         if (flat)
             lineBreak();

@@ -1,7 +1,9 @@
 // libFuzzer target: the input is a hostile help topic, filtered as the help viewer
 // filters it before its text browser lays it out, against a file of a few images
 // (small, at the pixel budget, past it, and one that is no image). The output must
-// hold to the budgets: filtered again, nothing more is flattened or left out.
+// hold to the budgets: filtered again, nothing more is flattened, moved, broken or
+// left out. What the budgets are for, that laying the page out costs little, is
+// fuzz_layout's to check.
 
 #include "topicfilter.h"
 
@@ -67,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TopicBudget& budget = images.budget();
     Require(first.html.size() <= 12 * budget.topicBytes, "the output stays within a bound of the size budget");
     Require(first.notice.find('\n') == std::string::npos, "the notice is one line");
-    Require(first.notice.empty() == (!first.cut && first.flattened == 0 && first.imagesLeftOut == 0),
-            "a notice exactly when something was left out");
+    const bool anythingCut = first.cut || first.flattened > 0 || first.deepElements > 0 || first.tablesCut
+        || first.runOn || first.rowCellsMoved > 0 || first.spansCut > 0 || first.itemsMoved > 0
+        || first.wordsBroken > 0 || first.imagesLeftOut > 0;
+    Require(first.notice.empty() == !anythingCut, "a notice exactly when something was cut");
     Require(first.images.size() <= budget.images, "at most the budget's number of images");
     Require(images.pageBytes() <= budget.pageImageBytes, "the images within the page's bytes");
     for (const auto& [name, count] : reads)
@@ -76,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const FilteredTopic second = FilterTopic(first.html, "/sub/page.html", find, images, "chm://f1");
     Require(second.flattened == 0, "filtered output holds no nesting past the budget");
+    Require(second.deepElements == 0, "filtered output holds no element nested past the budget");
+    Require(second.rowCellsMoved == 0 && second.spansCut == 0, "filtered output holds no row or span past the budget");
+    Require(second.itemsMoved == 0, "filtered output holds no list past the budget");
+    Require(second.wordsBroken == 0, "filtered output holds no word past the budget");
     Require(second.imagesLeftOut == 0, "filtered output holds no image past the budget");
     // Rewritten links can take the output past the size budget, and then the second
     // pass cuts images off its end; it can show no image the first did not.

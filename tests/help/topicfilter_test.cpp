@@ -301,7 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "CellsWithoutATableMakeOne", .html = Repeat("<td>x", 65), .counted = "<td>", .count = 64,
                    .rowCellsMoved = 1},
         LayoutCase{.name = "CellsAfterAClosedRowNest", .html = Repeat("<td>x</tr>", 20), .counted = "<td>", .count = 8,
-                   .flattened = 12}),
+                   .flattened = 12},
+        // Found by fuzz_topic: the list was left open to the browser, and deeper
+        // than the filter knew.
+        LayoutCase{.name = "ListShownInACutTableClosesWithIt",
+                   .html = "<table>" + Repeat("<tr><td>x", 1025) + "<ul><li>a</table>b", .counted = "</ul>",
+                   .count = 1, .tablesCut = true, .mustHold = "<li>a</ul><br>b"}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
