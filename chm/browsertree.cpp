@@ -167,6 +167,19 @@ bool BrowserTree::preformatted() const
 
 void BrowserTree::countTables() { m_tables = tablesIn(m_open.size()); }
 
+BrowserTree::TableContext BrowserTree::tableContext() const
+{
+    for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
+        if (OneOf(open->name, {"td", "th", "caption"}))
+            return TableContext::Cell;
+        if (open->name == "tr")
+            return TableContext::Row;
+        if (OneOf(open->name, {"table", "thead", "tbody", "tfoot"}))
+            return TableContext::Table;
+    }
+    return TableContext::Cell;
+}
+
 bool BrowserTree::noWrap() const
 {
     return std::any_of(m_open.begin(), m_open.end(), [](const Element& e) { return e.noWrap; });

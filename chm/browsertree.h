@@ -42,7 +42,7 @@ public:
         int cellsInRow = 0;
         // A list: its items so far.
         int items = 0;
-        // Its spaces do not break lines (<nobr>, white-space: nowrap).
+        // Its spaces do not break lines (<nobr>).
         bool noWrap = false;
     };
 
@@ -85,6 +85,10 @@ public:
     // Whether spaces here break no lines.
     bool noWrap() const;
 
+    // Where what comes next would go in the table around it: in a cell (or in no
+    // table), in a row but no cell, or in a table but no row.
+    enum class TableContext { Cell, Row, Table };
+    TableContext tableContext() const;
     // The list (an index into open()) whose item an item opened now would be.
     std::optional<std::size_t> listOfItem(std::string_view name) const;
     // Where a cell of that span would end in that row: the first column past it.

@@ -45,7 +45,7 @@ void AppendTag(std::string& out, const HtmlTag& tag)
             out += attribute.name;
             if (attribute.hasValue) {
                 out += "=\"";
-                AppendEscaped(out, attribute.value);
+                AppendEscaped(out, attribute.name == "style" ? StyleSheetForViewer(attribute.value) : attribute.value);
                 out += '"';
             }
         }
@@ -78,37 +78,57 @@ bool MakesBlock(std::string_view name)
     return name == "table" || (BrowserTree::IsBlock(name) && name != "td" && name != "th");
 }
 
-// A character reference in text as the browser reads it: at most 9 characters to
-// the ";", no spaces. Its length (0 when there is none) and, for a numeric one
-// within Unicode, its code.
+// Whether an element shows something on the page, rather than being part of a
+// table's structure or showing nothing.
+bool ShowsContent(std::string_view name)
+{
+    static constexpr std::string_view kNot[] = {"tr", "td", "th", "thead", "tbody", "tfoot", "caption", "col",
+                                                "colgroup", "html", "head", "title", "meta", "link", "style",
+                                                "script", "body"};
+    return std::find(std::begin(kNot), std::end(kNot), name) == std::end(kNot);
+}
+
+// A character reference in text as the browser reads it: "&", at most 8 letters,
+// digits or "#" to the ";". A numeric one the filter cannot read plainly ("&#+9;",
+// "&#x0x9;") is one the browser might read as something else: it goes as text.
 struct Reference {
-    std::size_t length = 0;
-    std::optional<char32_t> code;
+    enum class Kind { None, Named, Numeric, Unreadable };
+    Kind kind = Kind::None;
+    std::size_t length = 0;  // from the "&" to the ";"
+    char32_t code = 0;       // a numeric one's
+    int characters = 1;      // what it counts for in a word
 };
 
 Reference ReadReference(std::string_view text)
 {
-    const auto semicolon = text.substr(0, 11).find(';');
+    const auto semicolon = text.substr(0, 10).find(';');
     if (semicolon == std::string_view::npos || semicolon < 2)
         return {};
     const std::string_view name = text.substr(1, semicolon - 1);
-    if (std::any_of(name.begin(), name.end(), IsSpace))
-        return {};
-    Reference reference{semicolon + 1, std::nullopt};
-    if (name[0] != '#' || name.size() < 2)
+    Reference reference{Reference::Kind::Named, semicolon + 1};
+    if (name[0] != '#') {
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return IsLetter(c) || IsDigit(c); }))
+            return {};
+        // The few the filter knows are one character; any other counts as many as
+        // it has, in case the browser shows it as written.
+        static constexpr std::string_view kKnown[] = {"amp", "lt", "gt", "quot", "nbsp"};
+        if (std::find(std::begin(kKnown), std::end(kKnown), name) == std::end(kKnown))
+            reference.characters = static_cast<int>(reference.length);
         return reference;
+    }
     std::string_view digits = name.substr(1);
     int base = 10;
-    if (digits[0] == 'x' || digits[0] == 'X') {
+    if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
         digits.remove_prefix(1);
         base = 16;
     }
-    if (!digits.empty() && digits[0] == '+')
-        digits.remove_prefix(1);
+    reference.kind = Reference::Kind::Unreadable;
     std::uint32_t code = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
-    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && code <= 0x10FFFF)
+    if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size() && code <= 0x10FFFF) {
+        reference.kind = Reference::Kind::Numeric;
         reference.code = static_cast<char32_t>(code);
+    }
     return reference;
 }
 
@@ -272,6 +292,8 @@ private:
     void lineBreak(const HtmlTag* tag = nullptr)
     {
         breakWord();
+        if (!m_runOn)
+            intoCell();
         if (!takeBlock()) {
             space();
             return;
@@ -287,10 +309,7 @@ private:
     void emitStart(const HtmlTag& tag, int colSpan = 1, int rowSpan = 1)
     {
         AppendTag(m_out, tag);
-        BrowserTree::Opening opening{colSpan, rowSpan, tag.name == "nobr"};
-        if (const HtmlAttribute* style = tag.find("style"))
-            opening.noWrap = opening.noWrap || Folded(style->value).find("nowrap") != std::string::npos;
-        m_tree.open(tag.name, opening);
+        m_tree.open(tag.name, BrowserTree::Opening{colSpan, rowSpan, tag.name == "nobr"});
         if (MakesBlock(tag.name) || tag.name == "td" || tag.name == "th")
             breakWord();
     }
@@ -336,6 +355,8 @@ private:
             }
             text = text.substr(0, keep);
         }
+        if (!std::all_of(text.begin(), text.end(), IsSpace))
+            intoCell();
         if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
             // Text after a block that closed makes a block of its own.
             m_afterBlock = false;
@@ -389,12 +410,12 @@ private:
         }
         if (c == '&') {
             const Reference reference = ReadReference(text.substr(at));
-            if (reference.length == 0) {
-                wordCharacter("&", 1);
-                return 1;
-            }
-            if (reference.code)
-                switch (*reference.code) {
+            switch (reference.kind) {
+            case Reference::Kind::None: wordCharacter("&", 1); return 1;
+            case Reference::Kind::Unreadable: wordCharacter("&amp;", 1); return 1;
+            case Reference::Kind::Named: break;
+            case Reference::Kind::Numeric:
+                switch (reference.code) {
                 case U'\n': lineFeed(whitespace); return reference.length;
                 case U'\u2028':
                 case U'\u2029': lineBreak(); return reference.length;
@@ -411,7 +432,9 @@ private:
                     return reference.length;
                 default: break;
                 }
-            wordCharacter(text.substr(at, reference.length), 1);
+                break;
+            }
+            wordCharacter(text.substr(at, reference.length), reference.characters);
             return reference.length;
         }
         if (c == '<') {
@@ -477,7 +500,7 @@ private:
             return false;
         if (tag.name == "style") {
             AppendTag(m_out, tag);
-            std::string plain(*text);
+            std::string plain = StyleSheetForViewer(*text);
             std::replace(plain.begin(), plain.end(), '<', ' ');
             m_out += plain;
             m_out += "</style>";
@@ -492,6 +515,8 @@ private:
     void startTag(HtmlTag& tag)
     {
         const Kind kind = KindOf(tag.name);
+        if (ShowsContent(tag.name))
+            intoCell();
         if (kind == Kind::Table || kind == Kind::List) {
             openContainer(tag);
             return;
@@ -516,12 +541,18 @@ private:
                 lineBreak();
             return;
         }
-        if (kind == Kind::Row && !row())
+        if (kind == Kind::Row && !row()) {
+            leaveOut(tag.name);
+            lineBreak();
             return;
+        }
         int colSpan = 1;
         int rowSpan = 1;
-        if (kind == Kind::Cell && !cell(tag, colSpan, rowSpan))
+        if (kind == Kind::Cell && !cell(tag, colSpan, rowSpan)) {
+            leaveOut(tag.name);
+            space();
             return;
+        }
         if (tag.name == "li" && !item())
             return;
         if (MakesBlock(tag.name) && !takeBlock()) {
@@ -561,7 +592,7 @@ private:
     }
 
     // A row: it takes a row of its table's width, or opens a table of its own where
-    // the browser makes one. False when it is shown as a line break instead.
+    // the browser makes one. False when it cannot be shown.
     bool row()
     {
         const BrowserTree::Placement placement = m_tree.place("tr");
@@ -570,22 +601,20 @@ private:
                 return true;
             if (!m_tablesOff)
                 ++m_result.flattened;
-        } else {
-            if (!placement.table)
-                return true;
-            const auto& grid = m_tree.open()[*placement.table];
-            if (takeCells(static_cast<std::uint64_t>(grid.columns) * WeightOf(placement.tables)))
-                return true;
-            cutTables();
+            return false;
         }
-        leaveOut("tr");
-        lineBreak();
+        if (!placement.table)
+            return true;
+        const auto& grid = m_tree.open()[*placement.table];
+        if (takeCells(static_cast<std::uint64_t>(grid.columns) * WeightOf(placement.tables)))
+            return true;
+        cutTables();
         return false;
     }
 
     // A cell: it takes its columns in its row, and its table grows to the widest
     // row; or it opens a table of its own where the browser makes one. False when it
-    // is shown in the cell before it, or after its table.
+    // cannot be shown: then its text goes into the cell before, or after its table.
     bool cell(HtmlTag& tag, int& colSpan, int& rowSpan)
     {
         colSpan = span(tag, "colspan", m_budget.rowColumns);
@@ -599,8 +628,6 @@ private:
                 ++m_result.flattened;
             else
                 cutTables();
-            leaveOut(tag.name);
-            space();
             return false;
         }
         if (!placement.row)
@@ -610,14 +637,11 @@ private:
         const int end = m_tree.cellEnd(*placement.row, colSpan);
         if (end > m_budget.rowColumns) {
             ++m_result.rowCellsMoved;
-            leaveOut(tag.name);
             if (tr.cellsInRow == 0) {
                 // No room for any cell in this row: the table ends before it.
                 while (m_tree.tables() > 0 && m_tree.open().size() > table)
-                    emitEnd("table");
-                flattenInnermostTable();
+                    endTable();
             }
-            space();
             return false;
         }
         const auto& grid = m_tree.open()[table];
@@ -626,9 +650,40 @@ private:
                       * WeightOf(placement.tables)))
             return true;
         cutTables();
-        leaveOut(tag.name);
-        space();
         return false;
+    }
+
+    // The innermost table the browser has open ends here; the rest of it, as the
+    // topic has it, is shown flat.
+    void endTable()
+    {
+        emitEnd("table");
+        flattenInnermostTable();
+    }
+
+    // What a page shows, the browser puts in a table outside its cells where its
+    // layout loses its place (a table there lands in the one before, and the next in
+    // that): it goes in a cell of its own, or after its table.
+    void intoCell()
+    {
+        using Context = BrowserTree::TableContext;
+        Context context = m_tree.tableContext();
+        if (context == Context::Cell)
+            return;
+        if (context == Context::Table && !tooDeep("tr") && row()) {
+            emitStart(HtmlTag{"tr", false, {}});
+            context = Context::Row;
+        }
+        HtmlTag td{"td", false, {}};
+        int colSpan = 1;
+        int rowSpan = 1;
+        if (context == Context::Row && m_tree.tableContext() == Context::Row && !tooDeep("td")
+            && cell(td, colSpan, rowSpan)) {
+            emitStart(td, colSpan, rowSpan);
+            return;
+        }
+        while (m_tree.tableContext() != Context::Cell)
+            endTable();
     }
 
     void flattenInnermostTable()
@@ -856,6 +911,15 @@ private:
 };
 
 }  // namespace
+
+std::string StyleSheetForViewer(std::string_view css)
+{
+    std::string out(css);
+    const std::string folded = Folded(css);
+    for (auto at = folded.find("nowrap"); at != std::string::npos; at = folded.find("nowrap", at + 6))
+        out.replace(at, 6, "normal");
+    return out;
+}
 
 FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find,
                           HelpImages& images, std::string_view urlPrefix)

@@ -52,4 +52,10 @@ using FindObject = std::function<std::optional<std::string>(std::string_view pat
 FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find,
                           HelpImages& images, std::string_view urlPrefix);
 
+// A style sheet, or a style attribute, as the viewer applies it: "nowrap" reads
+// "normal". White space that does not wrap joins the words of a paragraph into one
+// that the layout looks for a break in over and over (a second for every 100 KB);
+// <nobr>, which the filter sees, it holds to the word budget instead.
+std::string StyleSheetForViewer(std::string_view css);
+
 }  // namespace kestrelon

@@ -209,6 +209,8 @@ private slots:
         const QVariant css =
             browser->loadResource(QTextDocument::StyleSheetResource, resolved(QStringLiteral("../style.css")));
         QVERIFY(css.toByteArray().contains("h1"));
+        // White space that does not wrap makes a paragraph one word for the layout.
+        QVERIFY(css.toByteArray().contains("kbd { white-space: normal; }"));
     }
 
     void servesNothingFromOutsideTheFile_data()

@@ -300,8 +300,15 @@ INSTANTIATE_TEST_SUITE_P(
                    .counted = "<td>", .count = 512, .tablesCut = true},
         LayoutCase{.name = "CellsWithoutATableMakeOne", .html = Repeat("<td>x", 65), .counted = "<td>", .count = 64,
                    .rowCellsMoved = 1},
-        LayoutCase{.name = "CellsAfterAClosedRowNest", .html = Repeat("<td>x</tr>", 20), .counted = "<td>", .count = 8,
-                   .flattened = 12},
+        // The browser nests a table in the last for each; past eight, their text
+        // goes in rows of the eighth.
+        LayoutCase{.name = "CellsAfterAClosedRowNest", .html = Repeat("<td>x</tr>", 12), .counted = "<td>", .count = 12,
+                   .flattened = 4, .mustHold = "</tr> <tr><td>x"},
+        // Text, tables and the like in a row outside its cells: the browser loses
+        // its place there, and each table after lands in the one before.
+        LayoutCase{.name = "WhatIsOutsideCellsGoesInOne",
+                   .html = "<table><tr><td>a</td>" + Repeat("<table><tr><td>b</td></tr></table>", 20) + "</tr></table>",
+                   .counted = "<td>", .count = 22, .mustHold = "<td>a</td><td><table><tr><td>b</td></tr></table><table>"},
         // Found by fuzz_topic: the list was left open to the browser, and deeper
         // than the filter knew.
         LayoutCase{.name = "ListShownInACutTableClosesWithIt",
@@ -376,6 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "SpacesBreak", .html = Repeat("abcd ", 100), .counted = "&#8203;", .count = 0},
         LayoutCase{.name = "SpacesOfNobrJoin", .html = "<nobr>" + Repeat("abcd ", 100) + "</nobr>",
                    .counted = "&#8203;", .count = 3, .wordsBroken = 1},
+        LayoutCase{.name = "StylesThatDoNotWrapWrap",
+                   .html = "<style>kbd { white-space: NoWrap }</style><span style=\"white-space:nowrap\">a b</span>",
+                   .counted = "white-space", .count = 2, .mustHold = "kbd { white-space: normal }"},
         LayoutCase{.name = "ABreakThereCounts", .html = std::string(100, 'w') + "&#8203;" + std::string(100, 'w'),
                    .counted = "&#8203;", .count = 1}),
     CaseName());

@@ -101,6 +101,8 @@ public:
         // A style sheet is text of the page too, and held to the same size.
         if (!bytes || bytes->size() > m_images->budget().topicBytes)
             return {};
+        if (type == QTextDocument::StyleSheetResource)
+            return QByteArray::fromStdString(StyleSheetForViewer(*bytes));
         return QByteArray::fromStdString(*bytes);
     }
 
