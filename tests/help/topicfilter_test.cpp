@@ -386,6 +386,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "StylesThatDoNotWrapWrap",
                    .html = "<style>kbd { white-space: NoWrap }</style><span style=\"white-space:nowrap\">a b</span>",
                    .counted = "white-space", .count = 2, .mustHold = "kbd { white-space: normal }"},
+        // Found by fuzz_topic: the "&" took the break that follows it for part of
+        // one unknown reference, and a second filtering broke the word again.
+        LayoutCase{.name = "AnAmpersandLeavesTheBreakAfterIt",
+                   .html = std::string(100, 'w') + "&&#8203;" + std::string(100, 'w'), .counted = "&#8203;",
+                   .count = 1},
         LayoutCase{.name = "ABreakThereCounts", .html = std::string(100, 'w') + "&#8203;" + std::string(100, 'w'),
                    .counted = "&#8203;", .count = 1}),
     CaseName());
