@@ -44,7 +44,7 @@ BrowserTree::Placement BrowserTree::place(std::string_view name) const
     Placement placement;
     // Counted from 1, as the open elements around; 0 is the page itself.
     std::size_t parent = m_open.size();
-    if ((name == "td" && !inside("tr")) || (name == "tr" && !inside("table"))) {
+    if ((name == "td" && !isOpen("tr")) || (name == "tr" && !isOpen("table"))) {
         // Tables written without their table or rows: the import makes them.
         placement.keep = parent;
         placement.newTable = true;
@@ -136,7 +136,7 @@ void BrowserTree::push(std::string_view name)
     m_open.push_back(std::move(element));
 }
 
-bool BrowserTree::inside(std::string_view name) const
+bool BrowserTree::isOpen(std::string_view name) const
 {
     return std::any_of(m_open.begin(), m_open.end(), [&](const Element& e) { return e.name == name; });
 }

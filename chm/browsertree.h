@@ -77,6 +77,8 @@ public:
     bool close(std::string_view name, bool* closedBlock = nullptr);
 
     const std::vector<Element>& open() const { return m_open; }
+    // Whether an element of that name is open.
+    bool isOpen(std::string_view name) const;
     std::size_t depth() const { return m_open.size(); }
     // Open tables around what comes next.
     int tables() const { return m_tables; }
@@ -97,7 +99,6 @@ public:
 private:
     // The first column a cell opened now in that row would take.
     int cellStart(std::size_t row) const;
-    bool inside(std::string_view name) const;
     int tablesIn(std::size_t depth) const;
     void push(std::string_view name);
     void countTables();

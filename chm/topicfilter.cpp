@@ -548,7 +548,10 @@ private:
         }
         int colSpan = 1;
         int rowSpan = 1;
-        if (kind == Kind::Cell && !cell(tag, colSpan, rowSpan)) {
+        bool moved = false;
+        if (kind == Kind::Cell && !cell(tag, colSpan, rowSpan, &moved)) {
+            if (moved)
+                ++m_result.rowCellsMoved;
             leaveOut(tag.name);
             space();
             return;
@@ -615,7 +618,7 @@ private:
     // A cell: it takes its columns in its row, and its table grows to the widest
     // row; or it opens a table of its own where the browser makes one. False when it
     // cannot be shown: then its text goes into the cell before, or after its table.
-    bool cell(HtmlTag& tag, int& colSpan, int& rowSpan)
+    bool cell(HtmlTag& tag, int& colSpan, int& rowSpan, bool* moved = nullptr)
     {
         colSpan = span(tag, "colspan", m_budget.rowColumns);
         rowSpan = span(tag, "rowspan", static_cast<int>(std::min<std::size_t>(m_budget.cells, 1'000'000)));
@@ -636,7 +639,8 @@ private:
         const std::size_t table = *tr.table;
         const int end = m_tree.cellEnd(*placement.row, colSpan);
         if (end > m_budget.rowColumns) {
-            ++m_result.rowCellsMoved;
+            if (moved)
+                *moved = true;
             if (tr.cellsInRow == 0) {
                 // No room for any cell in this row: the table ends before it.
                 while (m_tree.tables() > 0 && m_tree.open().size() > table)
@@ -752,8 +756,12 @@ private:
     {
         const auto match = std::find_if(m_open.rbegin(), m_open.rend(),
                                         [&](const Container& open) { return open.name == tag.name; });
-        if (match == m_open.rend())
-            return;  // closes nothing that is open
+        if (match == m_open.rend()) {
+            // Only a table the browser made for cells written without one.
+            if (m_tree.isOpen(tag.name))
+                emitEnd(tag.name);
+            return;
+        }
         const bool flat = match->flat;
         if (flat) {
             // What is shown inside a flat one the browser would keep open: it closes

@@ -4,7 +4,9 @@
 // few images. What the filter's budgets bound must hold on the laid-out page: its
 // tables' cells, columns and nesting, its lists' items and its longest unbreakable
 // word. What they are for, that no page freezes the viewer, is the time limit per
-// input that scripts/fuzz gives this target.
+// input: the layout may take at most kTimesOurLargest times what the program's own
+// largest topic takes here, in this thread's processor time, so that a busy machine
+// slows both alike; scripts/fuzz adds libFuzzer's own limit.
 
 #include "helppagelayout.h"
 #include "topicfilter.h"
@@ -14,9 +16,13 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +71,19 @@ const std::map<std::string, std::string>& Objects()
 
 constexpr char kPrefix[] = "chm://f1";
 
+// The window takes about twice the layout of the program's own largest topic
+// before it shows that page, so a page whose layout takes 15 times as long shows
+// in about 5 times its time: the goal for any page the filter admits.
+constexpr double kTimesOurLargest = 15;
+double g_limitMs = 0;
+
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // What the viewer serves: each shown image once decoded, as a pixmap of its size;
 // style sheets as their bytes.
 QVariant Resource(int type, const QUrl& url)
@@ -91,6 +110,19 @@ QVariant Resource(int type, const QUrl& url)
     return pixmap;
 }
 
+FilteredTopic Filtered(std::string_view html)
+{
+    HelpImages images([](const std::string& stored) -> std::optional<std::string> {
+        const auto hit = Objects().find(stored);
+        return hit == Objects().end() ? std::nullopt : std::optional<std::string>(hit->second);
+    });
+    const FindObject find = [](std::string_view path) -> std::optional<std::string> {
+        const auto hit = Objects().find(std::string(path));
+        return hit == Objects().end() ? std::nullopt : std::optional<std::string>(hit->first);
+    };
+    return FilterTopic(html, "/sub/page.html", find, images, kPrefix);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -100,24 +132,34 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QApplication app(*argc, *argv);
     // Fonts are found and loaded on the first layout, once: not by an input.
     fuzz::LayOutHelpPage("<p>Kestrelon <b>help</b></p><table><tr><td>x</td></tr></table>");
+
+    std::ifstream file(KESTRELON_LARGEST_TOPIC, std::ios::binary);
+    const std::string largest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Require(!largest.empty(), "the program's largest topic is there to compare with");
+    const std::string page = Filtered(largest).html;
+    double fastest = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const double start = ThreadMs();
+        fuzz::LayOutHelpPage(page, Resource);
+        fastest = std::min(fastest, ThreadMs() - start);
+    }
+    g_limitMs = kTimesOurLargest * fastest;
+    std::fprintf(stderr, "fuzz_layout: the largest topic lays out in %.0f ms here; an input may take %.0f ms\n",
+                 fastest, g_limitMs);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view html(reinterpret_cast<const char*>(data), size);
-    HelpImages images([](const std::string& stored) -> std::optional<std::string> {
-        const auto hit = Objects().find(stored);
-        return hit == Objects().end() ? std::nullopt : std::optional<std::string>(hit->second);
-    });
-    const FindObject find = [](std::string_view path) -> std::optional<std::string> {
-        const auto hit = Objects().find(std::string(path));
-        return hit == Objects().end() ? std::nullopt : std::optional<std::string>(hit->first);
-    };
-    const FilteredTopic page = FilterTopic(html, "/sub/page.html", find, images, kPrefix);
-    const TopicBudget& budget = images.budget();
+    const FilteredTopic page = Filtered(std::string_view(reinterpret_cast<const char*>(data), size));
+    const TopicBudget& budget = kTopicBudget;
 
+    const double start = ThreadMs();
     const fuzz::HelpPageLayout layout = fuzz::LayOutHelpPage(page.html, Resource);
+    const double took = ThreadMs() - start;
+    if (took > g_limitMs)
+        std::fprintf(stderr, "fuzz_layout: %.0f ms, past %.0f ms\n", took, g_limitMs);
+    Require(took <= g_limitMs, "the page lays out within its time of the program's largest topic");
     Require(layout.cells <= static_cast<long long>(budget.cells), "the page's tables hold at most its cells");
     Require(layout.columns <= budget.rowColumns, "no table is wider than a row's columns");
     Require(layout.tableNesting <= budget.nesting, "tables nest at most as deep as the budget");

@@ -309,6 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "WhatIsOutsideCellsGoesInOne",
                    .html = "<table><tr><td>a</td>" + Repeat("<table><tr><td>b</td></tr></table>", 20) + "</tr></table>",
                    .counted = "<td>", .count = 22, .mustHold = "<td>a</td><td><table><tr><td>b</td></tr></table><table>"},
+        // Found by fuzz_topic: the text had no room for a cell of its own in the row
+        // and so went after the table, which a second filtering did not close again.
+        LayoutCase{.name = "TextAfterAFullRowGoesAfterItsTable", .html = "<td colspan=64>a</td>r",
+                   .counted = "</table>", .count = 1, .mustHold = "</td></table>r"},
+        LayoutCase{.name = "AnEndClosesATableTheBrowserMade", .html = "<td>a</td></table>b", .counted = "</table>",
+                   .count = 1, .mustHold = "</td></table>b"},
         // Found by fuzz_topic: the list was left open to the browser, and deeper
         // than the filter knew.
         LayoutCase{.name = "ListShownInACutTableClosesWithIt",
