@@ -92,10 +92,12 @@ void BrowserTree::open(std::string_view name, const Opening& opening)
     std::optional<std::size_t> row = placement.row;
     if (placement.newTable) {
         push("table");
+        m_open.back().made = true;
         table = m_open.size() - 1;
     }
     if (placement.newRow) {
         push("tr");
+        m_open.back().made = true;
         m_open.back().table = table;
         m_open.back().row = m_open[*table].rows++;
         row = m_open.size() - 1;

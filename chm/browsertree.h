@@ -44,6 +44,8 @@ public:
         int items = 0;
         // Its spaces do not break lines (<nobr>).
         bool noWrap = false;
+        // The browser made it for a cell or row written without one.
+        bool made = false;
     };
 
     struct Opening {

@@ -35,10 +35,10 @@ struct TopicBudget {
     // Table cells of a page, each table counted as the browser makes it: every row as
     // wide as its widest. Past it the rest of the page shows its tables flat.
     std::size_t cells = 1024;
-    // Bytes of text of a page; the size budget holds what is outside nested tables
-    // to less, so only text in nested tables can reach it. Past it the rest of the
-    // page shows its tables flat.
-    std::size_t layoutText = std::size_t{192} << 10;
+    // Bytes of text in nested tables (inside two or more): 24 KB inside two, 384
+    // bytes inside eight, either costing the layout about four times our largest
+    // topic. Past it the rest of the page shows its tables flat.
+    std::size_t layoutText = std::size_t{48} << 10;
 
     // Columns of one table row, its cells' spans included; further cells of the row
     // are shown in the cell before them. colspan is cut to this too, and rowspan to

@@ -264,6 +264,12 @@ private:
             return;
         m_tablesOff = true;
         m_result.tablesCut = m_result.tablesCut || !m_runOn;
+        // An end for each table the topic has open, as the topic's own end tags
+        // would be, so that filtering the page again finds the tables it found; then
+        // for those the browser made.
+        for (auto open = m_open.rbegin(); open != m_open.rend(); ++open)
+            if (open->name == "table" && !open->flat)
+                emitEnd("table");
         while (m_tree.tables() > 0)
             emitEnd("table");
         flattenOpenTables();
@@ -365,11 +371,13 @@ private:
         const Whitespace whitespace{m_tree.preformatted(), m_tree.noWrap()};
         std::size_t at = 0;
         while (at < text.size()) {
+            // Text in nested tables only: the size budget holds the rest.
             if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
                 cutTables();
             const std::size_t from = at;
             at += character(text, at, whitespace);
-            m_layoutText += weight() * (at - from);
+            if (weight() > 1)
+                m_layoutText += weight() * (at - from);
         }
     }
 
@@ -568,10 +576,11 @@ private:
         if (tag.name == "img")
             breakWord();
         emitStart(tag, colSpan, rowSpan);
-        // The notice opens a paragraph in the body, if that is not already as deep
-        // as elements may be.
+        // The notice opens a paragraph in the body, if the body is not already as
+        // deep as elements may be, nor inside a table, outside its cells.
         if (tag.name == "body" && m_noticeAt == std::string::npos
-            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting)
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting
+            && m_tree.tableContext() == BrowserTree::TableContext::Cell)
             m_noticeAt = m_out.size();
     }
 
@@ -661,8 +670,13 @@ private:
     // topic has it, is shown flat.
     void endTable()
     {
+        const auto& open = m_tree.open();
+        const auto innermost = std::find_if(open.rbegin(), open.rend(),
+                                            [](const BrowserTree::Element& e) { return e.name == "table"; });
+        const bool made = innermost != open.rend() && innermost->made;
         emitEnd("table");
-        flattenInnermostTable();
+        if (!made)
+            flattenInnermostTable();
     }
 
     // What a page shows, the browser puts in a table outside its cells where its

@@ -73,8 +73,11 @@ constexpr char kPrefix[] = "chm://f1";
 
 // The window takes about twice the layout of the program's own largest topic
 // before it shows that page, so a page whose layout takes 15 times as long shows
-// in about 5 times its time: the goal for any page the filter admits.
-constexpr double kTimesOurLargest = 15;
+// in about 5 times its time: the goal for any page the filter admits, which
+// bench/stress.sh measures. Under the sanitizers a layout's time against our
+// topic's varies by up to twice from page to page, so the limit here is a wider
+// tripwire, for pages that would stall the window.
+constexpr double kTimesOurLargest = 25;
 double g_limitMs = 0;
 
 double ThreadMs()

@@ -32,7 +32,7 @@ private slots:
     void keepsToTheBudgets_data()
     {
         QTest::addColumn<QString>("topic");
-        QTest::addColumn<QString>("cut");  // in the notice
+        QTest::addColumn<QString>("cut");  // in the notice; empty: no notice
         QTest::addColumn<QString>("end");  // the topic's last words, still shown
         QTest::newRow("SmallTablesInSevenMore")
             << "/small-tables.html" << "tables past 1,024 cells" << "End of small tables";
@@ -42,6 +42,9 @@ private slots:
         QTest::newRow("HugeSpans") << "/spans.html" << "cell spans past 64 columns" << "End of spans";
         QTest::newRow("WideRow") << "/wide-row.html" << "past the 64 columns of a row" << "End of wide row";
         QTest::newRow("NestedTablesAndLists") << "/nested.html" << "nested more than 8 deep" << "End of nested";
+        // Found by fuzz_layout: tables in a row after its last cell, where the
+        // browser loses its place and nests each in the one before. Nothing is cut.
+        QTest::newRow("TablesInARowOutsideItsCells") << "/row-tables.html" << "" << "End of row tables";
     }
 
     void keepsToTheBudgets()
@@ -57,7 +60,10 @@ private slots:
             *bytes, stored, [this](std::string_view path) { return m_file->find(path); }, images, "chm://file1");
         const TopicBudget& budget = images.budget();
 
-        QVERIFY2(QString::fromStdString(page.notice).contains(cut), page.notice.c_str());
+        if (cut.isEmpty())
+            QVERIFY2(page.notice.empty(), page.notice.c_str());
+        else
+            QVERIFY2(QString::fromStdString(page.notice).contains(cut), page.notice.c_str());
         QVERIFY(!page.cut);
         QVERIFY(page.html.size() <= bytes->size() + bytes->size() / 16 + 4096);
 

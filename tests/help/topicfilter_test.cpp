@@ -161,6 +161,15 @@ TEST(TopicFilter, SaysWhatItLeftOutInOneLineAfterTheBodyTag)
     EXPECT_NE(page.html.find("<body bgcolor=\"white\"><p "), std::string::npos) << page.html;
 }
 
+TEST(TopicFilter, PutsTheNoticeFirstWhenTheBodyIsInATable)
+{
+    // Found by fuzz_topic: in a table, outside its cells, the notice's paragraph
+    // was given a cell of its own when the page was filtered again.
+    const FilteredTopic page = Filter("<table><body><tr><td>" + Nested("<ul><li>", "</ul>", 10) + "</table>");
+    ASSERT_FALSE(page.notice.empty());
+    EXPECT_EQ(page.html.find("<p style"), 0u) << page.html;
+}
+
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
 {
     std::string html = "<html><body>";
@@ -332,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .html = "<table><tr><td>" + Repeat("yyy ", 30000) + "</td></tr></table>", .counted = "</table>",
                    .count = 1},
         LayoutCase{.name = "InTwoTablesCountsTwice",
-                   .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("yyy ", 25000)),
+                   .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("yyy ", 7000)),
                    .counted = "</table>", .count = 2, .tablesCut = true}),
     CaseName());
 
