@@ -171,6 +171,8 @@ void BrowserTree::countTables() { m_tables = tablesIn(m_open.size()); }
 
 BrowserTree::TableContext BrowserTree::tableContext() const
 {
+    if (m_tables == 0)
+        return TableContext::Cell;  // a row or part of a table outside any is no table's
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
         if (OneOf(open->name, {"td", "th", "caption"}))
             return TableContext::Cell;

@@ -700,7 +700,7 @@ private:
             emitStart(td, colSpan, rowSpan);
             return;
         }
-        while (m_tree.tableContext() != Context::Cell)
+        while (m_tree.tableContext() != Context::Cell && m_tree.tables() > 0)
             endTable();
     }
 

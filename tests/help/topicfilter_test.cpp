@@ -318,6 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "WhatIsOutsideCellsGoesInOne",
                    .html = "<table><tr><td>a</td>" + Repeat("<table><tr><td>b</td></tr></table>", 20) + "</tr></table>",
                    .counted = "<td>", .count = 22, .mustHold = "<td>a</td><td><table><tr><td>b</td></tr></table><table>"},
+        // Found by fuzz_topic: with tables cut, the text found no cell for it and
+        // the filter looked for one without end.
+        LayoutCase{.name = "PartOfATableAfterTheCutIsNoTable",
+                   .html = "<table>" + Repeat("<tr><td>x", 1100) + "</table><thead>y", .counted = "<thead>y",
+                   .count = 1, .tablesCut = true},
         // Found by fuzz_topic: the text had no room for a cell of its own in the row
         // and so went after the table, which a second filtering did not close again.
         LayoutCase{.name = "TextAfterAFullRowGoesAfterItsTable", .html = "<td colspan=64>a</td>r",
