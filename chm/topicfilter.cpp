@@ -225,7 +225,7 @@ private:
 
     // ---- what the layout pays for ----
 
-    // How often the layout lays out what comes next: twice more for every table
+    // How often the layout lays out what comes next: twice as often for every table
     // around it past the first.
     std::uint64_t weight() const { return WeightOf(m_tree.tables()); }
 
