@@ -1,18 +1,22 @@
 // Times the program's own help viewer on one topic, as Help Topics shows it: from
 // the request to the first painted page (file opened, contents and index filled,
-// topic filtered and laid out), then one click on the first contents entry.
+// topic filtered and its first screen laid out), then on to the page laid out to
+// its end (what the browser does in steps after the first paint, while the window
+// waits), then one click on the first contents entry.
 //
 //   help_page FILE.chm TOPIC      e.g. help_page bin/QuizHelp.chm /quiz-format.html
 //
-// Prints "open_ms=... click_ms=..."; bench/stress.sh runs it beside the program's
-// own help page and takes the peak memory with GNU time.
+// Prints "open_ms=... layout_ms=... click_ms=..."; bench/stress.sh runs it beside
+// the program's own help page and takes the peak memory with GNU time.
 
 #include "chmhelpviewer.h"
 #include "chmviewerwindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -34,6 +38,8 @@ int main(int argc, char** argv)
     window->show();
     window->grab();
     const double openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    window->browser()->document()->documentLayout()->documentSize();
+    const double layoutMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
     double clickMs = 0;
     if (QTreeWidget* contents = window->contentsTree(); contents->topLevelItemCount() > 0) {
@@ -42,7 +48,7 @@ int main(int argc, char** argv)
         window->grab();
         clickMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
-    std::printf("open_ms=%.1f click_ms=%.1f topic=%s notice=\"%s\"\n", openMs, clickMs,
+    std::printf("open_ms=%.1f layout_ms=%.1f click_ms=%.1f topic=%s notice=\"%s\"\n", openMs, layoutMs, clickMs,
                 qPrintable(window->currentTopic()), qPrintable(window->notice()));
     return 0;
 }

@@ -21,7 +21,12 @@
 # URLs and a 5000 x 5000 one, a 15 MiB topic, a contents name of 8 MiB), compiled
 # here with chmcmd, against the largest page of the program's own help. Time is what
 # help_page prints: open_ms from the request to the first painted page, click_ms for
-# one click on the first contents entry.
+# one click on the first contents entry. Then the topics within the size budget
+# that once froze the window for up to two minutes (2,200 small tables inside seven
+# more, 10,900 nested quotes, a word of 120,000 characters, spans of 100,000, a row
+# of 21,800 cells), from the same help file at its test size (so that the file held
+# in memory is small), each against the largest page: layout_ms, from the request to
+# the page laid out to its end.
 #
 # Every generated file lives in a temporary folder, removed at the end. Last it
 # prints the figures as Markdown rows for docs/performance.md.
@@ -109,6 +114,14 @@ if [ "$part" = help ] || [ "$part" = all ]; then
   # The 8 MiB contents name costs at each click.
   compare "help contents click, 8 MiB name" "$pairs" "$warmup" "--measure stdout --field click_ms" \
     --name-a longname --name-b ordinary -- "$page" "$chm" /images.html -- "${ordinary[@]}"
+
+  cp -r tests/help/hostile "$work/layout"
+  cmake -DOUT="$work/layout" -P tests/help/hostile/make_large.cmake
+  (cd "$work/layout" && chmcmd hostile.hhp >/dev/null)
+  for topic in small-tables blockquotes long-word spans wide-row; do
+    compare "help $topic.html, laid out to its end" "$pairs" "$warmup" "--measure stdout --field layout_ms" \
+      --name-a "$topic" --name-b ordinary -- "$page" "$work/layout/hostile.chm" "/$topic.html" -- "${ordinary[@]}"
+  done
 fi
 
 echo

@@ -26,10 +26,6 @@ struct ChmSitemapEntry {
     bool operator==(const ChmSitemapEntry&) const = default;
 };
 
-// Decodes &amp; &lt; &gt; &quot; &apos; and numeric character references; leaves
-// the rest as written.
-std::string DecodeReferences(std::string_view text);
-
 // The entries with their "Name" and "Local" parameters (character references
 // decoded), nested by <UL>. Tolerates any input; at most kMaxSitemapEntries entries
 // and kMaxSitemapDepth levels, names of at most kMaxSitemapNameBytes bytes and the

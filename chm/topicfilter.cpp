@@ -1,343 +1,25 @@
 #include "topicfilter.h"
 
+#include "browsertree.h"
 #include "asciicase.h"
-#include "sitemap.h"
+#include "htmltokenizer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace kestrelon {
 
 using namespace chm_detail;
 
-// ---- image headers ------------------------------------------------------------------
-
 namespace {
 
-std::uint32_t Byte(std::string_view data, std::size_t at) { return static_cast<unsigned char>(data[at]); }
-
-std::uint32_t Big16(std::string_view d, std::size_t at) { return Byte(d, at) << 8 | Byte(d, at + 1); }
-std::uint32_t Big32(std::string_view d, std::size_t at) { return Big16(d, at) << 16 | Big16(d, at + 2); }
-std::uint32_t Little16(std::string_view d, std::size_t at) { return Byte(d, at) | Byte(d, at + 1) << 8; }
-std::uint32_t Little32(std::string_view d, std::size_t at) { return Little16(d, at) | Little16(d, at + 2) << 16; }
-
-std::optional<ImageSize> JpegSize(std::string_view d)
-{
-    std::size_t pos = 2;
-    while (pos + 4 <= d.size()) {
-        if (Byte(d, pos) != 0xFF)
-            return std::nullopt;
-        const std::uint32_t marker = Byte(d, pos + 1);
-        if (marker == 0xFF) {  // fill byte
-            ++pos;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-            pos += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA)  // end of image, start of scan: no frame yet
-            return std::nullopt;
-        const std::uint32_t length = Big16(d, pos + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (pos + 9 > d.size() || length < 7)
-                return std::nullopt;
-            return ImageSize{Big16(d, pos + 7), Big16(d, pos + 5)};
-        }
-        if (length < 2)
-            return std::nullopt;
-        pos += 2 + length;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<ImageSize> ReadImageSize(std::string_view d)
-{
-    std::optional<ImageSize> size;
-    if (d.size() >= 24 && d.substr(0, 8) == "\x89PNG\r\n\x1A\n" && d.substr(12, 4) == "IHDR")
-        size = ImageSize{Big32(d, 16), Big32(d, 20)};
-    else if (d.size() >= 10 && (d.substr(0, 6) == "GIF87a" || d.substr(0, 6) == "GIF89a"))
-        size = ImageSize{Little16(d, 6), Little16(d, 8)};
-    else if (d.size() >= 4 && Byte(d, 0) == 0xFF && Byte(d, 1) == 0xD8)
-        size = JpegSize(d);
-    else if (d.size() >= 26 && d.substr(0, 2) == "BM") {
-        if (Little32(d, 14) == 12)
-            size = ImageSize{Little16(d, 18), Little16(d, 20)};
-        else {
-            const auto height = static_cast<std::int32_t>(Little32(d, 22));
-            const auto width = static_cast<std::int32_t>(Little32(d, 18));
-            if (width > 0 && height != INT32_MIN)
-                size = ImageSize{static_cast<std::uint32_t>(width),
-                                 static_cast<std::uint32_t>(height < 0 ? -height : height)};
-        }
-    }
-    if (size && (size->width == 0 || size->height == 0))
-        return std::nullopt;
-    return size;
-}
-
-// ---- the images of a page -----------------------------------------------------------
-
-HelpImages::HelpImages(Reader read, TopicBudget budget) : m_read(std::move(read)), m_budget(budget) {}
-
-void HelpImages::beginPage()
-{
-    m_page.clear();
-    m_refused.clear();
-    m_pageBytes = 0;
-}
-
-ImageVerdict HelpImages::admit(const std::string& stored)
-{
-    if (m_page.count(stored))
-        return ImageVerdict::Shown;
-    if (m_refused.count(stored))
-        return ImageVerdict::OverBudget;
-
-    std::shared_ptr<const std::string> bytes;
-    auto known = m_known.find(stored);
-    if (known == m_known.end()) {
-        Known facts;
-        ++m_objectsRead;
-        if (std::optional<std::string> read = m_read ? m_read(stored) : std::nullopt) {
-            const std::optional<ImageSize> size = ReadImageSize(*read);
-            const std::uint64_t pixels = size ? std::uint64_t{size->width} * size->height : 0;
-            if (!size)
-                facts.kind = ImageVerdict::NotAnImage;
-            else if (pixels > m_budget.imagePixels)
-                facts.kind = ImageVerdict::TooLarge;
-            else {
-                facts.kind = ImageVerdict::Shown;
-                facts.size = *size;
-                facts.cost = std::max<std::uint64_t>(pixels * 4, read->size());
-                bytes = std::make_shared<const std::string>(std::move(*read));
-            }
-        }
-        known = m_known.emplace(stored, facts).first;
-    }
-    const Known& facts = known->second;
-    if (facts.kind != ImageVerdict::Shown)
-        return facts.kind;
-    if (m_page.size() >= m_budget.images || facts.cost > m_budget.pageImageBytes - m_pageBytes) {
-        m_refused.insert(stored);
-        return ImageVerdict::OverBudget;
-    }
-    if (!bytes) {
-        ++m_objectsRead;
-        std::optional<std::string> read = m_read(stored);
-        if (!read || ReadImageSize(*read) != facts.size)  // changed under us: a damaged file
-            return ImageVerdict::Missing;
-        bytes = std::make_shared<const std::string>(std::move(*read));
-    }
-    m_page.emplace(stored, std::move(bytes));
-    m_pageBytes += facts.cost;
-    return ImageVerdict::Shown;
-}
-
-std::shared_ptr<const std::string> HelpImages::bytes(const std::string& stored) const
-{
-    const auto hit = m_page.find(stored);
-    return hit == m_page.end() ? nullptr : hit->second;
-}
-
-std::optional<ImageSize> HelpImages::size(const std::string& stored) const
-{
-    if (!m_page.count(stored))
-        return std::nullopt;
-    return m_known.at(stored).size;
-}
-
-// ---- references ---------------------------------------------------------------------
-
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = FoldAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-std::string PercentDecoded(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-// Characters a URL path may hold as they are; everything else is escaped.
-bool PlainInUrl(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-'
-        || c == '.' || c == '_' || c == '~';
-}
-
-std::string PercentEncoded(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        if (PlainInUrl(c)) {
-            out += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::optional<std::string> ResolveReference(std::string_view reference, std::string_view topic)
-{
-    std::string path = PercentDecoded(DecodeReferences(reference));
-    if (const auto end = path.find_first_of("#?"); end != std::string::npos)
-        path.resize(end);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (const auto store = path.rfind("::"); store != std::string::npos) {
-        path.erase(0, store + 2);
-        if (path.empty() || path[0] != '/')
-            path.insert(path.begin(), '/');
-    } else if (const auto colon = path.find(':'); colon != std::string::npos
-               && path.find('/') > colon) {
-        // A scheme: only the viewer's own ("chm://host/path") leads into the file.
-        if (!EqualIgnoringCase(path.substr(0, colon), "chm") || path.compare(colon, 3, "://") != 0)
-            return std::nullopt;
-        const auto slash = path.find('/', colon + 3);
-        path = slash == std::string::npos ? "/" : path.substr(slash);
-    } else if (path.compare(0, 2, "//") == 0) {
-        return std::nullopt;
-    } else if (path.empty() || path[0] != '/') {
-        const auto folder = topic.rfind('/');
-        path.insert(0, folder == std::string_view::npos ? std::string("/") : std::string(topic.substr(0, folder + 1)));
-    }
-
-    std::vector<std::string_view> segments;
-    const std::string_view whole = path;
-    std::size_t start = 1;
-    while (start <= whole.size()) {
-        const auto slash = std::min(whole.find('/', start), whole.size());
-        const std::string_view segment = whole.substr(start, slash - start);
-        if (segment == "..") {
-            if (!segments.empty())
-                segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        start = slash + 1;
-    }
-    std::string out;
-    for (const std::string_view segment : segments) {
-        out += '/';
-        out += segment;
-    }
-    if (out.empty())
-        return std::nullopt;
-    return out;
-}
-
-// ---- the filter ---------------------------------------------------------------------
-
-namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.'; }
-
-struct Attribute {
-    std::string name;  // lower case
-    std::string value;  // as written, character references and all
-    bool hasValue = false;
-};
-
-struct Tag {
-    std::string name;  // lower case
-    bool end = false;
-    std::vector<Attribute> attributes;
-
-    Attribute* find(std::string_view key)
-    {
-        for (Attribute& attribute : attributes)
-            if (attribute.name == key)
-                return &attribute;
-        return nullptr;
-    }
-};
-
-// Reads the tag whose "<" is at from; returns the position after its ">", or npos
-// when the text ends first.
-std::size_t ReadTag(std::string_view html, std::size_t from, Tag& tag)
-{
-    std::size_t pos = from + 1;
-    const std::size_t end = html.size();
-    if (pos < end && html[pos] == '/') {
-        tag.end = true;
-        ++pos;
-    }
-    const std::size_t nameStart = pos;
-    while (pos < end && IsNameChar(html[pos]))
-        ++pos;
-    tag.name = Folded(html.substr(nameStart, pos - nameStart));
-    while (true) {
-        while (pos < end && (IsSpace(html[pos]) || html[pos] == '/'))
-            ++pos;
-        if (pos >= end)
-            return std::string_view::npos;
-        if (html[pos] == '>')
-            return pos + 1;
-        const std::size_t keyStart = pos;
-        while (pos < end && !IsSpace(html[pos]) && html[pos] != '=' && html[pos] != '>' && html[pos] != '/')
-            ++pos;
-        Attribute attribute;
-        attribute.name = Folded(html.substr(keyStart, pos - keyStart));
-        while (pos < end && IsSpace(html[pos]))
-            ++pos;
-        if (pos < end && html[pos] == '=') {
-            ++pos;
-            while (pos < end && IsSpace(html[pos]))
-                ++pos;
-            attribute.hasValue = true;
-            if (pos < end && (html[pos] == '"' || html[pos] == '\'')) {
-                const char quote = html[pos++];
-                const auto close = html.find(quote, pos);
-                if (close == std::string_view::npos)
-                    return std::string_view::npos;
-                attribute.value = std::string(html.substr(pos, close - pos));
-                pos = close + 1;
-            } else {
-                const std::size_t valueStart = pos;
-                while (pos < end && !IsSpace(html[pos]) && html[pos] != '>')
-                    ++pos;
-                attribute.value = std::string(html.substr(valueStart, pos - valueStart));
-            }
-        }
-        if (pos == keyStart)
-            ++pos;  // a stray character: step over it
-        // The browser takes the last of two attributes of one name, the filter the
-        // first: only the first is kept.
-        if (!attribute.name.empty() && !tag.find(attribute.name))
-            tag.attributes.push_back(std::move(attribute));
-    }
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == '_' || c == ':' || c == '.'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 void AppendEscaped(std::string& out, std::string_view value)
 {
@@ -351,19 +33,19 @@ void AppendEscaped(std::string& out, std::string_view value)
     }
 }
 
-void AppendTag(std::string& out, const Tag& tag)
+void AppendTag(std::string& out, const HtmlTag& tag)
 {
     out += tag.end ? "</" : "<";
     out += tag.name;
     if (!tag.end)
-        for (const Attribute& attribute : tag.attributes) {
+        for (const HtmlAttribute& attribute : tag.attributes) {
             if (!std::all_of(attribute.name.begin(), attribute.name.end(), IsNameChar) || !IsLetter(attribute.name[0]))
                 continue;
             out += ' ';
             out += attribute.name;
             if (attribute.hasValue) {
                 out += "=\"";
-                AppendEscaped(out, attribute.value);
+                AppendEscaped(out, attribute.name == "style" ? StyleSheetForViewer(attribute.value) : attribute.value);
                 out += '"';
             }
         }
@@ -390,6 +72,101 @@ Kind KindOf(std::string_view name)
     return Kind::Other;
 }
 
+// What the browser makes a block of; cells are counted as cells.
+bool MakesBlock(std::string_view name)
+{
+    return name == "table" || (BrowserTree::IsBlock(name) && name != "td" && name != "th");
+}
+
+// Whether an element shows something on the page, rather than being part of a
+// table's structure or showing nothing.
+bool ShowsContent(std::string_view name)
+{
+    static constexpr std::string_view kNot[] = {"tr", "td", "th", "thead", "tbody", "tfoot", "caption", "col",
+                                                "colgroup", "html", "head", "title", "meta", "link", "style",
+                                                "script", "body"};
+    return std::find(std::begin(kNot), std::end(kNot), name) == std::end(kNot);
+}
+
+// A character reference in text as the browser reads it: "&", at most 8 letters,
+// digits or "#" to the ";". A numeric one the filter cannot read plainly ("&#+9;",
+// "&#x0x9;") is one the browser might read as something else: it goes as text.
+struct Reference {
+    enum class Kind { None, Named, Numeric, Unreadable };
+    Kind kind = Kind::None;
+    std::size_t length = 0;  // from the "&" to the ";"
+    char32_t code = 0;       // a numeric one's
+    int characters = 1;      // what it counts for in a word
+};
+
+Reference ReadReference(std::string_view text)
+{
+    const auto semicolon = text.substr(0, 10).find(';');
+    if (semicolon == std::string_view::npos || semicolon < 2)
+        return {};
+    const std::string_view name = text.substr(1, semicolon - 1);
+    Reference reference{Reference::Kind::Named, semicolon + 1};
+    if (name[0] != '#') {
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return IsLetter(c) || IsDigit(c); }))
+            return {};
+        // The few the filter knows are one character; any other counts as many as
+        // it has, in case the browser shows it as written.
+        static constexpr std::string_view kKnown[] = {"amp", "lt", "gt", "quot", "nbsp"};
+        if (std::find(std::begin(kKnown), std::end(kKnown), name) == std::end(kKnown))
+            reference.characters = static_cast<int>(reference.length);
+        return reference;
+    }
+    std::string_view digits = name.substr(1);
+    int base = 10;
+    if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
+        digits.remove_prefix(1);
+        base = 16;
+    }
+    reference.kind = Reference::Kind::Unreadable;
+    std::uint32_t code = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
+    if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size() && code <= 0x10FFFF) {
+        reference.kind = Reference::Kind::Numeric;
+        reference.code = static_cast<char32_t>(code);
+    }
+    return reference;
+}
+
+// A span attribute's value as the filter passes it on: a plain number within
+// [1, most]; nothing for a value the browser would not read as a number.
+std::optional<int> SpanValue(std::string_view value)
+{
+    while (!value.empty() && IsSpace(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && IsSpace(value.back()))
+        value.remove_suffix(1);
+    if (!value.empty() && value[0] == '+')
+        value.remove_prefix(1);
+    if (value.empty() || !std::all_of(value.begin(), value.end(), IsDigit))
+        return std::nullopt;
+    const auto first = value.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return 1;
+    if (value.size() - first > 9)
+        return 1'000'000'000;
+    int number = 0;
+    std::from_chars(value.data() + first, value.data() + value.size(), number);
+    return number;
+}
+
+std::string Thousands(std::size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+std::string Counted(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 struct Container {
     std::string name;
     bool flat = false;
@@ -400,26 +177,20 @@ public:
     Filter(std::string_view html, std::string_view topic, const FindObject& find, HelpImages& images,
            std::string_view urlPrefix)
         : m_html(html.substr(0, std::min(html.size(), images.budget().topicBytes))),
-          m_cut(html.size() > m_html.size()), m_topic(topic), m_find(find), m_images(images),
-          m_prefix(urlPrefix), m_outputLimit(4 * images.budget().topicBytes + 4096)
+          m_cut(html.size() > m_html.size()), m_tokens(m_html), m_topic(topic), m_find(find), m_images(images),
+          m_budget(images.budget()), m_prefix(urlPrefix), m_outputLimit(4 * m_budget.topicBytes + 4096)
     {
     }
 
     FilteredTopic run()
     {
-        std::size_t pos = 0;
-        while (pos < m_html.size() && !m_result.cut) {
+        bool more = true;
+        while (more) {
             if (m_out.size() > m_outputLimit) {
                 m_result.cut = true;
                 break;
             }
-            const auto open = m_html.find('<', pos);
-            if (open != pos) {
-                appendText(m_html.substr(pos, std::min(open, m_html.size()) - pos));
-                pos = std::min(open, m_html.size());
-                continue;
-            }
-            pos = markup(pos);
+            more = token(m_tokens.next());
         }
         m_result.cut = m_result.cut || m_cut;
         finish();
@@ -427,7 +198,156 @@ public:
     }
 
 private:
-    void appendText(std::string_view text)
+    // Passes one token on; false when nothing follows.
+    bool token(HtmlTokenizer::Token token)
+    {
+        switch (token) {
+        case HtmlTokenizer::Token::Text: text(m_tokens.text()); return true;
+        case HtmlTokenizer::Token::Comment:
+        case HtmlTokenizer::Token::Declaration: return true;
+        case HtmlTokenizer::Token::Tag: {
+            HtmlTag& tag = m_tokens.tag();
+            if (!tag.end && (tag.name == "style" || tag.name == "script"))
+                return rawText(tag);
+            if (tag.end)
+                endTag(tag);
+            else
+                startTag(tag);
+            return true;
+        }
+        case HtmlTokenizer::Token::Unterminated:
+            // Markup the text ends inside: only a cut topic can end so, or a broken one.
+            return false;
+        case HtmlTokenizer::Token::End: return false;
+        }
+        return false;
+    }
+
+    // ---- what the layout pays for ----
+
+    // How often the layout lays out what comes next: twice as often for every table
+    // around it past the first.
+    std::uint64_t weight() const { return WeightOf(m_tree.tables()); }
+
+    static std::uint64_t WeightOf(int tables) { return tables <= 1 ? 1 : std::uint64_t{1} << std::min(tables - 1, 40); }
+
+    // Takes a block from the page's budget; false when there is none left, and the
+    // rest of the page then runs on.
+    bool takeBlock()
+    {
+        if (m_runOn)
+            return false;
+        if (m_blocks + weight() > m_budget.blocks && weight() > 1)
+            cutTables();
+        if (m_blocks + weight() > m_budget.blocks) {
+            runOn();
+            return false;
+        }
+        m_blocks += weight();
+        m_afterBlock = false;
+        return true;
+    }
+
+    bool takeCells(std::uint64_t cells)
+    {
+        if (m_cells + cells > m_budget.cells)
+            return false;
+        m_cells += cells;
+        return true;
+    }
+
+    // Closes every table the browser has open: the rest of the page shows its
+    // tables flat.
+    void cutTables()
+    {
+        if (m_tablesOff)
+            return;
+        m_tablesOff = true;
+        m_result.tablesCut = m_result.tablesCut || !m_runOn;
+        // An end for each table the topic has open, as the topic's own end tags
+        // would be, so that filtering the page again finds the tables it found; then
+        // for those the browser made.
+        for (auto open = m_open.rbegin(); open != m_open.rend(); ++open)
+            if (open->name == "table" && !open->flat)
+                emitEnd("table");
+        while (m_tree.tables() > 0)
+            emitEnd("table");
+        flattenOpenTables();
+    }
+
+    // The open tables the input still names, and all inside them, are now flat:
+    // the browser has closed them.
+    void flattenOpenTables(std::size_t from = 0)
+    {
+        const auto first = std::find_if(m_open.begin() + static_cast<std::ptrdiff_t>(from), m_open.end(),
+                                        [](const Container& c) { return c.name == "table" && !c.flat; });
+        for (auto it = first; it != m_open.end(); ++it)
+            it->flat = true;
+    }
+
+    void runOn()
+    {
+        if (m_runOn)
+            return;
+        m_runOn = true;
+        m_result.runOn = true;
+        cutTables();
+    }
+
+    // A line break, or a space once the page's blocks are spent.
+    void lineBreak(const HtmlTag* tag = nullptr)
+    {
+        breakWord();
+        if (!m_runOn)
+            intoCell();
+        if (!takeBlock()) {
+            space();
+            return;
+        }
+        if (tag)
+            AppendTag(m_out, *tag);
+        else
+            m_out += "<br>";
+    }
+
+    // ---- the tags passed on, and the browser's tree of them ----
+
+    void emitStart(const HtmlTag& tag, int colSpan = 1, int rowSpan = 1)
+    {
+        AppendTag(m_out, tag);
+        m_tree.open(tag.name, BrowserTree::Opening{colSpan, rowSpan, tag.name == "nobr"});
+        if (MakesBlock(tag.name) || tag.name == "td" || tag.name == "th")
+            breakWord();
+    }
+
+    void emitEnd(std::string_view name)
+    {
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+        bool closedBlock = false;
+        if (m_tree.close(name, &closedBlock) && closedBlock) {
+            m_afterBlock = true;
+            breakWord();
+        }
+    }
+
+    // An element left out where its end tag will find it.
+    void leaveOut(const std::string& name)
+    {
+        if (!BrowserTree::IsVoid(name))
+            ++m_dropped[name];
+    }
+
+    bool tooDeep(std::string_view name) const
+    {
+        return !BrowserTree::IsVoid(name)
+            && static_cast<int>(m_tree.place(name).depth()) > m_budget.elementNesting;
+    }
+
+    // ---- text ----
+
+    void text(std::string_view text)
     {
         if (m_cut && text.end() == m_html.end()) {
             // The budget may end inside a character: leave its first bytes out too.
@@ -441,146 +361,464 @@ private:
             }
             text = text.substr(0, keep);
         }
-        m_out.append(text);
+        if (!std::all_of(text.begin(), text.end(), IsSpace))
+            intoCell();
+        if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
+            // Text after a block that closed makes a block of its own.
+            m_afterBlock = false;
+            m_blocks += weight();
+        }
+        const Whitespace whitespace{m_tree.preformatted(), m_tree.noWrap()};
+        std::size_t at = 0;
+        while (at < text.size()) {
+            // Text in nested tables only: the size budget holds the rest.
+            if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
+                cutTables();
+            const std::size_t from = at;
+            at += character(text, at, whitespace);
+            if (weight() > 1)
+                m_layoutText += weight() * (at - from);
+        }
     }
 
-    // The markup at pos, which holds "<"; returns the position after it.
-    std::size_t markup(std::size_t pos)
+    // How the browser takes the white space of text here.
+    struct Whitespace {
+        bool preformatted = false;  // line feeds make blocks
+        bool noWrap = false;        // spaces break no lines
+    };
+
+    // Outside <pre> a line feed is a space, also to style sheets that would make it
+    // a block; inside, it is a block.
+    void lineFeed(const Whitespace& whitespace)
     {
-        const std::string_view rest = m_html.substr(pos);
-        if (rest.substr(0, 4) == "<!--") {
-            const auto close = m_html.find("-->", pos + 4);
-            if (close == std::string_view::npos)
-                return stop();
-            return close + 3;
+        if (whitespace.preformatted && takeBlock()) {
+            m_out += '\n';
+            breakWord();
+        } else if (whitespace.noWrap) {
+            m_out += ' ';
+        } else {
+            space();
         }
-        if (rest.size() >= 2 && (rest[1] == '!' || rest[1] == '?')) {
-            const auto close = m_html.find('>', pos);
-            return close == std::string_view::npos ? stop() : close + 1;
-        }
-        const bool tagLike = rest.size() >= 2 && (IsLetter(rest[1]) || (rest[1] == '/' && rest.size() >= 3 && IsLetter(rest[2])));
-        if (!tagLike) {
-            m_out += "&lt;";
-            return pos + 1;
-        }
-        Tag tag;
-        const std::size_t after = ReadTag(m_html, pos, tag);
-        if (after == std::string_view::npos)
-            return stop();
-        if (!tag.end && (tag.name == "style" || tag.name == "script"))
-            return rawText(tag, after);
-        element(tag);
-        return after;
     }
 
-    std::size_t stop()
+    // Passes on the character at `at` of text; returns the bytes it took.
+    std::size_t character(std::string_view text, std::size_t at, const Whitespace& whitespace)
     {
-        // Markup the text ends inside: only a cut topic can end so, or a broken one.
-        m_result.cut = m_result.cut || m_cut;
-        return m_html.size();
+        const char c = text[at];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            lineFeed(whitespace);
+            return 1;
+        }
+        if (IsSpace(c)) {
+            m_out += c;
+            if (!whitespace.noWrap)
+                breakWord();
+            return 1;
+        }
+        if (c == '&') {
+            const Reference reference = ReadReference(text.substr(at));
+            switch (reference.kind) {
+            case Reference::Kind::None: wordCharacter("&", 1); return 1;
+            case Reference::Kind::Unreadable: wordCharacter("&amp;", 1); return 1;
+            case Reference::Kind::Named: break;
+            case Reference::Kind::Numeric:
+                switch (reference.code) {
+                case U'\n': lineFeed(whitespace); return reference.length;
+                case U'\u2028':
+                case U'\u2029': lineBreak(); return reference.length;
+                case U'\u200B':
+                    m_out.append(text.substr(at, reference.length));
+                    breakWord();
+                    return reference.length;
+                case U' ':
+                case U'\t':
+                case U'\r':
+                    m_out.append(text.substr(at, reference.length));
+                    if (!whitespace.noWrap)
+                        breakWord();
+                    return reference.length;
+                default: break;
+                }
+                break;
+            }
+            wordCharacter(text.substr(at, reference.length), reference.characters);
+            return reference.length;
+        }
+        if (c == '<') {
+            wordCharacter("&lt;", 1);
+            return 1;
+        }
+        if (byte == 0xE2 && at + 2 < text.size() && text[at + 1] == '\x80') {
+            const auto third = static_cast<unsigned char>(text[at + 2]);
+            if (third == 0xA8 || third == 0xA9) {  // line and paragraph separators
+                lineBreak();
+                return 3;
+            }
+            if (third == 0x8B) {  // zero width space: a break opportunity already
+                m_out.append(text.substr(at, 3));
+                breakWord();
+                return 3;
+            }
+        }
+        // A character: its lead byte and the continuation bytes after it.
+        std::size_t length = 1;
+        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80
+               && length < 4)
+            ++length;
+        // A combining mark (U+0300 to U+036F) stays with the character before it.
+        const bool combining = (byte == 0xCC || byte == 0xCD) && length == 2;
+        wordCharacter(text.substr(at, length), combining ? 0 : 1);
+        return length;
+    }
+
+    void wordCharacter(std::string_view bytes, int count)
+    {
+        if (count > 0 && m_word >= m_budget.wordLength) {
+            m_out += "&#8203;";
+            if (!m_wordBroken)
+                ++m_result.wordsBroken;
+            m_wordBroken = true;
+            m_word = 0;
+        }
+        m_out.append(bytes);
+        m_word += count;
+    }
+
+    // A space in place of what is left out.
+    void space()
+    {
+        m_out += ' ';
+        breakWord();
+    }
+
+    // A break opportunity: the next word starts.
+    void breakWord()
+    {
+        m_word = 0;
+        m_wordBroken = false;
     }
 
     // A style sheet keeps its text, without a "<" that could open a tag; a script
     // is dropped.
-    std::size_t rawText(const Tag& tag, std::size_t from)
+    bool rawText(const HtmlTag& tag)
     {
-        std::size_t close = from;
-        while (true) {
-            close = m_html.find("</", close);
-            if (close == std::string_view::npos || EqualIgnoringCase(m_html.substr(close + 2, tag.name.size()), tag.name))
-                break;
-            close += 2;
-        }
-        if (close == std::string_view::npos)
-            return stop();
+        const std::optional<std::string_view> text = m_tokens.rawText(tag.name);
+        if (!text)
+            return false;
         if (tag.name == "style") {
             AppendTag(m_out, tag);
-            std::string text(m_html.substr(from, close - from));
-            std::replace(text.begin(), text.end(), '<', ' ');
-            m_out += text;
+            std::string plain = StyleSheetForViewer(*text);
+            std::replace(plain.begin(), plain.end(), '<', ' ');
+            m_out += plain;
             m_out += "</style>";
         }
-        const auto end = m_html.find('>', close);
-        return end == std::string_view::npos ? m_html.size() : end + 1;
+        return true;
     }
+
+    // ---- tags ----
 
     bool innermostFlat() const { return !m_open.empty() && m_open.back().flat; }
 
-    void element(Tag& tag)
+    void startTag(HtmlTag& tag)
     {
         const Kind kind = KindOf(tag.name);
+        if (ShowsContent(tag.name))
+            intoCell();
         if (kind == Kind::Table || kind == Kind::List) {
-            if (tag.end)
-                closeContainer(tag);
-            else
-                openContainer(tag);
+            openContainer(tag);
             return;
         }
         if (kind != Kind::Other && innermostFlat()) {
             // A flat table or list keeps its breaks but none of its markup, so its
             // parts' images are never admitted: the page could not show them.
-            if (!tag.end && (kind == Kind::Row || kind == Kind::Item))
-                m_out += "<br>";
-            else if (!tag.end && kind == Kind::Cell)
-                m_out += ' ';
+            if (kind == Kind::Row || kind == Kind::Item)
+                lineBreak();
+            else if (kind == Kind::Cell)
+                space();
             return;
         }
-        if (!tag.end && !references(tag))
+        if (tag.name == "br") {
+            lineBreak(&tag);
             return;
-        AppendTag(m_out, tag);
-        if (!tag.end && tag.name == "body" && m_noticeAt == std::string::npos)
+        }
+        if (tooDeep(tag.name)) {
+            ++m_result.deepElements;
+            leaveOut(tag.name);
+            if (BrowserTree::IsBlock(tag.name))
+                lineBreak();
+            return;
+        }
+        if (kind == Kind::Row && !row()) {
+            leaveOut(tag.name);
+            lineBreak();
+            return;
+        }
+        int colSpan = 1;
+        int rowSpan = 1;
+        bool moved = false;
+        if (kind == Kind::Cell && !cell(tag, colSpan, rowSpan, &moved)) {
+            if (moved)
+                ++m_result.rowCellsMoved;
+            leaveOut(tag.name);
+            space();
+            return;
+        }
+        if (tag.name == "li" && !item())
+            return;
+        if (MakesBlock(tag.name) && !takeBlock()) {
+            leaveOut(tag.name);
+            space();
+            return;
+        }
+        if (!references(tag))
+            return;
+        if (tag.name == "img")
+            breakWord();
+        emitStart(tag, colSpan, rowSpan);
+        // The notice opens a paragraph in the body, if the body is not already as
+        // deep as elements may be, nor inside a table, outside its cells.
+        if (tag.name == "body" && m_noticeAt == std::string::npos
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting
+            && m_tree.tableContext() == BrowserTree::TableContext::Cell)
             m_noticeAt = m_out.size();
     }
 
-    void openContainer(Tag& tag)
+    void endTag(const HtmlTag& tag)
     {
-        const bool flat = static_cast<int>(m_open.size()) >= m_images.budget().nesting;
+        const Kind kind = KindOf(tag.name);
+        if (kind == Kind::Table || kind == Kind::List) {
+            closeContainer(tag);
+            return;
+        }
+        if (kind != Kind::Other && innermostFlat())
+            return;
+        if (const auto dropped = m_dropped.find(tag.name); dropped != m_dropped.end() && dropped->second > 0) {
+            --dropped->second;
+            return;
+        }
+        // Running on, nothing closes a block: the text after it would make another.
+        if (m_runOn && (BrowserTree::IsBlock(tag.name) || kind != Kind::Other))
+            return;
+        emitEnd(tag.name);
+    }
+
+    // A row: it takes a row of its table's width, or opens a table of its own where
+    // the browser makes one. False when it cannot be shown.
+    bool row()
+    {
+        const BrowserTree::Placement placement = m_tree.place("tr");
+        if (placement.newTable) {
+            if (!m_tablesOff && placement.tables <= m_budget.nesting)
+                return true;
+            if (!m_tablesOff)
+                ++m_result.flattened;
+            return false;
+        }
+        if (!placement.table)
+            return true;
+        const auto& grid = m_tree.open()[*placement.table];
+        if (takeCells(static_cast<std::uint64_t>(grid.columns) * WeightOf(placement.tables)))
+            return true;
+        cutTables();
+        return false;
+    }
+
+    // A cell: it takes its columns in its row, and its table grows to the widest
+    // row; or it opens a table of its own where the browser makes one. False when it
+    // cannot be shown: then its text goes into the cell before, or after its table.
+    bool cell(HtmlTag& tag, int& colSpan, int& rowSpan, bool* moved = nullptr)
+    {
+        colSpan = span(tag, "colspan", m_budget.rowColumns);
+        rowSpan = span(tag, "rowspan", static_cast<int>(std::min<std::size_t>(m_budget.cells, 1'000'000)));
+        const BrowserTree::Placement placement = m_tree.place(tag.name);
+        if (placement.newRow) {
+            if (!m_tablesOff && placement.tables <= m_budget.nesting
+                && takeCells(static_cast<std::uint64_t>(colSpan) * WeightOf(placement.tables)))
+                return true;
+            if (!m_tablesOff && placement.tables > m_budget.nesting)
+                ++m_result.flattened;
+            else
+                cutTables();
+            return false;
+        }
+        if (!placement.row)
+            return true;
+        const auto& tr = m_tree.open()[*placement.row];
+        const std::size_t table = *tr.table;
+        const int end = m_tree.cellEnd(*placement.row, colSpan);
+        if (end > m_budget.rowColumns) {
+            if (moved)
+                *moved = true;
+            if (tr.cellsInRow == 0) {
+                // No room for any cell in this row: the table ends before it.
+                while (m_tree.tables() > 0 && m_tree.open().size() > table)
+                    endTable();
+            }
+            return false;
+        }
+        const auto& grid = m_tree.open()[table];
+        const int wider = std::max(end - grid.columns, 0);
+        if (takeCells(static_cast<std::uint64_t>(grid.rows) * static_cast<std::uint64_t>(wider)
+                      * WeightOf(placement.tables)))
+            return true;
+        cutTables();
+        return false;
+    }
+
+    // The innermost table the browser has open ends here; the rest of it, as the
+    // topic has it, is shown flat.
+    void endTable()
+    {
+        const auto& open = m_tree.open();
+        const auto innermost = std::find_if(open.rbegin(), open.rend(),
+                                            [](const BrowserTree::Element& e) { return e.name == "table"; });
+        const bool made = innermost != open.rend() && innermost->made;
+        emitEnd("table");
+        if (!made)
+            flattenInnermostTable();
+    }
+
+    // What a page shows, the browser puts in a table outside its cells where its
+    // layout loses its place (a table there lands in the one before, and the next in
+    // that): it goes in a cell of its own, or after its table.
+    void intoCell()
+    {
+        using Context = BrowserTree::TableContext;
+        Context context = m_tree.tableContext();
+        if (context == Context::Cell)
+            return;
+        if (context == Context::Table && !tooDeep("tr") && row()) {
+            emitStart(HtmlTag{"tr", false, {}});
+            context = Context::Row;
+        }
+        HtmlTag td{"td", false, {}};
+        int colSpan = 1;
+        int rowSpan = 1;
+        if (context == Context::Row && m_tree.tableContext() == Context::Row && !tooDeep("td")
+            && cell(td, colSpan, rowSpan)) {
+            emitStart(td, colSpan, rowSpan);
+            return;
+        }
+        while (m_tree.tableContext() != Context::Cell && m_tree.tables() > 0)
+            endTable();
+    }
+
+    void flattenInnermostTable()
+    {
+        const auto innermost = std::find_if(m_open.rbegin(), m_open.rend(),
+                                            [](const Container& c) { return c.name == "table" && !c.flat; });
+        if (innermost != m_open.rend())
+            flattenOpenTables(static_cast<std::size_t>(std::distance(innermost, m_open.rend()) - 1));
+    }
+
+    // The span attribute of a cell, cut to most and passed on as a plain number.
+    int span(HtmlTag& tag, std::string_view name, int most)
+    {
+        HtmlAttribute* attribute = tag.find(name);
+        if (!attribute)
+            return 1;
+        const std::optional<int> value = SpanValue(attribute->value);
+        if (!value || *value <= 1) {
+            tag.attributes.erase(tag.attributes.begin() + (attribute - tag.attributes.data()));
+            return 1;
+        }
+        if (*value > most)
+            ++m_result.spansCut;
+        const int kept = std::min(*value, most);
+        attribute->value = std::to_string(kept);
+        attribute->hasValue = true;
+        return kept;
+    }
+
+    // An item of a list the browser has open; false when the list is full and the
+    // item shown as a line of the one before.
+    bool item()
+    {
+        const auto list = m_tree.listOfItem("li");
+        if (!list || m_tree.open()[*list].items < m_budget.listItems)
+            return true;
+        ++m_result.itemsMoved;
+        leaveOut("li");
+        lineBreak();
+        return false;
+    }
+
+    void openContainer(HtmlTag& tag)
+    {
+        // As the topic nests them, and as the browser will: it makes tables of its
+        // own for cells and rows written without one.
+        const bool deep = static_cast<int>(m_open.size()) >= m_budget.nesting
+            || (tag.name == "table" && m_tree.place("table").tables > m_budget.nesting);
+        const bool tooDeepHere = !deep && tooDeep(tag.name);
+        const bool flat = deep || tooDeepHere || m_runOn || (tag.name == "table" && m_tablesOff)
+            || (!deep && !tooDeepHere && !takeBlock());
         m_open.push_back({tag.name, flat});
         if (flat) {
-            ++m_result.flattened;
-            m_out += "<br>";
+            if (deep)
+                ++m_result.flattened;
+            else if (tooDeepHere)
+                ++m_result.deepElements;
+            lineBreak();
         } else {
             references(tag);
-            AppendTag(m_out, tag);
+            emitStart(tag);
         }
     }
 
-    void closeContainer(const Tag& tag)
+    void closeContainer(const HtmlTag& tag)
     {
         const auto match = std::find_if(m_open.rbegin(), m_open.rend(),
                                         [&](const Container& open) { return open.name == tag.name; });
-        if (match == m_open.rend())
-            return;  // closes nothing that is open
+        if (match == m_open.rend()) {
+            // Only a table the browser made for cells written without one.
+            if (m_tree.isOpen(tag.name))
+                emitEnd(tag.name);
+            return;
+        }
         const bool flat = match->flat;
+        if (flat) {
+            // What is shown inside a flat one the browser would keep open: it closes
+            // here, as the topic has it.
+            for (auto inner = m_open.rbegin(); inner != match; ++inner)
+                if (!inner->flat)
+                    emitEnd(inner->name);
+        }
         m_open.erase(std::next(match).base(), m_open.end());
         if (flat)
-            m_out += "<br>";
+            lineBreak();
         else
-            AppendTag(m_out, tag);
+            emitEnd(tag.name);
     }
 
+    // ---- references ----
+
     // The stored object a reference names, if it is one of the file's.
-    std::optional<std::string> object(const Attribute& attribute) const
+    std::optional<std::string> object(const HtmlAttribute& attribute) const
     {
         const auto path = ResolveReference(attribute.value, m_topic);
         return path && m_find ? m_find(*path) : std::nullopt;
     }
 
-    void objectUrl(Attribute& attribute)
+    void objectUrl(HtmlAttribute& attribute)
     {
         if (const auto stored = object(attribute))
-            attribute.value = m_prefix + PercentEncoded(*stored);
+            attribute.value = m_prefix + UrlPathOf(*stored);
     }
 
     // Rewrites a reference to an image; false when the image is left out.
-    bool imageUrl(Attribute& attribute)
+    bool imageUrl(HtmlAttribute& attribute)
     {
+        if (++m_imageReferences > m_budget.imageReferences) {
+            ++m_result.imagesLeftOut;
+            return false;
+        }
         const auto stored = object(attribute);
         if (!stored)
             return true;  // not in the file: the browser is refused it
         switch (m_images.admit(*stored)) {
         case ImageVerdict::Shown:
-            attribute.value = m_prefix + PercentEncoded(*stored);
+            attribute.value = m_prefix + UrlPathOf(*stored);
             if (std::find(m_result.images.begin(), m_result.images.end(), *stored) == m_result.images.end())
                 m_result.images.push_back(*stored);
             return true;
@@ -596,29 +834,61 @@ private:
     }
 
     // Rewrites the references of a start tag; false when the tag is left out.
-    bool references(Tag& tag)
+    bool references(HtmlTag& tag)
     {
-        if (tag.name == "img")
-            if (Attribute* source = tag.find("src"); source && !imageUrl(*source))
+        if (tag.name == "img") {
+            HtmlAttribute* source = tag.find("src");
+            if (source ? !imageUrl(*source) : ++m_imageReferences > m_budget.imageReferences) {
+                if (!source)
+                    ++m_result.imagesLeftOut;
                 return false;
-        if (Attribute* background = tag.find("background"); background && !imageUrl(*background))
+            }
+        }
+        if (HtmlAttribute* background = tag.find("background"); background && !imageUrl(*background))
             tag.attributes.erase(tag.attributes.begin() + (background - tag.attributes.data()));
         if (tag.name == "link")
-            if (Attribute* href = tag.find("href"))
+            if (HtmlAttribute* href = tag.find("href"))
                 objectUrl(*href);
         return true;
     }
 
+    // ---- the notice ----
+
     void finish()
     {
         std::vector<std::string> parts;
-        const TopicBudget& budget = m_images.budget();
+        const TopicBudget& budget = m_budget;
         if (m_result.cut)
             parts.push_back("the text after its first " + std::to_string(budget.topicBytes >> 10) + " KB is left out");
         if (m_result.flattened > 0)
-            parts.push_back(std::to_string(m_result.flattened) + (m_result.flattened == 1 ? " table or list" : " tables or lists")
-                            + " nested more than " + std::to_string(budget.nesting) + " deep "
-                            + (m_result.flattened == 1 ? "is" : "are") + " shown flat");
+            parts.push_back(Counted(m_result.flattened, "table or list", "tables or lists") + " nested more than "
+                            + std::to_string(budget.nesting) + " deep " + (m_result.flattened == 1 ? "is" : "are")
+                            + " shown flat");
+        if (m_result.deepElements > 0)
+            parts.push_back(Counted(m_result.deepElements, "element", "elements") + " nested more than "
+                            + std::to_string(budget.elementNesting) + " deep " + (m_result.deepElements == 1 ? "is" : "are")
+                            + " shown flat");
+        if (m_result.runOn)
+            parts.push_back("the text after its first " + Thousands(budget.blocks)
+                            + " paragraphs and lines runs on, without tables");
+        if (m_result.tablesCut)
+            parts.push_back("its tables past " + Thousands(budget.cells) + " cells or " + Thousands(budget.layoutText >> 10)
+                            + " KB of text laid out in nested tables are shown flat");
+        if (m_result.rowCellsMoved > 0)
+            parts.push_back(Counted(m_result.rowCellsMoved, "cell", "cells") + " past the "
+                            + std::to_string(budget.rowColumns) + " columns of a row "
+                            + (m_result.rowCellsMoved == 1 ? "is" : "are") + " shown in the cell before");
+        if (m_result.spansCut > 0)
+            parts.push_back(Counted(m_result.spansCut, "cell span", "cell spans") + " past "
+                            + std::to_string(budget.rowColumns) + " columns or " + Thousands(budget.cells) + " rows "
+                            + (m_result.spansCut == 1 ? "is" : "are") + " cut");
+        if (m_result.itemsMoved > 0)
+            parts.push_back(Counted(m_result.itemsMoved, "list item", "list items") + " past the "
+                            + Thousands(static_cast<std::size_t>(budget.listItems)) + " of a list "
+                            + (m_result.itemsMoved == 1 ? "is" : "are") + " shown as lines");
+        if (m_result.wordsBroken > 0)
+            parts.push_back(Counted(m_result.wordsBroken, "word", "words") + " longer than "
+                            + std::to_string(budget.wordLength) + " characters may break anywhere");
         if (m_result.imagesLeftOut > 0)
             parts.push_back(std::to_string(m_result.imagesLeftOut)
                             + (m_result.imagesLeftOut == 1 ? " image is" : " images are")
@@ -637,19 +907,41 @@ private:
 
     const std::string_view m_html;
     const bool m_cut;
+    HtmlTokenizer m_tokens;
     const std::string_view m_topic;
     const FindObject& m_find;
     HelpImages& m_images;
+    const TopicBudget m_budget;
     const std::string m_prefix;
     const std::size_t m_outputLimit;
 
     std::string m_out;
-    std::vector<Container> m_open;
+    std::vector<Container> m_open;  // tables and lists as the topic nests them, flat or not
+    BrowserTree m_tree;             // what the browser will make of m_out
+    std::unordered_map<std::string, int> m_dropped;  // start tags left out, by name, whose end tags go too
+    std::uint64_t m_blocks = 1;     // the notice's line is one
+    std::uint64_t m_cells = 0;
+    std::uint64_t m_layoutText = 0;
+    std::size_t m_imageReferences = 0;
+    bool m_tablesOff = false;
+    bool m_runOn = false;
+    bool m_afterBlock = false;      // a block closed, and no block opened since
+    int m_word = 0;                 // characters since the last break opportunity
+    bool m_wordBroken = false;
     std::size_t m_noticeAt = std::string::npos;
     FilteredTopic m_result;
 };
 
 }  // namespace
+
+std::string StyleSheetForViewer(std::string_view css)
+{
+    std::string out(css);
+    const std::string folded = Folded(css);
+    for (auto at = folded.find("nowrap"); at != std::string::npos; at = folded.find("nowrap", at + 6))
+        out.replace(at, 6, "normal");
+    return out;
+}
 
 FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find,
                           HelpImages& images, std::string_view urlPrefix)

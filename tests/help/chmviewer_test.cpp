@@ -202,12 +202,15 @@ private slots:
         QTextBrowser* browser = m_viewer->window()->browser();
         QFile picture(QStringLiteral(KESTRELON_HELP_FIXTURE_SOURCES "/sub/pic.png"));
         QVERIFY(picture.open(QIODevice::ReadOnly));
-        // Decoded once by the viewer, and served decoded.
+        // Decoded once by the viewer, and served decoded, in the form the screen draws.
         const QVariant image = browser->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("pic.png")));
-        QCOMPARE(image.value<QImage>(), QImage::fromData(picture.readAll()));
+        const QImage::Format drawn = image.value<QImage>().format();
+        QCOMPARE(image.value<QImage>(), QImage::fromData(picture.readAll()).convertToFormat(drawn));
         const QVariant css =
             browser->loadResource(QTextDocument::StyleSheetResource, resolved(QStringLiteral("../style.css")));
         QVERIFY(css.toByteArray().contains("h1"));
+        // White space that does not wrap makes a paragraph one word for the layout.
+        QVERIFY(css.toByteArray().contains("kbd { white-space: normal; }"));
     }
 
     void servesNothingFromOutsideTheFile_data()

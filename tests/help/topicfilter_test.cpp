@@ -161,6 +161,15 @@ TEST(TopicFilter, SaysWhatItLeftOutInOneLineAfterTheBodyTag)
     EXPECT_NE(page.html.find("<body bgcolor=\"white\"><p "), std::string::npos) << page.html;
 }
 
+TEST(TopicFilter, PutsTheNoticeFirstWhenTheBodyIsInATable)
+{
+    // Found by fuzz_topic: in a table, outside its cells, the notice's paragraph
+    // was given a cell of its own when the page was filtered again.
+    const FilteredTopic page = Filter("<table><body><tr><td>" + Nested("<ul><li>", "</ul>", 10) + "</table>");
+    ASSERT_FALSE(page.notice.empty());
+    EXPECT_EQ(page.html.find("<p style"), 0u) << page.html;
+}
+
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
 {
     std::string html = "<html><body>";
@@ -196,6 +205,228 @@ TEST(TopicFilter, AnOrdinaryTopicKeepsItsText)
                              "<td>b</td>", "<li>two</ul>"})
         EXPECT_NE(page.html.find(part), std::string::npos) << part << " in " << page.html;
 }
+
+// ---- what the layout pays for --------------------------------------------------------
+
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string html;
+    // What the filtered page holds, and how often.
+    std::string counted;
+    std::size_t count;
+    // What the filter cut.
+    int flattened = 0;
+    int deepElements = 0;
+    bool tablesCut = false;
+    bool runOn = false;
+    int rowCellsMoved = 0;
+    int spansCut = 0;
+    int itemsMoved = 0;
+    int wordsBroken = 0;
+    int imagesLeftOut = 0;
+    std::string mustHold = {};
+};
+
+class TopicLayoutBudget : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(TopicLayoutBudget, CutsWhatTheLayoutWouldPayPastIt)
+{
+    const LayoutCase& row = GetParam();
+    const FilteredTopic page = Filter(row.html);
+    EXPECT_EQ(Count(page.html, row.counted), row.count) << page.html.substr(0, 2000);
+    EXPECT_EQ(page.flattened, row.flattened);
+    EXPECT_EQ(page.deepElements, row.deepElements);
+    EXPECT_EQ(page.tablesCut, row.tablesCut);
+    EXPECT_EQ(page.runOn, row.runOn);
+    EXPECT_EQ(page.rowCellsMoved, row.rowCellsMoved);
+    EXPECT_EQ(page.spansCut, row.spansCut);
+    EXPECT_EQ(page.itemsMoved, row.itemsMoved);
+    EXPECT_EQ(page.wordsBroken, row.wordsBroken);
+    EXPECT_EQ(page.imagesLeftOut, row.imagesLeftOut);
+    if (!row.mustHold.empty()) {
+        EXPECT_NE(page.html.find(row.mustHold), std::string::npos) << page.html.substr(0, 2000);
+    }
+    const bool cut = row.flattened || row.deepElements || row.tablesCut || row.runOn || row.rowCellsMoved
+        || row.spansCut || row.itemsMoved || row.wordsBroken || row.imagesLeftOut;
+    EXPECT_EQ(page.notice.empty(), !cut) << page.notice;
+    EXPECT_FALSE(page.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ElementNesting, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "ThirtyTwoKept", .html = Repeat("<div>", 32) + "x", .counted = "<div>", .count = 32},
+        LayoutCase{.name = "ThirtyThirdShownFlat", .html = Repeat("<div>", 33) + "x", .counted = "<div>", .count = 32,
+                   .deepElements = 1, .mustHold = "<div><br>x"},
+        LayoutCase{.name = "InlineElementsTooAndTheirEndTagsGo",
+                   .html = Repeat("<b>", 40) + "x" + Repeat("</b>", 40) + "after", .counted = "</b>", .count = 32,
+                   .deepElements = 8, .mustHold = "</b>after"},
+        LayoutCase{.name = "QuotesShownFlat", .html = Repeat("<blockquote>", 100) + "deep", .counted = "<blockquote>",
+                   .count = 32, .deepElements = 68, .mustHold = "<br>deep"},
+        LayoutCase{.name = "UnclosedParagraphsDoNotNest", .html = Repeat("<p><b>x", 100), .counted = "<p>", .count = 100},
+        LayoutCase{.name = "UnclosedItemsDoNotNest", .html = "<ul>" + Repeat("<li>x", 100) + "</ul>", .counted = "<li>",
+                   .count = 100}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "AtTheBudget", .html = Repeat("<p>x", 4095), .counted = "<p>", .count = 4095},
+        LayoutCase{.name = "PastItTheRestRunsOn", .html = Repeat("<p>x", 5000), .counted = "<p>", .count = 4095,
+                   .runOn = true, .mustHold = "x x x"},
+        LayoutCase{.name = "LineBreaksCount", .html = Repeat("x<br>", 5000), .counted = "<br>", .count = 4095,
+                   .runOn = true},
+        LayoutCase{.name = "PreformattedLinesCount", .html = "<pre>" + Repeat("x\n", 5000) + "</pre>", .counted = "\n",
+                   .count = 4094, .runOn = true},
+        LayoutCase{.name = "LineFeedsElsewhereAreSpaces", .html = Repeat("x\n", 5000), .counted = "\n", .count = 0},
+        LayoutCase{.name = "SeparatorsAreLines", .html = "a&#8233;b\xE2\x80\xA9" "c&#x2028;d", .counted = "<br>",
+                   .count = 3, .mustHold = "a<br>b<br>c<br>d"},
+        LayoutCase{.name = "TextAfterAClosedBlockIsOne", .html = Repeat("<div>x</div>y", 3000), .counted = "<div>",
+                   .count = 2048, .runOn = true}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "AtTheBudget", .html = "<table>" + Repeat("<tr><td>a<td>b<td>c<td>d", 256) + "</table>",
+                   .counted = "<td>", .count = 1024},
+        LayoutCase{.name = "OneRowMoreShowsTheRestFlat",
+                   .html = "<table>" + Repeat("<tr><td>a<td>b<td>c<td>d", 257) + "</table>", .counted = "<td>",
+                   .count = 1024, .tablesCut = true, .mustHold = "</table><br> a b c d<br>"},
+        LayoutCase{.name = "EveryRowAsWideAsTheWidest",
+                   .html = "<table>" + Repeat("<tr><td>x", 600) + "<tr><td>a<td>b</table>", .counted = "<td>",
+                   .count = 601, .tablesCut = true},
+        LayoutCase{.name = "NestedTablesCountTwice",
+                   .html = "<table><tr><td><table>" + Repeat("<tr><td>x", 600) + "</table></table>",
+                   .counted = "<td>", .count = 512, .tablesCut = true},
+        LayoutCase{.name = "CellsWithoutATableMakeOne", .html = Repeat("<td>x", 65), .counted = "<td>", .count = 64,
+                   .rowCellsMoved = 1},
+        // The browser nests a table in the last for each; past eight, their text
+        // goes in rows of the eighth.
+        LayoutCase{.name = "CellsAfterAClosedRowNest", .html = Repeat("<td>x</tr>", 12), .counted = "<td>", .count = 12,
+                   .flattened = 4, .mustHold = "</tr> <tr><td>x"},
+        // Text, tables and the like in a row outside its cells: the browser loses
+        // its place there, and each table after lands in the one before.
+        LayoutCase{.name = "WhatIsOutsideCellsGoesInOne",
+                   .html = "<table><tr><td>a</td>" + Repeat("<table><tr><td>b</td></tr></table>", 20) + "</tr></table>",
+                   .counted = "<td>", .count = 22, .mustHold = "<td>a</td><td><table><tr><td>b</td></tr></table><table>"},
+        // Found by fuzz_topic: with tables cut, the text found no cell for it and
+        // the filter looked for one without end.
+        LayoutCase{.name = "PartOfATableAfterTheCutIsNoTable",
+                   .html = "<table>" + Repeat("<tr><td>x", 1100) + "</table><thead>y", .counted = "<thead>y",
+                   .count = 1, .tablesCut = true},
+        // Found by fuzz_topic: the text had no room for a cell of its own in the row
+        // and so went after the table, which a second filtering did not close again.
+        LayoutCase{.name = "TextAfterAFullRowGoesAfterItsTable", .html = "<td colspan=64>a</td>r",
+                   .counted = "</table>", .count = 1, .mustHold = "</td></table>r"},
+        LayoutCase{.name = "AnEndClosesATableTheBrowserMade", .html = "<td>a</td></table>b", .counted = "</table>",
+                   .count = 1, .mustHold = "</td></table>b"},
+        // Found by fuzz_topic: the list was left open to the browser, and deeper
+        // than the filter knew.
+        LayoutCase{.name = "ListShownInACutTableClosesWithIt",
+                   .html = "<table>" + Repeat("<tr><td>x", 1025) + "<ul><li>a</table>b", .counted = "</ul>",
+                   .count = 1, .tablesCut = true, .mustHold = "<li>a</ul><br>b"}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutText, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "DeepInTablesCounts",
+                   .html = Nested("<table><tr><td>", "</td></tr></table>", 8).replace(8 * 15, 1, Repeat("yyy ", 500)),
+                   .counted = "</table>", .count = 8, .tablesCut = true},
+        LayoutCase{.name = "InOneTableDoesNot",
+                   .html = "<table><tr><td>" + Repeat("yyy ", 30000) + "</td></tr></table>", .counted = "</table>",
+                   .count = 1},
+        LayoutCase{.name = "InTwoTablesCountsTwice",
+                   .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("yyy ", 7000)),
+                   .counted = "</table>", .count = 2, .tablesCut = true}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    RowColumns, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "SixtyFourKept", .html = "<table><tr>" + Repeat("<td>x", 64) + "</table>", .counted = "<td>",
+                   .count = 64},
+        LayoutCase{.name = "SixtyFifthShownInTheCellBefore", .html = "<table><tr>" + Repeat("<td>x", 65) + "</table>",
+                   .counted = "<td>", .count = 64, .rowCellsMoved = 1, .mustHold = "<td>x x</table>"},
+        LayoutCase{.name = "SpansTakeColumns", .html = "<table><tr><td colspan=60>a<td colspan=5>b</table>",
+                   .counted = "<td", .count = 1, .rowCellsMoved = 1},
+        LayoutCase{.name = "ColspanCut", .html = "<table><tr><td colspan=100000>a</table>", .counted = "colspan=\"64\"",
+                   .count = 1, .spansCut = 1},
+        LayoutCase{.name = "RowspanCutToThePagesCells", .html = "<table><tr><td rowspan=\" 100000 \">a</table>",
+                   .counted = "rowspan=\"1024\"", .count = 1, .spansCut = 1},
+        LayoutCase{.name = "SpanWrittenPlainly", .html = "<table><tr><td colspan=' +7 '>a</table>",
+                   .counted = "colspan=\"7\"", .count = 1},
+        LayoutCase{.name = "SpanThatIsNoNumberDropped", .html = "<table><tr><td colspan=7px>a</table>",
+                   .counted = "colspan", .count = 0},
+        LayoutCase{.name = "RowFullOfSpansEndsItsTable",
+                   .html = "<table><tr>" + Repeat("<td rowspan=2>x", 64) + "<tr><td>y</table>", .counted = "<td",
+                   .count = 64, .rowCellsMoved = 1, .mustHold = "</table> y"}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    ListItems, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "AThousandKept", .html = "<ul>" + Repeat("<li>x", 1000) + "</ul>", .counted = "<li>",
+                   .count = 1000},
+        LayoutCase{.name = "OneMoreShownAsALine", .html = "<ul>" + Repeat("<li>x", 1001) + "</ul>", .counted = "<li>",
+                   .count = 1000, .itemsMoved = 1, .mustHold = "x<br>x</ul>"},
+        LayoutCase{.name = "EachListCountsItsOwn", .html = Repeat("<ol>" + Repeat("<li>x", 600) + "</ol>", 2),
+                   .counted = "<li>", .count = 1200},
+        LayoutCase{.name = "ANestedListCountsItsOwn",
+                   .html = "<ul><li>a<ul>" + Repeat("<li>x", 1000) + "</ul><li>b</ul>", .counted = "<li>",
+                   .count = 1002}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    WordLength, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "AtTheBudget", .html = std::string(128, 'w'), .counted = "&#8203;", .count = 0},
+        LayoutCase{.name = "LongerWordsGetBreaks", .html = std::string(300, 'w'), .counted = "&#8203;", .count = 2,
+                   .wordsBroken = 1, .mustHold = std::string(128, 'w') + "&#8203;w"},
+        LayoutCase{.name = "AcrossInlineTags", .html = std::string(100, 'a') + "<b>" + std::string(100, 'b') + "</b>",
+                   .counted = "&#8203;", .count = 1, .wordsBroken = 1},
+        LayoutCase{.name = "AReferenceIsOneCharacter", .html = Repeat("&amp;", 128), .counted = "&#8203;", .count = 0},
+        LayoutCase{.name = "ACharacterIsOne", .html = Repeat("\xC3\xA9", 128), .counted = "&#8203;", .count = 0},
+        LayoutCase{.name = "MarksStayWithTheirLetter", .html = std::string(128, 'e') + "\xCC\x81x",
+                   .counted = "\xCC\x81&#8203;x", .count = 1, .wordsBroken = 1},
+        LayoutCase{.name = "NoBreakSpacesJoin", .html = Repeat("w&nbsp;", 100), .counted = "&#8203;", .count = 1,
+                   .wordsBroken = 1},
+        LayoutCase{.name = "SpacesBreak", .html = Repeat("abcd ", 100), .counted = "&#8203;", .count = 0},
+        LayoutCase{.name = "SpacesOfNobrJoin", .html = "<nobr>" + Repeat("abcd ", 100) + "</nobr>",
+                   .counted = "&#8203;", .count = 3, .wordsBroken = 1},
+        LayoutCase{.name = "StylesThatDoNotWrapWrap",
+                   .html = "<style>kbd { white-space: NoWrap }</style><span style=\"white-space:nowrap\">a b</span>",
+                   .counted = "white-space", .count = 2, .mustHold = "kbd { white-space: normal }"},
+        // Found by fuzz_topic: the "&" took the break that follows it for part of
+        // one unknown reference, and a second filtering broke the word again.
+        LayoutCase{.name = "AnAmpersandLeavesTheBreakAfterIt",
+                   .html = std::string(100, 'w') + "&&#8203;" + std::string(100, 'w'), .counted = "&#8203;",
+                   .count = 1},
+        LayoutCase{.name = "ABreakThereCounts", .html = std::string(100, 'w') + "&#8203;" + std::string(100, 'w'),
+                   .counted = "&#8203;", .count = 1}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageReferences, TopicLayoutBudget,
+    testing::Values(
+        LayoutCase{.name = "AtTheBudget", .html = Repeat("<img src=\"pic.png\">", 256), .counted = "<img", .count = 256},
+        LayoutCase{.name = "OneMoreLeftOut", .html = Repeat("<img src=\"pic.png\">", 257), .counted = "<img",
+                   .count = 256, .imagesLeftOut = 1},
+        LayoutCase{.name = "WithoutSourceToo", .html = Repeat("<img>", 300), .counted = "<img", .count = 256,
+                   .imagesLeftOut = 44},
+        LayoutCase{.name = "BackgroundsToo",
+                   .html = Repeat("<img>", 256) + "<table background=\"pic.png\"><tr><td>x</table>",
+                   .counted = "background=", .count = 0, .imagesLeftOut = 1}),
+    CaseName());
 
 // ---- images ------------------------------------------------------------------------
 

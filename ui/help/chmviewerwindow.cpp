@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -61,7 +62,8 @@ QString MessagePage(const QString& headline, const QString& detail)
 // Serves every resource a topic asks for from the open CHM file, and nothing from
 // anywhere else: a help file must not reach the local disk or the network. Topics
 // pass through the filter first, images through the page's image budget, and each
-// image object is decoded once however its references are spelt.
+// image object is decoded once however its references are spelt, and converted
+// once for drawing.
 class ChmBrowser : public QTextBrowser {
 public:
     explicit ChmBrowser(QWidget* parent) : QTextBrowser(parent) {}
@@ -99,6 +101,8 @@ public:
         // A style sheet is text of the page too, and held to the same size.
         if (!bytes || bytes->size() > m_images->budget().topicBytes)
             return {};
+        if (type == QTextDocument::StyleSheetResource)
+            return QByteArray::fromStdString(StyleSheetForViewer(*bytes));
         return QByteArray::fromStdString(*bytes);
     }
 
@@ -114,7 +118,7 @@ private:
             *bytes, *stored, [file](std::string_view path) { return file->find(path); }, *m_images, m_prefix);
         m_notice = QString::fromStdString(page.notice);
         // Decoded images of the last page that this one shows too are kept; the rest go.
-        std::unordered_map<std::string, QImage> kept;
+        std::unordered_map<std::string, QPixmap> kept;
         for (const std::string& name : page.images)
             if (const auto hit = m_decoded.find(name); hit != m_decoded.end())
                 kept.emplace(name, hit->second);
@@ -141,18 +145,21 @@ private:
         if (reader.size() != QSize(static_cast<int>(size->width), static_cast<int>(size->height)))
             return {};
         reader.setAllocationLimit(static_cast<int>((m_images->budget().imagePixels * 4 >> 20) + 1));
-        QImage decoded = reader.read();
+        const QImage decoded = reader.read();
         ++m_decodes;
         if (decoded.isNull())
             return {};
-        m_decoded.emplace(stored, decoded);
-        return decoded;
+        // Served as the pixmap the browser draws: an image it would convert again for
+        // every reference, at every layout.
+        const QPixmap pixmap = QPixmap::fromImage(decoded);
+        m_decoded.emplace(stored, pixmap);
+        return pixmap;
     }
 
     ChmFile* m_file = nullptr;
     std::string m_prefix;
     std::unique_ptr<HelpImages> m_images;
-    std::unordered_map<std::string, QImage> m_decoded;  // by stored name, images of the page on show
+    std::unordered_map<std::string, QPixmap> m_decoded;  // by stored name, images of the page on show
     std::size_t m_decodes = 0;
     QString m_notice;
 };

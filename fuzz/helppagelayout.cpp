@@ -1,0 +1,92 @@
+#include "helppagelayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <set>
+
+namespace kestrelon::fuzz {
+
+namespace {
+
+// The browser pane of the help window at its first size (ChmViewerWindow: 800 by
+// 600, the pane 580 wide beside the contents).
+constexpr int kPaneWidth = 580;
+constexpr int kPaneHeight = 520;
+
+class Browser : public QTextBrowser {
+public:
+    explicit Browser(const HelpResource& resource) : m_resource(resource) {}
+
+    QVariant loadResource(int type, const QUrl& url) override
+    {
+        return m_resource ? m_resource(type, url) : QVariant();
+    }
+
+private:
+    const HelpResource& m_resource;
+};
+
+void MeasureFrame(QTextFrame* frame, int tables, HelpPageLayout& layout)
+{
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        ++tables;
+        layout.cells += static_cast<long long>(table->rows()) * table->columns();
+        layout.columns = std::max(layout.columns, table->columns());
+        layout.tableNesting = std::max(layout.tableNesting, tables);
+    }
+    for (QTextFrame* child : frame->childFrames())
+        MeasureFrame(child, tables, layout);
+}
+
+int LongestWord(const QString& text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int longest = 0;
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        longest = std::max(longest, static_cast<int>(at - last));
+        last = at;
+    }
+    return longest;
+}
+
+}  // namespace
+
+HelpPageLayout LayOutHelpPage(const std::string& html, const HelpResource& resource)
+{
+    Browser browser(resource);
+    browser.resize(kPaneWidth, kPaneHeight);
+    browser.show();
+    browser.setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+    QTextDocument* document = browser.document();
+
+    HelpPageLayout layout;
+    // To the end of the page, as the browser does in the steps after its first
+    // screen, and that screen painted.
+    const QSizeF size = document->documentLayout()->documentSize();
+    browser.viewport()->grab();
+    layout.width = size.width();
+    layout.height = size.height();
+
+    layout.blocks = document->blockCount();
+    layout.text = document->toPlainText();
+    MeasureFrame(document->rootFrame(), 0, layout);
+    std::set<QTextList*> lists;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        layout.longestWord = std::max(layout.longestWord, LongestWord(block.text()));
+        if (QTextList* list = block.textList(); list && lists.insert(list).second)
+            layout.listItems = std::max(layout.listItems, list->count());
+    }
+    return layout;
+}
+
+}  // namespace kestrelon::fuzz
