@@ -5,6 +5,7 @@
 
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,18 +34,11 @@ inline constexpr TextView kAnswerLine = u"ANSWER";
 inline constexpr TextView kQuestionsLine = u"QUESTIONS";
 inline constexpr TextView kScoresLine = u"SCORES";
 inline constexpr TextView kCategoryLine = u"CATEGORY ";
+inline constexpr TextView kMagicKey = u"KESTRELON";
+inline constexpr TextView kMagicVersion = u"VER10";
 // NONEOFABOVE= turns the fourth option into this text now and then, but only with Y.
 inline constexpr TextView kNoneOfAboveOn = u"Y";
 inline constexpr TextView kNoneOfTheAbove = u"None of the above";
-
-// The header keys as an author writes them, for the checker's "looks like a key".
-struct HeaderKey {
-    TextView name;   // without its "=" or blank
-    bool takesValue; // written NAME=value
-};
-inline constexpr std::array<HeaderKey, 7> kHeaderKeys{{
-    {u"DELIMITER", true}, {u"NONEOFABOVE", true}, {u"DEFAULT", true}, {u"SECTION", true},
-    {u"DATA", true}, {u"ANSWER", false}, {u"QUESTIONS", false}}};
 
 enum class Placeholder { Object, Category, Answer };
 inline constexpr std::array<TextView, 3> kPlaceholderTags = {u"OBJ", u"CAT", u"ANS"};
@@ -69,6 +63,15 @@ inline bool IsAllCategories(TextView name)
 inline TextView From(TextView line, std::size_t pos)
 {
     return pos - 1 < line.size() ? line.substr(pos - 1) : TextView();
+}
+
+// DELIMITER='s value as the reader takes it: the text after the =, without the
+// double quotes at its start and at its end.
+inline Text DelimiterValue(TextView line)
+{
+    Text value(From(line, kDelimiterKey.size() + 1));
+    StripQuotes(value);
+    return value;
 }
 
 // A "CATEGORY n text" line: the number stands in characters 10 and 11, the text
@@ -122,6 +125,347 @@ inline QuestionLine ParseQuestionLine(TextView line)
 inline Text QuestionNumberText(std::int16_t number)
 {
     return number < 0 ? DecimalText(number) : u' ' + DecimalText(number);
+}
+
+// The keywords of the format, each as an author writes it, for telling a line that
+// only looks like one (in small letters, with a blank or a colon, a letter off).
+enum class Keyword { Magic, Delimiter, NoneOfAbove, Answer, Default, Section, Data, Questions, Scores, Category };
+
+struct KeywordSpelling {
+    Keyword keyword;
+    TextView word;     // its letters
+    TextView written;  // as a line starts with it
+    enum class Then {
+        Equals,  // "=" and a value
+        Blank,   // a blank and a text
+        Nothing, // the whole line
+        Any,     // anything may follow
+        Number,  // a blank and a number
+    } then;
+};
+inline constexpr std::array<KeywordSpelling, 10> kKeywords{{
+    {Keyword::Magic, u"KESTRELON", u"KESTRELON=VER10", KeywordSpelling::Then::Equals},
+    {Keyword::Delimiter, u"DELIMITER", u"DELIMITER=", KeywordSpelling::Then::Equals},
+    {Keyword::NoneOfAbove, u"NONEOFABOVE", u"NONEOFABOVE=", KeywordSpelling::Then::Equals},
+    {Keyword::Answer, u"ANSWER", u"ANSWER", KeywordSpelling::Then::Nothing},
+    {Keyword::Default, u"DEFAULT", u"DEFAULT=", KeywordSpelling::Then::Equals},
+    {Keyword::Section, u"SECTION", u"SECTION ", KeywordSpelling::Then::Blank},
+    {Keyword::Data, u"DATA", u"DATA=", KeywordSpelling::Then::Equals},
+    {Keyword::Questions, u"QUESTIONS", u"QUESTIONS", KeywordSpelling::Then::Any},
+    {Keyword::Scores, u"SCORES", u"SCORES", KeywordSpelling::Then::Any},
+    {Keyword::Category, u"CATEGORY", u"CATEGORY ", KeywordSpelling::Then::Number},
+}};
+
+inline const KeywordSpelling& SpellingOf(Keyword keyword)
+{
+    return kKeywords[static_cast<std::size_t>(keyword)];
+}
+
+// Characters that look like others, or like nothing, and so mislead a reader of
+// the file: each named as an author can look it up.
+struct OddCharacter {
+    char16_t character;
+    TextView name;   // "a no-break space (U+00A0)"
+    TextView meant;  // what was likely meant: "a blank", "\"", or empty for nothing
+};
+inline constexpr std::array<OddCharacter, 18> kOddCharacters{{
+    {u'\t', u"a tab", u"a blank"},
+    {u'\u00A0', u"a no-break space (U+00A0)", u"a blank"},
+    {u'\u2007', u"a figure space (U+2007)", u"a blank"},
+    {u'\u202F', u"a narrow no-break space (U+202F)", u"a blank"},
+    {u'\u3000', u"an ideographic space (U+3000)", u"a blank"},
+    {u'\u200B', u"a zero-width space (U+200B)", u""},
+    {u'\u200C', u"a zero-width non-joiner (U+200C)", u""},
+    {u'\u200D', u"a zero-width joiner (U+200D)", u""},
+    {u'\u2060', u"a word joiner (U+2060)", u""},
+    {u'\uFEFF', u"a byte-order mark (U+FEFF)", u""},
+    {u'\u00AD', u"a soft hyphen (U+00AD)", u""},
+    {u'\u2018', u"a curly quote \u2018 (U+2018)", u"'"},
+    {u'\u2019', u"a curly quote \u2019 (U+2019)", u"'"},
+    {u'\u201C', u"a curly quote \u201C (U+201C)", u"\""},
+    {u'\u201D', u"a curly quote \u201D (U+201D)", u"\""},
+    {u'\u2013', u"an en dash \u2013 (U+2013)", u"-"},
+    {u'\u2014', u"an em dash \u2014 (U+2014)", u"-"},
+    {u'\u2212', u"a minus sign \u2212 (U+2212)", u"-"},
+}};
+
+inline const OddCharacter* OddCharacterOf(char16_t c)
+{
+    if (c != u'\t' && c < 0xA0)
+        return nullptr;
+    for (const auto& odd : kOddCharacters)
+        if (odd.character == c)
+            return &odd;
+    return nullptr;
+}
+
+// Whether c stands where a blank was meant, or is nothing to see.
+inline bool IsBlankLike(char16_t c)
+{
+    const OddCharacter* odd = OddCharacterOf(c);
+    return c == u' ' || (odd && (odd->meant == u"a blank" || odd->meant.empty()));
+}
+
+// The column (in characters, from 1) of the unit at index of line: a pair beyond
+// the Basic Multilingual Plane is one character.
+inline std::size_t ColumnOf(TextView line, std::size_t index)
+{
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < index && i < line.size(); ++i)
+        column += !(line[i] >= 0xDC00 && line[i] <= 0xDFFF && i > 0 && IsHighSurrogate(line[i - 1]));
+    return column;
+}
+
+// How a line differs from the keyword it looks like.
+struct LookAlike {
+    Keyword keyword;
+    enum class Difference {
+        SmallLetters,  // letters in another case
+        LetterOff,     // one letter more, less, another or two swapped; or O for 0
+        BlankBefore,   // something blank-like before it
+        BlankInside,   // a blank before or after its "="
+        BlankAtEnd,    // a blank after a keyword that stands alone
+        NoBlank,       // CATEGORY without its blank
+        Colon,         // a colon where "=" or the blank belongs
+        Character,     // an odd character (see odd) where a blank or nothing belongs
+    } difference;
+    std::size_t index;  // where in the line, from 0
+    TextView written;   // the word as written, for a letter off
+    TextView meant;     // the word it stands for
+    std::size_t writtenIndex = 0;  // where written starts in the line
+    const OddCharacter* odd = nullptr;
+};
+
+namespace detail {
+
+inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+inline char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// One edit apart, letter case aside: a letter more, one less, another one, or two
+// next to each other swapped.
+inline bool OneEditApart(TextView written, TextView word)
+{
+    const std::size_t m = written.size();
+    const std::size_t n = word.size();
+    if (m + 1 < n || n + 1 < m)
+        return false;
+    std::size_t i = 0;
+    while (i < m && i < n && Upper(written[i]) == word[i])
+        ++i;
+    const auto same = [&](std::size_t a, std::size_t b) {
+        for (; a < m && b < n; ++a, ++b)
+            if (Upper(written[a]) != word[b])
+                return false;
+        return a == m && b == n;
+    };
+    if (m == n)
+        return i < n
+            && (same(i + 1, i + 1)
+                || (i + 1 < n && Upper(written[i]) == word[i + 1] && Upper(written[i + 1]) == word[i]
+                    && same(i + 2, i + 2)));
+    return m > n ? same(i + 1, i) : same(i, i + 1);
+}
+
+enum class WordMatch { Exact, SmallLetters, LetterOff, None };
+
+// How a written word matches word: exactly, in other letters' case, or a letter
+// off (only for words long enough that one letter off makes no other word).
+inline WordMatch MatchWord(TextView written, TextView word, std::size_t shortest)
+{
+    if (written == word)
+        return WordMatch::Exact;
+    if (written.size() == word.size() && std::equal(written.begin(), written.end(), word.begin(),
+                                                    [](char16_t a, char16_t b) { return Upper(a) == b; }))
+        return WordMatch::SmallLetters;
+    if (word.size() >= shortest && OneEditApart(written, word))
+        return WordMatch::LetterOff;
+    return WordMatch::None;
+}
+
+// The first index where written differs from word (letter case counting).
+inline std::size_t FirstDifference(TextView written, TextView word)
+{
+    std::size_t i = 0;
+    while (i < written.size() && i < word.size() && written[i] == word[i])
+        ++i;
+    return i;
+}
+
+// A difference to report, in the order an author reads the line.
+class LookAlikeBuilder {
+public:
+    explicit LookAlikeBuilder(Keyword keyword) : m_keyword(keyword) {}
+    void note(LookAlike::Difference difference, std::size_t index, const OddCharacter* odd = nullptr)
+    {
+        if (!m_found)
+            m_found = LookAlike{m_keyword, difference, index, {}, {}, 0, odd};
+    }
+    // The word written at index of line, against the word meant.
+    void word(WordMatch match, TextView line, std::size_t index, std::size_t length, TextView meant)
+    {
+        if (m_found || (match != WordMatch::SmallLetters && match != WordMatch::LetterOff))
+            return;
+        const TextView written = line.substr(index, length);
+        m_found = LookAlike{m_keyword,
+                            match == WordMatch::SmallLetters ? LookAlike::Difference::SmallLetters
+                                                             : LookAlike::Difference::LetterOff,
+                            index + FirstDifference(written, meant), written, meant, index, nullptr};
+    }
+    // A blank-like character at index: a blank, or an odd character.
+    void blank(TextView line, std::size_t index, LookAlike::Difference ifBlank)
+    {
+        if (line[index] == u' ')
+            note(ifBlank, index);
+        else
+            note(LookAlike::Difference::Character, index, OddCharacterOf(line[index]));
+    }
+    std::optional<LookAlike> found() const { return m_found; }
+
+private:
+    Keyword m_keyword;
+    TextView m_word;
+    std::optional<LookAlike> m_found;
+};
+
+}  // namespace detail
+
+// What a line that the reader did not take as a keyword looks like: the keyword it
+// resembles and how it differs. Nothing when it resembles none, or when it is the
+// keyword exactly (a line passed over for its place, not for its spelling).
+inline std::optional<LookAlike> LookAlikeKeyword(TextView line)
+{
+    using Difference = LookAlike::Difference;
+    using Then = KeywordSpelling::Then;
+    using detail::WordMatch;
+    std::size_t start = 0;
+    while (start < line.size() && IsBlankLike(line[start]))
+        ++start;
+    std::size_t pos = start;
+    while (pos < line.size() && detail::IsAsciiLetter(line[pos]))
+        ++pos;
+    const TextView word = line.substr(start, pos - start);
+    if (word.empty())
+        return std::nullopt;
+    for (const KeywordSpelling& spelling : kKeywords) {
+        const WordMatch match = detail::MatchWord(word, spelling.word, 6);
+        if (match == WordMatch::None)
+            continue;
+        detail::LookAlikeBuilder found(spelling.keyword);
+        if (start > 0)
+            found.blank(line, 0, Difference::BlankBefore);
+        found.word(match, line, start, word.size(), spelling.word);
+        // What follows the word: blank-like characters, then the next one.
+        std::size_t at = pos;
+        while (at < line.size() && IsBlankLike(line[at]))
+            ++at;
+        const bool blanks = at > pos;
+        const char16_t next = at < line.size() ? line[at] : u'\0';
+        const bool end = at == line.size();
+        switch (spelling.then) {
+        case Then::Equals:
+            if (next != u'=' && next != u':')
+                continue;
+            if (blanks)
+                found.blank(line, pos, Difference::BlankInside);
+            if (next == u':')
+                found.note(Difference::Colon, at);
+            if (spelling.keyword == Keyword::Magic) {
+                std::size_t v = at + 1;
+                while (v < line.size() && IsBlankLike(line[v]))
+                    ++v;
+                if (v > at + 1)
+                    found.blank(line, at + 1, Difference::BlankInside);
+                std::size_t vEnd = v;
+                while (vEnd < line.size() && !IsBlankLike(line[vEnd]))
+                    ++vEnd;
+                const TextView version = line.substr(v, vEnd - v);
+                const WordMatch versionMatch = detail::MatchWord(version, kMagicVersion, 5);
+                if (versionMatch == WordMatch::None)
+                    continue;
+                found.word(versionMatch, line, v, version.size(), kMagicVersion);
+            }
+            break;
+        case Then::Blank:
+            if (next == u':' || next == u'=')
+                found.note(Difference::Colon, at);
+            else if (!blanks || end)
+                continue;
+            else if (line[pos] != u' ')
+                found.blank(line, pos, Difference::BlankInside);
+            break;
+        case Then::Nothing:
+        case Then::Any:
+            if (!end && next != u':')
+                continue;
+            if (next == u':')
+                found.note(Difference::Colon, at);
+            if (blanks)
+                found.blank(line, pos, Difference::BlankAtEnd);
+            break;
+        case Then::Number:
+            if (next == u':')
+                found.note(Difference::Colon, at);
+            else if (next < u'0' || next > u'9')
+                continue;
+            else if (!blanks)
+                found.note(Difference::NoBlank, at);
+            else if (line[pos] != u' ')
+                found.blank(line, pos, Difference::BlankInside);
+            break;
+        }
+        return found.found();
+    }
+    return std::nullopt;
+}
+
+// How a DATA= line's value (which starts at valueIndex of its line) differs from
+// OBJECT, when it looks like it.
+inline std::optional<LookAlike> LookAlikeObjectTable(TextView value, std::size_t valueIndex)
+{
+    using Difference = LookAlike::Difference;
+    using detail::WordMatch;
+    std::size_t start = 0;
+    while (start < value.size() && IsBlankLike(value[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < value.size() && detail::IsAsciiLetter(value[end]))
+        ++end;
+    std::size_t rest = end;
+    while (rest < value.size() && IsBlankLike(value[rest]))
+        ++rest;
+    const TextView word = value.substr(start, end - start);
+    const WordMatch match = detail::MatchWord(word, kObjectTable, 6);
+    if (match == WordMatch::None || rest != value.size())
+        return std::nullopt;
+    detail::LookAlikeBuilder found(Keyword::Data);
+    if (start > 0)
+        found.blank(value, 0, Difference::BlankInside);
+    found.word(match, value, start, word.size(), kObjectTable);
+    if (end < value.size())
+        found.blank(value, end, Difference::BlankAtEnd);
+    auto result = found.found();
+    if (result) {
+        result->index += valueIndex;
+        result->writtenIndex += valueIndex;
+    }
+    return result;
+}
+
+// A line meant as DATA=OBJECT that the reader does not take for one, and how it
+// differs: a DATA= line whose value looks like OBJECT, or a line that looks like
+// DATA= with OBJECT, or what looks like it, after it.
+inline std::optional<LookAlike> LookAlikeDataObject(TextView line)
+{
+    if (line.starts_with(kDataKey))
+        return LookAlikeObjectTable(line.substr(kDataKey.size()), kDataKey.size());
+    const auto lookAlike = LookAlikeKeyword(line);
+    if (!lookAlike || lookAlike->keyword != Keyword::Data)
+        return std::nullopt;
+    const auto joiner = line.find_first_of(u"=:");
+    const TextView value = line.substr(joiner + 1);
+    if (value != kObjectTable && !LookAlikeObjectTable(value, joiner + 1))
+        return std::nullopt;
+    return lookAlike;
 }
 
 }  // namespace kestrelon::grammar

@@ -398,7 +398,7 @@ TEST_P(CategoryMenu, ShowsNamedCategoriesOnly)
 {
     const auto& c = GetParam();
     rememberFile(files.write("menu.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", c.record,
-                                          "x,1,2,3,4,5,6,7,8,9,10", "", "QUESTIONS"}));
+                                          "x,1,2,3,4,5,6,7,8,9,10", "", "QUESTIONS", "1 Q"}));
     commands.startUp();
     ASSERT_TRUE(commands.session().isLoaded());
     EXPECT_EQ(commands.session().header().categoryCount, c.catCount);

@@ -27,7 +27,7 @@ TEST_P(Encoding, DecidesFromTheWholeFile)
 {
     const auto& row = GetParam();
     ASSERT_TRUE(load({row.mark + "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", row.title + ",A", "x,1", "",
-                      "QUESTIONS"}));
+                      "QUESTIONS", "1 Q"}));
     EXPECT_EQ(quiz().encoding(), row.encoding);
     ASSERT_TRUE(report.header);
     EXPECT_EQ(Show(report.header->title), Show(row.shown));
@@ -54,7 +54,7 @@ TEST_F(QuizTest, InvalidByteFarDownTheFileKeepsWindows1252)
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nZ\xC3\xBCrich,A\r\n";
     for (int i = 0; i < 20000; ++i)
         bytes += "line,value\r\n";
-    bytes += "last,\xFC\r\n\r\nQUESTIONS\r\n";
+    bytes += "last,\xFC\r\n\r\nQUESTIONS\r\n1 Q\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
     EXPECT_EQ(quiz().encoding(), TextEncoding::Windows1252);
     EXPECT_EQ(report.header->title, u"Z\u00C3\u00BCrich");
@@ -68,14 +68,14 @@ TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
     std::string bytes = "KESTRELON=VER10\r\n'" + std::string(30000, 'c') + "\r\n'" + std::string(30000, 'c')
                       + "\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
     bytes += "x,";
-    bytes += std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n";
+    bytes += std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n1 Q\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
     EXPECT_TRUE(DataLines(quiz()).at(0).ends_with(u"a\u20AC"));
 }
 
 TEST_F(QuizTest, MarkIsDroppedBeforeComments)
 {
-    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"}));
+    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "1 Q"}));
     EXPECT_EQ(report.header->title, u"T");
 }
 
@@ -174,7 +174,7 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
 TEST_F(QuizTest, WithoutADelimiterLineEveryFieldIsEmptyWhateverWasReadBefore)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xC4\x80", "DATA=OBJECT", "T\xC4\x80" "A", "x\xC4\x80" "1", "",
-                      "QUESTIONS"}));
+                      "QUESTIONS", "1 Q"}));
     ASSERT_EQ(quiz().encoding(), TextEncoding::Utf8);
     ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T\xFC?A", "x?1", "y?2", "", "QUESTIONS", "1 Q [OBJ]?",
                       "SCORES"}));
