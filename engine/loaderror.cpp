@@ -152,7 +152,7 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
         const char16_t wrote = lookAlike.index < line.size() ? line[lookAlike.index] : u'\0';
         const std::size_t at = lookAlike.index - lookAlike.writtenIndex;
         const char16_t meant = at < lookAlike.meant.size() ? lookAlike.meant[at] : u'\0';
-        const Text fix = u"write " + Text(lookAlike.meant);
+        const Text fix = u"write " + keyword;
         if ((wrote == u'O' || wrote == u'o') && meant == u'0')
             return {u"has the letter O where the digit 0 belongs (" + column + u")", fix};
         if ((wrote == u'l' || wrote == u'I') && meant == u'1')
@@ -177,7 +177,7 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
         if (!lookAlike.odd)
             return {u"has another character at " + column, u"write " + keyword};
         return {u"has " + Text(lookAlike.odd->name) + u" at " + column,
-                lookAlike.odd->meant.empty() ? Text(u"remove it") : u"replace it with " + Text(lookAlike.odd->meant)};
+                lookAlike.blankBelongs ? Text(u"replace it with a blank") : Text(u"remove it")};
     }
     return {};
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kestrelon {
 
@@ -56,6 +57,15 @@ public:
         return LTrimBytes(m_delimiterBytes.field(m_lines[line], static_cast<std::int16_t>(column)));
     }
     Text value(std::size_t line, int column) const { return Decode(valueBytes(line, column), m_encoding); }
+    // The first count fields of a data line at once, as valueBytes gives them
+    // (fields[column - 1]); returns how many fields the line holds (fieldCount).
+    std::size_t values(std::size_t line, std::size_t count, std::vector<std::string_view>& fields) const
+    {
+        const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
+        for (auto& field : fields)
+            field = LTrimBytes(field);
+        return held;
+    }
     // How many fields a data line has, as valueBytes cuts them: 1 without a
     // delimiter in it (or without a delimiter at all).
     std::size_t fieldCount(std::size_t line) const { return m_delimiterBytes.fieldCount(m_lines[line]); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <set>
 #include <unordered_set>
 
 namespace kestrelon {
@@ -20,7 +21,16 @@ namespace {
 
 using grammar::LookAlike;
 
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 Text Number(std::size_t value) { return DecimalText(static_cast<long long>(value)); }
+
+// Text of the file shown in a finding, cut as Quoted cuts it.
+Text Cut(TextView text)
+{
+    const Text quoted = Quoted(text);
+    return quoted.substr(1, quoted.size() - 2);
+}
 
 Text Plural(std::size_t count, const char16_t* one, const char16_t* many)
 {
@@ -208,8 +218,9 @@ private:
     // The data lines, from the quiz.
     void delimiterCause(const Quiz& quiz);
     void dataLines(const Quiz& quiz);
-    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes);
-    void sameSubject(const Quiz& quiz, std::size_t i);
+    // plain: the line holds nothing but ASCII and no tab.
+    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain);
+    void sameSubject(const Quiz& quiz, std::size_t i, std::string_view subject, bool plain);
     void strayBytes(const StrayBytes& strays, FileEncoding encoding);
     void defaultCategory();
 
@@ -222,7 +233,7 @@ private:
     // The file's line of data line i of the quiz.
     std::size_t lineOf(std::size_t i) const { return m_tables.back().firstLine + i; }
     // The key under which a value counts as the same as another that looks alike.
-    std::string_view key(std::string_view bytes);
+    std::string_view key(std::string_view bytes, bool plain);
 
     const TextRoom& m_room;
     Findings m_findings;
@@ -267,6 +278,8 @@ private:
     std::deque<std::string> m_keys;  // keys that are not a value's own bytes
     // By category: each value's key, with the first value and data line under it.
     std::vector<std::unordered_map<std::string_view, std::pair<std::string_view, std::size_t>>> m_looks;
+    // Values that look like the first value of their key, by column: each a different value too.
+    std::set<std::pair<int, std::string_view>> m_variants;
     std::unordered_map<std::string_view, std::size_t> m_subjects;  // key: the first data line
 
     // The question section.
@@ -393,10 +406,10 @@ void Checker::noneOfAbove(std::size_t number, const Text& text)
     if (start == 0 && kOff.contains(word))
         return;
     Text where;
-    if (start > 0)
-        where = u" (" + OddWords(text, {grammar::OddCharacterOf(value[0]), grammar::kNoneOfAboveKey.size()}) + u")";
     if (value[0] == u' ')
         where = u" (a blank stands after the =)";
+    else if (start > 0)
+        where = u" (" + OddWords(text, {grammar::OddCharacterOf(value[0]), grammar::kNoneOfAboveKey.size()}) + u")";
     if (kOn.contains(word) || word.starts_with(u'y'))
         warn(Check::NoneOfAboveMeaningless, number,
              Quoted(text) + u" leaves None of the above off" + where
@@ -487,7 +500,7 @@ void Checker::ignoredLine(std::size_t number, const Text& text)
     }
     // NAME=value with a name the format does not know.
     std::size_t end = 0;
-    while (end < text.size() && (grammar::detail::IsAsciiLetter(text[end]) || text[end] == u'_'
+    while (end < text.size() && (IsAsciiLetter(text[end]) || text[end] == u'_'
                                  || (end > 0 && text[end] >= u'0' && text[end] <= u'9')))
         ++end;
     if (end >= 3 && end < text.size() && text[end] == u'=')
@@ -582,7 +595,7 @@ void Checker::placeholders(std::size_t number, TextView text, bool question)
         Text trimmed;
         for (const char16_t c : tag)
             if (c != u' ')
-                trimmed += grammar::detail::Upper(c);
+                trimmed += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
         const auto meant = tag.size() <= 7 ? grammar::PlaceholderOf(trimmed) : std::nullopt;
         if (kind == 0) {
             if (const auto placeholder = grammar::PlaceholderOf(tag)) {
@@ -707,11 +720,9 @@ void Checker::delimiterCause(const Quiz& quiz)
     m_delimiterIsCause = true;
 }
 
-std::string_view Checker::key(std::string_view bytes)
+std::string_view Checker::key(std::string_view bytes, bool plain)
 {
-    const bool plain = (bytes.empty() || bytes.back() != ' ') && FirstNonAscii(bytes.data(), bytes.size()) == bytes.size()
-                    && bytes.find('\t') == std::string_view::npos;
-    if (plain)
+    if (plain && !bytes.ends_with(' '))
         return bytes;
     std::string normalized = ToUtf8(Normalized(Decode(bytes, m_encoding)));
     if (normalized == bytes)
@@ -722,12 +733,14 @@ std::string_view Checker::key(std::string_view bytes)
 void Checker::dataLines(const Quiz& quiz)
 {
     const QuizHeader& header = quiz.header();
-    const int categories = header.categoryCount;
+    const auto categories = static_cast<std::size_t>(header.categoryCount);
     const std::string_view delimiter = quiz.delimiterBytes();
-    std::vector<std::unordered_set<std::string_view>> distinct(static_cast<std::size_t>(categories));
-    m_looks.assign(static_cast<std::size_t>(categories), {});
+    const std::string emptyField = std::string(delimiter) + ' ';
+    m_looks.assign(categories, {});
+    m_variants.clear();
     m_subjects.clear();
     std::array<int, grammar::kMaxCategories + 1> longestWidth{};
+    std::vector<std::string_view> fields;
     for (std::size_t i = 0; i < quiz.lineCount(); ++i) {
         const std::size_t number = lineOf(i);
         const std::string_view line = quiz.dataLines()[i];
@@ -736,28 +749,27 @@ void Checker::dataLines(const Quiz& quiz)
                  u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10");
             continue;
         }
+        const std::size_t held = quiz.values(i, categories + 1, fields);
         if (!m_delimiterIsCause) {
             // The first field is the subject; the categories' values follow it.
-            const std::size_t given = quiz.fieldCount(i) - 1;
-            if (given < static_cast<std::size_t>(categories)) {
+            const std::size_t given = held - 1;
+            if (given < categories) {
                 warn(Check::FewerValues, number,
                      u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the header names "
-                         + Plural(static_cast<std::size_t>(categories), u"category", u"categories")
+                         + Plural(categories, u"category", u"categories")
                          + u": the missing values show as empty options; add them");
-            } else if (given > static_cast<std::size_t>(categories)) {
-                const std::string_view extra = quiz.fieldsFrom(i, categories + 2);
-                if (extra.find_first_not_of(std::string(delimiter) + ' ') != std::string_view::npos)
+            } else if (given > categories) {
+                const std::string_view extra = quiz.fieldsFrom(i, static_cast<int>(categories) + 2);
+                if (extra.find_first_not_of(emptyField) != std::string_view::npos)
                     warn(Check::MoreValues, number,
                          u"this data line has " + Number(given) + u" values after its subject, the header names "
-                             + Plural(static_cast<std::size_t>(categories), u"category", u"categories") + u": "
-                             + Quoted(Decode(extra, m_encoding))
+                             + Plural(categories, u"category", u"categories") + u": " + Quoted(Decode(extra, m_encoding))
                              + u" is never asked, and if a value holds the delimiter " + Quoted(quiz.delimiter())
                              + u" itself, it is cut in two and the values after it stand in the wrong categories; "
                                u"choose a delimiter that no value holds, or remove what is too many");
             }
         }
-        for (int column = 1; column <= categories + 1; ++column) {
-            const std::string_view bytes = quiz.valueBytes(i, column);
+        for (const std::string_view bytes : fields) {
             if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
                 warn(Check::QuotedField, number,
                      Quoted(Decode(bytes, m_encoding))
@@ -767,15 +779,16 @@ void Checker::dataLines(const Quiz& quiz)
                 break;
             }
         }
-        sameSubject(quiz, i);
-        for (int column = 1; column <= categories + 1; ++column) {
-            const std::string_view bytes = quiz.valueBytes(i, column);
-            if (column > 1) {
-                distinct[static_cast<std::size_t>(column - 2)].insert(bytes);
-                sameValues(quiz, i, column, bytes);
-            }
+        // Most lines hold nothing that could look like something else.
+        const bool plain = FirstNonAscii(line.data(), line.size()) == line.size()
+                        && line.find('\t') == std::string_view::npos;
+        sameSubject(quiz, i, fields[0], plain);
+        for (std::size_t column = 1; column <= categories + 1; ++column) {
+            const std::string_view bytes = fields[column - 1];
+            if (column > 1)
+                sameValues(quiz, i, static_cast<int>(column), bytes, plain);
             // A text's width is at most its bytes: most need no decoding.
-            const bool wider = static_cast<int>(bytes.size()) > longestWidth[static_cast<std::size_t>(column - 1)];
+            const bool wider = static_cast<int>(bytes.size()) > longestWidth[column - 1];
             const bool tooLong = column > 1 && static_cast<int>(bytes.size()) > m_room.optionWidth;
             if (!wider && !tooLong)
                 continue;
@@ -783,33 +796,36 @@ void Checker::dataLines(const Quiz& quiz)
             const int width = Width(value);
             if (tooLong && width > m_room.optionWidth)
                 warn(Check::OptionTooLong, number,
-                     Quoted(value) + u" is likely cut off in its option (about " + Number(static_cast<std::size_t>(m_room.optionWidth))
-                         + u" characters fit): shorten it");
-            auto& slot = m_longest[static_cast<std::size_t>(column - 1)];
-            if (!slot || width > longestWidth[static_cast<std::size_t>(column - 1)]) {
-                longestWidth[static_cast<std::size_t>(column - 1)] = width;
+                     Quoted(value) + u" is likely cut off in its option (about "
+                         + Number(static_cast<std::size_t>(m_room.optionWidth)) + u" characters fit): shorten it");
+            auto& slot = m_longest[column - 1];
+            if (!slot || width > longestWidth[column - 1]) {
+                longestWidth[column - 1] = width;
                 slot = std::move(value);
             }
         }
     }
+    // Different values: one a key, and the others that only look like one of them.
     m_distinct.clear();
-    for (const auto& values : distinct)
-        m_distinct.push_back(values.size());
+    for (const auto& looks : m_looks)
+        m_distinct.push_back(looks.size());
+    for (const auto& [column, value] : m_variants)
+        ++m_distinct[static_cast<std::size_t>(column - 2)];
     if (m_delimiterIsCause || m_fieldNamesLine == 0)
         return;
-    for (int c = 0; c < categories; ++c)
-        if (!header.categories[static_cast<std::size_t>(c)].empty() && m_distinct[static_cast<std::size_t>(c)] < 4)
+    for (std::size_t c = 0; c < categories; ++c)
+        if (!header.categories[c].empty() && m_distinct[c] < 4)
             warn(Check::FewDistinctValues, m_fieldNamesLine,
-                 u"category " + Quoted(header.categories[static_cast<std::size_t>(c)]) + u" has only "
-                     + Plural(m_distinct[static_cast<std::size_t>(c)], u"different value", u"different values")
+                 u"category " + Quoted(header.categories[c]) + u" has only "
+                     + Plural(m_distinct[c], u"different value", u"different values")
                      + u": options repeat; four or more give four different options");
 }
 
-void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes)
+void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
 {
     auto& seen = m_looks[static_cast<std::size_t>(column - 2)];
-    const auto [it, fresh] = seen.try_emplace(key(bytes), bytes, i);
-    if (fresh || it->second.first == bytes)
+    const auto [it, fresh] = seen.try_emplace(key(bytes, plain), bytes, i);
+    if (fresh || it->second.first == bytes || !m_variants.emplace(column, bytes).second)
         return;
     const std::size_t j = it->second.second;
     const Text value = Decode(bytes, m_encoding);
@@ -817,9 +833,9 @@ void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::strin
     const Text otherLine = u"line " + Number(lineOf(j));
     Text how;
     if (const OddAt mine = FirstOdd(value); mine.odd) {
-        const Text line = quiz.lineText(i);
-        const std::size_t offset = Decode(quiz.dataLines()[i].substr(0, static_cast<std::size_t>(bytes.data() - quiz.dataLines()[i].data())), m_encoding).size();
-        how = OddWords(line, {mine.odd, offset + mine.index});
+        const std::string_view line = quiz.dataLines()[i];
+        const std::size_t before = Decode(line.substr(0, static_cast<std::size_t>(bytes.data() - line.data())), m_encoding).size();
+        how = OddWords(quiz.lineText(i), {mine.odd, before + mine.index});
     } else if (const OddAt theirs = FirstOdd(other); theirs.odd) {
         how = otherLine + u"'s holds " + Text(theirs.odd->name);
     } else if (value.ends_with(u' ')) {
@@ -833,12 +849,11 @@ void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::strin
              + u": both show as options, and one of them is scored wrong; write them alike");
 }
 
-void Checker::sameSubject(const Quiz& quiz, std::size_t i)
+void Checker::sameSubject(const Quiz& quiz, std::size_t i, std::string_view subject, bool plain)
 {
-    const std::string_view subject = quiz.valueBytes(i, 1);
     if (subject.empty())
         return;
-    const auto [it, fresh] = m_subjects.try_emplace(key(subject), i);
+    const auto [it, fresh] = m_subjects.try_emplace(key(subject, plain), i);
     if (fresh)
         return;
     const std::size_t j = it->second;
@@ -870,7 +885,7 @@ void Checker::defaultCategory()
     Text names;
     for (const Text& caption : m_quiz->header().categories)
         if (!caption.empty())
-            names += (names.empty() ? u"" : u", ") + caption;
+            names += (names.empty() ? u"" : u", ") + Cut(caption);
     Text odd;
     if (const OddAt at = FirstOdd(m_defaultText); at.odd)
         odd = u"; " + OddWords(m_defaultText, at);
@@ -905,6 +920,10 @@ void Checker::questionSectionLine(std::size_t number, LineRole role, const Text&
         questionLine(number, text);
         break;
     case LineRole::Scores:
+        if (m_questionLine == 0)
+            warn(Check::ScoresFirst, number,
+                 u"SCORES stands right after QUESTIONS: the quiz asks no question and shows a perfect score at once; "
+                 u"put the question lines between QUESTIONS and SCORES");
         m_scores = true;
         m_questionsDone = true;
         break;
@@ -993,7 +1012,7 @@ void Checker::questionLine(std::size_t number, const Text& text)
         warn(Check::QuestionNumberUnreadable, number, std::move(words));
     } else if (parsed.range && *parsed.finish < *parsed.start) {
         warn(Check::RangeReversed, number,
-             u"the range " + Text(parsed.numbers) + u" ends below its start, so it asks one question, number "
+             u"the range " + Cut(parsed.numbers) + u" ends below its start, so it asks one question, number "
                  + DecimalText(*parsed.start) + u": write " + DecimalText(*parsed.finish) + u'-'
                  + DecimalText(*parsed.start));
     }

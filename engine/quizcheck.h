@@ -66,6 +66,7 @@ enum class Check {
     QuestionTooLong,
     EmptyLineInQuestions,
     NoScores,
+    ScoresFirst,          // SCORES right after QUESTIONS: a score without questions
 };
 
 // The findings of one kind shown before one line says how many more there are.

@@ -106,6 +106,28 @@ struct ByteDelimiter {
             return n <= 1 ? line : std::string_view();
         return FieldBytes(line, n, bytes, step);
     }
+    // The fields of line, cut once: fields[n - 1] is field(line, n) for n from 1 to
+    // count. Returns how many fields the line holds (see fieldCount).
+    std::size_t split(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) const
+    {
+        fields.assign(count, std::string_view());
+        if (!holdable || bytes.empty()) {
+            if (!holdable && count > 0)
+                fields[0] = line;
+            return 1;
+        }
+        std::size_t start = 0;
+        std::size_t held = 1;
+        for (std::size_t k = 0;; ++k) {
+            const auto found = line.find(bytes, start);
+            if (k < count)
+                fields[k] = line.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
+            if (found == std::string_view::npos)
+                return held;
+            ++held;
+            start = found + step;
+        }
+    }
     // The number of fields field() cuts line into.
     std::size_t fieldCount(std::string_view line) const
     {
