@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
     ValidityCase{"QuestionsAfterSwallowedOne", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nQUESTIONS\r\nQUESTIONS\r\n1 Q\r\n", true},
     ValidityCase{"NoDataBlock", "KESTRELON=VER10\r\nQUESTIONS\r\n1 Q\r\n", false},
     ValidityCase{"DataBlockWithoutDataLines", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\n\r\nQUESTIONS\r\n1 Q\r\n", false},
-    ValidityCase{"OtherDataObjectOnly", "KESTRELON=VER10\r\nDATA=OTHER\r\nT,A\r\nQUESTIONS\r\n1 Q\r\n", false}),
+    ValidityCase{"OtherDataObjectOnly", "KESTRELON=VER10\r\nDATA=OTHER\r\nT,A\r\nQUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"NothingAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS", false},
+    ValidityCase{"EmptyLineRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n\r\n1 Q\r\n", false},
+    ValidityCase{"ScoresRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\nSCORES\r\n", true},
+    ValidityCase{"BlanksRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n \r\n", true}),
     CaseName());
 
 TEST_F(QuizTest, MissingFileLeavesTheWindowAlone)
