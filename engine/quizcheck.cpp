@@ -287,6 +287,7 @@ private:
     std::size_t m_questionLine = 0;  // the question line of the block just read
     std::size_t m_asked = 0;         // questions asked in a pass so far
     bool m_pastDataTold = false;
+    bool m_questionLookAlike = false;  // the block's question line looks like another line
     bool m_scores = false;
     bool m_scoresLookAlike = false;
     std::size_t m_emptyLine = 0;
@@ -938,6 +939,7 @@ void Checker::questionSectionLine(std::size_t number, LineRole role, const Text&
 void Checker::questionLine(std::size_t number, const Text& text)
 {
     m_questionLine = number;
+    m_questionLookAlike = false;
     if (text.starts_with(grammar::kCommentMark)) {
         warn(Check::CommentInQuestions, number,
              u"a ' note among the questions is read as a question line: remove it, or move it above KESTRELON=VER10");
@@ -954,6 +956,7 @@ void Checker::questionLine(std::size_t number, const Text& text)
             warn(Check::QuestionLookAlike, number,
                  Quoted(text) + u" is read as a question line, not as a CATEGORY line: it " + words.how + u"; "
                      + words.fix);
+            m_questionLookAlike = true;
             return;
         }
         if (lookAlike->keyword == grammar::Keyword::Scores) {
@@ -961,6 +964,7 @@ void Checker::questionLine(std::size_t number, const Text& text)
                  Quoted(text) + u" is read as a question line, not as SCORES: it " + words.how
                      + u", so the score is never shown; " + words.fix);
             m_scoresLookAlike = true;
+            m_questionLookAlike = true;
             return;
         }
     }
@@ -1068,7 +1072,8 @@ const Text& Checker::longest(int column)
 
 void Checker::blockRead(std::int16_t start, std::int16_t finish)
 {
-    if (m_questionsDone || m_emptyLine != 0)
+    // A line that only looks like a question line has its finding already.
+    if (m_questionsDone || m_emptyLine != 0 || m_questionLookAlike)
         return;
     // As a pass asks it: start to finish, or once when finish is not above start.
     m_asked += finish > start ? static_cast<std::size_t>(finish - start) + 1 : 1;
