@@ -36,6 +36,13 @@ void WindowCommands::guarded(std::u16string_view name, Command&& command) noexce
     }
 }
 
+Text WindowCommands::Introduction(TextView title)
+{
+    if (title.empty())
+        return Text(kIntroduction);
+    return u"Choose a file category or press OK to begin the quiz \"" + Text(title) + u"\".";
+}
+
 void WindowCommands::newSession()
 {
     m_session = std::make_unique<QuizSession>(m_random);
@@ -119,8 +126,10 @@ void WindowCommands::startUp()
         }
         const LoadReport report = m_session->load(m_filename);
         showLoad(report);
-        if (report.loaded)
+        if (report.loaded) {
+            m_window.setQuestion(Introduction(m_menu.title));
             return;
+        }
         // A remembered file that does not load is as good as none: say why, then ask.
         m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
         openFile(false);
@@ -217,8 +226,8 @@ void WindowCommands::openFile(bool haveQuiz)
     } else {
         const Text reason = LoadErrorText(report.error);
         if (!haveQuiz || !FileExists(m_filename)) {
-            m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  "
-                                   u"Exiting",
+            m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use "
+                                       + ThisApplication().title + u".  Exiting",
                                    MessageIcon::None, reason);
             endProgram();
             return;

@@ -68,9 +68,12 @@ public:
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
     static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
     static constexpr std::u16string_view kNotValid = u"Not a valid quiz file";
-    // The question label's text at creation, shown again when a quiz fails to load.
-    static constexpr std::u16string_view kIntroduction =
-        u"Choose a file category or press OK to begin the Orvandel quiz.";
+    // The question label's text while no quiz is open: at creation, and when a quiz
+    // fails to load.
+    static constexpr std::u16string_view kIntroduction = u"Choose a file category or press OK to begin the quiz.";
+    // The question label's text before the first question of the quiz titled title
+    // (kIntroduction for a quiz without a title).
+    static Text Introduction(TextView title);
 
 private:
     // Runs one command inside the event boundary.
