@@ -141,6 +141,18 @@ public:
         }
     }
 
+    // Counts a finding of check on line when its kind is full already, so that the
+    // caller need not make its text; false when it is still to be made.
+    bool counted(Check check, std::size_t line)
+    {
+        Tally& tally = m_tallies[check];
+        if (tally.shown < kMaxFindingsOfAKind)
+            return false;
+        if (tally.more++ == 0)
+            tally.firstMoreLine = line;
+        return true;
+    }
+
     // Findings of a check that were counted but not made: they are among those not
     // shown.
     void more(Check check, std::size_t count) { m_tallies[check].more += count; }
@@ -199,6 +211,9 @@ public:
 
 private:
     void warn(Check check, std::size_t line, Text text) { m_findings.add(check, line, std::move(text)); }
+    // Whether a finding is still to be told, with its text; one past its kind's cap
+    // is only counted.
+    bool tell(Check check, std::size_t line) { return !m_findings.counted(check, line); }
     bool categoriesLost() const { return m_delimiterIsCause && m_quiz && m_quiz->header().categoryCount == 0; }
 
     // The header, as it is read.
@@ -746,7 +761,8 @@ void Checker::dataLines(const Quiz& quiz)
         const std::size_t number = lineOf(i);
         const std::string_view line = quiz.dataLines()[i];
         if (line.starts_with('\'')) {
-            warn(Check::CommentInData, number,
+            if (tell(Check::CommentInData, number))
+                warn(Check::CommentInData, number,
                  u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10");
             continue;
         }
@@ -755,13 +771,14 @@ void Checker::dataLines(const Quiz& quiz)
             // The first field is the subject; the categories' values follow it.
             const std::size_t given = held - 1;
             if (given < categories) {
-                warn(Check::FewerValues, number,
+                if (tell(Check::FewerValues, number))
+                    warn(Check::FewerValues, number,
                      u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the header names "
                          + Plural(categories, u"category", u"categories")
                          + u": the missing values show as empty options; add them");
             } else if (given > categories) {
                 const std::string_view extra = quiz.fieldsFrom(i, static_cast<int>(categories) + 2);
-                if (extra.find_first_not_of(emptyField) != std::string_view::npos)
+                if (extra.find_first_not_of(emptyField) != std::string_view::npos && tell(Check::MoreValues, number))
                     warn(Check::MoreValues, number,
                          u"this data line has " + Number(given) + u" values after its subject, the header names "
                              + Plural(categories, u"category", u"categories") + u": " + Quoted(Decode(extra, m_encoding))
@@ -772,7 +789,8 @@ void Checker::dataLines(const Quiz& quiz)
         }
         for (const std::string_view bytes : fields) {
             if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
-                warn(Check::QuotedField, number,
+                if (tell(Check::QuotedField, number))
+                    warn(Check::QuotedField, number,
                      Quoted(Decode(bytes, m_encoding))
                          + u" is shown with its quote marks: quiz files put no quotes around fields (a spreadsheet "
                            u"adds them around a field that holds the delimiter, which then cuts it); remove the "
@@ -788,21 +806,27 @@ void Checker::dataLines(const Quiz& quiz)
             const std::string_view bytes = fields[column - 1];
             if (column > 1)
                 sameValues(quiz, i, static_cast<int>(column), bytes, plain);
-            // A text's width is at most its bytes: most need no decoding.
+            // A text's width is at most its bytes, and in plain ASCII just that: most
+            // need no decoding.
             const bool wider = static_cast<int>(bytes.size()) > longestWidth[column - 1];
             const bool tooLong = column > 1 && static_cast<int>(bytes.size()) > m_room.optionWidth;
             if (!wider && !tooLong)
                 continue;
-            Text value = Decode(bytes, m_encoding);
-            const int width = Width(value);
-            if (tooLong && width > m_room.optionWidth)
+            std::optional<Text> value;
+            const auto decoded = [&]() -> Text& {
+                if (!value)
+                    value = Decode(bytes, m_encoding);
+                return *value;
+            };
+            const int width = plain ? static_cast<int>(bytes.size()) : Width(decoded());
+            if (tooLong && width > m_room.optionWidth && tell(Check::OptionTooLong, number))
                 warn(Check::OptionTooLong, number,
-                     Quoted(value) + u" is likely cut off in its option (about "
+                     Quoted(decoded()) + u" is likely cut off in its option (about "
                          + Number(static_cast<std::size_t>(m_room.optionWidth)) + u" characters fit): shorten it");
             auto& slot = m_longest[column - 1];
             if (!slot || width > longestWidth[column - 1]) {
                 longestWidth[column - 1] = width;
-                slot = std::move(value);
+                slot = std::move(decoded());
             }
         }
     }
@@ -826,7 +850,8 @@ void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::strin
 {
     auto& seen = m_looks[static_cast<std::size_t>(column - 2)];
     const auto [it, fresh] = seen.try_emplace(key(bytes, plain), bytes, i);
-    if (fresh || it->second.first == bytes || !m_variants.emplace(column, bytes).second)
+    if (fresh || it->second.first == bytes || !m_variants.emplace(column, bytes).second
+        || !tell(Check::BlankEndsDiffer, lineOf(i)))
         return;
     const std::size_t j = it->second.second;
     const Text value = Decode(bytes, m_encoding);
@@ -855,7 +880,7 @@ void Checker::sameSubject(const Quiz& quiz, std::size_t i, std::string_view subj
     if (subject.empty())
         return;
     const auto [it, fresh] = m_subjects.try_emplace(key(subject, plain), i);
-    if (fresh)
+    if (fresh || !tell(Check::SameSubject, lineOf(i)))
         return;
     const std::size_t j = it->second;
     const int categories = quiz.header().categoryCount;
@@ -1056,7 +1081,7 @@ void Checker::questionFits(std::size_t number, TextView templ, std::int16_t ques
     const Text caption = grammar::QuestionNumberText(questionNumber) + u". "
                        + FillPlaceholders(templ, longest(1), header.categories[static_cast<std::size_t>(widest - 1)],
                                           longest(widest + 1), room);
-    if (WrappedLines(caption, m_room.questionWidth) > m_room.questionLines)
+    if (WrappedLines(caption, m_room.questionWidth) > m_room.questionLines && tell(Check::QuestionTooLong, number))
         warn(Check::QuestionTooLong, number,
              u"the question may be cut off in the window with the longest subject and value (about "
                  + Number(static_cast<std::size_t>(m_room.questionWidth * m_room.questionLines))
