@@ -6,12 +6,12 @@ namespace kestrelon::grammar {
 
 namespace {
 
-inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-inline char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 // One edit apart, letter case aside: a letter more, one less, another one, or two
 // next to each other swapped.
-inline bool OneEditApart(TextView written, TextView word)
+bool OneEditApart(TextView written, TextView word)
 {
     const std::size_t m = written.size();
     const std::size_t n = word.size();
@@ -38,7 +38,7 @@ enum class WordMatch { Exact, SmallLetters, LetterOff, None };
 
 // How a written word matches word: exactly, in other letters' case, or a letter
 // off (only for words long enough that one letter off makes no other word).
-inline WordMatch MatchWord(TextView written, TextView word, std::size_t shortest)
+WordMatch MatchWord(TextView written, TextView word, std::size_t shortest)
 {
     if (written == word)
         return WordMatch::Exact;
@@ -51,7 +51,7 @@ inline WordMatch MatchWord(TextView written, TextView word, std::size_t shortest
 }
 
 // The first index where written differs from word (letter case counting).
-inline std::size_t FirstDifference(TextView written, TextView word)
+std::size_t FirstDifference(TextView written, TextView word)
 {
     std::size_t i = 0;
     while (i < written.size() && i < word.size() && written[i] == word[i])

@@ -199,11 +199,14 @@ inline const OddCharacter* OddCharacterOf(char16_t c)
     return nullptr;
 }
 
+inline bool ShowsAsBlank(const OddCharacter& odd) { return odd.meant == u"a blank"; }
+inline bool ShowsAsNothing(const OddCharacter& odd) { return odd.meant.empty(); }
+
 // Whether c stands where a blank was meant, or is nothing to see.
 inline bool IsBlankLike(char16_t c)
 {
     const OddCharacter* odd = OddCharacterOf(c);
-    return c == u' ' || (odd && (odd->meant == u"a blank" || odd->meant.empty()));
+    return c == u' ' || (odd && (ShowsAsBlank(*odd) || ShowsAsNothing(*odd)));
 }
 
 // The column (in characters, from 1) of the unit at index of line: a pair beyond

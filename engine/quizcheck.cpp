@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kestrelon {
@@ -115,9 +115,9 @@ Text Normalized(TextView value)
     out.reserve(value.size());
     for (const char16_t c : value) {
         const grammar::OddCharacter* odd = grammar::OddCharacterOf(c);
-        if (odd && odd->meant.empty())
-            continue;  // shows as nothing
-        out += odd && odd->meant == u"a blank" ? u' ' : c;
+        if (odd && grammar::ShowsAsNothing(*odd))
+            continue;
+        out += odd && grammar::ShowsAsBlank(*odd) ? u' ' : c;
     }
     const auto first = out.find_first_not_of(u' ');
     if (first == Text::npos)
@@ -265,7 +265,6 @@ private:
     bool m_delimiterSeen = false;
     bool m_dataSeen = false;
     bool m_answerSeen = false;
-    bool m_answerBlock = false;  // inside the ANSWER block
     std::size_t m_defaultLine = 0;
     Text m_defaultText;
     struct Table {
@@ -336,8 +335,6 @@ void Checker::headerLine(std::size_t number, LineRole role, const Text& text)
         if (role != LineRole::AnswerDefault)
             m_afterLookAlikeDefault = false;
     }
-    if (role != LineRole::AnswerCategory && role != LineRole::AnswerDefault)
-        m_answerBlock = false;
     switch (role) {
     case LineRole::Delimiter:
         delimiterLine(number, text);
@@ -362,7 +359,6 @@ void Checker::headerLine(std::size_t number, LineRole role, const Text& text)
         break;
     case LineRole::Answer:
         m_answerSeen = true;
-        m_answerBlock = true;
         if (!m_dataSeen)
             warn(Check::AnswerBeforeData, number,
                  u"the ANSWER block comes before the data block: its default explanation reaches no category; move "
@@ -521,7 +517,7 @@ void Checker::ignoredLine(std::size_t number, const Text& text)
         ++end;
     if (end >= 3 && end < text.size() && text[end] == u'=')
         warn(Check::UnknownKey, number,
-             Quoted(text) + u" is not read as a key: the quiz knows no key " + text.substr(0, end + 1)
+             Quoted(text) + u" is not read as a key: the quiz knows no key " + Cut(TextView(text).substr(0, end + 1))
                  + u" (the keys are DELIMITER=, NONEOFABOVE=, DEFAULT=, SECTION, DATA=, ANSWER and QUESTIONS); "
                    u"remove the line, or start it with ' to keep it as a note");
 }
@@ -545,7 +541,6 @@ void Checker::endDataRun()
 
 void Checker::answerDefault(std::size_t number, const Text& text)
 {
-    m_answerBlock = false;
     if (text.empty()) {
         warn(Check::AnswerEmptyDefault, number,
              u"the ANSWER block ends at an empty line: categories without a CATEGORY line get no explanation; put "
