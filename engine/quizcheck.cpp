@@ -495,7 +495,7 @@ void Checker::ignoredLine(std::size_t number, const Text& text)
         return;
     }
     if (text.starts_with(grammar::kCategoryLine)) {
-        if (!m_afterLookAlikeDefault)
+        if (!m_afterLookAlikeDefault && tell(Check::CategoryOutsideBlock, number))
             warn(Check::CategoryOutsideBlock, number,
                  Quoted(text) + u" is ignored: a CATEGORY line belongs right below ANSWER, or to a question block "
                                 u"below QUESTIONS");
@@ -503,6 +503,8 @@ void Checker::ignoredLine(std::size_t number, const Text& text)
     }
     m_afterLookAlikeDefault = false;
     if (const auto lookAlike = grammar::LookAlikeKeyword(text)) {
+        if (!tell(Check::KeyLookAlike, number))
+            return;
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         const Text keyword = KeywordText(lookAlike->keyword);
         warn(Check::KeyLookAlike, number,
@@ -515,7 +517,7 @@ void Checker::ignoredLine(std::size_t number, const Text& text)
     while (end < text.size() && (IsAsciiLetter(text[end]) || text[end] == u'_'
                                  || (end > 0 && text[end] >= u'0' && text[end] <= u'9')))
         ++end;
-    if (end >= 3 && end < text.size() && text[end] == u'=')
+    if (end >= 3 && end < text.size() && text[end] == u'=' && tell(Check::UnknownKey, number))
         warn(Check::UnknownKey, number,
              Quoted(text) + u" is not read as a key: the quiz knows no key " + Cut(TextView(text).substr(0, end + 1))
                  + u" (the keys are DELIMITER=, NONEOFABOVE=, DEFAULT=, SECTION, DATA=, ANSWER and QUESTIONS); "
