@@ -205,9 +205,11 @@ bool QuizReader::readHeader()
         } else {
             note(LineRole::Ignored, line);
             suspectData(line);
-            if (const auto lookAlike = grammar::LookAlikeKeyword(line);
-                lookAlike && lookAlike->keyword == grammar::Keyword::Questions && !m_questionsSuspect)
-                m_questionsSuspect = {LoadFailure::QuestionsLookAlike, lineNumber(), line};
+            if (!m_questionsSuspect) {
+                const auto lookAlike = grammar::LookAlikeKeyword(line);
+                if (lookAlike && lookAlike->keyword == grammar::Keyword::Questions)
+                    m_questionsSuspect = {LoadFailure::QuestionsLookAlike, lineNumber(), line};
+            }
         }
     }
     if (m_questionsSuspect)
