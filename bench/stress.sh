@@ -4,7 +4,7 @@
 # processes (AB BA AB ...), and each figure is the min / median of the per-pair
 # ratios (time, and peak resident set).
 #
-#   bench/stress.sh [BUILD_DIR] [help|quiz|all]     (default: build all)
+#   bench/stress.sh [BUILD_DIR] [help|quiz|check|all]     (default: build all)
 #
 # PAIRS (default 5) pairs after WARMUP (1) warm-up pairs, for time and memory alike.
 #
@@ -28,6 +28,13 @@
 # in memory is small), each against the largest page: layout_ms, from the request to
 # the page laid out to its end.
 #
+# check: bin/kestrelon-check against the loader (bin/load_once load, a session's
+# load in a fresh process) on the same file, both first runs in fresh processes: the
+# quiz at the limits (32,767 data lines of about a thousand characters in ten
+# categories, 32 MB, and 1,000 question lines) and 1,000 question lines over 32,767
+# short data lines in ten categories. Each side runs under sh -c, so that the
+# checker's exit status 1 for warnings ends no pair.
+#
 # Every generated file lives in a temporary folder, removed at the end. Last it
 # prints the figures as Markdown rows for docs/performance.md.
 set -euo pipefail
@@ -38,7 +45,7 @@ pairs=${PAIRS:-5}
 warmup=${WARMUP:-1}
 paired=$build/bin/paired
 [ -x "$paired" ] || { echo "missing $paired: build first (scripts/build)" >&2; exit 1; }
-command -v chmcmd >/dev/null || { echo "missing chmcmd: run scripts/setup" >&2; exit 1; }
+[ "$part" = check ] || command -v chmcmd >/dev/null || { echo "missing chmcmd: run scripts/setup" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -97,6 +104,41 @@ if [ "$part" = quiz ] || [ "$part" = all ]; then
       -- "${drive[@]}" -- "${drive[@]}"
   done
   rm -f "$q/one-line-1g.txt"
+fi
+
+if [ "$part" = check ] || [ "$part" = all ]; then
+  checker=$build/bin/kestrelon-check
+  once=$build/bin/load_once
+  for program in "$checker" "$once"; do
+    [ -x "$program" ] || { echo "missing $program: build first (scripts/build)" >&2; exit 1; }
+  done
+  c=$work/check
+  mkdir -p "$c"
+  # check_quiz NAME PAD: 32,767 data lines in ten categories, each value padded to PAD
+  # characters, and 1,000 question lines.
+  check_quiz() {
+    awk -v pad="$2" 'BEGIN {
+      printf "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nAt the limits"
+      for (c = 1; c <= 10; c++) printf ";Category %d", c
+      printf "\r\n"
+      fill = sprintf("%*s", pad, ""); gsub(/ /, "x", fill)
+      for (i = 1; i <= 32767; i++) {
+        printf "Subject %d", i
+        for (c = 1; c <= 10; c++) { v = sprintf("v%d-%d-%s", c, i % 97, fill); printf ";%s", substr(v, 1, pad) }
+        printf "\r\n"
+      }
+      printf "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n"
+      for (q = 1; q <= 1000; q++) printf "%d What is the [CAT] of [OBJ]?\r\n", q
+      printf "SCORES\r\n" }' >"$c/$1.txt"
+  }
+  check_quiz at-the-limits 98
+  check_quiz thousand-questions 8
+  ls -l "$c"
+  for name in at-the-limits thousand-questions; do
+    compare "check $name.txt, against its load" "$pairs" "$warmup" "--measure wall" \
+      --name-a check --name-b load -- sh -c '"$0" "$1" >/dev/null; [ $? -le 1 ]' "$checker" "$c/$name.txt" \
+      -- sh -c '"$0" load "$1" >/dev/null' "$once" "$c/$name.txt"
+  done
 fi
 
 if [ "$part" = help ] || [ "$part" = all ]; then

@@ -5,6 +5,7 @@
 
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,18 +34,11 @@ inline constexpr TextView kAnswerLine = u"ANSWER";
 inline constexpr TextView kQuestionsLine = u"QUESTIONS";
 inline constexpr TextView kScoresLine = u"SCORES";
 inline constexpr TextView kCategoryLine = u"CATEGORY ";
+inline constexpr TextView kMagicKey = u"KESTRELON";
+inline constexpr TextView kMagicVersion = u"VER10";
 // NONEOFABOVE= turns the fourth option into this text now and then, but only with Y.
 inline constexpr TextView kNoneOfAboveOn = u"Y";
 inline constexpr TextView kNoneOfTheAbove = u"None of the above";
-
-// The header keys as an author writes them, for the checker's "looks like a key".
-struct HeaderKey {
-    TextView name;   // without its "=" or blank
-    bool takesValue; // written NAME=value
-};
-inline constexpr std::array<HeaderKey, 7> kHeaderKeys{{
-    {u"DELIMITER", true}, {u"NONEOFABOVE", true}, {u"DEFAULT", true}, {u"SECTION", true},
-    {u"DATA", true}, {u"ANSWER", false}, {u"QUESTIONS", false}}};
 
 enum class Placeholder { Object, Category, Answer };
 inline constexpr std::array<TextView, 3> kPlaceholderTags = {u"OBJ", u"CAT", u"ANS"};
@@ -69,6 +63,15 @@ inline bool IsAllCategories(TextView name)
 inline TextView From(TextView line, std::size_t pos)
 {
     return pos - 1 < line.size() ? line.substr(pos - 1) : TextView();
+}
+
+// DELIMITER='s value as the reader takes it: the text after the =, without the
+// double quotes at its start and at its end.
+inline Text DelimiterValue(TextView line)
+{
+    Text value(From(line, kDelimiterKey.size() + 1));
+    StripQuotes(value);
+    return value;
 }
 
 // A "CATEGORY n text" line: the number stands in characters 10 and 11, the text
@@ -123,5 +126,132 @@ inline Text QuestionNumberText(std::int16_t number)
 {
     return number < 0 ? DecimalText(number) : u' ' + DecimalText(number);
 }
+
+// The keywords of the format, each as an author writes it, for telling a line that
+// only looks like one (in small letters, with a blank or a colon, a letter off).
+enum class Keyword { Magic, Delimiter, NoneOfAbove, Answer, Default, Section, Data, Questions, Scores, Category };
+
+struct KeywordSpelling {
+    Keyword keyword;
+    TextView word;     // its letters
+    TextView written;  // as a line starts with it
+    enum class Then {
+        Equals,  // "=" and a value
+        Blank,   // a blank and a text
+        Nothing, // the whole line
+        Any,     // anything may follow
+        Number,  // a blank and a number
+    } then;
+};
+inline constexpr std::array<KeywordSpelling, 10> kKeywords{{
+    {Keyword::Magic, u"KESTRELON", u"KESTRELON=VER10", KeywordSpelling::Then::Equals},
+    {Keyword::Delimiter, u"DELIMITER", u"DELIMITER=", KeywordSpelling::Then::Equals},
+    {Keyword::NoneOfAbove, u"NONEOFABOVE", u"NONEOFABOVE=", KeywordSpelling::Then::Equals},
+    {Keyword::Answer, u"ANSWER", u"ANSWER", KeywordSpelling::Then::Nothing},
+    {Keyword::Default, u"DEFAULT", u"DEFAULT=", KeywordSpelling::Then::Equals},
+    {Keyword::Section, u"SECTION", u"SECTION ", KeywordSpelling::Then::Blank},
+    {Keyword::Data, u"DATA", u"DATA=", KeywordSpelling::Then::Equals},
+    {Keyword::Questions, u"QUESTIONS", u"QUESTIONS", KeywordSpelling::Then::Any},
+    {Keyword::Scores, u"SCORES", u"SCORES", KeywordSpelling::Then::Any},
+    {Keyword::Category, u"CATEGORY", u"CATEGORY ", KeywordSpelling::Then::Number},
+}};
+
+inline const KeywordSpelling& SpellingOf(Keyword keyword)
+{
+    return kKeywords[static_cast<std::size_t>(keyword)];
+}
+
+// Characters that look like others, or like nothing, and so mislead a reader of
+// the file: each named as an author can look it up.
+struct OddCharacter {
+    char16_t character;
+    TextView name;   // "a no-break space (U+00A0)"
+    TextView meant;  // what was likely meant: "a blank", "\"", or empty for nothing
+};
+inline constexpr std::array<OddCharacter, 18> kOddCharacters{{
+    {u'\t', u"a tab", u"a blank"},
+    {u'\u00A0', u"a no-break space (U+00A0)", u"a blank"},
+    {u'\u2007', u"a figure space (U+2007)", u"a blank"},
+    {u'\u202F', u"a narrow no-break space (U+202F)", u"a blank"},
+    {u'\u3000', u"an ideographic space (U+3000)", u"a blank"},
+    {u'\u200B', u"a zero-width space (U+200B)", u""},
+    {u'\u200C', u"a zero-width non-joiner (U+200C)", u""},
+    {u'\u200D', u"a zero-width joiner (U+200D)", u""},
+    {u'\u2060', u"a word joiner (U+2060)", u""},
+    {u'\uFEFF', u"a byte-order mark (U+FEFF)", u""},
+    {u'\u00AD', u"a soft hyphen (U+00AD)", u""},
+    {u'\u2018', u"a curly quote \u2018 (U+2018)", u"'"},
+    {u'\u2019', u"a curly quote \u2019 (U+2019)", u"'"},
+    {u'\u201C', u"a curly quote \u201C (U+201C)", u"\""},
+    {u'\u201D', u"a curly quote \u201D (U+201D)", u"\""},
+    {u'\u2013', u"an en dash \u2013 (U+2013)", u"-"},
+    {u'\u2014', u"an em dash \u2014 (U+2014)", u"-"},
+    {u'\u2212', u"a minus sign \u2212 (U+2212)", u"-"},
+}};
+
+inline const OddCharacter* OddCharacterOf(char16_t c)
+{
+    if (c != u'\t' && c < 0xA0)
+        return nullptr;
+    for (const auto& odd : kOddCharacters)
+        if (odd.character == c)
+            return &odd;
+    return nullptr;
+}
+
+inline bool ShowsAsBlank(const OddCharacter& odd) { return odd.meant == u"a blank"; }
+inline bool ShowsAsNothing(const OddCharacter& odd) { return odd.meant.empty(); }
+
+// Whether c stands where a blank was meant, or is nothing to see.
+inline bool IsBlankLike(char16_t c)
+{
+    const OddCharacter* odd = OddCharacterOf(c);
+    return c == u' ' || (odd && (ShowsAsBlank(*odd) || ShowsAsNothing(*odd)));
+}
+
+// The column (in characters, from 1) of the unit at index of line: a pair beyond
+// the Basic Multilingual Plane is one character.
+inline std::size_t ColumnOf(TextView line, std::size_t index)
+{
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < index && i < line.size(); ++i)
+        column += !(line[i] >= 0xDC00 && line[i] <= 0xDFFF && i > 0 && IsHighSurrogate(line[i - 1]));
+    return column;
+}
+
+// How a line differs from the keyword it looks like.
+struct LookAlike {
+    Keyword keyword;
+    enum class Difference {
+        SmallLetters,  // letters in another case
+        LetterOff,     // one letter more, less, another or two swapped; or O for 0
+        BlankBefore,   // something blank-like before it
+        BlankInside,   // a blank before or after its "="
+        BlankAtEnd,    // a blank after a keyword that stands alone
+        NoBlank,       // CATEGORY without its blank
+        Colon,         // a colon where "=" or the blank belongs
+        Character,     // an odd character (see odd) where a blank or nothing belongs
+    } difference;
+    std::size_t index;  // where in the line, from 0
+    TextView written;   // the word as written, for a letter off
+    TextView meant;     // the word it stands for
+    std::size_t writtenIndex = 0;  // where written starts in the line
+    const OddCharacter* odd = nullptr;
+    bool blankBelongs = false;  // an odd character stands where a blank belongs
+};
+
+// What a line that the reader did not take as a keyword looks like: the keyword it
+// resembles and how it differs. Nothing when it resembles none, or when it is the
+// keyword exactly (a line passed over for its place, not for its spelling).
+std::optional<LookAlike> LookAlikeKeyword(TextView line);
+
+// How a DATA= line's value (which starts at valueIndex of its line) differs from
+// OBJECT, when it looks like it.
+std::optional<LookAlike> LookAlikeObjectTable(TextView value, std::size_t valueIndex);
+
+// A line meant as DATA=OBJECT that the reader does not take for one, and how it
+// differs: a DATA= line whose value looks like OBJECT, or a line that looks like
+// DATA= with OBJECT, or what looks like it, after it.
+std::optional<LookAlike> LookAlikeDataObject(TextView line);
 
 }  // namespace kestrelon::grammar

@@ -16,13 +16,6 @@ Text Grouped(std::uintmax_t value)
     return digits;
 }
 
-// A line quoted as the author wrote it; blanks at its ends are what the reader is
-// looking for, so they stay.
-Text Quoted(const Text& line)
-{
-    return u'`' + line + u'`';
-}
-
 Text BlankTail(const Text& line)
 {
     const auto equals = line.find(u'=');
@@ -34,11 +27,34 @@ Text BlankTail(const Text& line)
 Text FirstLine(const Text& line)
 {
     Text text = u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines)";
-    if (line.empty())
+    const auto lookAlike = grammar::LookAlikeKeyword(line);
+    if (line.empty()) {
         text += u"; this line is empty";
-    else if (line.starts_with(u' '))
+    } else if (line.starts_with(u' ')) {
         text += u"; this line starts with a blank";
+    } else if (lookAlike && lookAlike->keyword == grammar::Keyword::Magic) {
+        const LookAlikeWords words = DescribeLookAlike(line, *lookAlike);
+        text += u"; this line " + words.how + u": " + words.fix;
+    } else if (const grammar::OddCharacter* odd = grammar::OddCharacterOf(line[0])) {
+        text += u"; this line starts with " + Text(odd->name) + u": remove it";
+    }
     return text;
+}
+
+Text Number(std::size_t value)
+{
+    return DecimalText(static_cast<long long>(value));
+}
+
+Text LookAlikeReason(const LoadError& error, grammar::Keyword expected, TextView consequence)
+{
+    const auto lookAlike = expected == grammar::Keyword::Data ? grammar::LookAlikeDataObject(error.detail)
+                                                              : grammar::LookAlikeKeyword(error.detail);
+    if (!lookAlike)
+        return Quoted(error.detail) + u" is not " + KeywordText(expected) + Text(consequence);
+    const LookAlikeWords words = DescribeLookAlike(error.detail, *lookAlike);
+    return Quoted(error.detail) + u" looks like " + KeywordText(expected) + u" but " + words.how + Text(consequence)
+         + u": " + words.fix;
 }
 
 }  // namespace
@@ -72,6 +88,16 @@ Text ReasonText(const LoadError& error)
                u"empty line, above QUESTIONS";
     case LoadFailure::DataKeyWithBlank:
         return BlankTail(error.detail);
+    case LoadFailure::DataKeyLookAlike:
+        return LookAlikeReason(error, grammar::Keyword::Data, u", so no data lines are read");
+    case LoadFailure::QuestionsLookAlike:
+        return LookAlikeReason(error, grammar::Keyword::Questions, u", so the header never ends");
+    case LoadFailure::NoQuestion:
+        return u"no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
+               u"such as 1-10 What is the [CAT] of [OBJ]?";
+    case LoadFailure::QuestionsEndAtOnce:
+        return u"this empty line ends the questions before the first one, so the quiz can ask nothing: remove it, "
+               u"so that the question lines follow QUESTIONS";
     case LoadFailure::NoQuestionsLine:
         return u"the file ends without a QUESTIONS line: end the header with one, above the questions";
     case LoadFailure::LineTooLong:
@@ -83,6 +109,75 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::QuestionsSwallowed:
         return u"the ANSWER block takes this QUESTIONS line as its default explanation, and no QUESTIONS line "
                u"follows: put the default explanation line above it";
+    }
+    return {};
+}
+
+Text KeywordText(grammar::Keyword keyword)
+{
+    switch (keyword) {
+    case grammar::Keyword::Data:
+        return Text(grammar::kDataKey) + Text(grammar::kObjectTable);
+    case grammar::Keyword::Category:
+    case grammar::Keyword::Section:
+        return Text(grammar::SpellingOf(keyword).word);
+    default:
+        return Text(grammar::SpellingOf(keyword).written);
+    }
+}
+
+Text Quoted(TextView line)
+{
+    // Blanks at its ends are what the reader is looking for, so they stay.
+    constexpr std::size_t kShown = 60;
+    if (line.size() <= kShown + 10)
+        return u'`' + Text(line) + u'`';
+    std::size_t cut = kShown;
+    if (IsHighSurrogate(line[cut - 1]))
+        --cut;
+    return u'`' + Text(line.substr(0, cut)) + u"\u2026`";
+}
+
+LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAlike)
+{
+    using Difference = grammar::LookAlike::Difference;
+    using Then = grammar::KeywordSpelling::Then;
+    const grammar::KeywordSpelling& spelling = grammar::SpellingOf(lookAlike.keyword);
+    const Text keyword = KeywordText(lookAlike.keyword);
+    const Text column = u"column " + Number(grammar::ColumnOf(line, lookAlike.index));
+    switch (lookAlike.difference) {
+    case Difference::SmallLetters:
+        return {u"is not all in capitals", u"write " + keyword + u" in capitals"};
+    case Difference::LetterOff: {
+        const char16_t wrote = lookAlike.index < line.size() ? line[lookAlike.index] : u'\0';
+        const std::size_t at = lookAlike.index - lookAlike.writtenIndex;
+        const char16_t meant = at < lookAlike.meant.size() ? lookAlike.meant[at] : u'\0';
+        const Text fix = u"write " + keyword;
+        if ((wrote == u'O' || wrote == u'o') && meant == u'0')
+            return {u"has the letter O where the digit 0 belongs (" + column + u")", fix};
+        if ((wrote == u'l' || wrote == u'I') && meant == u'1')
+            return {u"has the letter " + Text(1, wrote) + u" where the digit 1 belongs (" + column + u")", fix};
+        return {u"has a letter off (`" + Text(lookAlike.written) + u"` for " + Text(lookAlike.meant) + u")", fix};
+    }
+    case Difference::BlankBefore:
+        return {u"has a blank before it", u"start the line with " + keyword};
+    case Difference::BlankInside:
+        return {u"has a blank around its =", u"write " + keyword + u" with no blank around the ="};
+    case Difference::BlankAtEnd:
+        return {u"has a blank at its end", u"remove the blank"};
+    case Difference::NoBlank:
+        return {u"has no blank after " + keyword, u"write " + keyword + u", a blank and the number"};
+    case Difference::Colon:
+        if (spelling.then == Then::Equals)
+            return {u"has a colon where the = belongs", u"write " + keyword};
+        if (spelling.then == Then::Nothing || spelling.then == Then::Any)
+            return {u"has a colon after it", u"write " + keyword + u" alone"};
+        return {u"has a colon where the blank belongs", u"write " + keyword + u" and a blank"};
+    case Difference::Character:
+        if (!lookAlike.odd)
+            return {u"has another character at " + column, u"write " + keyword};
+        return {u"has " + Text(lookAlike.odd->name) + u" at " + column,
+                lookAlike.blankBelongs ? Text(u"replace it with a blank") : Text(u"remove it")};
     }
     return {};
 }

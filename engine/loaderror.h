@@ -3,6 +3,7 @@
 // can fail, and the front ends show it to the author (the message box's detail, the
 // checker's error line).
 
+#include "grammar.h"
 #include "text.h"
 
 #include <cstddef>
@@ -22,10 +23,14 @@ enum class LoadFailure {
     TooManyDataLines,   // line: the first line past the limit
     NoDataLines,        // line: the QUESTIONS line
     DataKeyWithBlank,   // line: a DATA= line whose value is OBJECT with blanks around it
+    DataKeyLookAlike,   // line: a line that looks like DATA=OBJECT (small letters, a colon, a letter off)
+    QuestionsLookAlike, // line: a header line that looks like QUESTIONS, in a file without one
     NoQuestionsLine,    // line: the last line
     QuestionsSwallowed, // line: a QUESTIONS line taken as an ANSWER block's default line
     LineTooLong,        // line: the first line of more than kMaxLineChars characters
     FileTooLarge,       // more than kMaxFileBytes bytes
+    NoQuestion,         // line: the QUESTIONS line, after which the file ends with no question line
+    QuestionsEndAtOnce, // line: the empty line right after QUESTIONS, which ends the questions at once
 };
 
 struct LoadError {
@@ -44,5 +49,22 @@ Text ReasonText(const LoadError& error);
 
 // The reason as a sentence for a message box: "line 6: ..." when it names a line.
 Text LoadErrorText(const LoadError& error);
+
+// A line that looks like a keyword, in words: how it differs ("is not all in
+// capitals", "has a no-break space (U+00A0) at column 9") and how to mend it
+// ("write QUESTIONS in capitals"). The reasons here and the checker's warnings
+// say it alike.
+struct LookAlikeWords {
+    Text how;
+    Text fix;
+};
+LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAlike);
+
+// A keyword as a line must start with it: "DELIMITER=", "DATA=OBJECT", "CATEGORY".
+Text KeywordText(grammar::Keyword keyword);
+
+// A line quoted as the author wrote it, between backquotes; a long one is cut
+// after about sixty characters, with an ellipsis.
+Text Quoted(TextView line);
 
 }  // namespace kestrelon

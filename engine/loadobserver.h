@@ -4,8 +4,10 @@
 // reads a file exactly as the loader and the question builder do.
 
 #include "text.h"
+#include "textstream.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace kestrelon {
 
@@ -43,6 +45,12 @@ public:
     virtual ~LoadObserver() = default;
     // number counts every physical line of the file from 1.
     virtual void line(std::size_t number, LineRole role, const Text& text) = 0;
+    // A data line, which the quiz keeps as the file's bytes: its text is decoded
+    // only for an observer that wants it.
+    virtual void dataLine(std::size_t number, std::string_view bytes, TextEncoding encoding)
+    {
+        line(number, LineRole::DataLine, Decode(bytes, encoding));
+    }
 };
 
 }  // namespace kestrelon

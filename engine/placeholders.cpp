@@ -2,6 +2,7 @@
 
 #include "grammar.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -11,7 +12,10 @@ namespace {
 
 class PlaceholderFiller {
 public:
-    explicit PlaceholderFiller(std::array<TextView, 3> values) : m_values(values) {}
+    PlaceholderFiller(std::array<TextView, 3> values, std::size_t limit)
+        : m_values(values), m_limit(std::min(limit, kMaxFilledLength))
+    {
+    }
 
     Text run(TextView templ)
     {
@@ -21,10 +25,10 @@ public:
     }
 
 private:
-    // Appends part to out up to the longest text; false once out is full.
-    static bool append(Text& out, TextView part)
+    // Appends part to out up to the limit; false once out is full.
+    bool append(Text& out, TextView part) const
     {
-        std::size_t room = kMaxFilledLength - out.size();
+        std::size_t room = m_limit - out.size();
         if (part.size() < room) {
             out.append(part);
             return true;
@@ -76,14 +80,15 @@ private:
     }
 
     std::array<TextView, 3> m_values;
+    std::size_t m_limit;
     std::array<std::optional<Text>, 3 * 8> m_filled;
 };
 
 }  // namespace
 
-Text FillPlaceholders(TextView templ, TextView subject, TextView category, TextView answer)
+Text FillPlaceholders(TextView templ, TextView subject, TextView category, TextView answer, std::size_t limit)
 {
-    return PlaceholderFiller({subject, category, answer}).run(templ);
+    return PlaceholderFiller({subject, category, answer}, limit).run(templ);
 }
 
 }  // namespace kestrelon

@@ -16,6 +16,9 @@ inline constexpr std::size_t kMaxFilledLength = 32767;
 // placeholder again, and a bracket that encloses no placeholder stays as text: so
 // every template ends, however its values look. The time taken grows with the
 // lengths of the template, the values and the result, never with their product.
-Text FillPlaceholders(TextView templ, TextView subject, TextView category, TextView answer);
+// The result stops at limit characters (at most kMaxFilledLength), for a caller
+// that needs only its start.
+Text FillPlaceholders(TextView templ, TextView subject, TextView category, TextView answer,
+                      std::size_t limit = kMaxFilledLength);
 
 }  // namespace kestrelon

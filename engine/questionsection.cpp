@@ -1,5 +1,7 @@
 #include "questionsection.h"
 
+#include <utility>
+
 namespace kestrelon {
 
 QuestionSection::QuestionSection(std::unique_ptr<TextStream> stream, int categoryCount, LoadObserver* observer)
@@ -11,6 +13,25 @@ void QuestionSection::note(LineRole role, const Text& line) const
 {
     if (m_observer)
         m_observer->line(m_stream->lineNumber(), role, line);
+}
+
+QuestionSection::Ahead QuestionSection::lookAhead()
+{
+    if (!m_stream)
+        return {BlockEnd::EndOfFile, 0};
+    const TextStream::Place place = m_stream->place();
+    LoadObserver* const observer = std::exchange(m_observer, nullptr);
+    const auto templates = m_templates;
+    const auto start = m_rangeStart;
+    const auto finish = m_rangeFinish;
+    const BlockEnd end = readBlock();
+    const Ahead ahead{end, m_stream->lineNumber()};
+    m_stream->moveTo(place);
+    m_observer = observer;
+    m_templates = templates;
+    m_rangeStart = start;
+    m_rangeFinish = finish;
+    return ahead;
 }
 
 QuestionSection::BlockEnd QuestionSection::readBlock()

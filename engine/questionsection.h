@@ -28,6 +28,15 @@ public:
     // the caller's to show.
     BlockEnd readBlock();
 
+    // How the next block ends, and the line where it does (the question line of a
+    // Block, the empty or SCORES line, the last line at the end of the file), read
+    // ahead without a word to the observer: the next readBlock reads it again.
+    struct Ahead {
+        BlockEnd end;
+        std::size_t line;
+    };
+    Ahead lookAhead();
+
     // The question template of category (1 to kMaxCategories) in the last block read.
     const Text& questionTemplate(int category) const { return m_templates.at(static_cast<std::size_t>(category)); }
     // The numbers of the last block read. A number that cannot be read keeps the

@@ -60,6 +60,8 @@ private:
     bool readAnswerBlock();
     bool readDataBlock();
     void readHeaderRecord(const Text& record);
+    // Notes a header line meant as DATA=OBJECT that is not.
+    void suspectData(const Text& line);
 
     const Text& m_path;
     LoadObserver* m_observer;
@@ -67,9 +69,12 @@ private:
     std::unique_ptr<Quiz> m_quiz = std::make_unique<Quiz>();
     QuizReading m_reading;
     Text m_dataKind;  // what the last DATA= line names
-    // A line that explains a later failure better than the failure itself: a DATA=
-    // line with blanks around OBJECT, a QUESTIONS line an ANSWER block took.
-    LoadError m_suspect;
+    // Lines that explain a later failure better than the failure itself: a line
+    // meant as DATA=OBJECT explains a quiz without data lines; a QUESTIONS line an
+    // ANSWER block took, or a line that looks like QUESTIONS, a header that never
+    // ends.
+    LoadError m_dataSuspect;
+    LoadError m_questionsSuspect;
 };
 
 QuizReading ReadQuiz(const Text& path, LoadObserver* observer)
@@ -113,6 +118,8 @@ QuizReading QuizReader::read()
         return std::move(m_reading);
     }
     m_reading.encoding = m_stream->encoding();
+    m_reading.fileEncoding = m_stream->fileEncoding();
+    m_reading.strays = m_stream->strays();
     m_quiz->m_encoding = m_stream->encoding();
     if (m_stream->limit() == StreamLimit::FileTooLarge) {
         fail(LoadFailure::FileTooLarge, 0);
@@ -121,10 +128,19 @@ QuizReading QuizReader::read()
         // while the quiz runs; the end of the pass reads it anew.
         m_stream->checkRest();
         if (m_stream->limit() == StreamLimit::None) {
+            const std::size_t questionsLine = lineNumber();
             m_quiz->m_delimiterBytes = ByteDelimiter(m_quiz->m_delimiter, m_quiz->m_encoding);
             m_quiz->m_questions = std::make_unique<QuestionSection>(std::move(m_stream),
                                                                    m_quiz->m_header.categoryCount, m_observer);
-            m_reading.quiz = std::move(m_quiz);
+            // A quiz that can never ask a question is no quiz: its question section
+            // must not end before its first block (SCORES there still shows a score).
+            const QuestionSection::Ahead ahead = m_quiz->m_questions->lookAhead();
+            if (ahead.end == QuestionSection::BlockEnd::EndOfFile)
+                fail(LoadFailure::NoQuestion, questionsLine);
+            else if (ahead.end == QuestionSection::BlockEnd::EmptyLine)
+                fail(LoadFailure::QuestionsEndAtOnce, ahead.line);
+            else
+                m_reading.quiz = std::move(m_quiz);
         } else {
             fail(LoadFailure::NoQuestionsLine, 0);  // stands for the limit reached
         }
@@ -155,8 +171,7 @@ bool QuizReader::readHeader()
         line = m_stream->readLine();
         if (line.starts_with(grammar::kDelimiterKey)) {
             note(LineRole::Delimiter, line);
-            quiz.m_delimiter = grammar::From(line, grammar::kDelimiterKey.size() + 1);
-            StripQuotes(quiz.m_delimiter);
+            quiz.m_delimiter = grammar::DelimiterValue(line);
         } else if (line.starts_with(grammar::kNoneOfAboveKey)) {
             note(LineRole::NoneOfAbove, line);
             quiz.m_noneOfTheAbove =
@@ -175,25 +190,31 @@ bool QuizReader::readHeader()
         } else if (line.starts_with(grammar::kDataKey)) {
             note(LineRole::Data, line);
             m_dataKind = grammar::From(line, grammar::kDataKey.size() + 1);
-            if (m_dataKind != grammar::kObjectTable && Trimmed(m_dataKind) == grammar::kObjectTable && !m_suspect)
-                m_suspect = {LoadFailure::DataKeyWithBlank, lineNumber(), line};
+            if (m_dataKind != grammar::kObjectTable)
+                suspectData(line);
             if (!readDataBlock())
                 return false;
         } else if (line.starts_with(grammar::kQuestionsLine)) {
             note(LineRole::Questions, line);
             // A quiz without data lines can ask nothing: it is not a valid quiz.
             if (quiz.m_lines.empty()) {
-                if (m_suspect.failure == LoadFailure::DataKeyWithBlank)
-                    return fail(m_suspect.failure, m_suspect.line, m_suspect.detail);
+                if (m_dataSuspect)
+                    return fail(m_dataSuspect.failure, m_dataSuspect.line, m_dataSuspect.detail);
                 return fail(LoadFailure::NoDataLines, lineNumber());
             }
             return true;
         } else {
             note(LineRole::Ignored, line);
+            suspectData(line);
+            if (!m_questionsSuspect) {
+                const auto lookAlike = grammar::LookAlikeKeyword(line);
+                if (lookAlike && lookAlike->keyword == grammar::Keyword::Questions)
+                    m_questionsSuspect = {LoadFailure::QuestionsLookAlike, lineNumber(), line};
+            }
         }
     }
-    if (m_suspect.failure == LoadFailure::QuestionsSwallowed)
-        return fail(m_suspect.failure, m_suspect.line, m_suspect.detail);
+    if (m_questionsSuspect)
+        return fail(m_questionsSuspect.failure, m_questionsSuspect.line, m_questionsSuspect.detail);
     return fail(LoadFailure::NoQuestionsLine, lineNumber());
 }
 
@@ -216,12 +237,22 @@ bool QuizReader::readAnswerBlock()
         line = m_stream->readLine();
     }
     note(LineRole::AnswerDefault, line);
-    if (line.starts_with(grammar::kQuestionsLine) && !m_suspect)
-        m_suspect = {LoadFailure::QuestionsSwallowed, lineNumber(), line};
+    if (line.starts_with(grammar::kQuestionsLine) && !m_questionsSuspect)
+        m_questionsSuspect = {LoadFailure::QuestionsSwallowed, lineNumber(), line};
     for (int k = 1; k <= categories; ++k)
         if (templates[k].empty())
             templates[k] = line;
     return true;
+}
+
+void QuizReader::suspectData(const Text& line)
+{
+    if (m_dataSuspect)
+        return;
+    if (line.starts_with(grammar::kDataKey) && Trimmed(m_dataKind) == grammar::kObjectTable)
+        m_dataSuspect = {LoadFailure::DataKeyWithBlank, lineNumber(), line};
+    else if (grammar::LookAlikeDataObject(line))
+        m_dataSuspect = {LoadFailure::DataKeyLookAlike, lineNumber(), line};
 }
 
 void QuizReader::readHeaderRecord(const Text& record)
@@ -270,7 +301,8 @@ bool QuizReader::readDataBlock()
         }
         if (lines.size() == grammar::kMaxDataLines)
             return fail(LoadFailure::TooManyDataLines, lineNumber());
-        note(LineRole::DataLine, line);
+        if (m_observer)
+            m_observer->dataLine(lineNumber(), line, m_stream->encoding());
         lines.push_back(m_stream->position());
     }
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kestrelon {
 
@@ -56,6 +57,28 @@ public:
         return LTrimBytes(m_delimiterBytes.field(m_lines[line], static_cast<std::int16_t>(column)));
     }
     Text value(std::size_t line, int column) const { return Decode(valueBytes(line, column), m_encoding); }
+    // The first count fields of a data line at once, as valueBytes gives them
+    // (fields[column - 1]); returns how many fields the line holds (fieldCount).
+    std::size_t values(std::size_t line, std::size_t count, std::vector<std::string_view>& fields) const
+    {
+        const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
+        for (auto& field : fields)
+            field = LTrimBytes(field);
+        return held;
+    }
+    // How many fields a data line has, as valueBytes cuts them: 1 without a
+    // delimiter in it (or without a delimiter at all).
+    std::size_t fieldCount(std::size_t line) const { return m_delimiterBytes.fieldCount(m_lines[line]); }
+    // A data line's bytes from field column on, the delimiters between included.
+    std::string_view fieldsFrom(std::size_t line, int column) const
+    {
+        return m_delimiterBytes.from(m_lines[line], static_cast<std::int16_t>(column));
+    }
+    // The delimiter as the data lines hold it; empty when they cannot.
+    std::string_view delimiterBytes() const
+    {
+        return m_delimiterBytes.holdable ? std::string_view(m_delimiterBytes.bytes) : std::string_view();
+    }
     Text lineText(std::size_t line) const { return m_lines.text(line); }
 
     QuestionSection& questions() { return *m_questions; }
@@ -81,6 +104,10 @@ struct QuizReading {
     // its title and categories even when a later line fails.
     std::optional<QuizHeader> header;
     TextEncoding encoding = TextEncoding::Windows1252;
+    // How the file is written, and the bytes in it that are not text in that
+    // encoding; for the checker.
+    FileEncoding fileEncoding = FileEncoding::Windows1252;
+    StrayBytes strays;
 };
 
 // Reads the quiz file at path up to its QUESTIONS line. observer, when not null,

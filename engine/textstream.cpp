@@ -44,6 +44,72 @@ std::uint64_t Word(const char* at)
 }
 
 
+// Follows lines and columns through a file's characters, noting the stray bytes.
+class StrayRecorder {
+public:
+    StrayRecorder(StrayBytes* strays, std::size_t line, std::size_t column)
+        : m_strays(strays), m_line(line), m_column(column)
+    {
+    }
+
+    void character(char32_t c)
+    {
+        if (c == U'\r' || (c == U'\n' && !m_afterCr)) {
+            ++m_line;
+            m_column = 1;
+        } else if (c != U'\n') {
+            ++m_column;
+        }
+        m_afterCr = c == U'\r';
+    }
+
+    void stray()
+    {
+        if (m_strays) {
+            ++m_strays->count;
+            if (m_strays->lines > 0 && m_lastLine == m_line) {
+                if (!m_strays->first.empty() && m_strays->first.back().line == m_line)
+                    ++m_strays->first.back().count;
+            } else {
+                ++m_strays->lines;
+                m_lastLine = m_line;
+                if (m_strays->first.size() < StrayBytes::kKeptLines)
+                    m_strays->first.push_back({m_line, m_column, 1});
+            }
+        }
+        ++m_column;
+        m_afterCr = false;
+    }
+
+private:
+    StrayBytes* m_strays;
+    std::size_t m_line;
+    std::size_t m_column;
+    std::size_t m_lastLine = 0;
+    bool m_afterCr = false;
+};
+
+// Writes c (below U+110000) as UTF-8 at at; returns the byte after it.
+char* PutUtf8(char* at, char32_t c)
+{
+    if (c < 0x80) {
+        *at++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *at++ = static_cast<char>(0xC0 | (c >> 6));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *at++ = static_cast<char>(0xE0 | (c >> 12));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *at++ = static_cast<char>(0xF0 | (c >> 18));
+        *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return at;
+}
+
 // A buffer of size bytes that is not zero-filled, with its slack.
 std::unique_ptr<char[]> NewBuffer(std::size_t size)
 {
@@ -84,14 +150,23 @@ std::string Encode(TextView text, TextEncoding encoding)
     return bytes;
 }
 
-std::size_t CompactUtf8(char* bytes, std::size_t size)
+std::size_t CompactUtf8(char* bytes, std::size_t size, StrayBytes* strays, std::size_t firstLine,
+                        std::size_t firstColumn)
 {
+    StrayRecorder recorder(strays, firstLine, firstColumn);
     // As FromUtf8 reads them: a broken sequence is one U+FFFD for its first byte,
     // and reading goes on at the next.
     std::size_t out = 0;
     for (std::size_t i = 0; i < size;) {
         const Utf8Step step = ReadUtf8(reinterpret_cast<const unsigned char*>(bytes) + i, size - i);
-        if (!step.valid || step.character == 0xFFFD) {
+        if (!step.valid) {
+            recorder.stray();
+            bytes[out++] = '\xFF';
+            i += step.length;
+            continue;
+        }
+        recorder.character(step.character);
+        if (step.character == 0xFFFD) {
             bytes[out++] = '\xFF';
             i += step.length;
             continue;
@@ -186,32 +261,95 @@ void TextStream::detectEncoding()
 {
     FileBytes& file = *m_file;
     const char* data = file.data.get();
-    if (file.size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+    if (file.size >= 2 && (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
+        readUtf16(data[0] == '\xFE');
+        return;
+    }
+    const bool marked = file.size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+    if (marked) {
         file.encoding = TextEncoding::Utf8;
         m_pos = 3;  // the mark is not part of the first line
     }
+    m_fileEncoding = marked ? FileEncoding::Utf8 : FileEncoding::Ascii;
     const std::size_t first = m_pos + FirstNonAscii(data + m_pos, file.size - m_pos);
     if (first == file.size)
         return;  // plain ASCII: as marked, else Windows-1252 as ever
     Utf8Detector detector;
     detector.feed(data + first, file.size - first);
-    if (file.encoding == TextEncoding::Windows1252) {
-        if (!detector.isUtf8())
+    if (!marked) {
+        if (!detector.isUtf8()) {
+            m_fileEncoding = FileEncoding::Windows1252;
             return;
+        }
         file.encoding = TextEncoding::Utf8;
     }
+    m_fileEncoding = FileEncoding::Utf8;
     // Broken sequences and U+FFFD become one byte each, once: then equal bytes are
     // always equal text, which comparing values as bytes needs. The file shrinks
     // in place; a break is never part of a sequence, so the lines stay whole.
     if (!detector.isValid() || file.view(first, file.size).find("\xEF\xBF\xBD") != std::string_view::npos) {
-        file.size = first + CompactUtf8(file.data.get() + first, file.size - first);
+        // The bytes before the first that is not ASCII are characters of their own.
+        std::size_t line = 1;
+        std::size_t lineStart = m_pos;
+        for (std::size_t i = m_pos; i < first; ++i) {
+            if (data[i] == '\n' || data[i] == '\r') {
+                line += data[i] == '\r' || i == m_pos || data[i - 1] != '\r';
+                lineStart = i + 1;
+            }
+        }
+        file.size = first + CompactUtf8(file.data.get() + first, file.size - first, &m_strays, line,
+                                        first - lineStart + 1);
         std::memset(file.data.get() + file.size, 0, kSlack);
     }
 }
 
+void TextStream::readUtf16(bool bigEndian)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(m_file->data.get()) + 2;
+    const std::size_t units = (m_file->size - 2) / 2;
+    const bool oddByte = (m_file->size - 2) % 2 != 0;
+    const auto unit = [&](std::size_t i) -> char16_t {
+        const unsigned hi = in[2 * i + (bigEndian ? 0 : 1)];
+        const unsigned lo = in[2 * i + (bigEndian ? 1 : 0)];
+        return static_cast<char16_t>(hi << 8 | lo);
+    };
+    // A unit takes at most three bytes of UTF-8; a pair takes four for its two.
+    auto out = NewBuffer(units * 3 + 1);
+    char* const begin = out.get();
+    char* at = begin;
+    StrayRecorder recorder(&m_strays, 1, 1);
+    for (std::size_t i = 0; i < units;) {
+        char32_t c = unit(i++);
+        if (c >= 0xD800 && c <= 0xDBFF && i < units && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i++) - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            recorder.stray();
+            *at++ = '\xFF';
+            continue;
+        }
+        recorder.character(c);
+        if (c == 0xFFFD) {
+            *at++ = '\xFF';  // as FileBytes keeps it
+            continue;
+        }
+        at = PutUtf8(at, c);
+    }
+    if (oddByte) {
+        recorder.stray();
+        *at++ = '\xFF';
+    }
+    const auto size = static_cast<std::size_t>(at - begin);
+    std::memset(begin + size, 0, kSlack);
+    m_file->data = std::move(out);
+    m_file->size = size;
+    m_file->encoding = TextEncoding::Utf8;
+    m_fileEncoding = bigEndian ? FileEncoding::Utf16BigEndian : FileEncoding::Utf16LittleEndian;
+    m_pos = 0;
+}
+
 void Utf8Detector::feed(const char* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count && m_valid; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         // Plain ASCII, most of any quiz, is passed over eight bytes at a time.
         while (m_remaining == 0 && i + 8 <= count) {
             if ((Word(bytes + i) & kHighBits) != 0)
@@ -222,15 +360,24 @@ void Utf8Detector::feed(const char* bytes, std::size_t count)
             break;
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (m_remaining > 0) {
-            m_valid = byte >= m_low && byte <= m_high;
+            if (byte >= m_low && byte <= m_high) {
+                m_low = 0x80;
+                m_high = 0xBF;
+                ++m_consumed;
+                if (--m_remaining == 0)
+                    ++m_multiByte;
+                continue;
+            }
+            // The sequence breaks off: its lead and the bytes taken after it are
+            // strays, as a reader of UTF-8 takes them, and this byte starts anew.
+            m_invalid += 1 + m_consumed;
+            m_remaining = 0;
             m_low = 0x80;
             m_high = 0xBF;
-            --m_remaining;
-            continue;
         }
         if (byte < 0x80)
             continue;
-        m_multiByte = true;
+        m_consumed = 0;
         // The first continuation byte's range rules out overlong forms, surrogates
         // and code points past U+10FFFF.
         if (byte >= 0xC2 && byte <= 0xDF) {
@@ -244,7 +391,7 @@ void Utf8Detector::feed(const char* bytes, std::size_t count)
             m_low = byte == 0xF0 ? 0x90 : 0x80;
             m_high = byte == 0xF4 ? 0x8F : 0xBF;
         } else {
-            m_valid = false;
+            ++m_invalid;
         }
     }
 }

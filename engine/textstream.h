@@ -1,14 +1,19 @@
 #pragma once
-// Line-by-line reading of a quiz file. A file that starts with the
-// UTF-8 byte-order mark, or whose bytes are all valid UTF-8 with at least one
-// multi-byte sequence, is read as UTF-8 (the mark is dropped); any other file as
-// Windows-1252, one byte one character, as quiz files always were.
+// Line-by-line reading of a quiz file. A file that starts with a UTF-16 byte-order
+// mark (FF FE or FE FF, as Notepad's "Unicode" writes) is read as UTF-16. One that
+// starts with the UTF-8 byte-order mark is read as UTF-8 (the marks are dropped),
+// and so is one whose valid multi-byte UTF-8 sequences far outnumber its bytes that
+// are not UTF-8 (kUtf8Majority times): a UTF-8 quiz with a line pasted from an
+// "ANSI" file. Any other file is read as Windows-1252, one byte one character, as
+// quiz files always were. Bytes that are not text in the encoding read show as
+// U+FFFD, and the stream says on which lines they stand.
 // Lines end at CR LF, LF or CR; the break is not part of the line, and a break at
 // the very end of the file makes no extra empty line.
 //
 // The file is read whole into one buffer when it is opened, and closed: the buffer
 // is what every line is read from, and what the quiz keeps of its data lines, as
-// the file's own bytes, decoded only when shown.
+// the file's own bytes, decoded only when shown. A UTF-16 file is turned into UTF-8
+// there, once, so that everything after the stream sees UTF-8 bytes.
 
 #include "regularfile.h"
 #include "text.h"
@@ -19,10 +24,37 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelon {
 
+// The encoding of the bytes the stream keeps.
 enum class TextEncoding { Windows1252, Utf8 };
+
+// The encoding the file itself is written in, as an author would name it. Plain
+// ASCII reads alike in every encoding the stream knows.
+enum class FileEncoding { Ascii, Windows1252, Utf8, Utf16LittleEndian, Utf16BigEndian };
+
+// How many valid multi-byte sequences a UTF-8 file without a mark holds, at least,
+// for each byte that is not UTF-8. Real Windows-1252 text almost never holds a
+// valid sequence: its accented letters stand alone, each an invalid byte.
+inline constexpr std::size_t kUtf8Majority = 4;
+
+// Where the bytes stand that are not text in the file's encoding (UTF-8 bytes of
+// no valid sequence, halves of UTF-16 surrogate pairs without their other half, an
+// odd last byte of UTF-16): each shows as U+FFFD.
+struct StrayLine {
+    std::size_t line;    // from 1
+    std::size_t column;  // of the first, in characters from 1
+    std::size_t count;   // on this line
+};
+struct StrayBytes {
+    // The lines kept in first; the count of lines goes on past them.
+    static constexpr std::size_t kKeptLines = 64;
+    std::size_t count = 0;  // in the whole file
+    std::size_t lines = 0;  // lines that hold any
+    std::vector<StrayLine> first;
+};
 
 // Limits no quiz author meets. Reading stops at them, so a file past one costs time
 // and memory in proportion to the limit, not to the file.
@@ -57,8 +89,11 @@ std::string Encode(TextView text, TextEncoding encoding);
 // Makes UTF-8 bytes as FileBytes holds them, in place: each byte of a broken
 // sequence (which decodes to U+FFFD) and each U+FFFD becomes the byte 0xFF, which
 // valid UTF-8 never holds and which decodes to U+FFFD. Returns the new size; the
-// text decoded is the same, and no break moves to another line.
-std::size_t CompactUtf8(char* bytes, std::size_t size);
+// text decoded is the same, and no break moves to another line. strays, when not
+// null, hears of the broken bytes, the bytes standing on line firstLine from
+// column firstColumn.
+std::size_t CompactUtf8(char* bytes, std::size_t size, StrayBytes* strays = nullptr, std::size_t firstLine = 1,
+                        std::size_t firstColumn = 1);
 
 // A delimiter as the bytes of a file in encoding, for FieldBytes.
 struct ByteDelimiter {
@@ -71,6 +106,53 @@ struct ByteDelimiter {
         if (!holdable)  // never found: the whole line is the first field
             return n <= 1 ? line : std::string_view();
         return FieldBytes(line, n, bytes, step);
+    }
+    // The fields of line, cut once: fields[n - 1] is field(line, n) for n from 1 to
+    // count. Returns how many fields the line holds (see fieldCount).
+    std::size_t split(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) const
+    {
+        fields.assign(count, std::string_view());
+        if (!holdable || bytes.empty()) {
+            if (!holdable && count > 0)
+                fields[0] = line;
+            return 1;
+        }
+        std::size_t start = 0;
+        std::size_t held = 1;
+        for (std::size_t k = 0;; ++k) {
+            const auto found = line.find(bytes, start);
+            if (k < count)
+                fields[k] = line.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
+            if (found == std::string_view::npos)
+                return held;
+            ++held;
+            start = found + step;
+        }
+    }
+    // The number of fields field() cuts line into.
+    std::size_t fieldCount(std::string_view line) const
+    {
+        std::size_t count = 1;
+        if (holdable && !bytes.empty())
+            for (auto found = line.find(bytes); found != std::string_view::npos; found = line.find(bytes, found + step))
+                ++count;
+        return count;
+    }
+    // line from the start of field n on; empty when it has no field n.
+    std::string_view from(std::string_view line, std::int16_t n) const
+    {
+        if (n <= 1)
+            return line;
+        if (!holdable || bytes.empty())
+            return {};
+        std::size_t start = 0;
+        for (int k = 2; k <= n; ++k) {
+            const auto found = line.find(bytes, start);
+            if (found == std::string_view::npos)
+                return {};
+            start = found + step;
+        }
+        return line.substr(start);
     }
 
     std::string bytes;
@@ -93,6 +175,9 @@ public:
     const std::string& openError() const { return m_openError; }
 
     TextEncoding encoding() const { return m_file->encoding; }
+    FileEncoding fileEncoding() const { return m_fileEncoding; }
+    // The bytes that are not text in the file's encoding, and their lines.
+    const StrayBytes& strays() const { return m_strays; }
 
     // The whole file as read, shared with whoever keeps lines of it.
     std::shared_ptr<const FileBytes> bytes() const { return m_file; }
@@ -145,6 +230,19 @@ public:
     // How many lines have been read: the number of the last one, from 1.
     std::size_t lineNumber() const { return m_lineNumber; }
 
+    // Where reading stands, to come back to after reading on.
+    struct Place {
+        std::size_t position;
+        std::size_t lineNumber;
+    };
+    Place place() const { return {m_pos, m_lineNumber}; }
+    // Back to a place taken before; reading stopped at no limit since.
+    void moveTo(Place place)
+    {
+        seek(place.position);
+        m_lineNumber = place.lineNumber;
+    }
+
     // The limit reading stopped at, if any; from then on the stream is at its end.
     // A file larger than the limit stops there before its first line.
     StreamLimit limit() const { return m_limit; }
@@ -163,10 +261,14 @@ private:
     // Decides the encoding from the whole file and leaves the stream at the first
     // character after any byte-order mark.
     void detectEncoding();
+    // Turns the UTF-16 after the byte-order mark into UTF-8, in a buffer of its own.
+    void readUtf16(bool bigEndian);
     // Sets the limit when line, just read, is too long.
     bool tooLong(std::string_view line);
 
     std::shared_ptr<FileBytes> m_file;
+    FileEncoding m_fileEncoding = FileEncoding::Windows1252;
+    StrayBytes m_strays;
     bool m_open = false;
     FileFault m_openFault = FileFault::None;
     std::string m_openError;
@@ -179,18 +281,22 @@ private:
     std::size_t m_limitLine = 0;
 };
 
-// True when bytes are valid UTF-8 (shortest forms, no surrogates) holding at least
-// one multi-byte sequence. Fed a piece at a time.
+// Counts the valid multi-byte UTF-8 sequences (shortest forms, no surrogates) of
+// bytes and the bytes that are not UTF-8. Fed a piece at a time.
 class Utf8Detector {
 public:
     void feed(const char* bytes, std::size_t count);
-    bool isUtf8() const { return isValid() && m_multiByte; }
-    bool isValid() const { return m_valid && m_remaining == 0; }
+    // Valid UTF-8 with a multi-byte sequence, or UTF-8 but for a few stray bytes.
+    bool isUtf8() const { return m_multiByte > 0 && m_multiByte >= kUtf8Majority * invalid(); }
+    bool isValid() const { return invalid() == 0; }
+    // The bytes that are not UTF-8, as a reader of UTF-8 counts them.
+    std::size_t invalid() const { return m_invalid + (m_remaining > 0 ? 1 + m_consumed : 0); }
 
 private:
-    bool m_valid = true;
-    bool m_multiByte = false;
+    std::size_t m_multiByte = 0;
+    std::size_t m_invalid = 0;
     int m_remaining = 0;  // continuation bytes still due
+    std::size_t m_consumed = 0;  // continuation bytes taken since the lead
     unsigned char m_low = 0x80, m_high = 0xBF;  // range of the next continuation byte
 };
 

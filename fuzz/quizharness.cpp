@@ -1,6 +1,8 @@
 #include "quizharness.h"
 
 #include "grammar.h"
+#include "layout.h"
+#include "quizcheck.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "session.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,7 @@ public:
 
     void run(std::span<const std::uint8_t> script)
     {
+        checkFile();
         std::size_t at = 0;
         const auto next = [&]() -> std::uint8_t { return at < script.size() ? script[at++] : 0; };
         startUp(next());
@@ -221,6 +225,22 @@ private:
             WriteFile(m_files.quiz, "");
             break;
         }
+    }
+
+    // The checker reads the file as the loader does, and its findings stay few.
+    void checkFile()
+    {
+        const CheckResult result = CheckQuiz(m_files.quiz.u16string(), layout::textRoom());
+        RandomSource random(1);
+        QuizSession session(random);
+        const bool loaded = session.load(m_files.quiz.u16string()).loaded;
+        Require(result.loaded == loaded, "the checker and the loader agree on valid and invalid");
+        std::map<Check, std::size_t> kinds;
+        for (const Finding& finding : result.findings)
+            ++kinds[finding.check];
+        Require(kinds[Check::LoadError] == (loaded ? 0u : 1u), "one error exactly for a file that does not load");
+        for (const auto& [check, count] : kinds)
+            Require(count <= (check == Check::More ? kinds.size() : kMaxFindingsOfAKind), "findings of a kind capped");
     }
 
     void check()

@@ -18,9 +18,14 @@ constexpr const char* kHelp =
     "Checks Kestrelon quiz files. Each finding is one line:\n"
     "  FILE:LINE: error: ...     the file is not a valid quiz file (the player rejects it)\n"
     "  FILE:LINE: warning: ...   the file loads, but this plays wrongly\n"
-    "  FILE: note: read as ...   the encoding the file was read in (UTF-8 or Windows-1252)\n"
+    "  FILE: note: read as ...   the encoding the file was read in (ASCII, UTF-8,\n"
+    "                            Windows-1252 or UTF-16)\n"
+    "Of each kind of warning the first 10 are shown, and one line more says how many\n"
+    "more there are.\n"
     "Exit status: 0 when every file loads with nothing to warn about, 1 when one loads\n"
     "with warnings, 2 when one is not a valid quiz file or cannot be read.\n";
+
+static_assert(kestrelon::kMaxFindingsOfAKind == 10, "the help above names the cap");
 
 }  // namespace
 

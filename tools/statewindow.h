@@ -22,7 +22,7 @@ public:
     };
 
     Text title = u"Kestrelon";
-    Text question = u"Choose a file category or press OK to begin the Orvandel quiz.";
+    Text question = u"Choose a file category or press OK to begin the quiz.";
     std::array<Option, 4> answers;
     std::array<bool, 4> letters{true, true, true, true};
     bool logo = true;

@@ -88,7 +88,7 @@ struct Element {
     bool tabStop;
 };
 
-inline constexpr std::u16string_view kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
+inline constexpr std::u16string_view kIntro = u"Choose a file category or press OK to begin the quiz.";
 
 // The option rows begin at 720 twips and follow each other every 360.
 inline constexpr int kFirstRow = 720;

@@ -36,6 +36,13 @@ void WindowCommands::guarded(std::u16string_view name, Command&& command) noexce
     }
 }
 
+Text WindowCommands::Introduction(TextView title)
+{
+    if (title.empty())
+        return Text(kIntroduction);
+    return u"Choose a file category or press OK to begin the quiz \"" + Text(title) + u"\".";
+}
+
 void WindowCommands::newSession()
 {
     m_session = std::make_unique<QuizSession>(m_random);
@@ -133,8 +140,10 @@ void WindowCommands::startUp(const Text& named)
         }
         const LoadReport report = m_session->load(m_filename);
         showLoad(report);
-        if (report.loaded)
+        if (report.loaded) {
+            m_window.setQuestion(Introduction(m_menu.title));
             return;
+        }
         // A remembered file that cannot be used is as good as none: say why, then
         // ask. Without a sample quiz beside the program the dialog says enough.
         if (remembered || m_fixed || report.error.failure != LoadFailure::Missing)
@@ -257,8 +266,8 @@ void WindowCommands::openChosen(const Text& chosen, bool haveQuiz)
                 openFile(false);
                 return;
             }
-            m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  "
-                                   u"Exiting",
+            m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use "
+                                       + ThisApplication().title + u".  Exiting",
                                    MessageIcon::None, reason);
             endProgram();
             return;

@@ -16,13 +16,18 @@
 namespace kestrelon {
 namespace {
 
-const Text kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
+// The introduction while no quiz is open, and while the quiz titled title is.
+const Text kIntro = u"Choose a file category or press OK to begin the quiz.";
+Text IntroTo(const char16_t* title)
+{
+    return u"Choose a file category or press OK to begin the quiz \"" + Text(title) + u"\".";
+}
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 const Text kNotValid = u"Not a valid quiz file";
 const Text kBrokenReason =
     u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names";
 const Text kNotValidExiting =
-    u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting";
+    u"Not a valid quiz file.  You must load a valid quiz to use Kestrelon.  Exiting";
 
 // What is written to standard error while it lives.
 class StandardError {
@@ -122,7 +127,7 @@ TEST_F(Commands, StartUpLoadsTheSampleBesideTheProgramWithoutStoringIt)
     commands.startUp();
     EXPECT_EQ(commands.filename(), sample);
     EXPECT_EQ(window.title, u"Sample");
-    EXPECT_EQ(window.question, kIntro);
+    EXPECT_EQ(window.question, IntroTo(u"Sample"));
     EXPECT_TRUE(window.logo);
     EXPECT_TRUE(window.ok);
     for (int i = 0; i < 4; ++i) {
@@ -464,7 +469,7 @@ TEST_F(Commands, OpenWithAFailingDialogIsToldAndTheQuizStays)
     EXPECT_EQ(platform.messages[0].detail, u"dialog failed");
     EXPECT_FALSE(platform.ended);
     EXPECT_EQ(window.title, u"A");
-    EXPECT_EQ(window.question, kIntro);
+    EXPECT_EQ(window.question, IntroTo(u"A"));
     EXPECT_EQ(commands.filename(), path);
 
     platform.dialogFails = false;
@@ -518,7 +523,7 @@ TEST_P(CategoryMenu, ShowsNamedCategoriesOnly)
 {
     const auto& c = GetParam();
     rememberFile(files.write("menu.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", c.record,
-                                          "x,1,2,3,4,5,6,7,8,9,10", "", "QUESTIONS"}));
+                                          "x,1,2,3,4,5,6,7,8,9,10", "", "QUESTIONS", "1 Q"}));
     commands.startUp();
     ASSERT_TRUE(commands.session().isLoaded());
     EXPECT_EQ(commands.session().header().categoryCount, c.catCount);
@@ -599,7 +604,7 @@ TEST_F(Commands, OpenInvalidWhoseBoxFailsIsWrittenToStandardErrorAndGoesOn)
     EXPECT_FALSE(platform.ended);
     EXPECT_FALSE(commands.ended());
     EXPECT_EQ(window.title, u"A");
-    EXPECT_EQ(window.question, kIntro);
+    EXPECT_EQ(window.question, IntroTo(u"A"));
     EXPECT_TRUE(window.logo);
     EXPECT_FALSE(window.all.visible);
     EXPECT_FALSE(window.categories[0].visible);

@@ -5,6 +5,7 @@
 #include "placeholders.h"
 #include "quizfixture.h"
 #include "textstream.h"
+#include "quiz.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +28,7 @@ TEST_P(Encoding, DecidesFromTheWholeFile)
 {
     const auto& row = GetParam();
     ASSERT_TRUE(load({row.mark + "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", row.title + ",A", "x,1", "",
-                      "QUESTIONS"}));
+                      "QUESTIONS", "1 Q"}));
     EXPECT_EQ(quiz().encoding(), row.encoding);
     ASSERT_TRUE(report.header);
     EXPECT_EQ(Show(report.header->title), Show(row.shown));
@@ -49,12 +50,175 @@ INSTANTIATE_TEST_SUITE_P(Files, Encoding, testing::Values(
     EncodingCase{"CutSequenceIsNotUtf8", "\xE6\x9D", TextEncoding::Windows1252, u"\u00E6\u009D"}),
     CaseName());
 
+// Quiz files written in Windows-1252, as older quizzes are, keep reading as it: their
+// accented letters stand alone, each a byte that is not UTF-8, and the few pairs
+// that happen to be valid UTF-8 never outnumber them.
+struct Cp1252Case {
+    const char* name;
+    std::string value;  // the bytes of a data line's value
+    const char16_t* text;
+};
+
+class Windows1252Text : public QuizTest, public testing::WithParamInterface<Cp1252Case> {};
+
+TEST_P(Windows1252Text, KeepsReadingAsWindows1252)
+{
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=;", "DATA=OBJECT", "Quiz;Text", "one;" + GetParam().value, "",
+                      "QUESTIONS", "1 [OBJ]", "SCORES"}));
+    EXPECT_EQ(quiz().encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(Show(quiz().value(0, 2)), Show(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Windows1252Text, testing::Values(
+    Cp1252Case{"French", "Cr\xE8me br\xFBl\xE9" "e \xE0 l\x92\xE9t\xE9, na\xEFve fa\xE7" "ade",
+               u"Cr\u00E8me br\u00FBl\u00E9e \u00E0 l\u2019\u00E9t\u00E9, na\u00EFve fa\u00E7ade"},
+    Cp1252Case{"German", "Stra\xDF" "e, Gr\xFC\xDF" "e, \xC4pfel und \xD6l f\xFCr \x84" "alle\x93",
+               u"Stra\u00DFe, Gr\u00FC\u00DFe, \u00C4pfel und \u00D6l f\u00FCr \u201Ealle\u201C"},
+    Cp1252Case{"Spanish", "\xBF" "D\xF3nde est\xE1 el ni\xF1o? \xA1Ma\xF1" "ana!",
+               u"\u00BFD\u00F3nde est\u00E1 el ni\u00F1o? \u00A1Ma\u00F1ana!"},
+    Cp1252Case{"PriceAndQuotes", "\x80" "5 \x96 \x93" "cheap\x94\x85 \xA3" "3", u"\u20AC5 \u2013 \u201Ccheap\u201D\u2026 \u00A33"},
+    Cp1252Case{"CapitalBeforeAQuoteMark", "\xC9\xBB" "Caf\xE9\xAB", u"\u00C9\u00BBCaf\u00E9\u00AB"},
+    // Two pairs that are valid UTF-8 by chance against one letter that is not.
+    Cp1252Case{"PairsByChance", "\xC9\xBB \xC3\xA9t\xE9", u"\u00C9\u00BB \u00C3\u00A9t\u00E9"}),
+    CaseName());
+
+// A UTF-8 quiz with a line pasted from an "ANSI" file stays UTF-8 once its valid
+// multi-byte sequences far outnumber the stray bytes; below that it is read as
+// Windows-1252, as a Windows-1252 file with a few pairs valid by chance is.
+struct MajorityCase {
+    const char* name;
+    int valid;  // two-byte sequences (é)
+    int stray;  // bytes that are not UTF-8 (é in Windows-1252)
+    TextEncoding encoding;
+};
+
+class Utf8Majority : public QuizTest, public testing::WithParamInterface<MajorityCase> {};
+
+TEST_P(Utf8Majority, DecidesTheEncoding)
+{
+    std::string valid;
+    for (int i = 0; i < GetParam().valid; ++i)
+        valid += "\xC3\xA9";
+    std::string stray;
+    for (int i = 0; i < GetParam().stray; ++i)
+        stray += "\xE9";
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=;", "DATA=OBJECT", "Quiz;Text", "one;" + valid, "two;" + stray, "",
+                      "QUESTIONS", "1 [OBJ]", "SCORES"}));
+    EXPECT_EQ(quiz().encoding(), GetParam().encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Utf8Majority, testing::Values(
+    MajorityCase{"FourTimesAsManyValid", 4, 1, TextEncoding::Utf8},
+    MajorityCase{"ManyValidAFewStray", 200, 3, TextEncoding::Utf8},
+    MajorityCase{"ThreeTimesAsManyValid", 3, 1, TextEncoding::Windows1252},
+    MajorityCase{"AsManyValidAsStray", 5, 5, TextEncoding::Windows1252}),
+    CaseName());
+
+// The pasted line's letters show as U+FFFD, the rest of the quiz as written, and the
+// reader says where the stray bytes stand.
+TEST_F(QuizTest, LinePastedIntoUtf8StaysUtf8WithItsStrayBytesNamed)
+{
+    // Twelve Greek letters and two accents, fourteen valid sequences: more than four
+    // times the three stray bytes.
+    const std::string kGreek = "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4";
+    const Text path = files.write("quiz.txt", {"KESTRELON=VER10", "DELIMITER=;", "DATA=OBJECT", "Quiz;Text",
+                                               "one;" + kGreek, "two;Caf\xE9 cr\xE8me", "three;\xC3\xA9t\xC3\xA9",
+                                               "", "QUESTIONS", "1 [OBJ]", "SCORES\xE9"});
+    const QuizReading reading = ReadQuiz(path);
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(reading.fileEncoding, FileEncoding::Utf8);
+    EXPECT_EQ(Show(reading.quiz->value(0, 2)), Show(u"\u03B1\u03B2\u03B3\u03B4\u03B1\u03B2\u03B3\u03B4\u03B1\u03B2\u03B3\u03B4"));
+    EXPECT_EQ(Show(reading.quiz->value(1, 2)), Show(u"Caf\uFFFD cr\uFFFDme"));
+    EXPECT_EQ(Show(reading.quiz->value(2, 2)), Show(u"\u00E9t\u00E9"));
+    EXPECT_EQ(reading.strays.count, 3u);
+    EXPECT_EQ(reading.strays.lines, 2u);
+    ASSERT_EQ(reading.strays.first.size(), 2u);
+    EXPECT_EQ(reading.strays.first[0].line, 6u);
+    EXPECT_EQ(reading.strays.first[0].column, 8u);
+    EXPECT_EQ(reading.strays.first[0].count, 2u);
+    EXPECT_EQ(reading.strays.first[1].line, 11u);
+    EXPECT_EQ(reading.strays.first[1].column, 7u);
+}
+
+// Text as UTF-16 bytes with the byte-order mark, in either byte order.
+std::string Utf16Bytes(TextView text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// What a session with a fixed seed shows of a quiz file over two passes: every
+// question, its options, the explanations and the score lines.
+std::vector<Text> Played(const Text& path)
+{
+    RandomSource seeded(11);
+    QuizSession session(seeded);
+    const LoadReport report = session.load(path);
+    EXPECT_TRUE(report.loaded) << Show(LoadErrorText(report.error));
+    std::vector<Text> shown;
+    if (report.header)
+        shown.push_back(report.header->title);
+    for (int i = 0; i < 14; ++i) {
+        const Step step = session.answer(1 + i % 4);
+        if (step.explanation)
+            shown.push_back(*step.explanation);
+        shown.push_back(Caption(step));
+        for (const auto& option : step.question.options)
+            shown.push_back(option);
+    }
+    return shown;
+}
+
+class Utf16File : public QuizTest, public testing::WithParamInterface<bool> {};
+
+// Notepad's "Unicode": the same quiz as its UTF-8 copy, question for question.
+TEST_P(Utf16File, PlaysTheSameQuestionsAsItsUtf8Copy)
+{
+    const Text quiz = u"' \u00C9l\u00E9ments\r\nKESTRELON=VER10\r\nDELIMITER=;\r\nNONEOFABOVE=Y\r\nDATA=OBJECT\r\n"
+                      u"\u00C9l\u00E9ments \U0001F985;Symbole;Groupe\r\nHydrog\u00E8ne;H;Non-m\u00E9tal\r\n"
+                      u"H\u00E9lium;He;Gaz noble\r\nLithium;Li;M\u00E9tal alcalin\r\n\u0392\u03AE\u03C1\u03C5\u03BB\u03BB\u03B9\u03BF;Be;"
+                      u"Alcalino-terreux\r\nBore;B;M\u00E9tallo\u00EFde\nFluor;F;Halog\u00E8ne \U0001F985\r\r\n"
+                      u"ANSWER\r\nLe [CAT] de [OBJ] est \u00AB\u00A0[ANS]\u00A0\u00BB.\r\nQUESTIONS\r\n1-5 Quel est le [CAT] de [OBJ]\u00A0?\r\n"
+                      u"SCORES\r\n";
+    const std::vector<Text> utf8 = Played(files.writeBytes("utf8.txt", ToUtf8(quiz)));
+    const std::vector<Text> utf16 = Played(files.writeBytes("utf16.txt", Utf16Bytes(quiz, GetParam())));
+    EXPECT_EQ(utf16, utf8);
+    EXPECT_EQ(utf8.front(), u"\u00C9l\u00E9ments \U0001F985");
+    const QuizReading reading = ReadQuiz(files.path("utf16.txt"));
+    EXPECT_EQ(reading.fileEncoding, GetParam() ? FileEncoding::Utf16BigEndian : FileEncoding::Utf16LittleEndian);
+    EXPECT_EQ(reading.strays.count, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16File, testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "BigEndian" : "LittleEndian"); });
+
+// A half of a surrogate pair alone, or a byte left over at the end, is U+FFFD on
+// its line.
+TEST_F(QuizTest, Utf16UnitsThatAreNoTextAreNamed)
+{
+    Text quiz = u"KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nQuiz;Text\r\none;a";
+    quiz += static_cast<char16_t>(0xD83E);
+    quiz += u"b\r\n\r\nQUESTIONS\r\n1 [OBJ]\r\n";
+    const QuizReading reading = ReadQuiz(files.writeBytes("quiz.txt", Utf16Bytes(quiz, false) + "S"));
+    ASSERT_TRUE(reading.quiz);
+    EXPECT_EQ(Show(reading.quiz->value(0, 2)), Show(u"a\uFFFDb"));
+    ASSERT_EQ(reading.strays.first.size(), 2u);
+    EXPECT_EQ(reading.strays.first[0].line, 5u);
+    EXPECT_EQ(reading.strays.first[0].column, 6u);
+    EXPECT_EQ(reading.strays.first[1].line, 9u);
+}
+
 TEST_F(QuizTest, InvalidByteFarDownTheFileKeepsWindows1252)
 {
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nZ\xC3\xBCrich,A\r\n";
     for (int i = 0; i < 20000; ++i)
         bytes += "line,value\r\n";
-    bytes += "last,\xFC\r\n\r\nQUESTIONS\r\n";
+    bytes += "last,\xFC\r\n\r\nQUESTIONS\r\n1 Q\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
     EXPECT_EQ(quiz().encoding(), TextEncoding::Windows1252);
     EXPECT_EQ(report.header->title, u"Z\u00C3\u00BCrich");
@@ -68,14 +232,14 @@ TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
     std::string bytes = "KESTRELON=VER10\r\n'" + std::string(30000, 'c') + "\r\n'" + std::string(30000, 'c')
                       + "\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\n";
     bytes += "x,";
-    bytes += std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n";
+    bytes += std::string(65536 - bytes.size() - 3, 'a') + "\xE2\x82\xAC\r\n\r\nQUESTIONS\r\n1 Q\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
     EXPECT_TRUE(DataLines(quiz()).at(0).ends_with(u"a\u20AC"));
 }
 
 TEST_F(QuizTest, MarkIsDroppedBeforeComments)
 {
-    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"}));
+    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "1 Q"}));
     EXPECT_EQ(report.header->title, u"T");
 }
 
@@ -174,7 +338,7 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
 TEST_F(QuizTest, WithoutADelimiterLineEveryFieldIsEmptyWhateverWasReadBefore)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xC4\x80", "DATA=OBJECT", "T\xC4\x80" "A", "x\xC4\x80" "1", "",
-                      "QUESTIONS"}));
+                      "QUESTIONS", "1 Q"}));
     ASSERT_EQ(quiz().encoding(), TextEncoding::Utf8);
     ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T\xFC?A", "x?1", "y?2", "", "QUESTIONS", "1 Q [OBJ]?",
                       "SCORES"}));

@@ -25,28 +25,32 @@ TEST_P(LoadValidity, TellsValidFromInvalid)
 const std::string kData = "DATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
-    ValidityCase{"Minimal", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", true},
-    ValidityCase{"MagicWithTrailingText", "KESTRELON=VER10 any text\r\n" + kData + "QUESTIONS\r\n", true},
-    ValidityCase{"CommentsAboveMagic", "'one\r\n'two\r\nKESTRELON=VER10\r\n" + kData + "QUESTIONS", true},
-    ValidityCase{"QuestionsWithSuffix", "KESTRELON=VER10\r\n" + kData + "QUESTIONS follow\r\n", true},
-    ValidityCase{"LineFeedsOnly", "KESTRELON=VER10\nDATA=OBJECT\nT,A\nx,1\n\nQUESTIONS\n", true},
-    ValidityCase{"CarriageReturnsOnly", "KESTRELON=VER10\rDATA=OBJECT\rT,A\rx,1\r\rQUESTIONS\r", true},
+    ValidityCase{"Minimal", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", true},
+    ValidityCase{"MagicWithTrailingText", "KESTRELON=VER10 any text\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", true},
+    ValidityCase{"CommentsAboveMagic", "'one\r\n'two\r\nKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q", true},
+    ValidityCase{"QuestionsWithSuffix", "KESTRELON=VER10\r\n" + kData + "QUESTIONS follow\r\n1 Q\r\n", true},
+    ValidityCase{"LineFeedsOnly", "KESTRELON=VER10\nDATA=OBJECT\nT,A\nx,1\n\nQUESTIONS\n1 Q\n", true},
+    ValidityCase{"CarriageReturnsOnly", "KESTRELON=VER10\rDATA=OBJECT\rT,A\rx,1\r\rQUESTIONS\r1 Q\r", true},
     ValidityCase{"EmptyFile", "", false},
     ValidityCase{"CommentsOnly", "'a\r\n'b\r\n", false},
-    ValidityCase{"LowerCaseMagic", "kestrelon=ver10\r\n" + kData + "QUESTIONS\r\n", false},
-    ValidityCase{"EmptyLineAboveMagic", "\r\nKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", false},
-    ValidityCase{"BlankBeforeMagic", " KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", false},
-    ValidityCase{"ByteOrderMark", "\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", true},
+    ValidityCase{"LowerCaseMagic", "kestrelon=ver10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"EmptyLineAboveMagic", "\r\nKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"BlankBeforeMagic", " KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"ByteOrderMark", "\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", true},
     ValidityCase{"NoQuestionsLine", "KESTRELON=VER10\r\n" + kData, false},
     ValidityCase{"EndsRightAfterDataLine", "KESTRELON=VER10\r\nDATA=OBJECT\r\n", false},
     ValidityCase{"EndsInsideDataSection", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\nx,1\r\ny,2", false},
     ValidityCase{"EmptyLineEndsFileAfterData", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n", false},
     ValidityCase{"EndsInsideAnswerBlock", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nCATEGORY 1 x\r\n", false},
-    ValidityCase{"AnswerBlockSwallowsQuestions", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nQUESTIONS\r\n", false},
-    ValidityCase{"QuestionsAfterSwallowedOne", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nQUESTIONS\r\nQUESTIONS\r\n", true},
-    ValidityCase{"NoDataBlock", "KESTRELON=VER10\r\nQUESTIONS\r\n", false},
-    ValidityCase{"DataBlockWithoutDataLines", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\n\r\nQUESTIONS\r\n", false},
-    ValidityCase{"OtherDataObjectOnly", "KESTRELON=VER10\r\nDATA=OTHER\r\nT,A\r\nQUESTIONS\r\n", false}),
+    ValidityCase{"AnswerBlockSwallowsQuestions", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nQUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"QuestionsAfterSwallowedOne", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nQUESTIONS\r\nQUESTIONS\r\n1 Q\r\n", true},
+    ValidityCase{"NoDataBlock", "KESTRELON=VER10\r\nQUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"DataBlockWithoutDataLines", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\n\r\nQUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"OtherDataObjectOnly", "KESTRELON=VER10\r\nDATA=OTHER\r\nT,A\r\nQUESTIONS\r\n1 Q\r\n", false},
+    ValidityCase{"NothingAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS", false},
+    ValidityCase{"EmptyLineRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n\r\n1 Q\r\n", false},
+    ValidityCase{"ScoresRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\nSCORES\r\n", true},
+    ValidityCase{"BlanksRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n \r\n", true}),
     CaseName());
 
 TEST_F(QuizTest, MissingFileLeavesTheWindowAlone)
@@ -93,7 +97,7 @@ TEST_F(QuizTest, ElementsQuizHeader)
 TEST_F(QuizTest, NamesLoseLeadingBlanks)
 {
     const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "  My Quiz ,  Alpha", "x,1", "",
-                                      "QUESTIONS"});
+                                      "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->header().title, u"My Quiz ");
     EXPECT_EQ(reading.quiz->header().categories[0], u"Alpha");
@@ -102,7 +106,7 @@ TEST_F(QuizTest, NamesLoseLeadingBlanks)
 TEST_F(QuizTest, DelimiterQuotedOrBare)
 {
     for (const auto* line : {"DELIMITER=\"|\"", "DELIMITER=|", "DELIMITER=\"\"|\""}) {
-        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T|A|B", "x|1|2", "", "QUESTIONS"});
+        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T|A|B", "x|1|2", "", "QUESTIONS", "1 Q"});
         ASSERT_TRUE(reading.quiz) << line;
         EXPECT_EQ(reading.quiz->delimiter(), u"|") << line;
         EXPECT_EQ(reading.quiz->header().categories[1], u"B") << line;
@@ -111,7 +115,7 @@ TEST_F(QuizTest, DelimiterQuotedOrBare)
 
 TEST_F(QuizTest, DelimiterAfterTheDataBlockComesTooLateForTheTitle)
 {
-    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A,B", "x,1,2", "", "DELIMITER=,", "QUESTIONS"});
+    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A,B", "x,1,2", "", "DELIMITER=,", "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->header().title, u"");
     EXPECT_EQ(reading.quiz->header().categoryCount, 0);
@@ -123,7 +127,7 @@ TEST_F(QuizTest, NoneOfAboveTakesOnlyPositionThirteen)
     struct Case { const char* line; bool on; };
     for (const auto& [line, on] : std::vector<Case>{
              {"NONEOFABOVE=Yes", true}, {"NONEOFABOVE=y", false}, {"NONEOFABOVE= Y", false}, {"NONEOFABOVE=", false}}) {
-        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS"});
+        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "1 Q"});
         ASSERT_TRUE(reading.quiz) << line;
         EXPECT_EQ(reading.quiz->noneOfTheAbove(), on) << line;
     }
@@ -132,7 +136,7 @@ TEST_F(QuizTest, NoneOfAboveTakesOnlyPositionThirteen)
 TEST_F(QuizTest, DataSectionEndsAtABlankLineAndKeepsLinesExactly)
 {
     const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "  x,1", "'y,2", "\tz,3",
-                                      "QUESTIONS,4", "   ", "QUESTIONS"});
+                                      "QUESTIONS,4", "   ", "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(DataLines(*reading.quiz), (std::vector<Text>{u"  x,1", u"'y,2", u"\tz,3", u"QUESTIONS,4"}));
 }
@@ -169,7 +173,7 @@ TEST_F(QuizTest, DataLinesEndBeforeEveryKindOfBreak)
 TEST_F(QuizTest, OtherDataObjectConsumesItsRecordOnly)
 {
     const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "DATA=THINGS",
-                                      "QUESTIONS", "QUESTIONS"});
+                                      "QUESTIONS", "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->header().title, u"T");
     EXPECT_EQ(reading.quiz->lineCount(), 1u);
@@ -178,7 +182,7 @@ TEST_F(QuizTest, OtherDataObjectConsumesItsRecordOnly)
 TEST_F(QuizTest, SecondDataBlockReplacesTheFirst)
 {
     const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "First,A,B", "x,1,2", "",
-                                      "DATA=OBJECT", "Second,C", "y,3", "z,4", "", "QUESTIONS"});
+                                      "DATA=OBJECT", "Second,C", "y,3", "z,4", "", "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     const QuizHeader& header = reading.quiz->header();
     EXPECT_EQ(header.title, u"Second");
@@ -194,7 +198,7 @@ TEST_F(QuizTest, AnswerBlockCategoryLines)
                                       "", "ANSWER", "CATEGORY 1 one", "CATEGORY 02 two", "CATEGORY  3three",
                                       "CATEGORY 0 zero", "CATEGORY 20 twenty", "CATEGORY 21 ignored",
                                       "CATEGORY XY ignored", "CATEGORY -1 ignored", "CATEGORY 4", "default [OBJ]",
-                                      "QUESTIONS"});
+                                      "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     const Quiz& quiz = *reading.quiz;
     EXPECT_EQ(quiz.answerTemplate(1), u"one");
@@ -210,7 +214,7 @@ TEST_F(QuizTest, AnswerBlockCategoryLines)
 
 TEST_F(QuizTest, AnswerLineMustStandAlone)
 {
-    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A", "x,1", "", "ANSWER ", "QUESTIONS"});
+    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A", "x,1", "", "ANSWER ", "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->answerTemplate(1), u"");
 }
@@ -218,7 +222,7 @@ TEST_F(QuizTest, AnswerLineMustStandAlone)
 TEST_F(QuizTest, AnswerBlockBeforeDataDefaultsNothingOnANewObject)
 {
     const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "ANSWER", "CATEGORY 1 first", "default",
-                                      "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS"});
+                                      "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->answerTemplate(1), u"first");
     EXPECT_EQ(reading.quiz->answerTemplate(2), u"");
@@ -227,10 +231,10 @@ TEST_F(QuizTest, AnswerBlockBeforeDataDefaultsNothingOnANewObject)
 TEST_F(QuizTest, ReloadGivesDroppedCategoryLinesTheDefault)
 {
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER",
-                      "CATEGORY 1 one", "CATEGORY 2 two", "default", "QUESTIONS"}));
+                      "CATEGORY 1 one", "CATEGORY 2 two", "default", "QUESTIONS", "1 Q"}));
     ASSERT_EQ(quiz().answerTemplate(2), u"two");
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER",
-                      "CATEGORY 1 one", "default", "QUESTIONS"}));
+                      "CATEGORY 1 one", "default", "QUESTIONS", "1 Q"}));
     EXPECT_EQ(quiz().answerTemplate(2), u"default");
 }
 
@@ -247,7 +251,7 @@ TEST_P(DefaultCategory, SelectsAndChecks)
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n";
     for (const auto& line : GetParam().lines)
         bytes += line + "\r\n";
-    bytes += "DATA=OBJECT\r\nT,Symbol,Number,Group,Number\r\nx,1,2,3,4\r\n\r\nQUESTIONS\r\n";
+    bytes += "DATA=OBJECT\r\nT,Symbol,Number,Group,Number\r\nx,1,2,3,4\r\n\r\nQUESTIONS\r\n1 Q\r\n";
     ASSERT_TRUE(loadFile(files.writeBytes("quiz.txt", bytes)));
     EXPECT_EQ(session.category(), GetParam().category);
 }
@@ -265,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Defaults, DefaultCategory, testing::Values(
 
 TEST_F(QuizTest, ChooseCategoryMatchesAllInAnyCaseAndNamesExactly)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,all,B,B", "x,1,2,3", "", "QUESTIONS"}));
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,all,B,B", "x,1,2,3", "", "QUESTIONS", "1 Q"}));
     struct Choice { const char16_t* name; int category; };
     for (const auto& [name, expected] : std::vector<Choice>{
              {u"B", 2}, {u"aLL", 0}, {u"B", 2}, {u"All", 0}, {u" all", 0}, {u"B", 2}, {u" all", 2},
@@ -277,7 +281,7 @@ TEST_F(QuizTest, ChooseCategoryMatchesAllInAnyCaseAndNamesExactly)
 
 TEST_F(QuizTest, ChooseCategoryWithBlankBeforeAllLooksUpCaptions)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=|", "DATA=OBJECT", "T|A| all", "x|1|2", "", "QUESTIONS"}));
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=|", "DATA=OBJECT", "T|A| all", "x|1|2", "", "QUESTIONS", "1 Q"}));
     // Captions lose their leading blanks, so " all" names no item and no mode.
     session.chooseCategory(u"A");
     session.chooseCategory(u" all");
@@ -332,7 +336,7 @@ TEST_F(QuizTest, MostDataLinesTheFormatAllows)
     EXPECT_EQ(Caption(answer(0)).substr(0, 4), u" 1. ");
 
     // One line more is not a quiz this program can count.
-    EXPECT_FALSE(loadFile(files.writeBytes("toolarge.txt", bytes + "one,more\r\n\r\nQUESTIONS\r\n")));
+    EXPECT_FALSE(loadFile(files.writeBytes("toolarge.txt", bytes + "one,more\r\n\r\nQUESTIONS\r\n1 Q\r\n")));
 }
 
 }  // namespace

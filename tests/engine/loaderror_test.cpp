@@ -65,7 +65,71 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
                u"line 2: the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended "
                u"by an empty line, above QUESTIONS"},
     ReasonCase{"NoQuestionsLine", "KESTRELON=VER10\r\n" + kData + "1 Q\r\n", LoadFailure::NoQuestionsLine, 6,
-               u"line 6: the file ends without a QUESTIONS line: end the header with one, above the questions"}),
+               u"line 6: the file ends without a QUESTIONS line: end the header with one, above the questions"},
+    // A quiz that can never ask a question.
+    ReasonCase{"NothingAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", LoadFailure::NoQuestion, 6,
+               u"line 6: no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
+               u"such as 1-10 What is the [CAT] of [OBJ]?"},
+    ReasonCase{"OnlyCategoryLinesAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\nCATEGORY 1 [OBJ]?",
+               LoadFailure::NoQuestion, 6, u"line 6: no question line follows QUESTIONS, so the quiz can ask nothing: add "
+                                           u"question lines after it, such as 1-10 What is the [CAT] of [OBJ]?"},
+    ReasonCase{"EmptyLineRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n\r\n1 Q\r\nSCORES\r\n",
+               LoadFailure::QuestionsEndAtOnce, 7,
+               u"line 7: this empty line ends the questions before the first one, so the quiz can ask nothing: remove "
+               u"it, so that the question lines follow QUESTIONS"},
+    // A line that looks like the keyword the reader looked for is named, not the
+    // end of the file.
+    ReasonCase{"QuestionsInSmallLetters", "KESTRELON=VER10\r\n" + kData + "Questions\r\n1 Q\r\nSCORES\r\n",
+               LoadFailure::QuestionsLookAlike, 6,
+               u"line 6: `Questions` looks like QUESTIONS but is not all in capitals, so the header never ends: write "
+               u"QUESTIONS in capitals"},
+    ReasonCase{"QuestionsWithALetterOff", "KESTRELON=VER10\r\n" + kData + "QUESTONS\r\n1 Q\r\nSCORES\r\n",
+               LoadFailure::QuestionsLookAlike, 6,
+               u"line 6: `QUESTONS` looks like QUESTIONS but has a letter off (`QUESTONS` for QUESTIONS), so the header "
+               u"never ends: write QUESTIONS"},
+    ReasonCase{"QuestionsAfterABlank", "KESTRELON=VER10\r\n" + kData + " QUESTIONS\r\n1 Q\r\nSCORES\r\n",
+               LoadFailure::QuestionsLookAlike, 6,
+               u"line 6: ` QUESTIONS` looks like QUESTIONS but has a blank before it, so the header never ends: start "
+               u"the line with QUESTIONS"},
+    ReasonCase{"QuestionsAfterAByteOrderMark", "\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData
+               + "\xEF\xBB\xBFQUESTIONS\r\n1 Q\r\n", LoadFailure::QuestionsLookAlike, 6,
+               u"line 6: `\uFEFFQUESTIONS` looks like QUESTIONS but has a byte-order mark (U+FEFF) at column 1, so the "
+               u"header never ends: remove it"},
+    ReasonCase{"DataInSmallLetters", "KESTRELON=VER10\r\nData=Object\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
+               LoadFailure::DataKeyLookAlike, 2,
+               u"line 2: `Data=Object` looks like DATA=OBJECT but is not all in capitals, so no data lines are read: "
+               u"write DATA=OBJECT in capitals"},
+    ReasonCase{"ObjectInSmallLetters", "KESTRELON=VER10\r\nDATA=Object\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
+               LoadFailure::DataKeyLookAlike, 2,
+               u"line 2: `DATA=Object` looks like DATA=OBJECT but is not all in capitals, so no data lines are read: "
+               u"write DATA=OBJECT in capitals"},
+    ReasonCase{"DataWithAColon", "KESTRELON=VER10\r\nDATA:OBJECT\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
+               LoadFailure::DataKeyLookAlike, 2,
+               u"line 2: `DATA:OBJECT` looks like DATA=OBJECT but has a colon where the = belongs, so no data lines are "
+               u"read: write DATA=OBJECT"},
+    ReasonCase{"ObjectWithALetterOff", "KESTRELON=VER10\r\nDATA=OBJEKT\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
+               LoadFailure::DataKeyLookAlike, 2,
+               u"line 2: `DATA=OBJEKT` looks like DATA=OBJECT but has a letter off (`OBJEKT` for OBJECT), so no data "
+               u"lines are read: write DATA=OBJECT"},
+    ReasonCase{"ObjectAfterANoBreakSpace",
+               "KESTRELON=VER10\r\nDATA=\xC2\xA0OBJECT\r\nT,\xC3\xA9\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
+               LoadFailure::DataKeyLookAlike, 2,
+               u"line 2: `DATA=\u00A0OBJECT` looks like DATA=OBJECT but has a no-break space (U+00A0) at column 6, so no "
+               u"data lines are read: remove it"},
+    ReasonCase{"MagicWithTheLetterO", "KESTRELON=VER1O\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has the letter O "
+               u"where the digit 0 belongs (column 15): write KESTRELON=VER10"},
+    ReasonCase{"MagicInSmallLetters", "'note\r\nKestrelon=Ver10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n",
+               LoadFailure::NoMagic, 2,
+               u"line 2: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line is not all in "
+               u"capitals: write KESTRELON=VER10 in capitals"},
+    ReasonCase{"MagicWithAColon", "KESTRELON:VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a colon "
+               u"where the = belongs: write KESTRELON=VER10"},
+    ReasonCase{"MagicAfterASecondMark", "\xEF\xBB\xBF\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n",
+               LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a byte-order "
+               u"mark (U+FEFF) at column 1: remove it"}),
     CaseName());
 
 TEST_F(QuizTest, TooManyDataLinesNamesTheFirstLineTooMany)

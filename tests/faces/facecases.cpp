@@ -14,7 +14,8 @@
 namespace kestrelon::test {
 namespace {
 
-const Text kIntro = u"Choose a file category or press OK to begin the Orvandel quiz.";
+// The introduction while the quiz titled Trees is open.
+const Text kTreesIntro = u"Choose a file category or press OK to begin the quiz \"Trees\".";
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 
 std::string Show(const Text& text) { return ToUtf8(text); }
@@ -51,7 +52,7 @@ TEST_F(FaceSession, StartsWithTheQuizBesideTheProgram)
     start();
     EXPECT_TRUE(face->shown());
     EXPECT_EQ(face->title(), u"Trees");
-    EXPECT_EQ(face->question(), kIntro);
+    EXPECT_EQ(face->question(), kTreesIntro);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_FALSE(face->optionShown(i));
         EXPECT_FALSE(face->letterShown(i));
@@ -219,7 +220,7 @@ TEST_F(FaceSession, BrokenFileWithoutAPreviousOneEnds)
     EXPECT_FALSE(face->load());
     ASSERT_EQ(face->records().messages.size(), 1u);
     EXPECT_EQ(face->records().messages[0].text,
-              u"Not a valid quiz file.  You must load a valid quiz to use the Harborquest.  Exiting");
+              u"Not a valid quiz file.  You must load a valid quiz to use Kestrelon.  Exiting");
     EXPECT_EQ(face->records().messages[0].icon, MessageIcon::None);
     EXPECT_FALSE(face->shown());
 }
@@ -238,7 +239,7 @@ TEST_F(FaceSession, HelpTopicsAndAbout)
     ASSERT_EQ(face->records().messages.size(), 1u);
     EXPECT_EQ(face->records().messages[0].text, AboutText(ThisApplication()));
     EXPECT_EQ(face->records().messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(face->question(), kIntro);
+    EXPECT_EQ(face->question(), kTreesIntro);
 }
 
 struct EndCase {

@@ -65,7 +65,7 @@ void MainWindowLayout::elements_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QColor>("textColour");  // invalid: the system's
 
-    const QString intro = QStringLiteral("Choose a file category or press OK to begin the Orvandel quiz.");
+    const QString intro = QStringLiteral("Choose a file category or press OK to begin the quiz.");
     QTest::newRow("Question") << "Question" << QRect(16, 0, 305, 41) << intro << 12.0 << true << kNavy;
     const char* const letters[] = {"a.", "b.", "c.", "d."};
     for (int i = 1; i <= 4; ++i) {

@@ -74,7 +74,7 @@ TEST_P(ElementAtItsPlace, HasItsPlaceSizeTextAndFont)
     EXPECT_STREQ(font.lfFaceName, c.family);
 }
 
-const wchar_t* const kIntro = L"Choose a file category or press OK to begin the Orvandel quiz.";
+const wchar_t* const kIntro = L"Choose a file category or press OK to begin the quiz.";
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, ElementAtItsPlace,
