@@ -12,8 +12,10 @@
 // written to standard error and told to the user in a box, and the window goes on.
 //
 // The commands keep the current quiz file's path, the session and the option
-// selected; the one value that outlives a run is the remembered path in the
-// settings store.
+// selected; what outlives a run is the remembered path in the settings store and
+// the score history: every pass that ends adds its record to the history file in
+// the platform's data folder (history.h). A history that cannot be written costs
+// that record and one box a run, never the pass.
 
 #include "menus.h"
 #include "platform.h"
@@ -45,6 +47,9 @@ public:
     void resetScore() { choose(menus::Item::ResetScore); }
     void exit() { choose(menus::Item::Exit); }
     void helpTopics() { choose(menus::Item::HelpTopics); }
+    void reviewMistakes() { choose(menus::Item::ReviewMistakes); }
+    void practiseMistakes() { choose(menus::Item::PractiseMistakes); }
+    void scoreHistory() { choose(menus::Item::ScoreHistory); }
     void about() { choose(menus::Item::About); }
 
     // A click on option index (1 to 4) has selected it.
@@ -68,6 +73,10 @@ public:
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
     static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
     static constexpr std::u16string_view kNotValid = u"Not a valid quiz file";
+    static constexpr std::u16string_view kHistoryNotSaved =
+        u"This pass could not be added to the score history. The quiz goes on as before.";
+    static constexpr std::u16string_view kNothingToPractise =
+        u"None of the questions missed is in the quiz file any more.";
     // The question label's text at creation, shown again when a quiz fails to load.
     static constexpr std::u16string_view kIntroduction =
         u"Choose a file category or press OK to begin the Orvandel quiz.";
@@ -90,6 +99,12 @@ private:
     void showLoad(const LoadReport& report, const QuizSession& session);
     void showStep(const Step& step);
     void selectAnswer(int option);
+    // Review and Practise Mistakes act while the last pass has mistakes.
+    void showMistakeItems();
+    void review();
+    void practise();
+    void showHistory();
+    void recordPass(const PassRecord& pass);
 
     QuizWindow& m_window;
     Platform& m_platform;
@@ -104,6 +119,8 @@ private:
     // The reason OK last gave for a quiz that does not load; OK tries again and
     // says so only when the reason is another.
     std::optional<LoadError> m_toldFailure;
+    // A history that cannot be written is told once a run.
+    bool m_toldHistoryFailure = false;
 };
 
 }  // namespace kestrelon

@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "helpviewerfactory.h"
+#include "listdialog.h"
 #include "qttext.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace kestrelon {
 
@@ -111,6 +113,13 @@ void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& det
     box.exec();
 }
 
+std::size_t QtPlatform::showList(const ListWindow& window)
+{
+    ListDialog dialog(window, dialogParent());
+    dialog.exec();
+    return dialog.pressed();
+}
+
 Text QtPlatform::readSetting(const Text& section, const Text& key, const Text& fallback)
 {
     const QString title = toQString(ThisApplication().title);
@@ -132,6 +141,11 @@ Text QtPlatform::programDirectory() const
     const QString directory =
         m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
     return toText(QDir::toNativeSeparators(directory));
+}
+
+Text QtPlatform::dataDirectory() const
+{
+    return toText(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
 }
 
 HelpViewer& QtPlatform::helpViewer()

@@ -3,9 +3,12 @@
 #include "about.h"
 #include "handles.h"
 #include "helpviewerfactory.h"
+#include "listdialog.h"
 #include "wintext.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <utility>
@@ -109,6 +112,11 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
         UnhookWindowsHookEx(std::exchange(t_boxHook, nullptr));
 }
 
+std::size_t Win32Platform::showList(const ListWindow& window)
+{
+    return ShowListDialog(dialogOwner(), window);
+}
+
 Text Win32Platform::readSetting(const Text& section, const Text& key, const Text& fallback)
 {
     const std::wstring path = m_settingsKey + L'\\' + toWide(section);
@@ -159,6 +167,16 @@ Text Win32Platform::programDirectory() const
     }
     const auto slash = path.find_last_of(L"\\/");
     return toText(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+}
+
+Text Win32Platform::dataDirectory() const
+{
+    PWSTR folder = nullptr;
+    Text directory;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
+        directory = toText(folder) + u'\\' + ThisApplication().title;
+    CoTaskMemFree(folder);
+    return directory;
 }
 
 HelpViewer& Win32Platform::helpViewer()
