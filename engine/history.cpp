@@ -355,11 +355,15 @@ std::optional<char> LastByte(const std::filesystem::path& path)
     return c;
 }
 
-// Each line of a file, given to take as it is read; a line longer than the limit
-// is given as nothing.
+// Each line of a regular file, given to take as it is read; a line longer than the
+// limit is given as nothing.
 template <class Take>
 void ReadLines(const std::filesystem::path& path, Take&& take)
 {
+    // Only a file: a device in its place could give bytes without end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;
