@@ -51,7 +51,9 @@ public:
             auto* dialog = qobject_cast<ListDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 qFatal("no list window on screen");
-            if (!QTest::qWaitForWindowActive(dialog))
+            // The offscreen platform leaves activating a new window to the program.
+            dialog->activateWindow();
+            if (!QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }))
                 qFatal("the list window is not active");
             if (act)
                 act(*dialog);
