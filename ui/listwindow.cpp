@@ -34,7 +34,8 @@ ListWindow ReviewWindow(const PassRecord& pass)
     window.summary.push_back(Line(Text(pass.practice ? u"The last practice pass of " : u"The last pass of ") + pass.title
                                   + u": " + pass.score.counts()));
     window.summary.push_back(Counted(pass.misses.size(), u"question missed", u"questions missed")
-                             + u", each with the answer chosen and the right one.");
+                             + (pass.misses.size() == 1 ? u", with the answer chosen and the right one."
+                                                        : u", each with the answer chosen and the right one."));
     ListSection missed{u"Questions missed", {}};
     for (const Miss& miss : pass.misses) {
         missed.lines.push_back(Line(miss.question.text));
