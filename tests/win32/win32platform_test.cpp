@@ -1,5 +1,5 @@
 // The platform services that need no user: the dialog filter, the settings in the
-// registry at the key Qt uses on Windows, and the program's directory.
+// registry at the key Qt uses on Windows, the program's directory and the data folder.
 
 #include "mainwindowsupport.h"
 
@@ -46,6 +46,14 @@ TEST(Win32Platform, ProgramDirectoryIsTheModulesFolder)
     EXPECT_NE(directory.back(), u'\\');
     EXPECT_EQ(toText(module).rfind(directory + u"\\", 0), 0u);
     EXPECT_EQ(toText(module).find(u'\\', directory.size() + 1), Text::npos);
+}
+
+// %APPDATA%\Kestrelon, as the help tells teachers.
+TEST(Win32Platform, DataDirectoryIsInTheRoamingAppData)
+{
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+    EXPECT_EQ(win32::Win32Platform().dataDirectory(), toText(appData) + u"\\Kestrelon");
 }
 
 }  // namespace
