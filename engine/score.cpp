@@ -72,7 +72,7 @@ Text Score::line() const
 
 Text Score::practiceLine() const
 {
-    return u" Practice pass completed.  Score: " + counts();
+    return u" Practice pass.  Score: " + counts();
 }
 
 }  // namespace kestrelon

@@ -740,7 +740,7 @@ TEST_F(Mistakes, ReviewShowsTheMissesAndItsButtonStartsThePractice)
     commands.ok();
     commands.answerClicked(commands.session().correctOption());
     commands.ok();
-    EXPECT_TRUE(window.question.starts_with(u" Practice pass completed.  Score: ")) << Show(window.question);
+    EXPECT_TRUE(window.question.starts_with(u" Practice pass.  Score: ")) << Show(window.question);
     EXPECT_TRUE(window.logo);
     // The score of the full passes stays as it was.
     EXPECT_EQ(right(), 1);

@@ -165,7 +165,7 @@ TEST_F(Practice, AsksTheMissedLinesAgainScoredOnTheirOwn)
         step = i == 1 ? answer(wrongOption()) : answerRight();
     }
     ASSERT_EQ(step.shows, Step::Shows::Score);
-    EXPECT_EQ(step.scoreLine, u" Practice pass completed.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
+    EXPECT_EQ(step.scoreLine, u" Practice pass.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
     EXPECT_FALSE(step.optionsShown);
     EXPECT_FALSE(step.reload);
     EXPECT_FALSE(session.practising());
@@ -236,7 +236,7 @@ TEST_F(Practice, StartedAgainItBeginsAnewAndKeepsThePassToGoBackTo)
     EXPECT_EQ(again.question.number, 1);
     answerRight();
     const Step end = answerRight();
-    EXPECT_EQ(end.scoreLine, u" Practice pass completed.  Score: 2 right, and 0 wrong.  (100%). Perfect Score");
+    EXPECT_EQ(end.scoreLine, u" Practice pass.  Score: 2 right, and 0 wrong.  (100%). Perfect Score");
     EXPECT_EQ(answer(0).question.text, second.question.text);
 }
 

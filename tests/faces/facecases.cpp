@@ -714,7 +714,7 @@ TEST_F(FaceMistakes, PracticePassToItsScoreLine)
     face->focus(1);
     face->press(Key::Character, static_cast<char16_t>(u'a' + right() - 1));
     face->press(Key::Return);
-    EXPECT_EQ(face->question(), u" Practice pass completed.  Score: 2 right, and 0 wrong.  (100%). Perfect Score");
+    EXPECT_EQ(face->question(), u" Practice pass.  Score: 2 right, and 0 wrong.  (100%). Perfect Score");
     EXPECT_TRUE(face->logoShown());
     EXPECT_FALSE(face->optionShown(1));
     EXPECT_TRUE(face->okEnabled());

@@ -45,6 +45,9 @@ ListDialog::ListDialog(const ListWindow& window, QWidget* parent)
         list->setAccessibleName(toQString(section.heading));
         list->setUniformItemSizes(true);
         list->setWordWrap(false);
+        // A long line scrolls sideways rather than losing its end.
+        list->setTextElideMode(Qt::ElideNone);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         for (const Text& line : section.lines)
             list->addItem(toQString(line));
         list->setCurrentRow(0);
@@ -72,7 +75,7 @@ ListDialog::ListDialog(const ListWindow& window, QWidget* parent)
     layout->addLayout(buttons);
 
     // Room for a question and its options without scrolling sideways.
-    resize(fontMetrics().averageCharWidth() * 80, fontMetrics().height() * (window.sections.size() > 1 ? 30 : 32));
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * (window.sections.size() > 1 ? 30 : 32));
     if (first)
         first->setFocus(Qt::OtherFocusReason);
 }
