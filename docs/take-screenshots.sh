@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of docs/ under a virtual display: a rejected quiz file's box
-# with its reason, a quiz in Greek, long captions cut with their tool tip, and a quiz
-# file opened from the command line as "Open with" opens it. Needs xvfb-run, xdotool and ImageMagick's
+# with its reason, a quiz in Greek, long captions cut with their tool tip, a quiz
+# file opened from the command line as "Open with" opens it, and the review of a
+# pass's mistakes, its practice pass and the score history. Needs xvfb-run, xdotool and ImageMagick's
 # import (not installed by scripts/setup: install them yourself).
 #   docs/take-screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -58,3 +59,50 @@ XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 480x300x24' bash -c '
   import -window root "$2"
   kill "$program"' "$build" "$work/elements.txt" "$work/open-with.png"
 convert "$work/open-with.png" -trim +repage "$root/docs/open-with.png"
+
+# A learner's pass of the elements quiz with three misses (answered a, b, c, d until
+# exactly three are wrong), its review, the practice pass and the score history.
+# Without a window manager the keys go to the window under the pointer, which
+# stands where the explanation boxes come up.
+review_shots() {
+  local data="$work/data" tries=0
+  cp "$root/tests/data/elements.txt" "$work/elements.txt"
+  mkdir -p "$work/config/Kestrelon"
+  printf '[Settings]\nFilename=%s\n' "$work/elements.txt" > "$work/config/Kestrelon/Kestrelon.conf"
+  while [ $tries -lt 20 ]; do
+    tries=$((tries + 1))
+    rm -rf "$data"
+    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$data" xvfb-run -a -s '-screen 0 640x480x24' bash -c '
+      answer() {  # the keys given, each confirmed; a box that comes up is closed
+        for key in "$@"; do
+          xdotool key "$key"; sleep 0.3; xdotool key Return; sleep 1
+          if xdotool search --onlyvisible --name "^Kestrelon\$" >/dev/null 2>&1; then xdotool key Return; sleep 0.8; fi
+        done
+      }
+      dialog() {  # the pointer into the list window titled $1, then its picture as $2
+        local id; id=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.5
+        import -window "$id" "$2"
+      }
+      "$0/bin/kestrelon" & program=$!
+      sleep 8; xdotool mousemove 170 60; sleep 0.5
+      xdotool key space; sleep 0.8
+      answer a b c d
+      history=$(cat "$1"/Kestrelon/Kestrelon/history.jsonl 2>/dev/null)
+      case $history in *\"wrong\":3,*) ;; *) kill $program; exit 1;; esac
+      xdotool mousemove 15 10 click 1; sleep 0.8; xdotool mousemove 80 75 click 1; sleep 1.5
+      dialog "Review Mistakes" "$2/review.png"
+      xdotool key Tab; sleep 0.3; xdotool key Return; sleep 1; xdotool mousemove 170 60
+      answer a b c
+      import -window root -crop 347x204+0+0 "$2/practice.png"
+      xdotool mousemove 15 10 click 1; sleep 0.8; xdotool mousemove 80 119 click 1; sleep 1.5
+      dialog "Score History" "$2/history.png"
+      xdotool key Escape; sleep 0.5
+      kill $program' "$build" "$data" "$work" && break
+  done
+  cp "$work/review.png" "$root/docs/review-mistakes.png"
+  cp "$work/practice.png" "$root/docs/practice-score.png"
+  cp "$work/history.png" "$root/docs/score-history.png"
+}
+review_shots

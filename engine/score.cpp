@@ -59,10 +59,20 @@ Text Score::grade() const
     return u"Practice more.";
 }
 
+Text Score::counts() const
+{
+    return DecimalText(m_right) + u" right, and " + DecimalText(m_wrong) + u" wrong.  (" + DecimalText(percent())
+         + u"%). " + grade();
+}
+
 Text Score::line() const
 {
-    return u" Test completed.  Score: " + DecimalText(m_right) + u" right, and " + DecimalText(m_wrong)
-         + u" wrong.  (" + DecimalText(percent()) + u"%). " + grade();
+    return u" Test completed.  Score: " + counts();
+}
+
+Text Score::practiceLine() const
+{
+    return u" Practice pass.  Score: " + counts();
 }
 
 }  // namespace kestrelon

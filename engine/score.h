@@ -22,6 +22,11 @@ public:
     Text grade() const;
     // " Test completed.  Score: 7 right, and 1 wrong.  (88%). Grade B+"
     Text line() const;
+    // The same for a practice pass of the questions missed:
+    // " Practice pass.  Score: 2 right, and 1 wrong.  (67%). Practice more."
+    Text practiceLine() const;
+    // "7 right, and 1 wrong.  (88%). Grade B+": the counts, share and grade alone.
+    Text counts() const;
 
 private:
     std::int32_t m_right = 0;

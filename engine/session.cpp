@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace kestrelon {
 
@@ -61,6 +62,11 @@ Step QuizSession::askAgain()
 
 Step QuizSession::step(bool same, std::optional<int> choice)
 {
+    if (m_practice) {
+        if (!same)
+            return practiceStep(choice);
+        endPractice();
+    }
     Step step;
     bool ready = true;
     if (!m_quiz) {
@@ -71,11 +77,21 @@ Step QuizSession::step(bool same, std::optional<int> choice)
         ready = step.reload->loaded;
     }
     if (ready) {
-        if (!m_optionsShown)
+        const bool showInterrupted = std::exchange(m_showInterrupted, false);
+        if (!m_optionsShown) {
             m_optionsShown = true;
-        else if (!same)
+            if (showInterrupted && !same) {
+                // The question a practice pass interrupted, as it was.
+                step.shows = Step::Shows::Question;
+                step.question = m_asked.question;
+                step.optionsShown = true;
+                return step;
+            }
+        } else if (!same) {
             scoreAnswer(choice, step);
+        }
         if (!nextQuestion(same, step)) {
+            finishPass(step);
             m_questionNumber = 0;
             step.reload = load(m_path);
         }
@@ -90,21 +106,134 @@ Step QuizSession::step(bool same, std::optional<int> choice)
     return step;
 }
 
+Step QuizSession::practise()
+{
+    Step step;
+    if (!m_quiz || !hasMistakes())
+        return step;
+    std::vector<Miss> questions;
+    for (const Miss& miss : m_lastPass->misses) {
+        const int category = miss.question.category;
+        if (category < 1 || category > m_quiz->header().categoryCount
+            || m_quiz->header().categories[static_cast<std::size_t>(category - 1)].empty())
+            continue;
+        if (const auto line = lineNow(miss)) {
+            questions.push_back(miss);
+            questions.back().question.line = *line;
+        }
+    }
+    if (questions.empty())
+        return step;
+
+    Practice practice;
+    if (m_practice) {
+        // Started again: the cycle it took over stays the one to go back to.
+        practice.interruptedNumber = m_practice->interruptedNumber;
+        practice.interrupted = std::move(m_practice->interrupted);
+        practice.interruptedAwaiting = m_practice->interruptedAwaiting;
+    } else {
+        practice.interruptedNumber = m_questionNumber;
+        practice.interrupted = m_asked;
+        // Also a question shown again only at the next OK, after another practice.
+        practice.interruptedAwaiting = m_awaitingAnswer;
+    }
+    practice.questions = std::move(questions);
+    practice.record.title = m_header.title;
+    practice.record.category = m_lastPass->category;
+    practice.record.practice = true;
+    m_practice = std::move(practice);
+    m_showInterrupted = false;
+    m_optionsShown = true;
+    const Miss& first = m_practice->questions[m_practice->next++];
+    m_questionNumber = 1;
+    ask(first.question.line, first.question.category + 1, first.questionTemplate, step);
+    step.optionsShown = true;
+    return step;
+}
+
+Step QuizSession::practiceStep(std::optional<int> choice)
+{
+    Step step;
+    scoreAnswer(choice, step);
+    Practice& practice = *m_practice;
+    if (practice.next < practice.questions.size()) {
+        const Miss& miss = practice.questions[practice.next++];
+        ++m_questionNumber;
+        ask(miss.question.line, miss.question.category + 1, miss.questionTemplate, step);
+        step.optionsShown = true;
+        return step;
+    }
+    step.shows = Step::Shows::Score;
+    step.scoreLine = practice.record.score.practiceLine();
+    step.finished = practice.record;
+    m_lastPass = std::move(practice.record);
+    m_showInterrupted = practice.interruptedAwaiting;
+    endPractice();
+    m_optionsShown = false;
+    step.optionsShown = false;
+    return step;
+}
+
+void QuizSession::endPractice()
+{
+    m_questionNumber = m_practice->interruptedNumber;
+    m_asked = std::move(m_practice->interrupted);
+    m_awaitingAnswer = m_practice->interruptedAwaiting;
+    m_practice.reset();
+}
+
+std::optional<std::int16_t> QuizSession::lineNow(const Miss& miss) const
+{
+    const auto at = static_cast<std::size_t>(miss.question.line);
+    if (at < m_quiz->lineCount() && m_quiz->value(at, 1) == miss.subject)
+        return miss.question.line;
+    for (std::size_t line = 0; line < m_quiz->lineCount(); ++line)
+        if (m_quiz->value(line, 1) == miss.subject)
+            return static_cast<std::int16_t>(line);
+    return std::nullopt;
+}
+
 void QuizSession::scoreAnswer(std::optional<int> choice, Step& step)
 {
-    if (!m_awaitingAnswer || m_question.correct == 0)
+    if (!m_awaitingAnswer || m_asked.question.correct == 0)
         return;
     m_awaitingAnswer = false;
+    PassRecord& pass = m_practice ? m_practice->record : m_pass;
     // An option that shows the right answer's caption is right wherever it stands.
-    const auto& options = m_question.options;
+    const auto& options = m_asked.question.options;
     const bool chosen = choice && *choice >= 1 && *choice <= grammar::kOptionCount;
-    if (chosen && options[static_cast<std::size_t>(*choice - 1)] == options[static_cast<std::size_t>(m_question.correct - 1)]) {
-        m_score.countRight();
+    if (chosen
+        && options[static_cast<std::size_t>(*choice - 1)] == options[static_cast<std::size_t>(m_asked.question.correct - 1)]) {
+        if (!m_practice)
+            m_score.countRight();
+        pass.score.countRight();
         return;
     }
-    m_score.countWrong();
-    step.explanation = FillPlaceholders(m_quiz->answerTemplate(m_question.category), m_subject, m_categoryText,
-                                        m_answerText);
+    if (!m_practice)
+        m_score.countWrong();
+    pass.score.countWrong();
+    step.explanation = FillPlaceholders(m_quiz->answerTemplate(m_asked.question.category), m_asked.subject,
+                                        m_asked.categoryText, m_asked.answerText);
+    pass.misses.push_back({m_asked.question, chosen ? *choice : 0, *step.explanation, m_asked.subject,
+                           m_asked.categoryText, m_asked.questionTemplate});
+}
+
+void QuizSession::finishPass(Step& step)
+{
+    PassRecord pass = std::exchange(m_pass, PassRecord{});
+    if (pass.answered() == 0)
+        return;
+    pass.title = m_header.title;
+    pass.category = categoryNow();
+    step.finished = pass;
+    m_lastPass = std::move(pass);
+}
+
+Text QuizSession::categoryNow() const
+{
+    if (m_category == 0)
+        return Text(kAllCategoriesName);
+    return m_header.categories[static_cast<std::size_t>(m_category - 1)];
 }
 
 bool QuizSession::nextQuestion(bool same, Step& step)
@@ -136,29 +265,34 @@ bool QuizSession::nextQuestion(bool same, Step& step)
     column(true);
     const std::int16_t line = drawLine();
     const int c = column(false);
-    const OptionDraw::Options drawn = m_draw->draw(line, c);
+    ask(line, c, section.questionTemplate(c - 1), step);
+    return true;
+}
 
-    Question& question = m_question;
+void QuizSession::ask(std::int16_t line, int column, const Text& questionTemplate, Step& step)
+{
+    const OptionDraw::Options drawn = m_draw->draw(line, column);
+
+    Question& question = m_asked.question;
     question.number = m_questionNumber;
     question.line = line;
-    question.category = c - 1;
+    question.category = column - 1;
     question.correct = drawn.correct;
     for (std::size_t i = 0; i < question.options.size(); ++i)
-        question.options[i] = m_quiz->value(static_cast<std::size_t>(drawn.lines[i]), c);
+        question.options[i] = m_quiz->value(static_cast<std::size_t>(drawn.lines[i]), column);
     question.noneOfTheAbove = m_quiz->noneOfTheAbove() && RandomInt(m_random, 1, 5) <= 2;
     if (question.noneOfTheAbove)
         question.options.back() = Text(grammar::kNoneOfTheAbove);
 
-    m_subject = m_quiz->value(static_cast<std::size_t>(line), 1);
-    m_categoryText = m_quiz->header().categories[static_cast<std::size_t>(c - 2)];
-    m_answerText = m_quiz->value(static_cast<std::size_t>(line), c);
+    m_asked.subject = m_quiz->value(static_cast<std::size_t>(line), 1);
+    m_asked.categoryText = m_quiz->header().categories[static_cast<std::size_t>(column - 2)];
+    m_asked.answerText = m_quiz->value(static_cast<std::size_t>(line), column);
+    m_asked.questionTemplate = questionTemplate;
     question.text = grammar::QuestionNumberText(m_questionNumber) + u". "
-                  + FillPlaceholders(section.questionTemplate(question.category), m_subject, m_categoryText,
-                                     m_answerText);
+                  + FillPlaceholders(questionTemplate, m_asked.subject, m_asked.categoryText, m_asked.answerText);
     m_awaitingAnswer = true;
     step.shows = Step::Shows::Question;
     step.question = question;
-    return true;
 }
 
 int QuizSession::column(bool draw)

@@ -8,11 +8,16 @@
 // line, the introduction, or nothing new) and whether a wrong answer needs its
 // explanation first. Whoever shows them (the window's commands, the checker's
 // preview) never tells the session anything back but the user's choices.
+//
+// It keeps what the last pass was (passrecord.h) and can ask the questions that
+// pass missed once more, as a practice pass scored on its own: the counts of the
+// score line never see it, and the pass it interrupted goes on after it.
 
 #include "grammar.h"
 #include "loaderror.h"
 #include "loadobserver.h"
 #include "optiondraw.h"
+#include "passrecord.h"
 #include "quiz.h"
 #include "random.h"
 #include "score.h"
@@ -25,19 +30,6 @@
 #include <vector>
 
 namespace kestrelon {
-
-// A question as asked.
-struct Question {
-    std::int16_t number = 0;
-    // The question label's caption: the number, ". " and the filled template.
-    Text text;
-    std::array<Text, grammar::kOptionCount> options;
-    int correct = 0;  // the option of the right answer, 1 to 4
-    // The fourth option was replaced by "None of the above".
-    bool noneOfTheAbove = false;
-    std::int16_t line = 0;  // the data line asked about, from 0
-    int category = 0;       // the category asked about, 1 to 10
-};
 
 // What a load made of a file: whether it is a quiz, why not, and the title and
 // categories of its data block as far as it was read.
@@ -64,6 +56,9 @@ struct Step {
     Text scoreLine;
     // Whether the options take their place after the step (false: the logo).
     bool optionsShown = false;
+    // A pass ended with this step, full or practice, and what it was. A pass in
+    // which nothing was answered gives none.
+    std::optional<PassRecord> finished;
 };
 
 class QuizSession {
@@ -98,15 +93,60 @@ public:
     // the first question when none is on screen yet.
     Step askAgain();
 
+    // The last pass that ended with something answered, full or practice; null
+    // before the first.
+    const PassRecord* lastPass() const { return m_lastPass ? &*m_lastPass : nullptr; }
+    // The last pass missed a question: there is something to review and practise.
+    bool hasMistakes() const { return m_lastPass && !m_lastPass->misses.empty(); }
+    // Starts a practice pass: the questions the last pass missed, in their order,
+    // each on its own data line and category again with options drawn anew. It ends
+    // with its own score line, after which OK goes on with the pass it interrupted
+    // (its question again, when one waited for an answer). A practice already
+    // running starts again. Unchanged when there is nothing to practise or none of
+    // the missed lines is left in the file.
+    Step practise();
+    // A practice pass is running; a category choice (askAgain) ends it unscored.
+    bool practising() const { return m_practice.has_value(); }
+
+    // The counts of the score line; practice passes never count here.
     void resetScore() { m_score.reset(); }
     const Score& score() const { return m_score; }
     std::int16_t questionNumber() const { return m_questionNumber; }
     // The option of the right answer on screen, 1 to 4; 0 before the first question.
-    int correctOption() const { return m_question.correct; }
+    int correctOption() const { return m_asked.question.correct; }
 
 private:
+    // The question on screen and what its placeholders stood for when it was asked.
+    struct Asked {
+        Question question;
+        Text subject;
+        Text categoryText;
+        Text answerText;
+        Text questionTemplate;
+    };
+    // A practice pass, and the quiz's own cycle where it took over.
+    struct Practice {
+        std::vector<Miss> questions;  // to ask again, their lines as now read
+        std::size_t next = 0;
+        PassRecord record;
+        std::int16_t interruptedNumber = 0;
+        Asked interrupted;
+        bool interruptedAwaiting = false;
+    };
+
     Step step(bool same, std::optional<int> choice);
+    Step practiceStep(std::optional<int> choice);
+    // Back to the quiz's own cycle, where the practice pass took it over.
+    void endPractice();
     void scoreAnswer(std::optional<int> choice, Step& step);
+    // Ends the pass now running: what it was becomes the last pass and the step's.
+    void finishPass(Step& step);
+    // Asks about line in column with the template given, as question m_questionNumber.
+    void ask(std::int16_t line, int column, const Text& questionTemplate, Step& step);
+    // The data line of a missed question in the quiz as now read: where it was when
+    // its subject is still there, else the first line of that subject.
+    std::optional<std::int16_t> lineNow(const Miss& miss) const;
+    Text categoryNow() const;
     // The next question (same: the current number again), or false at the end of the
     // section, with the score line in step when the section ends at SCORES.
     bool nextQuestion(bool same, Step& step);
@@ -129,12 +169,14 @@ private:
 
     Score m_score;
     std::int16_t m_questionNumber = 0;
-    Question m_question;
-    // What the placeholders of the question on screen stand for, kept for its
-    // explanation: the quiz may have been read anew before it is scored.
-    Text m_subject;
-    Text m_categoryText;
-    Text m_answerText;
+    // The question on screen, kept for its explanation: the quiz may have been read
+    // anew before it is scored.
+    Asked m_asked;
+    PassRecord m_pass;  // the pass now running
+    std::optional<PassRecord> m_lastPass;
+    std::optional<Practice> m_practice;
+    // After a practice pass: the question it interrupted shows again at the next OK.
+    bool m_showInterrupted = false;
     // The lines not yet asked in this pass.
     std::vector<std::int16_t> m_unasked;
     // Whether the options show, and whether the question among them still waits to

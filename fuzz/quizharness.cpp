@@ -49,9 +49,9 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 }
 
 // A start, answers by key and mouse, category changes, enough OKs for a quiz of
-// ten questions to finish its pass and start the next, a file that shrinks and
-// comes back, and an Open of the second copy. Kept short: every question may run
-// its distractor picks to the limit of tries.
+// ten questions to finish its pass and start the next, a practice pass of its
+// misses, a file that shrinks and comes back, and an Open of the second copy. Kept
+// short: every question may run its distractor picks to the limit of tries.
 constexpr std::uint8_t kDefaultScript[] = {
     0,                        // start-up from the remembered file
     0, 3, 0, 13, 3, 5, 0,     // OK, key A, Enter, key b, OK
@@ -59,6 +59,7 @@ constexpr std::uint8_t kDefaultScript[] = {
     6, 1, 3, 2, 13,           // category 1, key C, Enter
     6, 2, 0, 7, 0,            // category 2, OK, All, OK
     0, 0, 0, 0, 0, 8,         // to the score line and on; Reset Score
+    14, 1, 0, 14, 2, 0,       // the misses reviewed and practised, practised again
     10, 131, 0, 0, 0, 0,      // the file shrinks to half under the quiz
     10, 2, 0,                 // and comes back
     9, 2, 3, 3, 13, 0,        // Open the copy, key D, Enter, OK
@@ -152,6 +153,22 @@ private:
             break;
         case 13:
             m_commands.keyPress(13);
+            break;
+        case 14:
+            // Looking back on the last pass: its review, closed or with Practise, or
+            // the practice pass straight away.
+            switch (next() % 3) {
+            case 0:
+                m_commands.reviewMistakes();
+                break;
+            case 1:
+                m_platform.listReplies.assign(1, u"Practise Mistakes");
+                m_commands.reviewMistakes();
+                break;
+            default:
+                m_commands.practiseMistakes();
+                break;
+            }
             break;
         case 15:
             if (next() == 'X') {

@@ -149,6 +149,21 @@ void PrintEvents(RecordingPlatform& platform)
                   << ",\"data\":" << call.data << "}\n";
     };
     platform.onEnd = [] { std::cout << "{\"event\":\"exit\"}\n"; };
+    platform.onList = [&platform](const ListWindow& window) {
+        const auto texts = [](const std::vector<Text>& list) {
+            std::string out = "[";
+            for (std::size_t i = 0; i < list.size(); ++i)
+                out += (i ? "," : "") + Json(list[i]);
+            return out + ']';
+        };
+        std::cout << "{\"event\":\"list\",\"title\":" << Json(window.title) << ",\"summary\":" << texts(window.summary)
+                  << ",\"sections\":[";
+        for (std::size_t i = 0; i < window.sections.size(); ++i)
+            std::cout << (i ? "," : "") << "{\"heading\":" << Json(window.sections[i].heading)
+                      << ",\"lines\":" << texts(window.sections[i].lines) << '}';
+        std::cout << "],\"buttons\":" << texts(window.buttons) << ",\"pressed\":"
+                  << Json(window.buttons.at(platform.lists.back().pressed)) << "}\n";
+    };
 }
 
 // 64 bits wide on every system: a seed takes all 32 bits unsigned.
@@ -164,7 +179,7 @@ std::optional<std::int64_t> WholeNumber(std::string_view text)
 int Usage(const std::string& problem)
 {
     std::cerr << "quizdriver: " << problem
-              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N])\n";
+              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N] [--data DIR] [--time TIME])\n";
     return 2;
 }
 
@@ -193,7 +208,6 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
             return Error(verb + " takes no argument");
         (commands.*command)();
     };
-
     if (verb == "start") {
         if (!noArgument)
             return Error("start takes no argument");
@@ -217,6 +231,20 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
         plain(&WindowCommands::helpTopics);
     } else if (verb == "about") {
         plain(&WindowCommands::about);
+    } else if (verb == "review" || verb == "practise" || verb == "history") {
+        const menus::Item item = verb == "review"     ? menus::Item::ReviewMistakes
+                               : verb == "practise" ? menus::Item::PractiseMistakes
+                                                    : menus::Item::ScoreHistory;
+        // "review practise" closes the review with its Practise Mistakes button.
+        const bool practise = verb == "review" && rest == "practise";
+        if (!noArgument && !practise)
+            return Error(verb == "review" ? "review takes no argument but practise" : verb + " takes no argument");
+        // A greyed-out item cannot be chosen.
+        if (!window.itemEnabled(item))
+            return Error(ToUtf8(menus::entry(item).caption) + " is not available now");
+        if (practise)
+            platform.listReplies.push_back(u"Practise Mistakes");
+        commands.choose(item);
     } else if (verb == "exit") {
         plain(&WindowCommands::exit);
     } else if (verb == "state") {
@@ -286,6 +314,8 @@ int main(int argc, char* argv[])
     std::optional<std::string> appDir;
     std::optional<std::string> settings;
     std::optional<std::uint32_t> seed;
+    std::optional<std::string> data;
+    std::optional<std::string> time;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (i + 1 >= arguments.size())
@@ -300,6 +330,14 @@ int main(int argc, char* argv[])
             if (!number || *number < 0 || *number > INT64_C(0xFFFFFFFF))
                 return Usage("--seed needs a whole number from 0 to 4294967295");
             seed = static_cast<std::uint32_t>(*number);
+        } else if (option == "--data") {
+            if (value.empty())
+                return Usage("--data needs a folder");
+            data = value;
+        } else if (option == "--time") {
+            if (!IsHistoryTime(FromUtf8(value)))
+                return Usage("--time needs a time such as 2024-05-01T12:00:00+02:00");
+            time = value;
         } else {
             return Usage("unknown option " + option);
         }
@@ -312,10 +350,19 @@ int main(int argc, char* argv[])
     const auto settingsPath = ToPath(FromUtf8(*settings));
     if (!settingsPath)
         return Usage("--settings is not a usable path");
+    // The score history goes beside the settings file unless --data says where.
+    std::optional<std::filesystem::path> dataPath = data ? ToPath(FromUtf8(*data)) : settingsPath->parent_path();
+    if (!dataPath)
+        return Usage("--data is not a usable path");
+    if (dataPath->empty())
+        dataPath = std::filesystem::path(".");
 
     RandomSource random(seed);
     StateWindow window;
     RecordingPlatform platform(FromUtf8(*appDir));
+    platform.dataFolder = dataPath->u16string();
+    if (time)
+        platform.time = FromUtf8(*time);
     PrintEvents(platform);
     platform.settingsWritable = ReadSettings(*settingsPath, platform.settings);
     platform.onSettingWritten = [&] { WriteSettings(*settingsPath, platform.settings); };

@@ -1,6 +1,7 @@
 #pragma once
-// The platform as records: Open dialogs answered from a queue, message boxes and
-// help calls remembered, settings in memory. The tests, the fuzzers and quizdriver
+// The platform as records: Open dialogs and list windows answered from queues,
+// message boxes and help calls remembered, settings in memory, no data folder
+// unless one is given. The tests, the fuzzers and quizdriver
 // all stand it in for the real one; the hooks let a caller see each call as it
 // happens (quizdriver prints them, the window tests look behind an open box).
 
@@ -20,6 +21,7 @@ public:
     struct Dialog { Text title, filter, directory; };
     struct Message { Text text; MessageIcon icon; Text detail; };
     struct HelpCall { Text file; int command; std::int32_t data; };
+    struct ListCall { ListWindow window; std::size_t pressed; };
 
     RecordingPlatform() = default;
     explicit RecordingPlatform(Text programDirectory) : directory(std::move(programDirectory)) {}
@@ -28,6 +30,11 @@ public:
     std::deque<Text> dialogReplies;  // none left: cancel
     std::map<Text, Text> settings;   // "Section/Key" -> value
     std::map<Text, Text> policies;   // key -> value
+    // The caption of the button that closes each list window in turn; none left,
+    // or a caption the window lacks: its last button.
+    std::deque<Text> listReplies;
+    Text dataFolder;  // empty: no score history
+    Text time;        // the clock's time; empty: the system's
     bool dialogFails = false;
     bool settingsWritable = true;
     bool messagesFail = false;
@@ -35,12 +42,14 @@ public:
     std::vector<Dialog> dialogs;
     std::vector<Message> messages;
     std::vector<HelpCall> helpCalls;
+    std::vector<ListCall> lists;
     int settingsWrites = 0;
     bool ended = false;
 
     std::function<void(const Dialog&)> onDialog;
     std::function<void(const Message&)> onMessage;  // while the box is "open"
     std::function<void(const HelpCall&)> onHelp;
+    std::function<void(const ListWindow&)> onList;  // while the window is "open"
     std::function<void()> onSettingWritten;
     std::function<void()> onEnd;
 
@@ -67,6 +76,20 @@ public:
         if (messagesFail)
             throw std::runtime_error("message failed");
     }
+    std::size_t showList(const ListWindow& window) override
+    {
+        std::size_t pressed = window.closeButton();
+        if (!listReplies.empty()) {
+            for (std::size_t i = 0; i < window.buttons.size(); ++i)
+                if (window.buttons[i] == listReplies.front())
+                    pressed = i;
+            listReplies.pop_front();
+        }
+        lists.push_back({window, pressed});
+        if (onList)
+            onList(window);
+        return pressed;
+    }
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override
     {
         const auto found = settings.find(settingName(section, key));
@@ -88,6 +111,8 @@ public:
         return found == policies.end() ? Text() : found->second;
     }
     Text programDirectory() const override { return directory; }
+    Text dataDirectory() const override { return dataFolder; }
+    Text currentTime() const override { return time.empty() ? Platform::currentTime() : time; }
     void endProgram() override
     {
         ended = true;

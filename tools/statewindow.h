@@ -32,6 +32,12 @@ public:
     std::array<MenuItem, 10> categories;
     bool separator = false;
     int focused = 0;  // the option last given the focus
+    // Of every item of the menu table: whether it can be chosen.
+    std::array<bool, menus::kItemCount> enabled = [] {
+        std::array<bool, menus::kItemCount> all{};
+        all.fill(true);
+        return all;
+    }();
 
     void setTitle(const Text& text) override { title = text; }
     void setQuestion(const Text& caption) override { question = caption; }
@@ -60,6 +66,8 @@ public:
             menuItem(item).visible = visible;
     }
     void setMenuItemChecked(menus::Item item, bool checked) override { menuItem(item).checked = checked; }
+    void setMenuItemEnabled(menus::Item item, bool on) override { enabled.at(static_cast<std::size_t>(item)) = on; }
+    bool itemEnabled(menus::Item item) const { return enabled.at(static_cast<std::size_t>(item)); }
 
     // The option that is selected, 0 for none.
     int selectedAnswer() const

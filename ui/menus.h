@@ -15,6 +15,9 @@ enum class Item {
     Open,
     SeparatorOpen,
     ResetScore,
+    ReviewMistakes,
+    PractiseMistakes,
+    ScoreHistory,
     SepClearScore,
     All,
     Category1,  // to Category1 + 9
@@ -55,6 +58,10 @@ inline constexpr std::array<ItemEntry, kItemCount> kItems{{
     {Item::Open, Menu::File, Kind::Command, "mOpen", u"Open", true},
     {Item::SeparatorOpen, Menu::File, Kind::Separator, "SeparatorOpen", u"", true},
     {Item::ResetScore, Menu::File, Kind::Command, "mResetScore", u"Reset Score", true},
+    // Greyed out while the last pass missed nothing (WindowCommands).
+    {Item::ReviewMistakes, Menu::File, Kind::Command, "mReviewMistakes", u"Review Mistakes\u2026", true},
+    {Item::PractiseMistakes, Menu::File, Kind::Command, "mPractiseMistakes", u"Practise Mistakes", true},
+    {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", u"Score History\u2026", true},
     {Item::SepClearScore, Menu::File, Kind::Separator, "mSepClearScore", u"", true},
     // Hidden until a quiz file names its categories.
     {Item::All, Menu::File, Kind::Command, "mAll", u"All", false},

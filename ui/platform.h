@@ -4,8 +4,11 @@
 // the Win32 window with the common dialogs and the registry, quizdriver with text
 // stand-ins.
 
+#include "history.h"
+#include "listwindow.h"
 #include "text.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kestrelon {
@@ -33,6 +36,11 @@ public:
     // the text (why a quiz file was rejected).
     virtual void showMessage(const Text& text, MessageIcon icon, const Text& detail) = 0;
 
+    // A modal window that lists texts (listwindow.h); returns when it has been
+    // closed, with the index of the button that closed it. Escape, Enter while no
+    // other button has the focus, and the frame's close button give the last.
+    virtual std::size_t showList(const ListWindow& window) = 0;
+
     // The per-user settings store, under the application's title. A store that
     // cannot be used reads as empty; writeSetting is false when the value was not
     // kept.
@@ -45,6 +53,12 @@ public:
     // The directory of the running program, without a separator at its end unless
     // it is a root ("/", "C:\").
     virtual Text programDirectory() const = 0;
+
+    // The user's folder for the program's own data (the score history), which need
+    // not exist yet; empty when none is kept.
+    virtual Text dataDirectory() const = 0;
+    // The local time now, as the score history records it.
+    virtual Text currentTime() const { return LocalHistoryTime(); }
 
     // Ends the program once the current command has returned.
     virtual void endProgram() = 0;

@@ -29,6 +29,8 @@ public:
     virtual void setMenuItemCaption(menus::Item item, const Text& caption) = 0;
     virtual void setMenuItemVisible(menus::Item item, bool visible) = 0;
     virtual void setMenuItemChecked(menus::Item item, bool checked) = 0;
+    // Greyed out, or not: a command item with nothing to act on yet.
+    virtual void setMenuItemEnabled(menus::Item item, bool enabled) = 0;
 };
 
 }  // namespace kestrelon

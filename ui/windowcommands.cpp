@@ -105,6 +105,65 @@ void WindowCommands::showStep(const Step& step)
         m_window.setOkEnabled(true);
         break;
     }
+    showMistakeItems();
+    if (step.finished)
+        recordPass(*step.finished);
+}
+
+void WindowCommands::showMistakeItems()
+{
+    const bool mistakes = m_session->hasMistakes();
+    m_window.setMenuItemEnabled(menus::Item::ReviewMistakes, mistakes);
+    m_window.setMenuItemEnabled(menus::Item::PractiseMistakes, mistakes);
+}
+
+void WindowCommands::recordPass(const PassRecord& pass)
+{
+    const Text folder = m_platform.dataDirectory();
+    const auto path = ToPath(folder);
+    if (folder.empty() || !path)
+        return;
+    const auto problem = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
+    if (problem && !m_toldHistoryFailure) {
+        m_toldHistoryFailure = true;
+        m_platform.showMessage(Text(kHistoryNotSaved), MessageIcon::Warning, *problem);
+    }
+}
+
+void WindowCommands::review()
+{
+    if (!m_session->hasMistakes())
+        return;
+    if (m_platform.showList(ReviewWindow(*m_session->lastPass())) == kPractiseButton)
+        practise();
+}
+
+void WindowCommands::practise()
+{
+    if (!m_session->hasMistakes())
+        return;
+    const Step step = m_session->practise();
+    if (step.shows != Step::Shows::Unchanged) {
+        showStep(step);
+    } else if (!m_session->isLoaded()) {
+        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(m_session->loadError()));
+    } else {
+        m_platform.showMessage(Text(kNothingToPractise), MessageIcon::Warning, {});
+    }
+}
+
+void WindowCommands::showHistory()
+{
+    const Text folder = m_platform.dataDirectory();
+    const auto path = ToPath(folder);
+    HistoryStore::Reading reading;
+    Text historyFile;
+    if (!folder.empty() && path) {
+        const HistoryStore store(*path);
+        reading = store.read();
+        historyFile = store.file().u16string();
+    }
+    m_platform.showList(HistoryWindow(m_session->header().title, m_filename, reading, historyFile));
 }
 
 void WindowCommands::startUp(const Text& named)
@@ -116,6 +175,7 @@ void WindowCommands::startUp(const Text& named)
         m_window.setMenuItemVisible(menus::Item::All, false);
         m_window.setMenuItemVisible(menus::Item::SepCategory, false);
         newSession();
+        showMistakeItems();
         bool remembered = false;
         const Text fixed = m_platform.policySetting(Text(kPolicyKey));
         m_fixed = !fixed.empty();
@@ -175,6 +235,15 @@ void WindowCommands::choose(menus::Item item)
             break;
         case menus::Item::Exit:
             endProgram();
+            break;
+        case menus::Item::ReviewMistakes:
+            review();
+            break;
+        case menus::Item::PractiseMistakes:
+            practise();
+            break;
+        case menus::Item::ScoreHistory:
+            showHistory();
             break;
         case menus::Item::HelpTopics: {
             // A folder at the top of a drive ends in its separator already.

@@ -12,8 +12,10 @@
 // written to standard error and told to the user in a box, and the window goes on.
 //
 // The commands keep the current quiz file's path, the session and the option
-// selected; the one value that outlives a run is the remembered path in the
-// settings store.
+// selected; what outlives a run is the remembered path in the settings store and
+// the score history: every pass that ends adds its record to the history file in
+// the platform's data folder (history.h). A history that cannot be written costs
+// that record and one box a run, never the pass.
 
 #include "menus.h"
 #include "platform.h"
@@ -46,6 +48,9 @@ public:
     void resetScore() { choose(menus::Item::ResetScore); }
     void exit() { choose(menus::Item::Exit); }
     void helpTopics() { choose(menus::Item::HelpTopics); }
+    void reviewMistakes() { choose(menus::Item::ReviewMistakes); }
+    void practiseMistakes() { choose(menus::Item::PractiseMistakes); }
+    void scoreHistory() { choose(menus::Item::ScoreHistory); }
     void about() { choose(menus::Item::About); }
 
     // A click on option index (1 to 4) has selected it.
@@ -81,6 +86,10 @@ public:
     // The question label's text before the first question of the quiz titled title
     // (kIntroduction for a quiz without a title).
     static Text Introduction(TextView title);
+    static constexpr std::u16string_view kHistoryNotSaved =
+        u"This pass could not be added to the score history. The quiz goes on as before.";
+    static constexpr std::u16string_view kNothingToPractise =
+        u"None of the questions missed is in the quiz file any more.";
 
 private:
     // Runs one command inside the event boundary.
@@ -106,6 +115,12 @@ private:
     void selectAnswer(int option);
     // Keeps path as the remembered quiz file; says once when it cannot.
     void remember(const Text& path);
+    // Review and Practise Mistakes act while the last pass has mistakes.
+    void showMistakeItems();
+    void review();
+    void practise();
+    void showHistory();
+    void recordPass(const PassRecord& pass);
 
     QuizWindow& m_window;
     Platform& m_platform;
@@ -123,6 +138,8 @@ private:
     bool m_toldNotRemembered = false;
     // Set by the administrator's policy: the quiz cannot be changed.
     bool m_fixed = false;
+    // A history that cannot be written is told once a run.
+    bool m_toldHistoryFailure = false;
 };
 
 }  // namespace kestrelon

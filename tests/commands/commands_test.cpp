@@ -1,4 +1,6 @@
 #include "about.h"
+#include "history.h"
+#include "listwindow.h"
 #include "recordingplatform.h"
 #include "namedcases.h"
 #include "quizfiles.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -791,6 +794,254 @@ TEST_F(Commands, AboutShowsTheVersionBoxWithoutIcon)
     EXPECT_EQ(platform.messages[0].text, AboutText(ThisApplication()));
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::None);
     EXPECT_NE(platform.messages[0].text.find(u"\r\n" + FromAscii(KESTRELON_VERSION_LINE) + u"\r\n\r\n"), Text::npos);
+}
+
+// --- What a pass was: its review, its practice and the score history --------------
+
+class Mistakes : public Commands {
+protected:
+    Mistakes()
+    {
+        platform.dataFolder = (files.dir() / "data").u16string();
+        platform.time = u"2024-05-01T12:00:00+02:00";
+        rememberFile(quiz("a.txt", "A"));
+        commands.startUp();
+    }
+
+    // OK, then a pass of the three questions: 'r' the right option, 'w' another.
+    void pass(const std::string& answers)
+    {
+        commands.ok();
+        for (const char a : answers) {
+            const int correct = commands.session().correctOption();
+            commands.answerClicked(a == 'r' ? correct : correct % 4 + 1);
+            commands.ok();
+        }
+    }
+    bool enabled(menus::Item item) const { return window.itemEnabled(item); }
+    HistoryStore store() const { return HistoryStore(files.dir() / "data"); }
+};
+
+TEST_F(Mistakes, ReviewAndPractiseActWhileTheLastPassHasMistakes)
+{
+    EXPECT_FALSE(enabled(menus::Item::ReviewMistakes));
+    EXPECT_FALSE(enabled(menus::Item::PractiseMistakes));
+    EXPECT_TRUE(enabled(menus::Item::ScoreHistory));
+    pass("rrr");
+    EXPECT_FALSE(enabled(menus::Item::ReviewMistakes));
+    pass("rwr");
+    EXPECT_TRUE(enabled(menus::Item::ReviewMistakes));
+    EXPECT_TRUE(enabled(menus::Item::PractiseMistakes));
+    // Through the next pass, until it ends.
+    pass("r");
+    EXPECT_TRUE(enabled(menus::Item::ReviewMistakes));
+    // Another quiz has no last pass.
+    platform.dialogReplies.push_back(quiz("b.txt", "B"));
+    commands.open();
+    EXPECT_FALSE(enabled(menus::Item::ReviewMistakes));
+    EXPECT_FALSE(enabled(menus::Item::PractiseMistakes));
+}
+
+TEST_F(Mistakes, ReviewShowsTheMissesAndItsButtonStartsThePractice)
+{
+    commands.reviewMistakes();
+    EXPECT_TRUE(platform.lists.empty());
+
+    pass("wrw");
+    const auto before = Screen(window);
+    commands.reviewMistakes();
+    ASSERT_EQ(platform.lists.size(), 1u);
+    ASSERT_TRUE(commands.session().lastPass());
+    EXPECT_EQ(platform.lists[0].window, ReviewWindow(*commands.session().lastPass()));
+    EXPECT_EQ(platform.lists[0].pressed, 1u);
+    EXPECT_EQ(Screen(window), before);
+
+    platform.listReplies.push_back(u"Practise Mistakes");
+    commands.reviewMistakes();
+    EXPECT_TRUE(window.question.starts_with(u" 1. What is the ")) << Show(window.question);
+    EXPECT_TRUE(window.answers[0].visible);
+    EXPECT_FALSE(window.ok);
+    commands.keyPress('a');
+    commands.ok();
+    commands.answerClicked(commands.session().correctOption());
+    commands.ok();
+    EXPECT_TRUE(window.question.starts_with(u" Practice pass.  Score: ")) << Show(window.question);
+    EXPECT_TRUE(window.logo);
+    // The score of the full passes stays as it was.
+    EXPECT_EQ(right(), 1);
+    EXPECT_EQ(wrong(), 2);
+}
+
+TEST_F(Mistakes, EveryPassThatEndsAddsItsRecord)
+{
+    commands.scoreHistory();
+    ASSERT_EQ(platform.lists.size(), 1u);
+    EXPECT_EQ(platform.lists[0].window.summary[2], u"No pass of this quiz has been recorded yet.");
+    // A pass writes nothing until it ends.
+    pass("rw");
+    EXPECT_FALSE(std::filesystem::exists(store().file()));
+    commands.answerClicked(commands.session().correctOption());
+    commands.ok();
+    commands.practiseMistakes();
+    commands.answerClicked(commands.session().correctOption());
+    commands.ok();
+    const auto reading = store().read();
+    EXPECT_EQ(reading.damaged, 0);
+    ASSERT_EQ(reading.records.size(), 2u);
+    const HistoryRecord& full = reading.records[0];
+    EXPECT_EQ(full.time, u"2024-05-01T12:00:00+02:00");
+    EXPECT_EQ(full.title, u"A");
+    EXPECT_EQ(full.file, commands.filename());
+    EXPECT_EQ(full.category, u"All");
+    EXPECT_FALSE(full.practice);
+    EXPECT_EQ(full.right, 2);
+    EXPECT_EQ(full.wrong, 1);
+    EXPECT_EQ(full.percent, 67);
+    EXPECT_EQ(full.grade, u"Practice more.");
+    ASSERT_EQ(full.missed.size(), 1u);
+    EXPECT_TRUE(reading.records[1].practice);
+    EXPECT_EQ(reading.records[1].right, 1);
+    EXPECT_TRUE(reading.records[1].missed.empty());
+
+    commands.scoreHistory();
+    ASSERT_EQ(platform.lists.size(), 2u);
+    EXPECT_EQ(platform.lists[1].window, HistoryWindow(u"A", commands.filename(), reading, store().file().u16string()));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Mistakes, AHistoryThatCannotBeWrittenIsToldOnceAndThePassGoesOn)
+{
+    const auto folder = files.dir() / "data";
+    std::ofstream(folder) << "a file where the folder should be";
+    pass("rwr");
+    EXPECT_EQ(window.question, u" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, WindowCommands::kHistoryNotSaved);
+    EXPECT_EQ(boxes()[0].icon, MessageIcon::Warning);
+    EXPECT_NE(boxes()[0].detail.find(folder.u16string()), Text::npos) << Show(boxes()[0].detail);
+    pass("www");
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(window.question.starts_with(u" Test completed.  Score: 2 right, and 4 wrong.")) << Show(window.question);
+    EXPECT_TRUE(enabled(menus::Item::ReviewMistakes));
+}
+
+TEST_F(Mistakes, WithoutADataFolderNoHistoryIsKept)
+{
+    platform.dataFolder.clear();
+    pass("rwr");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(files.dir() / "data"));
+    commands.scoreHistory();
+    ASSERT_EQ(platform.lists.size(), 1u);
+    EXPECT_EQ(platform.lists[0].window.summary.back(), u"No score history is kept here.");
+}
+
+TEST_F(Mistakes, PractiseSaysSoWhenTheMissedLinesAreGone)
+{
+    commands.ok();
+    commands.answerClicked(commands.session().correctOption() % 4 + 1);
+    commands.ok();
+    commands.answerClicked(commands.session().correctOption() % 4 + 1);
+    commands.ok();
+    // The file saved with other subjects before the pass ends and reads it anew.
+    files.write("a.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "A,Colour,Shape", "moon,grey,round",
+                          "fern,green,frond", "sea,blue,flat", "ash,grey,fine", "", "ANSWER", "[ANS]", "QUESTIONS",
+                          "1-3 What is the [CAT] of [OBJ]?", "SCORES"});
+    commands.answerClicked(commands.session().correctOption() % 4 + 1);
+    commands.ok();
+    const Text scoreLine = window.question;
+    commands.practiseMistakes();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, WindowCommands::kNothingToPractise);
+    EXPECT_EQ(window.question, scoreLine);
+}
+
+// What the review and the history list, whichever face shows them.
+TEST(ListWindows, ReviewMarksTheAnswerChosenAndTheRightOne)
+{
+    PassRecord pass;
+    pass.title = u"Trees";
+    pass.score.countRight();
+    pass.score.countWrong();
+    pass.score.countWrong();
+    Miss chosen;
+    chosen.question.text = u" 2. What is the Bark of Birch?";
+    chosen.question.options = {u"grey", u"white", u"brown", u"None of the above"};
+    chosen.question.correct = 2;
+    chosen.chosen = 4;
+    chosen.explanation = u"The Bark of Birch is white.";
+    Miss none = chosen;
+    none.question.text = u" 3. What is the Bark of Alder?";
+    none.question.correct = 1;
+    none.chosen = 0;
+    none.explanation = u"The Bark of Alder is grey.";
+    pass.misses = {chosen, none};
+
+    const ListWindow review = ReviewWindow(pass);
+    EXPECT_EQ(review.title, u"Review Mistakes");
+    EXPECT_EQ(review.summary, (std::vector<Text>{u"The last pass of Trees: 1 right, and 2 wrong.  (33%). Practice more.",
+                                                 u"2 questions missed, each with the answer chosen and the right one."}));
+    ASSERT_EQ(review.sections.size(), 1u);
+    EXPECT_EQ(review.sections[0].heading, u"Questions missed");
+    EXPECT_EQ(review.sections[0].lines,
+              (std::vector<Text>{u" 2. What is the Bark of Birch?", u"    a. grey", u"    b. white  (right answer)",
+                                 u"    c. brown", u"    d. None of the above  (your answer)",
+                                 u"    The Bark of Birch is white.", u" 3. What is the Bark of Alder?",
+                                 u"    a. grey  (right answer)", u"    b. white", u"    c. brown",
+                                 u"    d. None of the above", u"    No answer was chosen.",
+                                 u"    The Bark of Alder is grey."}));
+    EXPECT_EQ(review.buttons, (std::vector<Text>{u"Practise Mistakes", u"Close"}));
+    EXPECT_EQ(review.buttons[kPractiseButton], u"Practise Mistakes");
+
+    pass.practice = true;
+    EXPECT_EQ(ReviewWindow(pass).summary[0], u"The last practice pass of Trees: 1 right, and 2 wrong.  (33%). Practice more.");
+}
+
+TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
+{
+    const auto record = [](const char16_t* time, const Text& file, bool practice, std::int32_t right,
+                           std::vector<HistoryMiss> missed) {
+        HistoryRecord r;
+        r.time = time;
+        r.title = u"Trees";
+        r.file = file;
+        r.category = u"Bark";
+        r.practice = practice;
+        r.right = right;
+        r.wrong = static_cast<std::int32_t>(missed.size());
+        r.percent = 50;
+        r.grade = u"Practice more.";
+        r.missed = std::move(missed);
+        return r;
+    };
+    HistoryStore::Reading reading;
+    reading.damaged = 1;
+    reading.records = {record(u"2024-05-01T12:00:00+02:00", u"/q/trees.txt", false, 1, {{2, u"Birch", u"Bark"}}),
+                       record(u"2024-05-01T12:05:09+02:00", u"/q/birds.txt", false, 1, {{2, u"Wren", u"Song"}}),
+                       record(u"2024-05-02T08:30:00Z", u"/q/trees.txt", true, 1, {{2, u"Birch", u"Bark"}}),
+                       record(u"2024-05-03T09:00:00-05:00", u"/q/trees.txt", false, 1,
+                              {{2, u"Birch", u"Bark"}, {4, u"Elder", u"Bark"}})};
+    const ListWindow history = HistoryWindow(u"Trees", u"/q/trees.txt", reading, u"/data/history.jsonl");
+    EXPECT_EQ(history.title, u"Score History");
+    EXPECT_EQ(history.summary, (std::vector<Text>{u"Quiz: Trees", u"File: /q/trees.txt", u"3 passes recorded.",
+                                                  u"1 damaged line of the history file skipped.",
+                                                  u"History file: /data/history.jsonl"}));
+    ASSERT_EQ(history.sections.size(), 2u);
+    EXPECT_EQ(history.sections[0].heading, u"Passes, latest first");
+    EXPECT_EQ(history.sections[0].lines,
+              (std::vector<Text>{u"2024-05-03 09:00  Bark: 1 right, and 2 wrong.  (50%). Practice more.",
+                                 u"2024-05-02 08:30  Practice pass: 1 right, and 1 wrong.  (50%). Practice more.",
+                                 u"2024-05-01 12:00  Bark: 1 right, and 1 wrong.  (50%). Practice more."}));
+    EXPECT_EQ(history.sections[1].heading, u"Missed most often, in full passes");
+    EXPECT_EQ(history.sections[1].lines,
+              (std::vector<Text>{u"Birch, Bark: missed 2 times", u"Elder, Bark: missed once"}));
+    EXPECT_EQ(history.buttons, std::vector<Text>{u"Close"});
+
+    const ListWindow empty = HistoryWindow(u"Shrubs", u"/q/shrubs.txt", reading, u"");
+    EXPECT_EQ(empty.sections[0].lines, std::vector<Text>{u"None yet."});
+    EXPECT_EQ(empty.sections[1].lines, std::vector<Text>{u"None yet."});
+    EXPECT_EQ(empty.summary[2], u"No pass of this quiz has been recorded yet.");
+    EXPECT_EQ(empty.summary.back(), u"No score history is kept here.");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "recordingplatform.h"
 #include "windowcommands.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,33 @@
 namespace kestrelon::test {
 
 // A key as the user presses it on the element that has the focus.
-enum class Key { Character, Return, KeypadEnter, Space, Escape };
+enum class Key { Character, Return, KeypadEnter, Space, Escape, Tab, Down };
 
 // The element with the focus: an option 1 to 4, kOkFocus, or kOtherFocus.
 inline constexpr int kOkFocus = 0;
 inline constexpr int kOtherFocus = -1;
+
+// A list window (listwindow.h) while it is open, as the user sees it.
+class ListFace {
+public:
+    virtual ~ListFace() = default;
+
+    virtual Text caption() const = 0;
+    virtual std::vector<Text> summary() const = 0;
+    virtual std::vector<ListSection> sections() const = 0;
+    virtual std::vector<Text> buttons() const = 0;
+    // The element with the focus: a list from 0, or kButtonFocus and a button's index.
+    virtual int focused() const = 0;
+    // The line selected in list (from 0), or -1.
+    virtual int currentLine(std::size_t list) const = 0;
+    // A key press and release on the element with the focus.
+    virtual void press(Key key) = 0;
+    virtual void clickButton(std::size_t index) = 0;
+    // Still on screen.
+    virtual bool open() const = 0;
+
+    static constexpr int kButtonFocus = 100;
+};
 
 class Face {
 public:
@@ -33,6 +56,8 @@ public:
     // Writes a quiz file into the program's folder and returns its path.
     virtual Text writeQuiz(const std::string& name, const std::string& bytes) = 0;
     virtual void storeFilename(const Text& path) = 0;
+    // The user's data folder as the face's platform gives it, kept apart per test.
+    virtual Text dataDir() const = 0;
     virtual Text storedFilename() const = 0;
     // The next run of the program: a new window on the same settings and folder.
     virtual std::unique_ptr<Face> nextRun() = 0;
@@ -72,6 +97,11 @@ public:
     virtual Text itemToolTip(menus::Item item) const = 0;
     virtual bool itemShown(menus::Item item) const = 0;
     virtual bool itemChecked(menus::Item item) const = 0;
+    virtual bool itemEnabled(menus::Item item) const = 0;
+    // act runs once the next list window is on screen, before it closes; one that act
+    // leaves open is closed then with Escape. Each window is kept in records().lists
+    // with the button that closed it.
+    virtual void whenListOpens(std::function<void(ListFace&)> act) = 0;
 
     // The window as the commands draw it, to show a caption directly.
     virtual QuizWindow& window() = 0;

@@ -4,10 +4,14 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "face.h"
+#include "history.h"
+#include "listwindow.h"
 #include "namedcases.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -581,6 +585,180 @@ TEST_F(FaceCaptions, HugeFieldsAreCutWithTheWholeInTheToolTip)
         EXPECT_EQ(face->optionCaption(i).back(), captions::kEllipsis) << i;
         EXPECT_NE(face->optionToolTip(i).find(Text(200, u'v')), Text::npos) << i;
     }
+}
+
+// --- Mistakes and the score history ---------------------------------------------------
+
+class FaceMistakes : public FaceTest {
+protected:
+    // OK, then a pass with the mouse: 'r' the right option, 'w' another.
+    void pass(const std::string& answers)
+    {
+        face->clickOk();
+        for (const char a : answers) {
+            face->clickOption(a == 'r' ? right() : right() % 4 + 1);
+            face->clickOk();
+        }
+    }
+    // The quiz of five questions on screen, its first pass missing the second and
+    // the fourth.
+    void passWithMisses()
+    {
+        start("Trees;Bark;Leaf", 5);
+        pass("rwrwr");
+        ASSERT_TRUE(face->session().hasMistakes());
+    }
+};
+
+TEST_F(FaceMistakes, ItemsAreGreyedOutUntilAPassMisses)
+{
+    start("Trees;Bark;Leaf", 3);
+    EXPECT_FALSE(face->itemEnabled(menus::Item::ReviewMistakes));
+    EXPECT_FALSE(face->itemEnabled(menus::Item::PractiseMistakes));
+    EXPECT_TRUE(face->itemEnabled(menus::Item::ScoreHistory));
+    pass("rrr");
+    EXPECT_FALSE(face->itemEnabled(menus::Item::ReviewMistakes));
+    pass("rwr");
+    EXPECT_TRUE(face->itemEnabled(menus::Item::ReviewMistakes));
+    EXPECT_TRUE(face->itemEnabled(menus::Item::PractiseMistakes));
+    EXPECT_EQ(face->itemCaption(menus::Item::ReviewMistakes), u"Review Mistakes\u2026");
+    EXPECT_EQ(face->itemCaption(menus::Item::PractiseMistakes), u"Practise Mistakes");
+    EXPECT_EQ(face->itemCaption(menus::Item::ScoreHistory), u"Score History\u2026");
+}
+
+TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
+{
+    passWithMisses();
+    const Text scoreLine = face->question();
+    const ListWindow expected = ReviewWindow(*face->session().lastPass());
+    bool looked = false;
+    face->whenListOpens([&](ListFace& list) {
+        looked = true;
+        EXPECT_EQ(list.caption(), u"Review Mistakes");
+        EXPECT_EQ(list.summary(), expected.summary);
+        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.buttons(), expected.buttons);
+        // The list has the focus on its first line, for the arrow keys and a screen reader.
+        EXPECT_EQ(list.focused(), 0);
+        EXPECT_EQ(list.currentLine(0), 0);
+        list.press(Key::Down);
+        EXPECT_EQ(list.currentLine(0), 1);
+        EXPECT_TRUE(list.open());
+    });
+    face->choose(menus::Item::ReviewMistakes);
+    EXPECT_TRUE(looked);
+    ASSERT_EQ(face->records().lists.size(), 1u);
+    // Escape closed it; nothing else changed.
+    EXPECT_EQ(face->records().lists[0].pressed, expected.closeButton());
+    EXPECT_EQ(face->question(), scoreLine);
+    EXPECT_FALSE(face->session().practising());
+}
+
+struct ReviewKeysCase {
+    const char* name;
+    std::vector<Key> keys;  // on the list, where the focus starts
+    int focusBeforeLast;    // the element the last key goes to
+    bool practise;
+};
+
+class FaceReviewKeys : public FaceMistakes, public testing::WithParamInterface<ReviewKeysCase> {};
+
+TEST_P(FaceReviewKeys, CloseItOrPractise)
+{
+    const ReviewKeysCase& c = GetParam();
+    passWithMisses();
+    face->whenListOpens([&](ListFace& list) {
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (i + 1 == c.keys.size())
+                EXPECT_EQ(list.focused(), c.focusBeforeLast);
+            list.press(c.keys[i]);
+        }
+        EXPECT_FALSE(list.open());
+    });
+    face->choose(menus::Item::ReviewMistakes);
+    ASSERT_EQ(face->records().lists.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].pressed, c.practise ? kPractiseButton : 1u);
+    EXPECT_EQ(face->session().practising(), c.practise);
+    if (c.practise) {
+        EXPECT_TRUE(face->question().starts_with(u" 1. What is the ")) << Show(face->question());
+        EXPECT_TRUE(face->optionShown(1));
+        EXPECT_FALSE(face->okEnabled());
+    } else {
+        EXPECT_TRUE(face->question().starts_with(u" Test completed.")) << Show(face->question());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FaceReviewKeys, testing::Values(
+    ReviewKeysCase{"Escape", {Key::Escape}, 0, false},
+    ReviewKeysCase{"EnterOnTheList", {Key::Return}, 0, false},
+    ReviewKeysCase{"EnterOnPractise", {Key::Tab, Key::Return}, ListFace::kButtonFocus, true},
+    ReviewKeysCase{"SpaceOnPractise", {Key::Tab, Key::Space}, ListFace::kButtonFocus, true},
+    ReviewKeysCase{"EnterOnClose", {Key::Tab, Key::Tab, Key::Return}, ListFace::kButtonFocus + 1, false}),
+    CaseName());
+
+TEST_F(FaceMistakes, PractiseButtonStartsThePractice)
+{
+    passWithMisses();
+    face->whenListOpens([](ListFace& list) { list.clickButton(kPractiseButton); });
+    face->choose(menus::Item::ReviewMistakes);
+    EXPECT_TRUE(face->session().practising());
+    EXPECT_TRUE(face->question().starts_with(u" 1. ")) << Show(face->question());
+}
+
+// A pass of the two questions missed, to its own score line; the counts of the quiz's
+// passes stay, and the next OK takes the quiz up again.
+TEST_F(FaceMistakes, PracticePassToItsScoreLine)
+{
+    passWithMisses();
+    face->choose(menus::Item::PractiseMistakes);
+    EXPECT_TRUE(face->question().starts_with(u" 1. ")) << Show(face->question());
+    face->clickOption(right());
+    face->clickOk();
+    EXPECT_TRUE(face->question().starts_with(u" 2. ")) << Show(face->question());
+    face->focus(1);
+    face->press(Key::Character, static_cast<char16_t>(u'a' + right() - 1));
+    face->press(Key::Return);
+    EXPECT_EQ(face->question(), u" Practice pass.  Score: 2 right, and 0 wrong.  (100%). Perfect Score");
+    EXPECT_TRUE(face->logoShown());
+    EXPECT_FALSE(face->optionShown(1));
+    EXPECT_TRUE(face->okEnabled());
+    EXPECT_FALSE(face->itemEnabled(menus::Item::ReviewMistakes));
+    EXPECT_EQ(face->session().score().right(), 3);
+    EXPECT_EQ(face->session().score().wrong(), 2);
+    face->clickOk();
+    EXPECT_TRUE(face->question().starts_with(u" 1. ")) << Show(face->question());
+    EXPECT_FALSE(face->session().practising());
+}
+
+TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
+{
+    const auto folder = ToPath(face->dataDir());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    std::ofstream(*folder / HistoryStore::kFileName, std::ios::binary) << "{\"v\":1,\"time\":\"half a rec\n";
+    passWithMisses();
+    const HistoryStore store(*folder);
+    const auto reading = store.read();
+    ASSERT_EQ(reading.records.size(), 1u);
+    EXPECT_EQ(reading.damaged, 1);
+    const ListWindow expected =
+        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    face->whenListOpens([&](ListFace& list) {
+        EXPECT_EQ(list.caption(), u"Score History");
+        EXPECT_EQ(list.summary(), expected.summary);
+        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.buttons(), std::vector<Text>{u"Close"});
+        EXPECT_EQ(list.focused(), 0);
+        // Tab goes from list to list.
+        list.press(Key::Tab);
+        EXPECT_EQ(list.focused(), 1);
+        list.press(Key::Return);
+        EXPECT_FALSE(list.open());
+    });
+    face->choose(menus::Item::ScoreHistory);
+    ASSERT_EQ(face->records().lists.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
+    EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@ cmake_minimum_required(VERSION 3.25)
 # expected output alike.
 #
 # cmake -DDRIVER=... -DAPPDIR=... -DDATA=... -DWORK=... -DSCRIPTS=a.in;b.in
-#       -DEXPECTED=x.out [-DSEED=n] [-DEMULATOR=wine] -P run_golden.cmake
-# Each script is one run of the driver; all runs share one settings file.
+#       -DEXPECTED=x.out [-DSEED=n] [-DHISTORY=h.jsonl] [-DRECORDS=r.jsonl] [-DEMULATOR=wine]
+#       -P run_golden.cmake
+# Each script is one run of the driver; all runs share one settings file and the
+# score history beside it, which starts as HISTORY (with "@DATA@" in it) or empty,
+# and ends as RECORDS when that is given. The driver's clock stands still, so that
+# records and their times compare.
 #
 # With an emulator (a Windows driver under Wine) the driver is given Windows paths,
 # and paths in its output compare equal whichever separator they use.
@@ -32,6 +36,13 @@ endfunction()
 driver_path(appdir "${APPDIR}")
 driver_path(data "${DATA}")
 driver_path(settings "${WORK}/settings.ini")
+if(HISTORY)
+  file(READ "${HISTORY}" history)
+  # Inside JSON text a backslash is doubled.
+  string(REPLACE "\\" "\\\\" json_data "${data}")
+  string(REPLACE "@DATA@" "${json_data}" history "${history}")
+  file(WRITE "${WORK}/history.jsonl" "${history}")
+endif()
 
 set(actual "")
 foreach(script IN LISTS SCRIPTS)
@@ -42,6 +53,7 @@ foreach(script IN LISTS SCRIPTS)
   file(WRITE "${WORK}/${name}" "${commands}")
   execute_process(
     COMMAND ${EMULATOR} "${DRIVER}" --appdir "${appdir}" --settings "${settings}" --seed "${SEED}"
+      --time 2024-05-01T12:00:00+02:00
     INPUT_FILE "${WORK}/${name}"
     OUTPUT_FILE "${WORK}/${name}.stdout"
     ERROR_VARIABLE errors
@@ -59,11 +71,15 @@ foreach(script IN LISTS SCRIPTS)
   string(APPEND actual "${output}")
 endforeach()
 
-# Backslashes come doubled in JSON text.
+# Backslashes come doubled in JSON text. The work folder, where the score history
+# is, shows as "@WORK@".
+driver_path(work "${WORK}")
 string(REPLACE "\\" "\\\\" appdir "${appdir}")
 string(REPLACE "\\" "\\\\" data "${data}")
+string(REPLACE "\\" "\\\\" work "${work}")
 string(REPLACE "${appdir}" "@APPDIR@" actual "${actual}")
 string(REPLACE "${data}" "@DATA@" actual "${actual}")
+string(REPLACE "${work}" "@WORK@" actual "${actual}")
 if(EMULATOR)
   string(REPLACE "\\\\" "/" actual "${actual}")
 endif()
@@ -72,4 +88,18 @@ file(READ "${EXPECTED}" expected)
 if(NOT actual STREQUAL expected)
   execute_process(COMMAND diff -u "${EXPECTED}" "${WORK}/actual.out")
   message(FATAL_ERROR "Output differs from ${EXPECTED}; it is in ${WORK}/actual.out")
+endif()
+
+if(RECORDS)
+  file(READ "${WORK}/history.jsonl" records)
+  string(REPLACE "${data}" "@DATA@" records "${records}")
+  if(EMULATOR)
+    string(REPLACE "\\\\" "/" records "${records}")
+  endif()
+  file(WRITE "${WORK}/actual.jsonl" "${records}")
+  file(READ "${RECORDS}" expected)
+  if(NOT records STREQUAL expected)
+    execute_process(COMMAND diff -u "${RECORDS}" "${WORK}/actual.jsonl")
+    message(FATAL_ERROR "The score history differs from ${RECORDS}; it is in ${WORK}/actual.jsonl")
+  endif()
 endif()

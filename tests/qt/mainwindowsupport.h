@@ -4,6 +4,7 @@
 // folder), quiz files written by the test, and a window built on them.
 
 #include "face.h"
+#include "listdialog.h"
 #include "mainwindow.h"
 #include "qtplatform.h"
 #include "qttext.h"
@@ -12,6 +13,7 @@
 #include "windowcommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -20,19 +22,53 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kestrelon::test {
 
-// The real settings and program folder of QtPlatform; its Open dialog, boxes and
-// help viewer go to the shared recording platform instead.
+// The real settings, program folder and list windows of QtPlatform, with a data
+// folder of the test's own; its Open dialog, boxes and help viewer go to the shared
+// recording platform instead.
 class TestPlatform : public QtPlatform {
 public:
-    explicit TestPlatform(const QString& programDirectory) : QtPlatform(programDirectory) {}
+    TestPlatform(const QString& programDirectory, QString dataDirectory)
+        : QtPlatform(programDirectory), m_data(std::move(dataDirectory))
+    {
+    }
 
     RecordingPlatform record;
+    // Runs on the next list window once it is on screen; Escape closes what it
+    // leaves open.
+    std::function<void(ListDialog&)> whenListOpens;
+
+    std::size_t showList(const ListWindow& window) override
+    {
+        QTimer::singleShot(0, [act = std::exchange(whenListOpens, nullptr)] {
+            auto* dialog = qobject_cast<ListDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                qFatal("no list window on screen");
+            // The offscreen platform leaves activating a new window to the program.
+            dialog->activateWindow();
+            if (!QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }))
+                qFatal("the list window is not active");
+            if (act)
+                act(*dialog);
+            if (dialog->isVisible()) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+            }
+            if (dialog->isVisible())
+                qFatal("Escape leaves the list window open");
+        });
+        const std::size_t pressed = QtPlatform::showList(window);
+        record.lists.push_back({window, pressed});
+        return pressed;
+    }
+    Text dataDirectory() const override { return toText(m_data); }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
     {
@@ -43,6 +79,9 @@ public:
         record.showMessage(text, icon, detail);
     }
     HelpViewer& helpViewer() override { return record; }
+
+private:
+    QString m_data;
 };
 
 // The records in QString, for QCOMPARE.
@@ -85,6 +124,7 @@ inline QByteArray quizBytes(const QList<QByteArray>& lines)
 struct Place {
     QTemporaryDir settings;
     QTemporaryDir program;
+    QTemporaryDir data;
 };
 
 // One window on a fresh platform, settings store and program folder per test.
@@ -95,7 +135,7 @@ public:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_place->settings.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_place->settings.path());
-        platform = std::make_unique<TestPlatform>(m_place->program.path());
+        platform = std::make_unique<TestPlatform>(m_place->program.path(), m_place->data.path());
         window = std::make_unique<MainWindow>(*platform, random);
         platform->setWindow(window.get());
     }
@@ -113,6 +153,7 @@ public:
     }
 
     QString programDir() const { return m_place->program.path(); }
+    QString dataDir() const { return m_place->data.path(); }
 
     QString storedFilename() const
     {

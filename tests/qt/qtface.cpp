@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,117 @@ Text Unescaped(QString text)
 {
     return toText(text.replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
+
+// A key press and release on target, as the toolkit delivers them.
+void sendKey(QWidget* target, Key key, char16_t character = 0)
+{
+    Qt::Key code = Qt::Key_unknown;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    switch (key) {
+    case Key::Character: {
+        const QChar upper = QChar(character).toUpper();
+        code = upper.isLetterOrNumber() ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+        text = QChar(character);
+        break;
+    }
+    case Key::Return:
+        code = Qt::Key_Return;
+        text = QStringLiteral("\r");
+        break;
+    case Key::KeypadEnter:
+        code = Qt::Key_Enter;
+        text = QStringLiteral("\r");
+        modifiers = Qt::KeypadModifier;
+        break;
+    case Key::Space:
+        code = Qt::Key_Space;
+        text = QStringLiteral(" ");
+        break;
+    case Key::Escape:
+        code = Qt::Key_Escape;
+        text = QStringLiteral("\x1b");
+        break;
+    case Key::Tab:
+        code = Qt::Key_Tab;
+        text = QStringLiteral("\t");
+        break;
+    case Key::Down:
+        code = Qt::Key_Down;
+        break;
+    }
+    QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
+    if (QApplication::focusWidget() == target)
+        QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
+}
+
+// The list dialog's elements by their names.
+class QtListFace : public ListFace {
+public:
+    explicit QtListFace(ListDialog& dialog) : m_dialog(dialog) {}
+
+    Text caption() const override { return toText(m_dialog.windowTitle()); }
+    std::vector<Text> summary() const override
+    {
+        std::vector<Text> lines;
+        while (auto* label = m_dialog.findChild<QLabel*>(QStringLiteral("summary(%1)").arg(lines.size() + 1)))
+            lines.push_back(toText(label->text()));
+        return lines;
+    }
+    std::vector<ListSection> sections() const override
+    {
+        std::vector<ListSection> sections;
+        while (QListWidget* list = this->list(sections.size())) {
+            ListSection section;
+            section.heading =
+                toText(m_dialog.findChild<QLabel*>(QStringLiteral("heading(%1)").arg(sections.size() + 1))->text());
+            for (int row = 0; row < list->count(); ++row)
+                section.lines.push_back(toText(list->item(row)->text()));
+            // A screen reader names the list by its heading.
+            EXPECT_EQ(toText(list->accessibleName()), section.heading);
+            sections.push_back(std::move(section));
+        }
+        return sections;
+    }
+    std::vector<Text> buttons() const override
+    {
+        std::vector<Text> captions;
+        while (QPushButton* button = this->button(captions.size()))
+            captions.push_back(Unescaped(button->text()));
+        return captions;
+    }
+    int focused() const override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (std::size_t i = 0; list(i); ++i)
+            if (focus == list(i))
+                return static_cast<int>(i);
+        for (std::size_t i = 0; button(i); ++i)
+            if (focus == button(i))
+                return kButtonFocus + static_cast<int>(i);
+        return -1;
+    }
+    int currentLine(std::size_t index) const override { return list(index)->currentRow(); }
+    void press(Key key) override
+    {
+        QWidget* target = QApplication::focusWidget();
+        sendKey(target ? target : &m_dialog, key);
+    }
+    void clickButton(std::size_t index) override { QTest::mouseClick(button(index), Qt::LeftButton); }
+    bool open() const override { return m_dialog.isVisible(); }
+
+private:
+    QListWidget* list(std::size_t index) const
+    {
+        return m_dialog.findChild<QListWidget*>(QStringLiteral("list(%1)").arg(index + 1));
+    }
+    QPushButton* button(std::size_t index) const
+    {
+        return m_dialog.findChild<QPushButton*>(QStringLiteral("button(%1)").arg(index + 1));
+    }
+
+    ListDialog& m_dialog;
+};
 
 class QtFace : public Face {
 public:
@@ -30,6 +143,7 @@ public:
     }
     void storeFilename(const Text& path) override { m_session.storeFilename(toQString(path)); }
     Text storedFilename() const override { return toText(m_session.storedFilename()); }
+    Text dataDir() const override { return toText(m_session.dataDir()); }
     std::unique_ptr<Face> nextRun() override { return std::make_unique<QtFace>(m_session.place()); }
 
     bool load() override { return m_session.window->load(); }
@@ -53,39 +167,7 @@ public:
     void press(Key key, char16_t character) override
     {
         QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = m_session.window.get();
-        Qt::Key code = Qt::Key_unknown;
-        QString text;
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        switch (key) {
-        case Key::Character: {
-            const QChar upper = QChar(character).toUpper();
-            code = upper.isLetterOrNumber() ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
-            text = QChar(character);
-            break;
-        }
-        case Key::Return:
-            code = Qt::Key_Return;
-            text = QStringLiteral("\r");
-            break;
-        case Key::KeypadEnter:
-            code = Qt::Key_Enter;
-            text = QStringLiteral("\r");
-            modifiers = Qt::KeypadModifier;
-            break;
-        case Key::Space:
-            code = Qt::Key_Space;
-            text = QStringLiteral(" ");
-            break;
-        case Key::Escape:
-            code = Qt::Key_Escape;
-            text = QStringLiteral("\x1b");
-            break;
-        }
-        QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
-        if (QApplication::focusWidget() == target)
-            QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
+        sendKey(target ? target : m_session.window.get(), key, character);
     }
 
     Text title() const override { return toText(m_session.window->windowTitle()); }
@@ -126,6 +208,14 @@ public:
     }
     bool itemShown(menus::Item item) const override { return action(item)->isVisible(); }
     bool itemChecked(menus::Item item) const override { return action(item)->isChecked(); }
+    bool itemEnabled(menus::Item item) const override { return action(item)->isEnabled(); }
+    void whenListOpens(std::function<void(ListFace&)> act) override
+    {
+        m_session.platform->whenListOpens = [act = std::move(act)](ListDialog& dialog) {
+            QtListFace face(dialog);
+            act(face);
+        };
+    }
 
     QuizWindow& window() override { return *m_session.window; }
     WindowCommands& commands() override { return m_session.window->commands(); }

@@ -138,7 +138,9 @@ void MainWindowLayout::menus()
         bool visible;
     };
     const QList<Item> file{{"mOpen", "Open", true},           {"SeparatorOpen", nullptr, true},
-                           {"mResetScore", "Reset Score", true}, {"mSepClearScore", nullptr, true},
+                           {"mResetScore", "Reset Score", true}, {"mReviewMistakes", "Review Mistakes…", true},
+                           {"mPractiseMistakes", "Practise Mistakes", true},
+                           {"mScoreHistory", "Score History…", true}, {"mSepClearScore", nullptr, true},
                            {"mAll", "All", false},            {"mcategory(1)", "", false},
                            {"mcategory(2)", "", false},       {"mcategory(3)", "", false},
                            {"mcategory(4)", "", false},       {"mcategory(5)", "", false},
@@ -165,7 +167,7 @@ void MainWindowLayout::menus()
             QCOMPARE(action->objectName(), QLatin1String(items[i].name));
             QCOMPARE(action->isSeparator(), items[i].caption == nullptr);
             if (items[i].caption)
-                QCOMPARE(action->text(), QLatin1String(items[i].caption));
+                QCOMPARE(action->text(), QString::fromUtf8(items[i].caption));
             QCOMPARE(action->isVisible(), items[i].visible);
             QVERIFY(!action->isChecked());
             // Qt counts a hidden action as disabled.

@@ -56,6 +56,7 @@ private slots:
     void unfitSettingsFileIsSetAside_data();
     void unfitSettingsFileIsSetAside();
     void programDirectoryIsTheProgramsOwn();
+    void dataDirectoryIsTheUsersOwn();
 
 private:
     QTemporaryDir m_settings;
@@ -307,6 +308,18 @@ void PlatformTest::programDirectoryIsTheProgramsOwn()
 {
     QtPlatform platform;
     QCOMPARE(toQString(platform.programDirectory()), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+}
+
+// The program's names, as main() sets them, give the folder the help names.
+void PlatformTest::dataDirectoryIsTheUsersOwn()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrelon"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrelon"));
+    QtPlatform platform;
+    QCOMPARE(toQString(platform.dataDirectory()), QDir::toNativeSeparators(home.path() + "/Kestrelon/Kestrelon"));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(PlatformTest)

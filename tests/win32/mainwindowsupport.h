@@ -5,6 +5,7 @@
 // driven by window messages as the user's clicks and keys would drive it.
 
 #include "face.h"
+#include "listdialog.h"
 #include "mainwindow.h"
 #include "quizfiles.h"
 #include "random.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrelon::test {
@@ -29,16 +31,77 @@ inline std::wstring testSettingsKey()
     return L"Software\\Kestrelon\\Tests\\" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++next);
 }
 
-// The real registry settings and program folder of Win32Platform; its Open dialog,
-// boxes and help viewer go to the shared recording platform instead.
+// A key press and release through the dialog manager of dialog, as a message loop
+// passes it: a character alone, other keys going down and up.
+inline void pressInDialog(HWND dialog, Key key, wchar_t character = 0)
+{
+    const auto route = [dialog](MSG& msg) {
+        if (IsWindow(dialog) && IsDialogMessageW(dialog, &msg))
+            return;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    };
+    const auto deliver = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+        MSG msg{GetFocus(), message, wParam, lParam, 0, {}};
+        route(msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            route(msg);
+    };
+    struct Physical { UINT virtualKey; LPARAM scanCode; bool extended; };
+    Physical physical{};
+    switch (key) {
+    case Key::Character:
+        deliver(WM_CHAR, character, 1);
+        return;
+    case Key::Return:
+        physical = {VK_RETURN, 0x1C, false};
+        break;
+    case Key::KeypadEnter:
+        physical = {VK_RETURN, 0x1C, true};
+        break;
+    case Key::Space:
+        physical = {VK_SPACE, 0x39, false};
+        break;
+    case Key::Escape:
+        physical = {VK_ESCAPE, 0x01, false};
+        break;
+    case Key::Tab:
+        physical = {VK_TAB, 0x0F, false};
+        break;
+    case Key::Down:
+        physical = {VK_DOWN, 0x50, true};
+        break;
+    }
+    const LPARAM flags = 1 | physical.scanCode << 16 | (physical.extended ? LPARAM{1} << 24 : 0);
+    deliver(WM_KEYDOWN, physical.virtualKey, flags);
+    deliver(WM_KEYUP, physical.virtualKey, flags | LPARAM{3} << 30);
+}
+
+// The real registry settings, program folder and list windows of Win32Platform,
+// with a data folder of the test's own; its Open dialog, boxes and help viewer go to
+// the shared recording platform instead.
 class FakePlatform : public win32::Win32Platform {
 public:
-    FakePlatform(const Text& programDirectory, const std::wstring& settingsKey)
-        : Win32Platform(programDirectory, settingsKey)
+    FakePlatform(const Text& programDirectory, const std::wstring& settingsKey, Text dataDirectory)
+        : Win32Platform(programDirectory, settingsKey), m_data(std::move(dataDirectory))
     {
     }
 
     RecordingPlatform record;
+    // Runs on the next list window once it is on screen; Escape closes what it
+    // leaves open.
+    std::function<void(HWND)> whenListOpens;
+
+    std::size_t showList(const ListWindow& window) override
+    {
+        listAct() = std::exchange(whenListOpens, nullptr);
+        listTries() = 0;
+        SetTimer(nullptr, 0, 0, &FakePlatform::listShown);
+        const std::size_t pressed = Win32Platform::showList(window);
+        record.lists.push_back({window, pressed});
+        return pressed;
+    }
+    Text dataDirectory() const override { return m_data; }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
     {
@@ -49,6 +112,52 @@ public:
         record.showMessage(text, icon, detail);
     }
     HelpViewer& helpViewer() override { return record; }
+
+private:
+    // The dialog's own message loop runs this, once the dialog shows.
+    static void CALLBACK listShown(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(window))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog && ++listTries() < 100)
+            return;  // not on screen yet: the next tick
+        KillTimer(nullptr, timer);
+        if (!dialog) {
+            ADD_FAILURE() << "no list window on screen";
+            return;
+        }
+        if (const auto act = std::exchange(listAct(), nullptr))
+            act(dialog);
+        if (IsWindowVisible(dialog))
+            pressInDialog(dialog, Key::Escape);
+        if (IsWindowVisible(dialog)) {
+            ADD_FAILURE() << "Escape leaves the list window open";
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+
+    // For the timer, which has nothing but its id; the tests run on one thread.
+    static std::function<void(HWND)>& listAct()
+    {
+        static std::function<void(HWND)> act;
+        return act;
+    }
+    static int& listTries()
+    {
+        static int tries = 0;
+        return tries;
+    }
+    Text m_data;
 };
 
 // Runs the window's pending messages, painting among them.
@@ -80,6 +189,7 @@ inline bool ownVisible(HWND window)
 // afterwards; the runs of the program in that test share them.
 struct TestPlace {
     QuizFiles files;
+    QuizFiles data;
     std::wstring settingsKey = testSettingsKey();
     ~TestPlace() { RegDeleteTreeW(HKEY_CURRENT_USER, settingsKey.c_str()); }
 };
@@ -89,7 +199,8 @@ class Session {
 public:
     explicit Session(std::shared_ptr<TestPlace> place = std::make_shared<TestPlace>())
         : m_place(std::move(place)),
-          platform(std::make_unique<FakePlatform>(m_place->files.dirText(), m_place->settingsKey))
+          platform(std::make_unique<FakePlatform>(m_place->files.dirText(), m_place->settingsKey,
+                                                  m_place->data.dirText()))
     {
         window = std::make_unique<win32::MainWindow>(*platform, random);
         platform->setWindow(window->handle());
@@ -104,6 +215,7 @@ public:
         return m_place->files.writeBytes(name, bytes);
     }
     Text programDir() const { return m_place->files.dirText(); }
+    Text dataDir() const { return m_place->data.dirText(); }
     Text path(const std::string& name) const { return m_place->files.path(name); }
     const std::shared_ptr<TestPlace>& place() const { return m_place; }
 

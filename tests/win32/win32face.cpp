@@ -15,6 +15,73 @@ Text Unescaped(std::wstring text)
     return toText(text);
 }
 
+// The list dialog's controls by their ids, read back through the Windows API.
+class Win32ListFace : public ListFace {
+public:
+    explicit Win32ListFace(HWND dialog) : m_dialog(dialog) {}
+
+    Text caption() const override { return toText(windowText(m_dialog)); }
+    std::vector<Text> summary() const override
+    {
+        std::vector<Text> lines;
+        while (HWND line = item(win32::kListSummary, lines.size()))
+            lines.push_back(toText(windowText(line)));
+        return lines;
+    }
+    std::vector<ListSection> sections() const override
+    {
+        std::vector<ListSection> sections;
+        while (HWND list = item(win32::kListBox, sections.size())) {
+            ListSection section;
+            section.heading = toText(windowText(item(win32::kListHeading, sections.size())));
+            const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+                line.resize(line.size() - 1);
+                section.lines.push_back(toText(line));
+            }
+            // A screen reader names the list by the label just before it.
+            EXPECT_EQ(GetWindow(list, GW_HWNDPREV), item(win32::kListHeading, sections.size()));
+            sections.push_back(std::move(section));
+        }
+        return sections;
+    }
+    std::vector<Text> buttons() const override
+    {
+        std::vector<Text> captions;
+        while (HWND button = item(win32::kListButton, captions.size()))
+            captions.push_back(Unescaped(windowText(button)));
+        return captions;
+    }
+    int focused() const override
+    {
+        HWND focus = GetFocus();
+        for (std::size_t i = 0; item(win32::kListBox, i); ++i)
+            if (focus == item(win32::kListBox, i))
+                return static_cast<int>(i);
+        for (std::size_t i = 0; item(win32::kListButton, i); ++i)
+            if (focus == item(win32::kListButton, i))
+                return kButtonFocus + static_cast<int>(i);
+        return -1;
+    }
+    int currentLine(std::size_t list) const override
+    {
+        return static_cast<int>(SendMessageW(item(win32::kListBox, list), LB_GETCURSEL, 0, 0));
+    }
+    void press(Key key) override { pressInDialog(m_dialog, key); }
+    void clickButton(std::size_t index) override
+    {
+        SendMessageW(item(win32::kListButton, index), BM_CLICK, 0, 0);
+    }
+    bool open() const override { return IsWindowVisible(m_dialog) != FALSE; }
+
+private:
+    HWND item(int first, std::size_t index) const { return GetDlgItem(m_dialog, first + static_cast<int>(index)); }
+
+    HWND m_dialog;
+};
+
 class Win32Face : public Face {
 public:
     explicit Win32Face(std::shared_ptr<TestPlace> place = std::make_shared<TestPlace>()) : m_session(std::move(place)) {}
@@ -27,6 +94,7 @@ public:
     }
     void storeFilename(const Text& path) override { m_session.storeFilename(path); }
     Text storedFilename() const override { return toText(m_session.storedFilename()); }
+    Text dataDir() const override { return m_session.dataDir(); }
     std::unique_ptr<Face> nextRun() override { return std::make_unique<Win32Face>(m_session.place()); }
 
     bool load() override { return m_session.window->load(); }
@@ -68,6 +136,12 @@ public:
             break;
         case Key::Escape:
             physical = {VK_ESCAPE, 0x01, false};
+            break;
+        case Key::Tab:
+            physical = {VK_TAB, 0x0F, false};
+            break;
+        case Key::Down:
+            physical = {VK_DOWN, 0x50, true};
             break;
         }
         const LPARAM flags = 1 | physical.scanCode << 16 | (physical.extended ? LPARAM{1} << 24 : 0);
@@ -116,6 +190,19 @@ public:
     {
         const UINT state = GetMenuState(menuOf(item), static_cast<UINT>(win32::menuItemId(item)), MF_BYCOMMAND);
         return state != UINT(-1) && (state & MF_CHECKED) != 0;
+    }
+
+    bool itemEnabled(menus::Item item) const override
+    {
+        const UINT state = GetMenuState(menuOf(item), static_cast<UINT>(win32::menuItemId(item)), MF_BYCOMMAND);
+        return state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+    void whenListOpens(std::function<void(ListFace&)> act) override
+    {
+        m_session.platform->whenListOpens = [act = std::move(act)](HWND dialog) {
+            Win32ListFace face(dialog);
+            act(face);
+        };
     }
 
     QuizWindow& window() override { return *m_session.window; }

@@ -1,5 +1,5 @@
 // The platform services that need no user: the dialog filter, the settings in the
-// registry at the key Qt uses on Windows, and the program's directory.
+// registry at the key Qt uses on Windows, the program's directory and the data folder.
 
 #include "mainwindowsupport.h"
 
@@ -174,6 +174,14 @@ TEST(Win32Platform, BoxesStandOverTheWindowAndFitTheScreen)
     ASSERT_FALSE(large.text.empty());
     EXPECT_EQ(large.text.back(), L'\u2026');
     DestroyWindow(owner);
+}
+
+// %APPDATA%\Kestrelon, as the help tells teachers.
+TEST(Win32Platform, DataDirectoryIsInTheRoamingAppData)
+{
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+    EXPECT_EQ(win32::Win32Platform().dataDirectory(), toText(appData) + u"\\Kestrelon");
 }
 
 }  // namespace

@@ -433,4 +433,9 @@ void MainWindow::setMenuItemChecked(menus::Item item, bool checked)
     setMarked(m_items[static_cast<std::size_t>(item)], checked);
 }
 
+void MainWindow::setMenuItemEnabled(menus::Item item, bool enabled)
+{
+    m_items[static_cast<std::size_t>(item)]->setEnabled(enabled);
+}
+
 }  // namespace kestrelon

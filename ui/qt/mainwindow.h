@@ -63,6 +63,7 @@ public:
     void setMenuItemCaption(menus::Item item, const Text& caption) override;
     void setMenuItemVisible(menus::Item item, bool visible) override;
     void setMenuItemChecked(menus::Item item, bool checked) override;
+    void setMenuItemEnabled(menus::Item item, bool enabled) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "helpviewerfactory.h"
+#include "listdialog.h"
 #include "qttext.h"
 #include "regularfile.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <iostream>
 #include <string>
@@ -157,6 +159,13 @@ bool QtPlatform::settingsUsable()
     return *m_settingsUsable;
 }
 
+std::size_t QtPlatform::showList(const ListWindow& window)
+{
+    ListDialog dialog(window, dialogParent());
+    dialog.exec();
+    return dialog.pressed();
+}
+
 Text QtPlatform::readSetting(const Text& section, const Text& key, const Text& fallback)
 {
     if (!settingsUsable())
@@ -195,6 +204,11 @@ Text QtPlatform::programDirectory() const
     const QString directory =
         m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
     return toText(QDir::toNativeSeparators(directory));
+}
+
+Text QtPlatform::dataDirectory() const
+{
+    return toText(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
 }
 
 HelpViewer& QtPlatform::helpViewer()

@@ -1,7 +1,8 @@
 #pragma once
-// The platform services of the Qt window: QFileDialog, QMessageBox, QSettings, the
-// running program's directory and the help viewer. Tests replace the dialogs and the
-// boxes by overriding openFileDialog() and showMessage() in a subclass.
+// The platform services of the Qt window: QFileDialog, QMessageBox, the list
+// windows (ListDialog), QSettings, the running program's directory, the data folder
+// of QStandardPaths and the help viewer. Tests replace the dialogs and the boxes by
+// overriding openFileDialog() and showMessage() in a subclass.
 
 #include "platform.h"
 
@@ -30,6 +31,7 @@ public:
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
+    std::size_t showList(const ListWindow& window) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
     // From the machine's settings file only (/etc/xdg/Kestrelon/Kestrelon.conf on
@@ -39,6 +41,8 @@ public:
     // The largest settings file read; the store holds one path.
     static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
     Text programDirectory() const override;
+    // The application's data location (on Linux ~/.local/share/Kestrelon/Kestrelon).
+    Text dataDirectory() const override;
     // Nothing to do here: the window closes itself once the command that ended the
     // program has returned, and with it goes the application.
     void endProgram() override {}

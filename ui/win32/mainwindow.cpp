@@ -199,7 +199,7 @@ void MainWindow::createMenus()
         AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(entry.caption).c_str());
     }
     for (const auto& entry : menus::kItems)
-        itemState(entry.item) = {Text(entry.caption), {}, entry.visibleAtStart, false};
+        itemState(entry.item) = {Text(entry.caption), {}, entry.visibleAtStart, false, true};
     for (const auto& entry : menus::kMenus)
         layOutMenu(entry.menu);
     SetMenu(m_window, m_menuBar);
@@ -220,7 +220,7 @@ void MainWindow::layOutMenu(menus::Menu which)
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (separator ? 0 : MIIM_STRING);
         info.fType = separator ? MFT_SEPARATOR : MFT_STRING;
-        info.fState = state.checked ? MFS_CHECKED : MFS_UNCHECKED;
+        info.fState = (state.checked ? MFS_CHECKED : MFS_UNCHECKED) | (state.enabled ? MFS_ENABLED : MFS_DISABLED);
         info.wID = static_cast<UINT>(menuItemId(entry.item));
         info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
         InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
@@ -800,6 +800,14 @@ void MainWindow::setMenuItemVisible(menus::Item item, bool visible)
 void MainWindow::setMenuItemChecked(menus::Item item, bool checked)
 {
     itemState(item).checked = checked;
+    layOutMenu(menus::entry(item).menu);
+}
+
+void MainWindow::setMenuItemEnabled(menus::Item item, bool enabled)
+{
+    if (itemState(item).enabled == enabled)
+        return;
+    itemState(item).enabled = enabled;
     layOutMenu(menus::entry(item).menu);
 }
 

@@ -86,6 +86,7 @@ public:
     void setMenuItemCaption(menus::Item item, const Text& caption) override;
     void setMenuItemVisible(menus::Item item, bool visible) override;
     void setMenuItemChecked(menus::Item item, bool checked) override;
+    void setMenuItemEnabled(menus::Item item, bool enabled) override;
 
 private:
     struct ItemState {
@@ -93,6 +94,7 @@ private:
         Text toolTip;
         bool visible = true;
         bool checked = false;
+        bool enabled = true;
     };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

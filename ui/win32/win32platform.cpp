@@ -4,9 +4,12 @@
 #include "captionpolicy.h"
 #include "handles.h"
 #include "helpviewerfactory.h"
+#include "listdialog.h"
 #include "wintext.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <iostream>
@@ -204,6 +207,11 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
         UnhookWindowsHookEx(std::exchange(t_boxHook, nullptr));
 }
 
+std::size_t Win32Platform::showList(const ListWindow& window)
+{
+    return ShowListDialog(dialogOwner(), window);
+}
+
 namespace {
 
 // A string value of the registry, or nothing where it is absent or no string. The
@@ -275,6 +283,24 @@ Text Win32Platform::programDirectory() const
     }
     const auto slash = path.find_last_of(L"\\/");
     return toText(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+}
+
+Text Win32Platform::dataDirectory() const
+{
+    // The shell is loaded when a finished pass first needs it, for the reason the
+    // common dialogs are.
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static const auto knownFolderPath = [] {
+        HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        void* function = shell ? reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")) : nullptr;
+        return reinterpret_cast<KnownFolderPath>(function);
+    }();
+    PWSTR folder = nullptr;
+    Text directory;
+    if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
+        directory = toText(folder) + u'\\' + ThisApplication().title;
+    CoTaskMemFree(folder);
+    return directory;
 }
 
 HelpViewer& Win32Platform::helpViewer()

@@ -1,7 +1,8 @@
 #pragma once
 // The platform services of the Win32 window: the common Open dialog, MessageBoxW,
-// the registry, the program's directory from the module path and the system's
-// HTML Help viewer. Tests replace the dialog and the boxes by overriding
+// the list windows (listdialog.h), the registry, the program's directory from the
+// module path, the data folder %APPDATA%\Kestrelon and the system's HTML Help
+// viewer. Tests replace the dialog and the boxes by overriding
 // openFileDialog() and showMessage() in a subclass.
 
 #include "platform.h"
@@ -50,10 +51,14 @@ public:
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
+    std::size_t showList(const ListWindow& window) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
     Text policySetting(const Text& key) override;
     Text programDirectory() const override;
+    // The roaming application data folder's "Kestrelon", where the program's own
+    // data follows the user from machine to machine.
+    Text dataDirectory() const override;
     // Nothing to do here: the window destroys itself once the command that ended
     // the program has returned, and with it ends the message loop.
     void endProgram() override {}

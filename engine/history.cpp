@@ -1,0 +1,636 @@
+#include "history.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <system_error>
+#include <utility>
+
+namespace kestrelon {
+
+namespace {
+
+constexpr int kVersion = 1;
+
+// --- Writing -----------------------------------------------------------------------
+
+void AppendJson(std::string& out, TextView text)
+{
+    out += '"';
+    for (const char c : ToUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendField(std::string& out, std::string_view name)
+{
+    if (out.back() != '{')
+        out += ',';
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+// At most kMaxTextChars characters, never half of a surrogate pair.
+Text Cut(TextView text)
+{
+    if (text.size() <= HistoryStore::kMaxTextChars)
+        return Text(text);
+    std::size_t end = HistoryStore::kMaxTextChars;
+    if (IsHighSurrogate(text[end - 1]))
+        --end;
+    return Text(text.substr(0, end)) + u'\u2026';
+}
+
+// --- Reading: a JSON value, as far as records need one ----------------------------
+
+struct Json {
+    enum class Kind { Null, Boolean, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    std::string text;  // a string's UTF-8, or a number as written
+    std::vector<Json> items;
+    std::vector<std::pair<std::string, Json>> members;
+
+    const Json* member(std::string_view name) const
+    {
+        for (const auto& [key, value] : members)
+            if (key == name)
+                return &value;
+        return nullptr;
+    }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : m_text(text) {}
+
+    // The one value the whole text holds, blanks around it allowed.
+    std::optional<Json> document()
+    {
+        Json value;
+        if (!parse(value, 0))
+            return std::nullopt;
+        skipBlanks();
+        if (m_at != m_text.size())
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    // Records nest three deep; anything deeper is no record.
+    static constexpr int kMaxDepth = 8;
+
+    void skipBlanks()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' || m_text[m_at] == '\r'))
+            ++m_at;
+    }
+    bool take(char c)
+    {
+        skipBlanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool word(std::string_view w)
+    {
+        if (m_text.substr(m_at, w.size()) != w)
+            return false;
+        m_at += w.size();
+        return true;
+    }
+
+    bool parse(Json& value, int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        skipBlanks();
+        if (m_at >= m_text.size())
+            return false;
+        switch (m_text[m_at]) {
+        case '{':
+            ++m_at;
+            value.kind = Json::Kind::Object;
+            if (take('}'))
+                return true;
+            do {
+                std::pair<std::string, Json> member;
+                skipBlanks();
+                if (!string(member.first) || !take(':') || !parse(member.second, depth + 1))
+                    return false;
+                value.members.push_back(std::move(member));
+            } while (take(','));
+            return take('}');
+        case '[':
+            ++m_at;
+            value.kind = Json::Kind::Array;
+            if (take(']'))
+                return true;
+            do {
+                value.items.emplace_back();
+                if (!parse(value.items.back(), depth + 1))
+                    return false;
+            } while (take(','));
+            return take(']');
+        case '"':
+            value.kind = Json::Kind::String;
+            return string(value.text);
+        case 't':
+            value.kind = Json::Kind::Boolean;
+            value.boolean = true;
+            return word("true");
+        case 'f':
+            value.kind = Json::Kind::Boolean;
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            value.kind = Json::Kind::Number;
+            return number(value.text);
+        }
+    }
+
+    bool number(std::string& out)
+    {
+        const std::size_t start = m_at;
+        const auto digits = [&] {
+            const std::size_t from = m_at;
+            while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9')
+                ++m_at;
+            return m_at > from;
+        };
+        if (m_at < m_text.size() && m_text[m_at] == '-')
+            ++m_at;
+        if (!digits())
+            return false;
+        if (m_at < m_text.size() && m_text[m_at] == '.') {
+            ++m_at;
+            if (!digits())
+                return false;
+        }
+        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
+            ++m_at;
+            if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-'))
+                ++m_at;
+            if (!digits())
+                return false;
+        }
+        out = m_text.substr(start, m_at - start);
+        return true;
+    }
+
+    bool hex4(char32_t& code)
+    {
+        if (m_at + 4 > m_text.size())
+            return false;
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(m_text.data() + m_at, m_text.data() + m_at + 4, value, 16);
+        if (error != std::errc() || end != m_text.data() + m_at + 4)
+            return false;
+        m_at += 4;
+        code = value;
+        return true;
+    }
+
+    bool string(std::string& out)
+    {
+        if (m_at >= m_text.size() || m_text[m_at] != '"')
+            return false;
+        ++m_at;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return true;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (m_at >= m_text.size())
+                return false;
+            switch (m_text[m_at++]) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                char32_t code = 0;
+                if (!hex4(code))
+                    return false;
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    char32_t low = 0;
+                    if (!word("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                    return false;
+                }
+                AppendUtf8(out, code);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+bool ValidUtf8(std::string_view bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Utf8Step step = ReadUtf8(data + i, bytes.size() - i);
+        if (!step.valid)
+            return false;
+        i += step.length;
+    }
+    return true;
+}
+
+std::optional<Text> TextOf(const Json* value)
+{
+    if (!value || value->kind != Json::Kind::String)
+        return std::nullopt;
+    return FromUtf8(value->text);
+}
+
+std::optional<long long> WholeOf(const Json* value, long long low, long long high)
+{
+    if (!value || value->kind != Json::Kind::Number)
+        return std::nullopt;
+    long long number = 0;
+    const std::string& text = value->text;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
+constexpr long long kCountMax = 2147483647;
+
+std::optional<HistoryMiss> MissOf(const Json& value)
+{
+    if (value.kind != Json::Kind::Object)
+        return std::nullopt;
+    const auto row = WholeOf(value.member("row"), 1, kCountMax);
+    auto subject = TextOf(value.member("subject"));
+    auto category = TextOf(value.member("category"));
+    if (!row || !subject || !category)
+        return std::nullopt;
+    return HistoryMiss{static_cast<std::int32_t>(*row), std::move(*subject), std::move(*category)};
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long DaysFromCivil(long long year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+long long SecondsOf(const std::tm& time)
+{
+    return DaysFromCivil(time.tm_year + 1900LL, static_cast<unsigned>(time.tm_mon + 1),
+                         static_cast<unsigned>(time.tm_mday))
+             * 86400
+         + time.tm_hour * 3600LL + time.tm_min * 60LL + time.tm_sec;
+}
+
+Text TwoDigits(long long value)
+{
+    return (value < 10 ? u"0" : u"") + DecimalText(value);
+}
+
+// The system's reason for the last failure of a file operation.
+Text Reason(int error)
+{
+    return FromUtf8(std::generic_category().message(error));
+}
+
+Text PathText(const std::filesystem::path& path)
+{
+    return path.u16string();
+}
+
+// The last byte of a file, if it has one.
+std::optional<char> LastByte(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.seekg(-1, std::ios::end))
+        return std::nullopt;
+    char c = 0;
+    if (!in.get(c))
+        return std::nullopt;
+    return c;
+}
+
+// Each line of a regular file, given to take as it is read; a line longer than the
+// limit is given as nothing.
+template <class Take>
+void ReadLines(const std::filesystem::path& path, Take&& take)
+{
+    // Only a file: a device in its place could give bytes without end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    std::string line;
+    bool tooLong = false;
+    std::vector<char> chunk(64 * 1024);
+    const auto end = [&] {
+        if (tooLong)
+            take(std::nullopt);
+        else
+            take(std::optional<std::string_view>(line));
+        line.clear();
+        tooLong = false;
+    };
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto count = static_cast<std::size_t>(in.gcount());
+        std::size_t at = 0;
+        while (at < count) {
+            const char* start = chunk.data() + at;
+            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', count - at));
+            const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : count - at;
+            if (!tooLong) {
+                if (line.size() + length > HistoryStore::kMaxLineBytes) {
+                    tooLong = true;
+                    line.clear();
+                } else {
+                    line.append(start, length);
+                }
+            }
+            at += length;
+            if (newline) {
+                ++at;
+                end();
+            }
+        }
+    }
+    if (tooLong || !line.empty())
+        end();
+}
+
+}  // namespace
+
+HistoryRecord MakeHistoryRecord(const PassRecord& pass, const Text& file, const Text& time)
+{
+    HistoryRecord record;
+    record.time = time;
+    record.title = Cut(pass.title);
+    record.file = file;
+    record.category = Cut(pass.category);
+    record.practice = pass.practice;
+    record.right = pass.score.right();
+    record.wrong = pass.score.wrong();
+    record.percent = pass.score.percent();
+    record.grade = pass.score.grade();
+    for (const Miss& miss : pass.misses) {
+        if (record.missed.size() == HistoryStore::kMaxMissed)
+            break;
+        record.missed.push_back({miss.question.line + 1, Cut(miss.subject), Cut(miss.categoryName)});
+    }
+    return record;
+}
+
+std::string HistoryLine(const HistoryRecord& record)
+{
+    std::string out = "{";
+    AppendField(out, "v");
+    out += std::to_string(kVersion);
+    AppendField(out, "time");
+    AppendJson(out, record.time);
+    AppendField(out, "title");
+    AppendJson(out, record.title);
+    AppendField(out, "file");
+    AppendJson(out, record.file);
+    AppendField(out, "category");
+    AppendJson(out, record.category);
+    AppendField(out, "practice");
+    out += record.practice ? "true" : "false";
+    AppendField(out, "right");
+    out += std::to_string(record.right);
+    AppendField(out, "wrong");
+    out += std::to_string(record.wrong);
+    AppendField(out, "percent");
+    out += std::to_string(record.percent);
+    AppendField(out, "grade");
+    AppendJson(out, record.grade);
+    AppendField(out, "missed");
+    out += '[';
+    for (const HistoryMiss& miss : record.missed) {
+        if (out.back() != '[')
+            out += ',';
+        out += '{';
+        AppendField(out, "row");
+        out += std::to_string(miss.row);
+        AppendField(out, "subject");
+        AppendJson(out, miss.subject);
+        AppendField(out, "category");
+        AppendJson(out, miss.category);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::optional<HistoryRecord> ParseHistoryLine(std::string_view line)
+{
+    if (!ValidUtf8(line))
+        return std::nullopt;
+    const auto document = JsonReader(line).document();
+    if (!document || document->kind != Json::Kind::Object)
+        return std::nullopt;
+    const Json& json = *document;
+    HistoryRecord record;
+    const auto version = WholeOf(json.member("v"), 1, kCountMax);
+    auto time = TextOf(json.member("time"));
+    auto title = TextOf(json.member("title"));
+    auto file = TextOf(json.member("file"));
+    auto category = TextOf(json.member("category"));
+    const Json* practice = json.member("practice");
+    const auto right = WholeOf(json.member("right"), 0, kCountMax);
+    const auto wrong = WholeOf(json.member("wrong"), 0, kCountMax);
+    const auto percent = WholeOf(json.member("percent"), 0, 100);
+    auto grade = TextOf(json.member("grade"));
+    const Json* missed = json.member("missed");
+    if (!version || !time || !IsHistoryTime(*time) || !title || !file || file->empty() || !category || !practice
+        || practice->kind != Json::Kind::Boolean || !right || !wrong || !percent || !grade || !missed
+        || missed->kind != Json::Kind::Array)
+        return std::nullopt;
+    record.time = std::move(*time);
+    record.title = std::move(*title);
+    record.file = std::move(*file);
+    record.category = std::move(*category);
+    record.practice = practice->boolean;
+    record.right = static_cast<std::int32_t>(*right);
+    record.wrong = static_cast<std::int32_t>(*wrong);
+    record.percent = *percent;
+    record.grade = std::move(*grade);
+    for (const Json& item : missed->items) {
+        auto miss = MissOf(item);
+        if (!miss)
+            return std::nullopt;
+        record.missed.push_back(std::move(*miss));
+    }
+    return record;
+}
+
+bool IsHistoryTime(TextView time)
+{
+    // "YYYY-MM-DDTHH:MM:SS" then "Z" or "+HH:MM".
+    static constexpr std::u16string_view kShape = u"dddd-dd-ddTdd:dd:dd";
+    const auto matches = [](TextView text, TextView shape) {
+        if (text.size() != shape.size())
+            return false;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
+            const bool digit = text[i] >= u'0' && text[i] <= u'9';
+            if (shape[i] == u'd' ? !digit : text[i] != shape[i])
+                return false;
+        }
+        return true;
+    };
+    if (time.size() < kShape.size() || !matches(time.substr(0, kShape.size()), kShape))
+        return false;
+    const TextView zone = time.substr(kShape.size());
+    return zone == u"Z" || matches(zone, u"+dd:dd") || matches(zone, u"-dd:dd");
+}
+
+Text LocalHistoryTime()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    const std::tm utc = *std::gmtime(&now);
+    const long long offset = (SecondsOf(local) - SecondsOf(utc)) / 60;
+    const long long size = offset < 0 ? -offset : offset;
+    return DecimalText(local.tm_year + 1900) + u'-' + TwoDigits(local.tm_mon + 1) + u'-' + TwoDigits(local.tm_mday)
+         + u'T' + TwoDigits(local.tm_hour) + u':' + TwoDigits(local.tm_min) + u':' + TwoDigits(local.tm_sec)
+         + (offset < 0 ? u'-' : u'+') + TwoDigits(size / 60) + u':' + TwoDigits(size % 60);
+}
+
+std::vector<MissCount> MostMissed(const std::vector<HistoryRecord>& records, const Text& file)
+{
+    struct Tally {
+        int count = 0;
+        std::size_t last = 0;  // the latest record that missed it
+    };
+    std::map<std::pair<Text, Text>, Tally> tallies;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const HistoryRecord& record = records[i];
+        if (record.practice || record.file != file)
+            continue;
+        for (const HistoryMiss& miss : record.missed) {
+            Tally& tally = tallies[{miss.subject, miss.category}];
+            ++tally.count;
+            tally.last = i;
+        }
+    }
+    std::vector<std::pair<MissCount, std::size_t>> sorted;
+    for (const auto& [question, tally] : tallies)
+        sorted.push_back({{question.first, question.second, tally.count}, tally.last});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first.count != b.first.count ? a.first.count > b.first.count : a.second > b.second;
+    });
+    std::vector<MissCount> counts;
+    for (auto& entry : sorted)
+        counts.push_back(std::move(entry.first));
+    return counts;
+}
+
+HistoryStore::HistoryStore(std::filesystem::path folder, std::uintmax_t limit)
+    : m_folder(std::move(folder)), m_limit(limit)
+{
+}
+
+std::optional<Text> HistoryStore::append(const HistoryRecord& record) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    if (error)
+        return PathText(m_folder) + u": " + FromUtf8(error.message());
+
+    std::string line = HistoryLine(record) + '\n';
+    const std::filesystem::path current = file();
+    std::uintmax_t size = std::filesystem::is_regular_file(current, error) ? std::filesystem::file_size(current, error) : 0;
+    if (error)
+        size = 0;
+    if (size > 0 && size + line.size() > m_limit) {
+        // A new generation; the oldest records go with the older one.
+        std::filesystem::remove(olderFile(), error);
+        std::filesystem::rename(current, olderFile(), error);
+        if (error && std::filesystem::exists(current))
+            return PathText(current) + u": " + FromUtf8(error.message());
+        size = 0;
+    }
+    // A record cut short by a full disk must not swallow this one.
+    if (size > 0 && LastByte(current).value_or('\n') != '\n')
+        line.insert(line.begin(), '\n');
+
+    // Unbuffered: the record goes to the file in one write, at its end.
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(nullptr, 0);
+    errno = 0;
+    out.open(current, std::ios::binary | std::ios::app);
+    if (!out)
+        return PathText(current) + u": " + (errno != 0 ? Reason(errno) : Text(u"it could not be opened"));
+    errno = 0;
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.flush();
+    if (!out)
+        return PathText(current) + u": " + (errno != 0 ? Reason(errno) : Text(u"it could not be written"));
+    return std::nullopt;
+}
+
+HistoryStore::Reading HistoryStore::read() const
+{
+    Reading reading;
+    for (const auto& path : {olderFile(), file()}) {
+        ReadLines(path, [&](std::optional<std::string_view> line) {
+            if (line && !line->empty() && line->back() == '\r')
+                line->remove_suffix(1);
+            if (line && line->empty())
+                return;
+            if (auto record = line ? ParseHistoryLine(*line) : std::nullopt)
+                reading.records.push_back(std::move(*record));
+            else
+                ++reading.damaged;
+        });
+    }
+    return reading;
+}
+
+}  // namespace kestrelon

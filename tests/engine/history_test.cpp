@@ -1,0 +1,340 @@
+// The score history: records as JSON lines and back, the store that only appends,
+// its size limit by generations, tolerant reading, and what it says when it cannot
+// write.
+
+#include "history.h"
+#include "namedcases.h"
+#include "quizfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace kestrelon {
+namespace {
+
+HistoryRecord Record(int number, const Text& file = u"/quizzes/trees.txt")
+{
+    HistoryRecord record;
+    record.time = u"2024-05-01T12:00:00+02:00";
+    record.title = u"Trees";
+    record.file = file;
+    record.category = u"All";
+    record.right = number;
+    record.wrong = 1;
+    record.percent = 50;
+    record.grade = u"Practice more.";
+    record.missed = {{3, u"Birch", u"Bark"}};
+    return record;
+}
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Append(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+TEST(HistoryLine, KeepsEveryTextAsItWas)
+{
+    HistoryRecord record = Record(7);
+    record.title = u"Quotes \" and \\ backslashes, a tab\t, a line\nbreak";
+    record.file = u"C:\\Quizzes\\\u03a9\u03bc\u03ad\u03b3\u03b1\\\U0001F333.txt";
+    record.category = u"\u00c9tages & \u201cnames\u201d";
+    record.practice = true;
+    record.missed.push_back({32767, u"\U0001F332 Spruce", u"\u0001control"});
+    const std::string line = HistoryLine(record);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const auto back = ParseHistoryLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, record);
+}
+
+TEST(HistoryLine, IsTheDocumentedShape)
+{
+    EXPECT_EQ(HistoryLine(Record(7)),
+              "{\"v\":1,\"time\":\"2024-05-01T12:00:00+02:00\",\"title\":\"Trees\",\"file\":\"/quizzes/trees.txt\","
+              "\"category\":\"All\",\"practice\":false,\"right\":7,\"wrong\":1,\"percent\":50,"
+              "\"grade\":\"Practice more.\",\"missed\":[{\"row\":3,\"subject\":\"Birch\",\"category\":\"Bark\"}]}");
+}
+
+TEST(HistoryLine, MadeFromAPassRecord)
+{
+    PassRecord pass;
+    pass.title = Text(300, u't');
+    pass.category = u"Bark";
+    pass.score.countRight();
+    for (int i = 0; i < 150; ++i) {
+        pass.score.countWrong();
+        Miss miss;
+        miss.question.line = static_cast<std::int16_t>(i);
+        miss.subject = u"s" + DecimalText(i);
+        miss.categoryName = u"Bark";
+        pass.misses.push_back(miss);
+    }
+    const HistoryRecord record = MakeHistoryRecord(pass, u"/q.txt", u"2024-05-01T12:00:00Z");
+    EXPECT_EQ(record.right, 1);
+    EXPECT_EQ(record.wrong, 150);
+    EXPECT_EQ(record.percent, 1);
+    EXPECT_EQ(record.grade, u"Practice more.");
+    // Bounded: long texts cut, at most kMaxMissed lines listed.
+    EXPECT_EQ(record.title, Text(HistoryStore::kMaxTextChars, u't') + u"\u2026");
+    ASSERT_EQ(record.missed.size(), HistoryStore::kMaxMissed);
+    EXPECT_EQ(record.missed[0], (HistoryMiss{1, u"s0", u"Bark"}));
+    EXPECT_EQ(record.missed.back().row, 100);
+}
+
+struct LineCase {
+    const char* name;
+    std::string line;
+    bool record;
+};
+
+class ParsedLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ParsedLine, IsARecordOnlyWhenWhole)
+{
+    EXPECT_EQ(ParseHistoryLine(GetParam().line).has_value(), GetParam().record) << GetParam().line;
+}
+
+std::string Good() { return HistoryLine(Record(7)); }
+
+std::string Replaced(std::string line, const std::string& from, const std::string& to)
+{
+    line.replace(line.find(from), from.size(), to);
+    return line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ParsedLine, testing::Values(
+    LineCase{"Whole", Good(), true},
+    LineCase{"UnknownFieldsAndBlanks", Replaced(Good(), "{\"v\":1,", "{ \"v\" : 1 , \"later\":[1,{\"a\":null}],"), true},
+    LineCase{"NewerVersion", Replaced(Good(), "\"v\":1", "\"v\":2"), true},
+    LineCase{"EscapedSolidusAndUnicode", Replaced(Good(), "Trees", "T\\/r\\u00e9es \\ud83c\\udf33"), true},
+    LineCase{"NoMisses", Replaced(Good(), "[{\"row\":3,\"subject\":\"Birch\",\"category\":\"Bark\"}]", "[]"), true},
+    LineCase{"Empty", "", false},
+    LineCase{"NotJson", "this is not a record", false},
+    LineCase{"CutShort", Good().substr(0, Good().size() / 2), false},
+    LineCase{"TwoRecordsOnOneLine", Good() + Good(), false},
+    LineCase{"AnArray", "[" + Good() + "]", false},
+    LineCase{"FieldMissing", Replaced(Good(), "\"grade\":\"Practice more.\",", ""), false},
+    LineCase{"CountAsText", Replaced(Good(), "\"right\":7", "\"right\":\"7\""), false},
+    LineCase{"CountWithAFraction", Replaced(Good(), "\"right\":7", "\"right\":7.5"), false},
+    LineCase{"NegativeCount", Replaced(Good(), "\"right\":7", "\"right\":-7"), false},
+    LineCase{"PercentPast100", Replaced(Good(), "\"percent\":50", "\"percent\":101"), false},
+    LineCase{"HugeCount", Replaced(Good(), "\"right\":7", "\"right\":99999999999999999999999"), false},
+    LineCase{"NoTime", Replaced(Good(), "2024-05-01T12:00:00+02:00", "yesterday"), false},
+    LineCase{"EmptyFile", Replaced(Good(), "/quizzes/trees.txt", ""), false},
+    LineCase{"PracticeAsNumber", Replaced(Good(), "\"practice\":false", "\"practice\":0"), false},
+    LineCase{"MissWithoutRow", Replaced(Good(), "\"row\":3,", ""), false},
+    LineCase{"InvalidUtf8", Replaced(Good(), "Trees", "Tr\xff\xfe"), false},
+    LineCase{"LoneSurrogate", Replaced(Good(), "Trees", "\\ud83c"), false},
+    LineCase{"RawControlCharacter", Replaced(Good(), "Trees", "Tr\x01"), false},
+    LineCase{"BadEscape", Replaced(Good(), "Trees", "\\q"), false},
+    LineCase{"DeeplyNested", Replaced(Good(), "{\"v\":1,", "{\"x\":" + std::string(5000, '[') + std::string(5000, ']') + ",\"v\":1,"), false}),
+    CaseName());
+
+struct TimeCase {
+    const char* name;
+    const char16_t* time;
+    bool valid;
+};
+
+class HistoryTime : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(HistoryTime, HasItsShape)
+{
+    EXPECT_EQ(IsHistoryTime(GetParam().time), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, HistoryTime, testing::Values(
+    TimeCase{"Utc", u"2024-05-01T12:00:00Z", true},
+    TimeCase{"East", u"2024-05-01T12:00:00+02:00", true},
+    TimeCase{"West", u"2024-12-31T23:59:59-09:30", true},
+    TimeCase{"NoZone", u"2024-05-01T12:00:00", false},
+    TimeCase{"Blank", u"2024-05-01 12:00:00Z", false},
+    TimeCase{"ShortZone", u"2024-05-01T12:00:00+2", false},
+    TimeCase{"Letters", u"2024-O5-01T12:00:00Z", false}),
+    CaseName());
+
+TEST(HistoryTime, NowIsOfThatShape)
+{
+    EXPECT_TRUE(IsHistoryTime(LocalHistoryTime())) << ToUtf8(LocalHistoryTime());
+}
+
+class Store : public testing::Test {
+protected:
+    ~Store() override
+    {
+        // A file left read-only could not be removed with its folder.
+        std::error_code ignored;
+        std::filesystem::permissions(folder / HistoryStore::kFileName, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+
+    QuizFiles files;
+    std::filesystem::path folder = files.dir() / "Kestrelon";
+};
+
+TEST_F(Store, AppendsRecordsAndReadsThemBackOldestFirst)
+{
+    const HistoryStore store(folder);
+    // The folder is made by the first record.
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(store.append(Record(i)));
+    const std::string bytes = Bytes(store.file());
+    EXPECT_EQ(bytes, HistoryLine(Record(1)) + "\n" + HistoryLine(Record(2)) + "\n" + HistoryLine(Record(3)) + "\n");
+    const auto reading = store.read();
+    EXPECT_EQ(reading.damaged, 0);
+    ASSERT_EQ(reading.records.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reading.records[static_cast<std::size_t>(i)], Record(i + 1));
+    EXPECT_FALSE(std::filesystem::exists(store.olderFile()));
+}
+
+TEST_F(Store, NothingYet)
+{
+    const auto reading = HistoryStore(folder).read();
+    EXPECT_TRUE(reading.records.empty());
+    EXPECT_EQ(reading.damaged, 0);
+}
+
+TEST_F(Store, DamagedLinesAreSkippedAndCounted)
+{
+    const HistoryStore store(folder);
+    std::filesystem::create_directories(folder);
+    Append(store.olderFile(), HistoryLine(Record(1)) + "\r\n" + "garbage\n\n" + HistoryLine(Record(2)) + "\n");
+    // A record cut short by a full disk: the next one still starts on a line of its own.
+    Append(store.file(), HistoryLine(Record(3)) + "\n" + HistoryLine(Record(4)).substr(0, 40));
+    EXPECT_FALSE(store.append(Record(5)));
+    Append(store.file(), std::string(HistoryStore::kMaxLineBytes + 10, 'x') + "\n" + HistoryLine(Record(6)) + "\n");
+    Append(store.file(), HistoryLine(Record(7)));  // no line end at the end of the file
+
+    const auto reading = store.read();
+    EXPECT_EQ(reading.damaged, 3);
+    std::vector<std::int32_t> read;
+    for (const auto& record : reading.records)
+        read.push_back(record.right);
+    EXPECT_EQ(read, (std::vector<std::int32_t>{1, 2, 3, 5, 6, 7}));
+}
+
+// The store never rewrites a file: past its limit the file becomes the older
+// generation, and the generation before that, the oldest records, goes.
+TEST_F(Store, KeepsTheLatestRecordsWithinTwoLimits)
+{
+    const std::uintmax_t lineSize = HistoryLine(Record(10)).size() + 1;
+    const HistoryStore store(folder, lineSize * 3);
+    for (int i = 10; i < 30; ++i) {
+        ASSERT_FALSE(store.append(Record(i)));
+        EXPECT_LE(std::filesystem::file_size(store.file()), lineSize * 3);
+    }
+    EXPECT_LE(std::filesystem::file_size(store.olderFile()), lineSize * 3);
+    const auto reading = store.read();
+    EXPECT_EQ(reading.damaged, 0);
+    std::vector<std::int32_t> read;
+    for (const auto& record : reading.records)
+        read.push_back(record.right);
+    // 20 records in files of three: the last two generations hold the last five.
+    EXPECT_EQ(read, (std::vector<std::int32_t>{25, 26, 27, 28, 29}));
+}
+
+TEST_F(Store, ARecordLargerThanTheLimitStillGoesIn)
+{
+    const HistoryStore store(folder, 10);
+    EXPECT_FALSE(store.append(Record(1)));
+    EXPECT_FALSE(store.append(Record(2)));
+    const auto reading = store.read();
+    ASSERT_EQ(reading.records.size(), 2u);
+    EXPECT_EQ(reading.records[1].right, 2);
+}
+
+struct UnwritableCase {
+    const char* name;
+    // Makes the store's place unwritable; returns false where the system cannot.
+    bool (*spoil)(const std::filesystem::path& folder);
+    const char* reason;  // a part of what the store says, empty: anything
+};
+
+class Unwritable : public Store, public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(Unwritable, SaysWhyAndReadsWhatThereIs)
+{
+    if (!GetParam().spoil(folder))
+        GTEST_SKIP() << "not on this system";
+    const HistoryStore store(folder);
+    const auto problem = store.append(Record(1));
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(folder.u16string()), Text::npos) << ToUtf8(*problem);
+    EXPECT_NE(ToUtf8(*problem).find(GetParam().reason), std::string::npos) << ToUtf8(*problem);
+    EXPECT_TRUE(store.read().records.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, Unwritable, testing::Values(
+    UnwritableCase{"FolderIsAFile",
+                   [](const std::filesystem::path& folder) {
+                       std::ofstream(folder) << "a file where the folder should be";
+                       return true;
+                   },
+                   ""},
+    UnwritableCase{"HistoryFileIsAFolder",
+                   [](const std::filesystem::path& folder) {
+                       std::filesystem::create_directories(folder / HistoryStore::kFileName);
+                       return true;
+                   },
+                   ""},
+    UnwritableCase{"ReadOnlyFile",
+                   [](const std::filesystem::path& folder) {
+                       std::filesystem::create_directories(folder);
+                       const auto file = folder / HistoryStore::kFileName;
+                       std::ofstream(file).flush();
+                       std::filesystem::permissions(file, std::filesystem::perms::owner_read
+                                                              | std::filesystem::perms::group_read
+                                                              | std::filesystem::perms::others_read);
+                       // The system's administrator writes anyway.
+                       return !std::ofstream(file, std::ios::app);
+                   },
+                   ""},
+    UnwritableCase{"FullDisk",
+                   [](const std::filesystem::path& folder) {
+#ifdef _WIN32
+                       (void)folder;
+                       return false;
+#else
+                       std::filesystem::create_directories(folder);
+                       std::error_code error;
+                       std::filesystem::create_symlink("/dev/full", folder / HistoryStore::kFileName, error);
+                       return !error && std::filesystem::exists("/dev/full");
+#endif
+                   },
+                   "No space left on device"}),
+    CaseName());
+
+TEST(MostMissed, CountsTheFullPassesOfOneFileMostOftenFirst)
+{
+    const auto record = [](const Text& file, bool practice, std::vector<HistoryMiss> missed) {
+        HistoryRecord r = Record(1, file);
+        r.practice = practice;
+        r.missed = std::move(missed);
+        return r;
+    };
+    const Text trees = u"/q/trees.txt";
+    const std::vector<HistoryRecord> records{
+        record(trees, false, {{1, u"Alder", u"Bark"}, {2, u"Birch", u"Bark"}}),
+        record(trees, false, {{2, u"Birch", u"Bark"}, {2, u"Birch", u"Leaf"}}),
+        record(trees, true, {{2, u"Birch", u"Leaf"}, {2, u"Birch", u"Leaf"}}),
+        record(u"/q/birds.txt", false, {{2, u"Birch", u"Leaf"}, {2, u"Birch", u"Leaf"}}),
+        record(trees, false, {{3, u"Cedar", u"Bark"}})};
+    EXPECT_EQ(MostMissed(records, trees), (std::vector<MissCount>{{u"Birch", u"Bark", 2},
+                                                                   {u"Cedar", u"Bark", 1},
+                                                                   {u"Birch", u"Leaf", 1},
+                                                                   {u"Alder", u"Bark", 1}}));
+}
+
+}  // namespace
+}  // namespace kestrelon

@@ -1,0 +1,214 @@
+#include "listdialog.h"
+
+#include "wintext.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestrelon::win32 {
+
+namespace {
+
+// Sizes in dialog units.
+constexpr short kWidth = 330;
+constexpr short kMargin = 7;
+constexpr short kLineHeight = 8;
+constexpr short kButtonWidth = 74;
+constexpr short kButtonHeight = 14;
+
+constexpr WORD kButtonClass = 0x0080;
+constexpr WORD kStaticClass = 0x0082;
+constexpr WORD kListBoxClass = 0x0083;
+
+// A dialog template in memory: the header, then one item after another.
+class DialogTemplate {
+public:
+    DialogTemplate(DWORD style, const Text& title)
+    {
+        dword(style | DS_SETFONT | DS_FIXEDSYS);
+        dword(0);
+        m_count = m_words.size();
+        word(0);  // the item count, set as items are added
+        for (int i = 0; i < 4; ++i)
+            word(0);  // the place and size, set by size()
+        word(0);      // no menu
+        word(0);      // the dialog class
+        text(title);
+        word(8);
+        text(u"MS Shell Dlg");
+    }
+
+    void size(short width, short height)
+    {
+        m_words[m_count + 3] = static_cast<WORD>(width);
+        m_words[m_count + 4] = static_cast<WORD>(height);
+    }
+
+    void item(WORD windowClass, DWORD style, DWORD exStyle, short x, short y, short cx, short cy, int id,
+              const Text& caption)
+    {
+        if (m_words.size() % 2 != 0)
+            word(0);  // each item starts on a DWORD
+        dword(style | WS_CHILD | WS_VISIBLE);
+        dword(exStyle);
+        for (short value : {x, y, cx, cy})
+            word(static_cast<WORD>(value));
+        word(static_cast<WORD>(id));
+        word(0xFFFF);
+        word(windowClass);
+        text(caption);
+        word(0);  // no creation data
+        ++m_words[m_count];
+    }
+
+    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
+
+private:
+    void word(WORD value) { m_words.push_back(value); }
+    void dword(DWORD value)
+    {
+        word(LOWORD(value));
+        word(HIWORD(value));
+    }
+    void text(const Text& value)
+    {
+        for (char16_t c : value)
+            word(c);
+        word(0);
+    }
+
+    // WORDs from new[], which any DWORD may start on.
+    std::vector<WORD> m_words;
+    std::size_t m_count = 0;
+};
+
+struct DialogState {
+    const ListWindow* window;
+    bool ended = false;
+};
+
+void centreOverOwner(HWND dialog)
+{
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    RECT bounds{};
+    GetWindowRect(dialog, &bounds);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT around = monitor.rcWork;
+    if (owner)
+        GetWindowRect(owner, &around);
+    const RECT& area = monitor.rcWork;
+    const LONG width = bounds.right - bounds.left;
+    const LONG height = bounds.bottom - bounds.top;
+    const LONG x = std::clamp<LONG>(around.left + (around.right - around.left - width) / 2, area.left,
+                                    std::max(area.left, area.right - width));
+    const LONG y = std::clamp<LONG>(around.top + (around.bottom - around.top - height) / 2, area.top,
+                                    std::max(area.top, area.bottom - height));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void fillList(HWND list, const ListSection& section)
+{
+    HDC dc = GetDC(list);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const Text& line : section.lines) {
+        const std::wstring wide = toWide(line);
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    // Long lines scroll sideways.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+}
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        state = reinterpret_cast<DialogState*>(lParam);
+        const auto& sections = state->window->sections;
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            fillList(GetDlgItem(dialog, kListBox + static_cast<int>(i)), sections[i]);
+        centreOverOwner(dialog);
+        if (!sections.empty()) {
+            SetFocus(GetDlgItem(dialog, kListBox));
+            return FALSE;  // the focus is set
+        }
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        if (!state || state->ended)
+            return TRUE;
+        const int id = LOWORD(wParam);
+        const int button = id - kListButton;
+        std::size_t pressed = state->window->closeButton();
+        if (button >= 0 && static_cast<std::size_t>(button) < state->window->buttons.size()) {
+            if (HIWORD(wParam) != BN_CLICKED)
+                return FALSE;
+            pressed = static_cast<std::size_t>(button);
+        } else if (id != IDOK && id != IDCANCEL) {
+            return FALSE;
+        }
+        state->ended = true;
+        EndDialog(dialog, static_cast<INT_PTR>(pressed));
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+std::size_t ShowListDialog(HWND owner, const ListWindow& window)
+{
+    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, window.title);
+    constexpr short inner = kWidth - 2 * kMargin;
+    short y = kMargin;
+    for (std::size_t i = 0; i < window.summary.size(); ++i) {
+        dialog.item(kStaticClass, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 0, kMargin, y, inner,
+                    kLineHeight, kListSummary + static_cast<int>(i), window.summary[i]);
+        y += kLineHeight + 2;
+    }
+    // One list of a window's height, or two of half that.
+    const short listHeight = window.sections.size() > 1 ? 76 : 160;
+    for (std::size_t i = 0; i < window.sections.size(); ++i) {
+        y += 4;
+        // The heading comes just before its list: it names the list.
+        dialog.item(kStaticClass, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, kMargin, y, inner, kLineHeight,
+                    kListHeading + static_cast<int>(i), window.sections[i].heading);
+        y += kLineHeight + 2;
+        dialog.item(kListBoxClass, WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                    WS_EX_CLIENTEDGE, kMargin, y, inner, listHeight, kListBox + static_cast<int>(i), {});
+        y += listHeight;
+    }
+    y += 7;
+    const auto count = static_cast<short>(window.buttons.size());
+    short x = static_cast<short>(kWidth - kMargin - count * kButtonWidth - (count - 1) * 4);
+    for (std::size_t i = 0; i < window.buttons.size(); ++i) {
+        const bool last = i + 1 == window.buttons.size();
+        dialog.item(kButtonClass, WS_TABSTOP | (last ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, x, y, kButtonWidth,
+                    kButtonHeight, kListButton + static_cast<int>(i), window.buttons[i]);
+        x += kButtonWidth + 4;
+    }
+    dialog.size(kWidth, static_cast<short>(y + kButtonHeight + kMargin));
+
+    DialogState state{&window};
+    const INT_PTR pressed = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, &dialogProc,
+                                                    reinterpret_cast<LPARAM>(&state));
+    if (pressed < 0)
+        throw std::runtime_error("the window could not be shown");
+    return static_cast<std::size_t>(pressed);
+}
+
+}  // namespace kestrelon::win32
