@@ -132,25 +132,27 @@ void MainWindowLayout::titleBarHasCloseButtonOnly()
 
 void MainWindowLayout::menus()
 {
+    // Access keys marked by "&", and one shortcut key.
     struct Item {
         const char* name;
         const char* caption;  // nullptr: a separator
         bool visible;
+        const char* shortcut = "";
     };
-    const QList<Item> file{{"mOpen", "Open", true},           {"SeparatorOpen", nullptr, true},
-                           {"mResetScore", "Reset Score", true}, {"mSepClearScore", nullptr, true},
+    const QList<Item> file{{"mOpen", "&Open\u2026", true},       {"SeparatorOpen", nullptr, true},
+                           {"mResetScore", "&Reset Score", true}, {"mSepClearScore", nullptr, true},
                            {"mAll", "All", false},            {"mcategory(1)", "", false},
                            {"mcategory(2)", "", false},       {"mcategory(3)", "", false},
                            {"mcategory(4)", "", false},       {"mcategory(5)", "", false},
                            {"mcategory(6)", "", false},       {"mcategory(7)", "", false},
                            {"mcategory(8)", "", false},       {"mcategory(9)", "", false},
                            {"mcategory(10)", "", false},      {"mSepCategory", nullptr, false},
-                           {"mExit", "Exit", true}};
-    const QList<Item> help{{"mHelpTopics", "Help Topics", true}, {"mAbout", "About", true}};
+                           {"mExit", "E&xit", true}};
+    const QList<Item> help{{"mHelpTopics", "&Help Topics", true, "F1"}, {"mAbout", "&About", true}};
 
     QMenuBar* bar = m_session->window->menuBar();
     QCOMPARE(bar->actions().size(), 2);
-    const QList<std::pair<QString, QList<Item>>> menus{{QStringLiteral("File"), file}, {QStringLiteral("Help"), help}};
+    const QList<std::pair<QString, QList<Item>>> menus{{QStringLiteral("&File"), file}, {QStringLiteral("&Help"), help}};
     const char* const menuNames[] = {"mFile", "mHelp"};
     for (int m = 0; m < 2; ++m) {
         QMenu* menu = bar->actions().at(m)->menu();
@@ -165,12 +167,12 @@ void MainWindowLayout::menus()
             QCOMPARE(action->objectName(), QLatin1String(items[i].name));
             QCOMPARE(action->isSeparator(), items[i].caption == nullptr);
             if (items[i].caption)
-                QCOMPARE(action->text(), QLatin1String(items[i].caption));
+                QCOMPARE(action->text(), QString::fromUtf8(items[i].caption));
             QCOMPARE(action->isVisible(), items[i].visible);
             QVERIFY(!action->isChecked());
             // Qt counts a hidden action as disabled.
             QVERIFY(action->isEnabled() || !action->isVisible());
-            QVERIFY(action->shortcut().isEmpty());
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(items[i].shortcut)));
         }
     }
 }
