@@ -251,9 +251,6 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
     createMenus();
     setTabOrder();
     applyColours();
-    // The focus frame shows from the start, not only once Tab has been pressed: the
-    // keyboard is how many users find where they are.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     // The client area is fixed; the window's outer size follows from it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -377,6 +374,14 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyColours();
+    // The focus frame shows from the start, not only once Tab has been pressed: the
+    // keyboard is how many users find where they are. Activation clears the mark
+    // that shows it; it is set again here.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = focusWidget())
+            focus->update();
+    }
 }
 
 std::array<QWidget*, 5> MainWindow::tabStops() const
@@ -432,12 +437,10 @@ bool MainWindow::load()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Alt pressed and released with no key between opens the menus. Its press comes
-    // as a shortcut override only; any key after it is another shortcut or a key.
-    if (event->type() == QEvent::ShortcutOverride) {
+    // Alt pressed and released with no key between opens the menus. Its press may
+    // come as a shortcut override only; any other key between is a shortcut or a key.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
         m_altAlone = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
-        return QMainWindow::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::KeyRelease) {
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt && std::exchange(m_altAlone, false))
             openFirstMenu();
@@ -446,7 +449,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    m_altAlone = false;
     // Alt with a letter belongs to the menus, as on every face.
     if (key->modifiers() & Qt::AltModifier)
         return false;
