@@ -2,6 +2,7 @@
 // registry at the key Qt uses on Windows, and the program's directory.
 
 #include "mainwindowsupport.h"
+#include "namedcases.h"
 
 using namespace kestrelon::test;
 
@@ -35,6 +36,67 @@ TEST(Win32Platform, SettingsLiveUnderTheApplicationsKey)
     EXPECT_EQ(toText(value), path);
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
+
+// The box that the current thread shows, if any.
+HWND ShownBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+struct BoxKeyCase {
+    const char* name;
+    UINT key;
+};
+
+class Win32PlatformBoxes : public testing::TestWithParam<BoxKeyCase> {};
+
+UINT g_boxKey = 0;
+int g_ticks = 0;
+bool g_forced = false;
+
+// An explanation, the score or About goes away with one key, as every box does.
+TEST_P(Win32PlatformBoxes, CloseByKey)
+{
+    g_boxKey = GetParam().key;
+    g_ticks = 0;
+    g_forced = false;
+    // The key comes while the box waits, from its own message loop; a box still
+    // there a few seconds later is closed, so that a failure cannot hang the test.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = ShownBox();
+        if (!box)
+            return;
+        if (++g_ticks == 1) {
+            HWND focus = GetFocus();
+            PostMessageW(focus ? focus : box, WM_KEYDOWN, g_boxKey, 1);
+            PostMessageW(focus ? focus : box, WM_KEYUP, g_boxKey, LPARAM{1} | LPARAM{3} << 30);
+        } else if (g_ticks > 50) {
+            g_forced = true;
+            EndDialog(box, IDOK);
+        }
+    });
+    win32::Win32Platform platform;
+    platform.showMessage(u"The Bark of Cedar is cedar-1.", MessageIcon::None, {});
+    KillTimer(nullptr, timer);
+    EXPECT_GE(g_ticks, 1) << "the box was never seen";
+    EXPECT_FALSE(g_forced) << "the key left the box open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Win32PlatformBoxes,
+                         testing::Values(BoxKeyCase{"Escape", VK_ESCAPE}, BoxKeyCase{"Enter", VK_RETURN}), CaseName());
 
 TEST(Win32Platform, ProgramDirectoryIsTheModulesFolder)
 {

@@ -2,6 +2,8 @@
 
 #include "wintext.h"
 
+// The interfaces' ids by __uuidof: oleacc's import library also names IID_IAccessible,
+// as an import that a static link would read instead of the id.
 #include <oleacc.h>
 
 #include <atomic>
@@ -24,7 +26,7 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -199,10 +201,10 @@ LRESULT AnswerGetObject(HWND control, WPARAM wParam, LPARAM objectId)
     if (static_cast<LONG>(objectId) != OBJID_CLIENT)
         return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         standard = nullptr;
     auto* element = new AccessibleElement(control, standard);
-    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, element);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, element);
     element->Release();  // LresultFromObject holds its own reference
     // A failure (COM not initialized on this thread) is an HRESULT below zero.
     return result < 0 ? 0 : result;
