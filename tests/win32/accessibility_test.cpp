@@ -256,6 +256,63 @@ TEST_F(Win32Accessibility, TheWindowObjectIsNamedByTheQuizTitle)
     EXPECT_EQ(window->name, L"Trees");
 }
 
+// What a screen reader reads of a box while it waits: filled in from the box's own
+// message loop, then the box is closed by Enter.
+struct BoxSeen {
+    std::optional<Seen> client;
+    std::optional<Seen> window;
+    std::vector<Seen> controls;
+};
+BoxSeen g_box;
+
+TEST_F(Win32Accessibility, BoxesAreTheSystemsOwnDialogs)
+{
+    g_box = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = ShownBox();
+        if (!box || g_box.client)
+            return;
+        g_box.client = ReadWindow(box);
+        g_box.window = ReadWindow(box, OBJID_WINDOW);
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM) -> BOOL {
+                if (const auto seen = ReadWindow(child))
+                    g_box.controls.push_back(*seen);
+                return TRUE;
+            },
+            0);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+    });
+    // The real box of the Windows platform, as an explanation shows.
+    win32::Win32Platform platform;
+    platform.showMessage(u"The Bark of Cedar is cedar-1.", MessageIcon::None, {});
+    KillTimer(nullptr, timer);
+
+    ASSERT_TRUE(g_box.client) << "the box was read";
+    std::cout << "The explanation's box:\n    " << Line(*g_box.client) << "\n";
+    for (const Seen& control : g_box.controls)
+        std::cout << "      " << Line(control) << "\n";
+    EXPECT_EQ(g_box.client->name, L"Kestrelon");
+    const auto named = [](const wchar_t* name) {
+        return std::find_if(g_box.controls.begin(), g_box.controls.end(),
+                            [&](const Seen& s) { return s.name == name; });
+    };
+    const auto text = named(L"The Bark of Cedar is cedar-1.");
+    const auto ok = named(L"OK");
+    ASSERT_NE(text, g_box.controls.end()) << "the box's text is read";
+    ASSERT_NE(ok, g_box.controls.end()) << "the box's button is read";
+    if (UnderWine() && (!g_box.window || text->role == ROLE_SYSTEM_CLIENT)) {
+        std::cout << "not tested here: the roles of a system box, its dialog window (OBJID_WINDOW) and its text and "
+                     "button controls, which Wine's oleacc answers as plain clients\n";
+        return;
+    }
+    ASSERT_TRUE(g_box.window);
+    EXPECT_EQ(g_box.window->role, ROLE_SYSTEM_DIALOG);
+    EXPECT_EQ(text->role, ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(ok->role, ROLE_SYSTEM_PUSHBUTTON);
+}
+
 // What the hook hears: events of the window's own process, delivered through the
 // message loop.
 struct Heard {

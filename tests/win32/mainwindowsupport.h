@@ -70,6 +70,25 @@ inline std::wstring windowText(HWND window)
     return text;
 }
 
+// The message box that the current thread shows, if any.
+inline HWND ShownBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // The element's own visibility, which holds before the window is shown.
 inline bool ownVisible(HWND window)
 {

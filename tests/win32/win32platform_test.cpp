@@ -37,25 +37,6 @@ TEST(Win32Platform, SettingsLiveUnderTheApplicationsKey)
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
-// The box that the current thread shows, if any.
-HWND ShownBox()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 struct BoxKeyCase {
     const char* name;
     UINT key;
