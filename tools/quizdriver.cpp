@@ -241,7 +241,7 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
             return Error(verb == "review" ? "review takes no argument but practise" : verb + " takes no argument");
         // A greyed-out item cannot be chosen.
         if (!window.itemEnabled(item))
-            return Error(ToUtf8(menus::entry(item).caption) + " is not available now");
+            return Error(ToUtf8(menus::readCaption(menus::entry(item).caption)) + " is not available now");
         if (practise)
             platform.listReplies.push_back(u"Practise Mistakes");
         commands.choose(item);

@@ -1,8 +1,13 @@
 #pragma once
 // The main window's menus, once for every face: each face builds its menu bar from
 // this table, in this order, and hands a chosen item to WindowCommands::choose.
+//
+// The fixed captions mark their access keys with "&" as both toolkits read them
+// ("E&xit": Alt+F, X). Category captions come from quiz files, where an "&" is only
+// itself: the faces show those literally, and they get no access key.
 
 #include "grammar.h"
+#include "text.h"
 
 #include <array>
 #include <string_view>
@@ -28,6 +33,9 @@ enum class Item {
 };
 inline constexpr int kItemCount = static_cast<int>(Item::About) + 1;
 
+// A key that chooses an item from anywhere in the window, shown beside its caption.
+enum class Shortcut { None, F1 };
+
 enum class Kind {
     Command,
     Category,   // captioned by the quiz's header record, hidden until it names one
@@ -47,21 +55,22 @@ struct ItemEntry {
     std::string_view name;
     std::u16string_view caption;  // empty for separators and categories
     bool visibleAtStart;
+    Shortcut shortcut = Shortcut::None;
 };
 
 inline constexpr std::array<MenuEntry, 2> kMenus{{
-    {Menu::File, "mFile", u"File"},
-    {Menu::Help, "mHelp", u"Help"},
+    {Menu::File, "mFile", u"&File"},
+    {Menu::Help, "mHelp", u"&Help"},
 }};
 
 inline constexpr std::array<ItemEntry, kItemCount> kItems{{
-    {Item::Open, Menu::File, Kind::Command, "mOpen", u"Open", true},
+    {Item::Open, Menu::File, Kind::Command, "mOpen", u"&Open\u2026", true},
     {Item::SeparatorOpen, Menu::File, Kind::Separator, "SeparatorOpen", u"", true},
-    {Item::ResetScore, Menu::File, Kind::Command, "mResetScore", u"Reset Score", true},
+    {Item::ResetScore, Menu::File, Kind::Command, "mResetScore", u"&Reset Score", true},
     // Greyed out while the last pass missed nothing (WindowCommands).
-    {Item::ReviewMistakes, Menu::File, Kind::Command, "mReviewMistakes", u"Review Mistakes\u2026", true},
-    {Item::PractiseMistakes, Menu::File, Kind::Command, "mPractiseMistakes", u"Practise Mistakes", true},
-    {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", u"Score History\u2026", true},
+    {Item::ReviewMistakes, Menu::File, Kind::Command, "mReviewMistakes", u"Re&view Mistakes\u2026", true},
+    {Item::PractiseMistakes, Menu::File, Kind::Command, "mPractiseMistakes", u"&Practise Mistakes", true},
+    {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", u"&Score History\u2026", true},
     {Item::SepClearScore, Menu::File, Kind::Separator, "mSepClearScore", u"", true},
     // Hidden until a quiz file names its categories.
     {Item::All, Menu::File, Kind::Command, "mAll", u"All", false},
@@ -76,9 +85,9 @@ inline constexpr std::array<ItemEntry, kItemCount> kItems{{
     {Item(int(Item::Category1) + 8), Menu::File, Kind::Category, "mcategory(9)", u"", false},
     {Item(int(Item::Category1) + 9), Menu::File, Kind::Category, "mcategory(10)", u"", false},
     {Item::SepCategory, Menu::File, Kind::Separator, "mSepCategory", u"", false},
-    {Item::Exit, Menu::File, Kind::Command, "mExit", u"Exit", true},
-    {Item::HelpTopics, Menu::Help, Kind::Command, "mHelpTopics", u"Help Topics", true},
-    {Item::About, Menu::Help, Kind::Command, "mAbout", u"About", true},
+    {Item::Exit, Menu::File, Kind::Command, "mExit", u"E&xit", true},
+    {Item::HelpTopics, Menu::Help, Kind::Command, "mHelpTopics", u"&Help Topics", true, Shortcut::F1},
+    {Item::About, Menu::Help, Kind::Command, "mAbout", u"&About", true},
 }};
 
 constexpr const ItemEntry& entry(Item item)
@@ -99,6 +108,46 @@ constexpr int categoryOf(Item item)
     return index >= 1 && index <= grammar::kMaxCategories ? index : 0;
 }
 
+constexpr std::u16string_view shortcutText(Shortcut shortcut)
+{
+    return shortcut == Shortcut::F1 ? u"F1" : u"";
+}
+
+// A fixed caption as the user reads it: without its access-key mark ("&&" is "&").
+inline Text readCaption(std::u16string_view caption)
+{
+    Text read;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        read += caption[i];
+    }
+    return read;
+}
+
+// The access key a fixed caption marks, in capitals; 0 when it marks none.
+constexpr char16_t accessKey(std::u16string_view caption)
+{
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        const char16_t key = caption[i + 1];
+        if (key != u'&')
+            return key >= u'a' && key <= u'z' ? static_cast<char16_t>(key - u'a' + u'A') : key;
+        ++i;
+    }
+    return 0;
+}
+
+// An item's command as messages name it: "Open", not "&Open...".
+inline Text commandName(Item item)
+{
+    Text name = readCaption(entry(item).caption);
+    if (!name.empty() && name.back() == u'\u2026')
+        name.pop_back();
+    return name;
+}
+
 constexpr bool tableIsInOrder()
 {
     for (int i = 0; i < kItemCount; ++i)
@@ -107,5 +156,21 @@ constexpr bool tableIsInOrder()
     return true;
 }
 static_assert(tableIsInOrder(), "rows in Item order");
+
+// Within a menu, and among the menus of the bar, no two access keys are the same.
+constexpr bool accessKeysAreDistinct()
+{
+    for (std::size_t i = 0; i < kMenus.size(); ++i)
+        for (std::size_t j = i + 1; j < kMenus.size(); ++j)
+            if (accessKey(kMenus[i].caption) == accessKey(kMenus[j].caption))
+                return false;
+    for (const ItemEntry& a : kItems)
+        for (const ItemEntry& b : kItems)
+            if (a.item < b.item && a.menu == b.menu && accessKey(a.caption) != 0
+                && accessKey(a.caption) == accessKey(b.caption))
+                return false;
+    return true;
+}
+static_assert(accessKeysAreDistinct(), "one access key, one item");
 
 }  // namespace kestrelon::menus

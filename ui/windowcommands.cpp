@@ -220,7 +220,7 @@ void WindowCommands::choose(menus::Item item)
         category(index);
         return;
     }
-    guarded(menus::entry(item).caption, [&] {
+    guarded(menus::commandName(item), [&] {
         switch (item) {
         case menus::Item::Open:
             openFile(true);
@@ -231,7 +231,7 @@ void WindowCommands::choose(menus::Item item)
         case menus::Item::All:
             for (int k = 1; k <= grammar::kMaxCategories; ++k)
                 m_window.setMenuItemChecked(menus::category(k), false);
-            pickCategory(Text(menus::entry(menus::Item::All).caption), menus::Item::All);
+            pickCategory(menus::readCaption(menus::entry(menus::Item::All).caption), menus::Item::All);
             break;
         case menus::Item::Exit:
             endProgram();
@@ -378,19 +378,34 @@ bool WindowCommands::keyPress(int key)
     if (key >= 'a' && key <= 'z')
         key -= 'a' - 'A';
     const bool enter = key == kEnter;
-    const bool letter = key >= 'A' && key < 'A' + grammar::kOptionCount;
+    int option = 0;
+    if (key >= 'A' && key < 'A' + grammar::kOptionCount)
+        option = key - 'A' + 1;
+    else if (key >= '1' && key < '1' + grammar::kOptionCount)
+        option = key - '1' + 1;
     if (m_ended)
-        return enter || letter;
-    if (enter) {
+        return enter || option != 0;
+    if (enter)
         ok();
-    } else if (letter) {
-        guarded(u"Select", [&] {
-            const int option = key - 'A' + 1;
-            selectAnswer(option);
-            m_window.focusAnswer(option);
-        });
-    }
-    return enter || letter;
+    else if (option != 0)
+        guarded(u"Select", [&] { chooseByKey(option); });
+    return enter || option != 0;
+}
+
+bool WindowCommands::keyPress(Arrow arrow, int on)
+{
+    if (m_ended || on < 1 || on > grammar::kOptionCount)
+        return true;
+    const bool forward = arrow == Arrow::Down || arrow == Arrow::Right;
+    const int option = (on - 1 + (forward ? 1 : grammar::kOptionCount - 1)) % grammar::kOptionCount + 1;
+    guarded(u"Select", [&] { chooseByKey(option); });
+    return true;
+}
+
+void WindowCommands::chooseByKey(int option)
+{
+    selectAnswer(option);
+    m_window.focusAnswer(option);
 }
 
 void WindowCommands::ok()

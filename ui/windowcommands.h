@@ -56,10 +56,16 @@ public:
     // A click on option index (1 to 4) has selected it.
     void answerClicked(int index);
     // A key press on an option or on OK, as its character code (kEnter for Enter):
-    // A to D in either case select that option and give it the focus, Enter runs
-    // OK, anything else does nothing. True when the key was one of these: the face
-    // must then not act on it again.
+    // A to D in either case, and 1 to 4, select that option and give it the focus,
+    // Enter runs OK, anything else does nothing. True when the key was one of these:
+    // the face must then not act on it again.
     bool keyPress(int key);
+    // An arrow key pressed on option `on` (1 to 4), or on OK (0): on an option, Down
+    // and Right select the next option and give it the focus, Up and Left the one
+    // before, round from the last to the first; on OK they do nothing. Always taken:
+    // no face moves the focus its own way.
+    enum class Arrow { Up, Down, Left, Right };
+    bool keyPress(Arrow arrow, int on);
     void ok();
 
     // True once a command has ended the program; later commands do nothing.
@@ -121,6 +127,9 @@ private:
     void practise();
     void showHistory();
     void recordPass(const PassRecord& pass);
+    // Selects option and gives it the focus, so that the focus frame and a screen
+    // reader follow the keys.
+    void chooseByKey(int option);
 
     QuizWindow& m_window;
     Platform& m_platform;

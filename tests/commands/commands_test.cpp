@@ -639,9 +639,71 @@ TEST_P(Keys, LettersSelectAndEnableOk)
 INSTANTIATE_TEST_SUITE_P(Table, Keys, testing::Values(
     KeyCase{"SmallA", 'a', 1}, KeyCase{"CapitalA", 'A', 1}, KeyCase{"SmallB", 'b', 2},
     KeyCase{"CapitalB", 'B', 2}, KeyCase{"SmallC", 'c', 3}, KeyCase{"CapitalD", 'D', 4},
-    KeyCase{"SmallE", 'e', 0}, KeyCase{"CapitalE", 'E', 0}, KeyCase{"Digit", '1', 0},
+    KeyCase{"SmallE", 'e', 0}, KeyCase{"CapitalE", 'E', 0}, KeyCase{"DigitOne", '1', 1}, KeyCase{"DigitFour", '4', 4},
+    KeyCase{"DigitZero", '0', 0}, KeyCase{"DigitFive", '5', 0},
     KeyCase{"Blank", ' ', 0}, KeyCase{"Escape", 27, 0}, KeyCase{"AccentedA", 0xE1, 0}),
     CaseName());
+
+using Arrow = WindowCommands::Arrow;
+
+struct ArrowCase {
+    const char* name;
+    Arrow arrow;
+    int on;        // the option with the focus, 0: OK
+    int selected;  // afterwards, and focused; 0: nothing changes
+};
+
+class Arrows : public Commands, public testing::WithParamInterface<ArrowCase> {};
+
+// The arrows move the selection and the focus from the option they were pressed on,
+// round the ends; nothing else on screen changes, and no face moves the focus.
+TEST_P(Arrows, MoveTheSelectionAndTheFocusRound)
+{
+    const ArrowCase& c = GetParam();
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    const auto before = Screen(window);
+    EXPECT_TRUE(commands.keyPress(c.arrow, c.on));
+    EXPECT_EQ(window.selectedAnswer(), c.selected);
+    EXPECT_EQ(window.focused, c.selected);
+    EXPECT_EQ(window.ok, c.selected != 0);
+    if (c.selected == 0) {
+        EXPECT_EQ(Screen(window), before);
+    }
+    EXPECT_EQ(right() + wrong(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Arrows, testing::Values(
+    ArrowCase{"DownFromTheFirst", Arrow::Down, 1, 2}, ArrowCase{"RightFromTheSecond", Arrow::Right, 2, 3},
+    ArrowCase{"DownFromTheLastToTheFirst", Arrow::Down, 4, 1}, ArrowCase{"UpFromTheFirstToTheLast", Arrow::Up, 1, 4},
+    ArrowCase{"LeftFromTheThird", Arrow::Left, 3, 2}, ArrowCase{"UpOnOkDoesNothing", Arrow::Up, 0, 0},
+    ArrowCase{"RightOnOkDoesNothing", Arrow::Right, 0, 0}),
+    CaseName());
+
+TEST_F(Commands, ArrowsFollowTheOptionTheyArePressedOnNotTheSelection)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.ok();
+    commands.keyPress('a');
+    // Tab took the focus to option 3 without selecting it.
+    commands.keyPress(Arrow::Down, 3);
+    EXPECT_EQ(window.selectedAnswer(), 4);
+    EXPECT_EQ(window.focused, 4);
+}
+
+TEST_F(Commands, KeysAfterTheEndAreTakenAndDoNothing)
+{
+    rememberFile(quiz("a.txt", "A"));
+    commands.startUp();
+    commands.exit();
+    ASSERT_TRUE(commands.ended());
+    const auto before = Screen(window);
+    EXPECT_TRUE(commands.keyPress('b'));
+    EXPECT_TRUE(commands.keyPress(Arrow::Down, 1));
+    EXPECT_EQ(Screen(window), before);
+}
 
 TEST_F(Commands, EnterWithNothingSelectedCountsWrongAndExplains)
 {

@@ -16,8 +16,16 @@
 
 namespace kestrelon::test {
 
-// A key as the user presses it on the element that has the focus.
-enum class Key { Character, Return, KeypadEnter, Space, Escape, Tab, Down };
+// A key as the user presses it on the element that has the focus. Alt is Alt
+// pressed and released alone.
+enum class Key { Character, Return, KeypadEnter, Space, Escape, Tab, Up, Down, Left, Right, F1, F10, Alt };
+
+// One key of several typed in turn; alt holds Alt down while a character is typed.
+struct Stroke {
+    Key key;
+    char16_t character = 0;
+    bool alt = false;
+};
 
 // The element with the focus: an option 1 to 4, kOkFocus, or kOtherFocus.
 inline constexpr int kOkFocus = 0;
@@ -78,6 +86,9 @@ public:
     virtual void focus(int element) = 0;
     // A key press and release on the element with the focus.
     virtual void press(Key key, char16_t character = 0) = 0;
+    // Keys typed one after another, each where it lands: a menu that one of them
+    // opens takes those after it.
+    virtual void type(const std::vector<Stroke>& strokes) = 0;
 
     virtual Text title() const = 0;
     virtual Text question() const = 0;
@@ -91,9 +102,14 @@ public:
     virtual bool logoShown() const = 0;
     virtual int selectedOption() const = 0;  // 0 for none
     virtual int focused() const = 0;
+    // The element with the focus shows its focus frame.
+    virtual bool focusFrameShown() const = 0;
     virtual bool okEnabled() const = 0;
     virtual Text menuCaption(menus::Menu menu) const = 0;
+    // As written, with "&" marking an access key; without the shortcut key.
     virtual Text itemCaption(menus::Item item) const = 0;
+    // The shortcut key shown with the item ("F1"), empty for none.
+    virtual Text itemShortcut(menus::Item item) const = 0;
     virtual Text itemToolTip(menus::Item item) const = 0;
     virtual bool itemShown(menus::Item item) const = 0;
     virtual bool itemChecked(menus::Item item) const = 0;

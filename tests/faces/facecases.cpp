@@ -314,6 +314,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceKeys, testing::Values(
     KeyCase{"bOnOk", kOkFocus, Key::Character, u'b', 2, 0},
     KeyCase{"eDoesNothing", 2, Key::Character, u'e', 1, 0},
     KeyCase{"CapitalEOnOkDoesNothing", kOkFocus, Key::Character, u'E', 1, 0},
+    KeyCase{"ThreeOnAnOption", 2, Key::Character, u'3', 3, 0},
+    KeyCase{"FourOnOk", kOkFocus, Key::Character, u'4', 4, 0},
+    KeyCase{"FiveDoesNothing", 2, Key::Character, u'5', 1, 0},
+    KeyCase{"DownOnAnOption", 2, Key::Down, 0, 3, 0},
+    KeyCase{"RightOnTheLastOption", 4, Key::Right, 0, 1, 0},
+    KeyCase{"UpOnTheFirstOption", 1, Key::Up, 0, 4, 0},
+    KeyCase{"LeftOnAnOption", 3, Key::Left, 0, 2, 0},
+    KeyCase{"ArrowsOnOkDoNothing", kOkFocus, Key::Down, 0, 1, 0},
     KeyCase{"EscapeDoesNothing", kOkFocus, Key::Escape, 0, 1, 0},
     // The space bar presses the button it is on, as everywhere.
     KeyCase{"SpaceOnAnOptionSelectsIt", 3, Key::Space, 0, 3, 0},
@@ -326,29 +334,44 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceKeys, testing::Values(
 struct FocusCase {
     const char* name;
     int from;  // the element with the focus before: an option or kOkFocus
-    char16_t letter;
+    std::vector<Stroke> keys;
     int option;
 };
 
 class FaceFocus : public FaceTest, public testing::WithParamInterface<FocusCase> {};
 
 // The focus frame, and what a screen reader names, is on the option just chosen.
-TEST_P(FaceFocus, FollowsTheOptionALetterSelects)
+TEST_P(FaceFocus, FollowsTheOptionAKeySelects)
 {
     const FocusCase& c = GetParam();
     firstQuestion();
     face->focus(c.from);
-    face->press(Key::Character, c.letter);
+    face->type(c.keys);
     EXPECT_EQ(face->selectedOption(), c.option);
     EXPECT_EQ(face->focused(), c.option);
+    EXPECT_TRUE(face->focusFrameShown());
     EXPECT_TRUE(face->okEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, FaceFocus, testing::Values(
-    FocusCase{"bFromOptionA", 1, u'b', 2},
-    FocusCase{"CapitalDFromOptionB", 2, u'D', 4},
-    FocusCase{"aFromOk", kOkFocus, u'a', 1}),
+INSTANTIATE_TEST_SUITE_P(Keys, FaceFocus, testing::Values(
+    FocusCase{"bFromOptionA", 1, {{Key::Character, u'b'}}, 2},
+    FocusCase{"CapitalDFromOptionB", 2, {{Key::Character, u'D'}}, 4},
+    FocusCase{"aFromOk", kOkFocus, {{Key::Character, u'a'}}, 1},
+    FocusCase{"TwoFromOk", kOkFocus, {{Key::Character, u'2'}}, 2},
+    FocusCase{"DownFromOptionB", 2, {{Key::Down}}, 3},
+    FocusCase{"cThenDownThenDown", kOkFocus, {{Key::Character, u'c'}, {Key::Down}, {Key::Down}}, 1},
+    FocusCase{"LeftThenUpRoundTheTop", 2, {{Key::Left}, {Key::Up}}, 4}),
     CaseName());
+
+using FaceFocusFrame = FaceTest;
+
+// A keyboard user sees where the focus is before pressing Tab.
+TEST_F(FaceFocusFrame, ShowsFromTheStart)
+{
+    start();
+    ASSERT_EQ(face->focused(), kOkFocus);
+    EXPECT_TRUE(face->focusFrameShown());
+}
 
 using FaceEnter = FaceTest;
 
@@ -397,6 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, FaceOkPress, testing::Values(
 
 using FaceMenus = FaceTest;
 
+// Access keys as the table marks them, and Help Topics' F1 beside it.
 TEST_F(FaceMenus, AtCreation)
 {
     for (const auto& entry : menus::kMenus)
@@ -406,9 +430,69 @@ TEST_F(FaceMenus, AtCreation)
         EXPECT_FALSE(face->itemChecked(entry.item)) << entry.name;
         if (entry.kind == menus::Kind::Command && entry.visibleAtStart) {
             EXPECT_EQ(face->itemCaption(entry.item), Text(entry.caption)) << entry.name;
+            EXPECT_EQ(face->itemShortcut(entry.item), Text(menus::shortcutText(entry.shortcut))) << entry.name;
         }
     }
+    EXPECT_EQ(face->itemShortcut(menus::Item::HelpTopics), u"F1");
 }
+
+enum class Outcome { OpenDialog, About, Help, ScoreReset, Ended };
+
+struct MenuKeysCase {
+    const char* name;
+    std::vector<Stroke> keys;
+    Outcome outcome;
+};
+
+class FaceMenuKeys : public FaceTest, public testing::WithParamInterface<MenuKeysCase> {};
+
+// Every command of the menus by the keyboard alone, wherever the focus is.
+TEST_P(FaceMenuKeys, ReachTheCommand)
+{
+    const MenuKeysCase& c = GetParam();
+    firstQuestion();
+    face->press(Key::Character, u'b');
+    face->press(Key::Return);
+    ASSERT_EQ(face->answered(), 1);
+    face->records().messages.clear();
+    face->type(c.keys);
+    switch (c.outcome) {
+    case Outcome::OpenDialog:
+        EXPECT_EQ(face->records().dialogs.size(), 1u);
+        EXPECT_TRUE(face->records().messages.empty());
+        break;
+    case Outcome::About:
+        ASSERT_EQ(face->records().messages.size(), 1u);
+        EXPECT_EQ(face->records().messages[0].text, AboutText(ThisApplication()));
+        break;
+    case Outcome::Help:
+        EXPECT_EQ(face->records().helpCalls.size(), 1u);
+        break;
+    case Outcome::ScoreReset:
+        EXPECT_EQ(face->answered(), 0);
+        EXPECT_TRUE(face->records().dialogs.empty());
+        break;
+    case Outcome::Ended:
+        EXPECT_FALSE(face->shown());
+        EXPECT_TRUE(face->commands().ended());
+        return;
+    }
+    if (c.outcome != Outcome::ScoreReset) {
+        EXPECT_EQ(face->answered(), 1);
+    }
+    EXPECT_TRUE(face->shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuKeys, testing::Values(
+    MenuKeysCase{"AltFThenO", {{Key::Character, u'f', true}, {Key::Character, u'o'}}, Outcome::OpenDialog},
+    MenuKeysCase{"AltFThenR", {{Key::Character, u'f', true}, {Key::Character, u'r'}}, Outcome::ScoreReset},
+    MenuKeysCase{"AltFThenX", {{Key::Character, u'f', true}, {Key::Character, u'x'}}, Outcome::Ended},
+    MenuKeysCase{"AltHThenA", {{Key::Character, u'h', true}, {Key::Character, u'a'}}, Outcome::About},
+    MenuKeysCase{"AltHThenH", {{Key::Character, u'h', true}, {Key::Character, u'h'}}, Outcome::Help},
+    MenuKeysCase{"F1", {{Key::F1}}, Outcome::Help},
+    MenuKeysCase{"F10ThenDownThenReturn", {{Key::F10}, {Key::Down}, {Key::Return}}, Outcome::OpenDialog},
+    MenuKeysCase{"AltThenDownThenReturn", {{Key::Alt}, {Key::Down}, {Key::Return}}, Outcome::OpenDialog}),
+    CaseName());
 
 struct HeaderCase {
     const char* name;

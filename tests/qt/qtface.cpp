@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 
@@ -20,13 +21,20 @@ Text Unescaped(QString text)
     return toText(text.replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
-// A key press and release on target, as the toolkit delivers them.
-void sendKey(QWidget* target, Key key, char16_t character = 0)
+// A key press and release where the keyboard goes: an open menu, else the
+// element with the focus.
+void strike(const Stroke& stroke, QWidget* window)
 {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    if (!target)
+        target = window;
     Qt::Key code = Qt::Key_unknown;
     QString text;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    switch (key) {
+    Qt::KeyboardModifiers modifiers = stroke.alt ? Qt::AltModifier : Qt::NoModifier;
+    const char16_t character = stroke.character;
+    switch (stroke.key) {
     case Key::Character: {
         const QChar upper = QChar(character).toUpper();
         code = upper.isLetterOrNumber() ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
@@ -54,12 +62,33 @@ void sendKey(QWidget* target, Key key, char16_t character = 0)
         code = Qt::Key_Tab;
         text = QStringLiteral("\t");
         break;
+    case Key::Up:
+        code = Qt::Key_Up;
+        break;
     case Key::Down:
         code = Qt::Key_Down;
         break;
+    case Key::Left:
+        code = Qt::Key_Left;
+        break;
+    case Key::Right:
+        code = Qt::Key_Right;
+        break;
+    case Key::F1:
+        code = Qt::Key_F1;
+        break;
+    case Key::F10:
+        code = Qt::Key_F10;
+        break;
+    case Key::Alt:
+        code = Qt::Key_Alt;
+        modifiers = Qt::AltModifier;
+        break;
     }
     QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
-    if (QApplication::focusWidget() == target)
+    // The release goes where the press left the keyboard, if it is still there.
+    if (QApplication::activePopupWidget() == target
+        || (!QApplication::activePopupWidget() && QApplication::focusWidget() == target))
         QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
 }
 
@@ -110,11 +139,7 @@ public:
         return -1;
     }
     int currentLine(std::size_t index) const override { return list(index)->currentRow(); }
-    void press(Key key) override
-    {
-        QWidget* target = QApplication::focusWidget();
-        sendKey(target ? target : &m_dialog, key);
-    }
+    void press(Key key) override { strike({key}, &m_dialog); }
     void clickButton(std::size_t index) override { QTest::mouseClick(button(index), Qt::LeftButton); }
     bool open() const override { return m_dialog.isVisible(); }
 
@@ -164,10 +189,11 @@ public:
         QWidget* target = element == kOkFocus ? static_cast<QWidget*>(m_session.ok()) : m_session.answer(element);
         target->setFocus(Qt::TabFocusReason);
     }
-    void press(Key key, char16_t character) override
+    void press(Key key, char16_t character) override { type({{key, character}}); }
+    void type(const std::vector<Stroke>& strokes) override
     {
-        QWidget* target = QApplication::focusWidget();
-        sendKey(target ? target : m_session.window.get(), key, character);
+        for (const Stroke& stroke : strokes)
+            strike(stroke, m_session.window.get());
     }
 
     Text title() const override { return toText(m_session.window->windowTitle()); }
@@ -192,6 +218,21 @@ public:
                 return i;
         return kOtherFocus;
     }
+    // The widget drawn as it is, and drawn as after a mouse click alone: the focus
+    // frame is what tells them apart.
+    bool focusFrameShown() const override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return false;
+        QWidget* window = focus->window();
+        const bool keyboard = window->testAttribute(Qt::WA_KeyboardFocusChange);
+        const QImage shown = focus->grab().toImage();
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        const QImage plain = focus->grab().toImage();
+        window->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
+        return shown != plain;
+    }
     bool okEnabled() const override { return m_session.ok()->isEnabled(); }
     Text menuCaption(menus::Menu menu) const override
     {
@@ -199,6 +240,10 @@ public:
         return toText(m_session.element<QMenu>(QLatin1String(name.data(), qsizetype(name.size())))->title());
     }
     Text itemCaption(menus::Item item) const override { return Unescaped(action(item)->text()); }
+    Text itemShortcut(menus::Item item) const override
+    {
+        return toText(action(item)->shortcut().toString(QKeySequence::PortableText));
+    }
     // The item's own tool tip: QAction makes one of its text when it has none.
     Text itemToolTip(menus::Item item) const override
     {

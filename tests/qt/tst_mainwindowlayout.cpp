@@ -2,6 +2,7 @@
 // the fixed client area, the title-bar buttons, the menus, the tab order and the
 // assets.
 
+#include "accessibility.h"
 #include "mainwindowsupport.h"
 
 #include <QFontDatabase>
@@ -10,6 +11,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace kestrelon;
@@ -19,6 +21,24 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 const QColor kGreen(0, 128, 0);
+
+accessibility::Rgb rgb(const QColor& colour)
+{
+    return {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+}
+
+// A dark theme's palette, as desktops switch to at night.
+QPalette darkPalette()
+{
+    QPalette palette = QApplication::palette();
+    const QColor dark(53, 53, 53);
+    for (const auto role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, dark);
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, QColor(240, 240, 240));
+    return palette;
+}
 
 quint32 littleEndian(const QByteArray& bytes, int offset, int size)
 {
@@ -46,6 +66,8 @@ private slots:
     void okIsNeitherDefaultNorCancel();
     void answersAreOneExclusiveGroup();
     void labelsWrapAndNeverGrow();
+    void paletteDecidesTheTextColours_data();
+    void paletteDecidesTheTextColours();
     void windowFontFallsBackToLiberationSans();
     void logoTextUsesTheDisplayFace();
     void logoIsDrawnAtItsOwnSizeAndClipped();
@@ -132,27 +154,32 @@ void MainWindowLayout::titleBarHasCloseButtonOnly()
 
 void MainWindowLayout::menus()
 {
+    // Access keys marked by "&", and one shortcut key.
     struct Item {
         const char* name;
         const char* caption;  // nullptr: a separator
         bool visible;
+        const char* shortcut = "";
     };
-    const QList<Item> file{{"mOpen", "Open", true},           {"SeparatorOpen", nullptr, true},
-                           {"mResetScore", "Reset Score", true}, {"mReviewMistakes", "Review Mistakes…", true},
-                           {"mPractiseMistakes", "Practise Mistakes", true},
-                           {"mScoreHistory", "Score History…", true}, {"mSepClearScore", nullptr, true},
+    const QList<Item> file{{"mOpen", "&Open\u2026", true},
+                           {"SeparatorOpen", nullptr, true},
+                           {"mResetScore", "&Reset Score", true},
+                           {"mReviewMistakes", "Re&view Mistakes\u2026", true},
+                           {"mPractiseMistakes", "&Practise Mistakes", true},
+                           {"mScoreHistory", "&Score History\u2026", true},
+                           {"mSepClearScore", nullptr, true},
                            {"mAll", "All", false},            {"mcategory(1)", "", false},
                            {"mcategory(2)", "", false},       {"mcategory(3)", "", false},
                            {"mcategory(4)", "", false},       {"mcategory(5)", "", false},
                            {"mcategory(6)", "", false},       {"mcategory(7)", "", false},
                            {"mcategory(8)", "", false},       {"mcategory(9)", "", false},
                            {"mcategory(10)", "", false},      {"mSepCategory", nullptr, false},
-                           {"mExit", "Exit", true}};
-    const QList<Item> help{{"mHelpTopics", "Help Topics", true}, {"mAbout", "About", true}};
+                           {"mExit", "E&xit", true}};
+    const QList<Item> help{{"mHelpTopics", "&Help Topics", true, "F1"}, {"mAbout", "&About", true}};
 
     QMenuBar* bar = m_session->window->menuBar();
     QCOMPARE(bar->actions().size(), 2);
-    const QList<std::pair<QString, QList<Item>>> menus{{QStringLiteral("File"), file}, {QStringLiteral("Help"), help}};
+    const QList<std::pair<QString, QList<Item>>> menus{{QStringLiteral("&File"), file}, {QStringLiteral("&Help"), help}};
     const char* const menuNames[] = {"mFile", "mHelp"};
     for (int m = 0; m < 2; ++m) {
         QMenu* menu = bar->actions().at(m)->menu();
@@ -172,7 +199,7 @@ void MainWindowLayout::menus()
             QVERIFY(!action->isChecked());
             // Qt counts a hidden action as disabled.
             QVERIFY(action->isEnabled() || !action->isVisible());
-            QVERIFY(action->shortcut().isEmpty());
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(items[i].shortcut)));
         }
     }
 }
@@ -291,6 +318,68 @@ void MainWindowLayout::logoIsDrawnAtItsOwnSizeAndClipped()
     // The border is still the border: the bitmap does not run over it.
     QVERIFY(shown.pixelColor(logo->width() - 1, logo->height() / 2)
             != bitmap.pixelColor(logo->width() - 1 - inside.left(), logo->height() / 2 - inside.top()));
+}
+
+void MainWindowLayout::paletteDecidesTheTextColours_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette: the fixed colours") << false;
+    QTest::newRow("dark palette: the palette's text colour") << true;
+}
+
+// On a dark palette the navy and green would be unreadable: the palette's own text
+// colour takes their place, at least 4.5:1 against the window, and gives it back
+// when the palette turns light again.
+void MainWindowLayout::paletteDecidesTheTextColours()
+{
+    QFETCH(bool, dark);
+    Session& s = *m_session;
+    s.writeQuiz(QStringLiteral("Orvandel.txt"), simpleQuiz("Trees;Bark;Leaf"));
+    QVERIFY(s.window->load());
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    s.ok()->click();
+
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    const QPalette palette = dark ? darkPalette() : before;
+    QApplication::setPalette(palette);
+    // The change reaches the widgets as posted events.
+    QCoreApplication::processEvents();
+    const QColor background = palette.color(QPalette::Window);
+    const QList<std::pair<QString, QColor>> fixed{{"Question", kNavy},  {"Answer(1)", kNavy}, {"Answer(2)", kNavy},
+                                                  {"Answer(3)", kNavy}, {"Answer(4)", kNavy}, {"LogoText", kGreen}};
+    for (const auto& [name, colour] : fixed) {
+        const QColor text = s.element(name)->palette().color(QPalette::WindowText);
+        QCOMPARE(text, dark ? palette.color(QPalette::WindowText) : colour);
+        QVERIFY2(accessibility::ContrastRatio(rgb(text), rgb(background)) >= (name == "LogoText" ? 3.0 : 4.5),
+                 qPrintable(name));
+    }
+
+    // What is drawn: the question's text in the palette's colour, no navy left.
+    const QImage shot = s.window->grab().toImage();
+    const QRect question = s.question()->geometry().translated(s.question()->parentWidget()->pos());
+    int navy = 0;
+    int light = 0;
+    for (int y = question.top(); y <= question.bottom(); ++y)
+        for (int x = question.left(); x <= question.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            navy += pixel == kNavy;
+            light += pixel == palette.color(QPalette::WindowText);
+        }
+    if (dark) {
+        QCOMPARE(navy, 0);
+        QVERIFY(light > 20);
+        const QString folder = qEnvironmentVariable("KESTRELON_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(shot.save(folder + QStringLiteral("/qt-dark-palette.png")));
+        // Back to the light palette: back to navy.
+        QApplication::setPalette(before);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.question()->palette().color(QPalette::WindowText), kNavy);
+    } else {
+        QVERIFY(navy > 20);
+    }
 }
 
 void MainWindowLayout::assetsHaveTheirFormats()

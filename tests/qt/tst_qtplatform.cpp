@@ -48,6 +48,8 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
     void aBoxOfAnyLengthFitsTheScreen();
+    void messageBoxesCloseByKey_data();
+    void messageBoxesCloseByKey();
     void openDialog_data();
     void openDialog();
     void openDialogKeepsNoStateOfItsOwn();
@@ -152,6 +154,29 @@ void PlatformTest::aBoxOfAnyLengthFitsTheScreen()
     QVERIFY(box.height() <= screen.height());
     QVERIFY(text.endsWith(QChar(0x2026)));
     QVERIFY(toQString(explanation).startsWith(text.chopped(1)));
+}
+
+void PlatformTest::messageBoxesCloseByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// An explanation, the score or About goes away with one key, as every box does.
+void PlatformTest::messageBoxesCloseByKey()
+{
+    QFETCH(int, key);
+    QtPlatform platform;
+    bool closed = false;
+    whenModalOpens([&](QWidget* modal) {
+        QTest::keyClick(modal, Qt::Key(key));
+        closed = !modal->isVisible();
+        if (!closed)
+            modal->close();  // so that a failure cannot hang the test
+    });
+    platform.showMessage(u"The Bark of Cedar is cedar-1.", MessageIcon::None, {});
+    QVERIFY(closed);
 }
 
 void PlatformTest::openDialog_data()

@@ -9,8 +9,8 @@ string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
 if(NOT imports)
   message(FATAL_ERROR "${PROGRAM}: no import table found")
 endif()
-set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll
-  uxtheme.dll)
+set(system advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll
+  oleaut32.dll shell32.dll user32.dll uxtheme.dll)
 set(foreign "")
 foreach(line IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${line}")

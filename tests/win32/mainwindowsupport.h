@@ -68,9 +68,24 @@ inline void pressInDialog(HWND dialog, Key key, wchar_t character = 0)
     case Key::Tab:
         physical = {VK_TAB, 0x0F, false};
         break;
+    case Key::Up:
+        physical = {VK_UP, 0x48, true};
+        break;
     case Key::Down:
         physical = {VK_DOWN, 0x50, true};
         break;
+    case Key::Left:
+        physical = {VK_LEFT, 0x4B, true};
+        break;
+    case Key::Right:
+        physical = {VK_RIGHT, 0x4D, true};
+        break;
+    case Key::F1:
+        physical = {VK_F1, 0x3B, false};
+        break;
+    case Key::F10:
+    case Key::Alt:
+        return;  // a dialog without menus has nothing for them
     }
     const LPARAM flags = 1 | physical.scanCode << 16 | (physical.extended ? LPARAM{1} << 24 : 0);
     deliver(WM_KEYDOWN, physical.virtualKey, flags);
@@ -177,6 +192,25 @@ inline std::wstring windowText(HWND window)
     GetWindowTextW(window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     return text;
+}
+
+// The message box that the current thread shows, if any.
+inline HWND ShownBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 // The element's own visibility, which holds before the window is shown.

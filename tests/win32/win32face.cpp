@@ -4,6 +4,9 @@
 
 #include "mainwindowsupport.h"
 
+#include <utility>
+#include <vector>
+
 namespace kestrelon::test {
 namespace {
 
@@ -82,6 +85,85 @@ private:
     HWND m_dialog;
 };
 
+// A menu item's text: its caption, then a tab and its shortcut key when it has one.
+std::wstring ItemText(HMENU menu, menus::Item item)
+{
+    wchar_t text[512] = {};
+    GetMenuStringW(menu, static_cast<UINT>(win32::menuItemId(item)), text, 512, MF_BYCOMMAND);
+    return text;
+}
+
+// A message as the system queues it for a key: the key going down, a character it
+// makes, the key going up.
+struct KeyMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
+constexpr LPARAM kUp = LPARAM{3} << 30;
+
+std::vector<KeyMessage> MessagesOf(const Stroke& stroke)
+{
+    struct Physical {
+        UINT virtualKey;
+        LPARAM scanCode;
+        bool extended;
+    };
+    const auto flags = [](const Physical& key) {
+        return 1 | key.scanCode << 16 | (key.extended ? LPARAM{1} << 24 : 0);
+    };
+    const auto downUp = [&](const Physical& key, bool system = false) {
+        const LPARAM f = flags(key);
+        const UINT down = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        const UINT up = system ? WM_SYSKEYUP : WM_KEYUP;
+        return std::vector<KeyMessage>{{down, key.virtualKey, f}, {up, key.virtualKey, f | kUp}};
+    };
+    const Physical alt{VK_MENU, 0x38, false};
+    switch (stroke.key) {
+    case Key::Character: {
+        // The key going down only makes the character; with Alt held, a system one.
+        if (!stroke.alt)
+            return {{WM_CHAR, stroke.character, 1}};
+        return {{WM_SYSKEYDOWN, VK_MENU, flags(alt) | kAltDown},
+                {WM_SYSCHAR, stroke.character, 1 | kAltDown},
+                {WM_KEYUP, VK_MENU, flags(alt) | kUp}};
+    }
+    case Key::Return:
+        return downUp({VK_RETURN, 0x1C, false});
+    case Key::KeypadEnter:
+        return downUp({VK_RETURN, 0x1C, true});
+    case Key::Space:
+        return downUp({VK_SPACE, 0x39, false});
+    case Key::Escape:
+        return downUp({VK_ESCAPE, 0x01, false});
+    case Key::Tab:
+        return downUp({VK_TAB, 0x0F, false});
+    case Key::Up:
+        return downUp({VK_UP, 0x48, true});
+    case Key::Down:
+        return downUp({VK_DOWN, 0x50, true});
+    case Key::Left:
+        return downUp({VK_LEFT, 0x4B, true});
+    case Key::Right:
+        return downUp({VK_RIGHT, 0x4D, true});
+    case Key::F1:
+        return downUp({VK_F1, 0x3B, false});
+    case Key::F10:
+        return downUp({VK_F10, 0x44, false}, true);
+    case Key::Alt:
+        return {{WM_SYSKEYDOWN, VK_MENU, flags(alt) | kAltDown}, {WM_SYSKEYUP, VK_MENU, flags(alt) | kUp}};
+    }
+    return {};
+}
+
+// Keys that open a menu, whose own message loop then reads the keys after them.
+bool OpensAMenu(const Stroke& stroke)
+{
+    return stroke.key == Key::Alt || stroke.key == Key::F10 || (stroke.key == Key::Character && stroke.alt);
+}
+
 class Win32Face : public Face {
 public:
     explicit Win32Face(std::shared_ptr<TestPlace> place = std::make_shared<TestPlace>()) : m_session(std::move(place)) {}
@@ -115,38 +197,28 @@ public:
         pumpMessages();
     }
     // As the message loop gets keys from the system: a character alone, since the
-    // key going down only makes it; other keys going down and up, the dialog manager
-    // and TranslateMessage making of them what they do.
-    void press(Key key, char16_t character) override
+    // key going down only makes it; other keys going down and up, the dialog manager,
+    // the accelerators and TranslateMessage making of them what they do. A menu that
+    // a key opens runs a message loop of its own: the keys after that one are typed
+    // once the menu waits for them (WM_ENTERIDLE), as a user types them on seeing it.
+    void press(Key key, char16_t character) override { type({{key, character}}); }
+    void type(const std::vector<Stroke>& strokes) override
     {
-        struct Physical { UINT virtualKey; LPARAM scanCode; bool extended; };
-        Physical physical{};
-        switch (key) {
-        case Key::Character:
-            deliver(WM_CHAR, character, 1);
-            return;
-        case Key::Return:
-            physical = {VK_RETURN, 0x1C, false};
-            break;
-        case Key::KeypadEnter:
-            physical = {VK_RETURN, 0x1C, true};
-            break;
-        case Key::Space:
-            physical = {VK_SPACE, 0x39, false};
-            break;
-        case Key::Escape:
-            physical = {VK_ESCAPE, 0x01, false};
-            break;
-        case Key::Tab:
-            physical = {VK_TAB, 0x0F, false};
-            break;
-        case Key::Down:
-            physical = {VK_DOWN, 0x50, true};
-            break;
+        SetWindowSubclass(m_session.hwnd(), &Win32Face::menuWaits, 0, reinterpret_cast<DWORD_PTR>(this));
+        for (std::size_t i = 0; i < strokes.size(); ++i) {
+            queue(strokes[i]);
+            if (OpensAMenu(strokes[i])) {
+                m_forTheMenu.assign(strokes.begin() + static_cast<std::ptrdiff_t>(i) + 1, strokes.end());
+                i = strokes.size();
+            }
+            runQueued();
+            // A menu that did not open leaves its keys for the window.
+            for (const Stroke& stroke : std::exchange(m_forTheMenu, {}))
+                queue(stroke);
+            runQueued();
         }
-        const LPARAM flags = 1 | physical.scanCode << 16 | (physical.extended ? LPARAM{1} << 24 : 0);
-        deliver(WM_KEYDOWN, physical.virtualKey, flags);
-        deliver(WM_KEYUP, physical.virtualKey, flags | LPARAM{3} << 30);
+        if (m_session.hwnd())
+            RemoveWindowSubclass(m_session.hwnd(), &Win32Face::menuWaits, 0);
     }
 
     Text title() const override { return toText(windowText(m_session.hwnd())); }
@@ -168,6 +240,12 @@ public:
                 return i;
         return kOtherFocus;
     }
+    bool focusFrameShown() const override
+    {
+        HWND focus = GetFocus();
+        return focus && IsChild(m_session.hwnd(), focus)
+            && (SendMessageW(focus, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+    }
     bool okEnabled() const override { return IsWindowEnabled(m_session.ok()); }
     Text menuCaption(menus::Menu menu) const override
     {
@@ -177,9 +255,14 @@ public:
     }
     Text itemCaption(menus::Item item) const override
     {
-        wchar_t caption[512] = {};
-        GetMenuStringW(menuOf(item), static_cast<UINT>(win32::menuItemId(item)), caption, 512, MF_BYCOMMAND);
-        return Unescaped(caption);
+        const std::wstring text = ItemText(menuOf(item), item);
+        return Unescaped(text.substr(0, text.find(L'\t')));
+    }
+    Text itemShortcut(menus::Item item) const override
+    {
+        const std::wstring text = ItemText(menuOf(item), item);
+        const auto tab = text.find(L'\t');
+        return tab == std::wstring::npos ? Text() : toText(text.substr(tab + 1));
     }
     Text itemToolTip(menus::Item item) const override { return m_session.window->toolTip(item); }
     bool itemShown(menus::Item item) const override
@@ -211,11 +294,31 @@ public:
 private:
     HMENU menuOf(menus::Item item) const { return m_session.window->menu(menus::entry(item).menu); }
 
-    // One message through the program's loop, then what it queued.
-    void deliver(UINT message, WPARAM wParam, LPARAM lParam)
+    static LRESULT CALLBACK menuWaits(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR self)
     {
-        MSG msg{GetFocus(), message, wParam, lParam, 0, {}};
-        loop(msg);
+        auto* face = reinterpret_cast<Win32Face*>(self);
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU)
+            for (const Stroke& stroke : std::exchange(face->m_forTheMenu, {}))
+                face->queue(stroke);
+        if (message == WM_NCDESTROY)
+            RemoveWindowSubclass(window, &Win32Face::menuWaits, 0);
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    // A key's messages queued for the element with the focus, as the system queues them.
+    void queue(const Stroke& stroke)
+    {
+        HWND target = GetFocus();
+        if (!target)
+            target = m_session.hwnd();
+        for (const KeyMessage& m : MessagesOf(stroke))
+            PostMessageW(target, m.message, m.wParam, m.lParam);
+    }
+    // The program's loop over what is queued, until nothing is.
+    void runQueued()
+    {
+        MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             loop(msg);
     }
@@ -228,6 +331,7 @@ private:
     }
 
     Session m_session;
+    std::vector<Stroke> m_forTheMenu;  // typed once a menu waits for keys
 };
 
 }  // namespace

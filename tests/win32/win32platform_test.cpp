@@ -2,6 +2,7 @@
 // registry at the key Qt uses on Windows, the program's directory and the data folder.
 
 #include "mainwindowsupport.h"
+#include "namedcases.h"
 
 #include <cstdlib>
 
@@ -91,6 +92,48 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, testing::Values(
     ArgumentCase{"DoubledQuoteInsideQuotes", L"kestrelon.exe \"a\"\"b.txt\"", L"a\"b.txt"},
     ArgumentCase{"TabsSeparate", L"kestrelon.exe\tquiz.txt", L"quiz.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct BoxKeyCase {
+    const char* name;
+    UINT key;
+};
+
+class Win32PlatformBoxes : public testing::TestWithParam<BoxKeyCase> {};
+
+UINT g_boxKey = 0;
+int g_ticks = 0;
+bool g_forced = false;
+
+// An explanation, the score or About goes away with one key, as every box does.
+TEST_P(Win32PlatformBoxes, CloseByKey)
+{
+    g_boxKey = GetParam().key;
+    g_ticks = 0;
+    g_forced = false;
+    // The key comes while the box waits, from its own message loop; a box still
+    // there a few seconds later is closed, so that a failure cannot hang the test.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = ShownBox();
+        if (!box)
+            return;
+        if (++g_ticks == 1) {
+            HWND focus = GetFocus();
+            PostMessageW(focus ? focus : box, WM_KEYDOWN, g_boxKey, 1);
+            PostMessageW(focus ? focus : box, WM_KEYUP, g_boxKey, LPARAM{1} | LPARAM{3} << 30);
+        } else if (g_ticks > 50) {
+            g_forced = true;
+            EndDialog(box, IDOK);
+        }
+    });
+    win32::Win32Platform platform;
+    platform.showMessage(u"The Bark of Cedar is cedar-1.", MessageIcon::None, {});
+    KillTimer(nullptr, timer);
+    EXPECT_GE(g_ticks, 1) << "the box was never seen";
+    EXPECT_FALSE(g_forced) << "the key left the box open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Win32PlatformBoxes,
+                         testing::Values(BoxKeyCase{"Escape", VK_ESCAPE}, BoxKeyCase{"Enter", VK_RETURN}), CaseName());
 
 TEST(Win32Platform, ProgramDirectoryIsTheModulesFolder)
 {

@@ -32,5 +32,8 @@ int main(int argc, char* argv[])
         return 0;
     kestrelon::QuitOnFirstPaint quitter(window);
     window.show();
+    // The keys work at once, with or without a window manager to hand the window the
+    // focus (a kiosk, a test display).
+    window.activateWindow();
     return app.exec();
 }

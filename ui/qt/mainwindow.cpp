@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "about.h"
+#include "accessibility.h"
 #include "assets.h"
 #include "captionpolicy.h"
 #include "layout.h"
@@ -9,6 +10,8 @@
 #include "random.h"
 #include "windowcommands.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,8 +24,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextOption>
+
+#include <optional>
+#include <utility>
 
 namespace kestrelon {
 
@@ -73,17 +80,46 @@ QRect pixels(const layout::Place& place)
             toPixels(place.height, 96)};
 }
 
-QColor fixedColour(const layout::Colour& colour)
+accessibility::Rgb rgbOf(const QColor& colour)
 {
-    return QColor(colour.red, colour.green, colour.blue);
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
 }
 
-void setTextColour(QWidget* widget, const QColor& colour)
+// A fixed colour as the element's text colour; any other kind is the palette's own,
+// which the element then inherits.
+void setTextColour(QWidget* widget, const layout::Colour& colour)
 {
+    if (colour.kind != layout::Colour::Fixed) {
+        widget->setPalette(QPalette());
+        return;
+    }
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    const QColor fixed(colour.red, colour.green, colour.blue);
+    palette.setColor(QPalette::WindowText, fixed);
+    palette.setColor(QPalette::ButtonText, fixed);
     widget->setPalette(palette);
+}
+
+QKeySequence keyOf(menus::Shortcut shortcut)
+{
+    return shortcut == menus::Shortcut::F1 ? QKeySequence(Qt::Key_F1) : QKeySequence();
+}
+
+std::optional<WindowCommands::Arrow> arrowOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return WindowCommands::Arrow::Up;
+    case Qt::Key_Down:
+        return WindowCommands::Arrow::Down;
+    case Qt::Key_Left:
+        return WindowCommands::Arrow::Left;
+    case Qt::Key_Right:
+        return WindowCommands::Arrow::Right;
+    default:
+        return std::nullopt;
+    }
 }
 
 // A label that keeps its place and size: it wraps at word boundaries and cuts off
@@ -131,13 +167,11 @@ void setMarked(QAction* action, bool checked)
         action->setCheckable(false);
 }
 
-// Colours and font of an element as the table gives them; the system's colour
-// roles are the palette's defaults already.
+// The font of an element as the table gives it, and its background; its text colour
+// follows the palette (applyColours).
 void applyLook(QWidget* widget, const layout::Element& element)
 {
     widget->setFont(tableFont(element.font));
-    if (element.foreground.kind == layout::Colour::Fixed)
-        setTextColour(widget, fixedColour(element.foreground));
     // Labels are transparent unless the table gives them a background.
     if (element.kind == layout::Kind::Label && element.background.kind != layout::Colour::Transparent)
         widget->setAutoFillBackground(true);
@@ -187,8 +221,22 @@ private:
     QPixmap m_picture;
 };
 
+namespace {
+
+// The logo picture as assistive technology sees it: an image, not a frame.
+QAccessibleInterface* accessibleLogo(const QString&, QObject* object)
+{
+    if (auto* logo = dynamic_cast<LogoBox*>(object))
+        return new QAccessibleWidget(logo, QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
 MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent) : QMainWindow(parent)
 {
+    static const bool logoFactory = (QAccessible::installFactory(&accessibleLogo), true);
+    (void)logoFactory;
     installFontSubstitutes();
     setObjectName(QStringLiteral("Frm"));
     setWindowTitle(toQString(ThisApplication().title));
@@ -202,6 +250,7 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
     createElements();
     createMenus();
     setTabOrder();
+    applyColours();
     // The client area is fixed; the window's outer size follows from it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -233,7 +282,10 @@ void MainWindow::createElements()
         auto* answer = new QRadioButton(tableText(option.text), client);
         answer->setObjectName(tableName(option.name));
         answer->setGeometry(pixels(option.place));
+        answer->setAccessibleName(toQString(accessibility::OptionName(i + 1, {})));
         applyLook(answer, option);
+        // The letter labels its option for assistive technology too.
+        m_letters[i]->setBuddy(answer);
         answer->installEventFilter(this);
         m_answerGroup->addButton(answer, i + 1);
         m_answers[i] = answer;
@@ -244,6 +296,7 @@ void MainWindow::createElements()
     const auto& logo = layout::element(layout::Id::Logo);
     m_logo = new LogoBox(client, logoPicture());
     m_logo->setObjectName(tableName(logo.name));
+    m_logo->setAccessibleName(toQString(accessibility::LogoName()));
     m_logo->setGeometry(pixels(logo.place));
 
     const auto& logoText = layout::element(layout::Id::LogoText);
@@ -282,10 +335,52 @@ void MainWindow::createMenus()
                                                                : menu->addAction(tableText(entry.caption));
         action->setObjectName(tableName(entry.name));
         action->setVisible(entry.visibleAtStart);
+        action->setShortcut(keyOf(entry.shortcut));
         if (entry.kind != menus::Kind::Separator)
             connect(action, &QAction::triggered, this,
                     [this, item = entry.item] { run([&] { m_commands->choose(item); }); });
         m_items[static_cast<std::size_t>(entry.item)] = action;
+    }
+    // F10 opens the first menu, as it does in the desktop's other programs; so does
+    // Alt pressed and released alone (eventFilter).
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &MainWindow::openFirstMenu);
+}
+
+void MainWindow::openFirstMenu()
+{
+    if (!menuBar()->activeAction())
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+}
+
+void MainWindow::applyColours()
+{
+    // The window's background as the palette has it: the scheme the colours answer.
+    const accessibility::Scheme scheme{rgbOf(palette().color(QPalette::Window))};
+    const auto apply = [&](QWidget* widget, layout::Id id) {
+        setTextColour(widget, accessibility::TextColour(layout::element(id), scheme));
+    };
+    apply(m_question, layout::Id::Question);
+    for (int i = 1; i <= 4; ++i) {
+        apply(m_letters.at(static_cast<std::size_t>(i - 1)), layout::letter(i));
+        apply(m_answers.at(static_cast<std::size_t>(i - 1)), layout::answer(i));
+    }
+    apply(m_logoText, layout::Id::LogoText);
+    apply(m_ok, layout::Id::Ok);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    // The focus frame shows from the start, not only once Tab has been pressed: the
+    // keyboard is how many users find where they are. Activation clears the mark
+    // that shows it; it is set again here.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = focusWidget())
+            focus->update();
     }
 }
 
@@ -342,16 +437,37 @@ bool MainWindow::load(const Text& named)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Alt pressed and released with no key between opens the menus. Its press may
+    // come as a shortcut override only; any other key between is a shortcut or a key.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        m_altAlone = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+    if (event->type() == QEvent::KeyRelease) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt && std::exchange(m_altAlone, false))
+            openFirstMenu();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Alt with a letter belongs to the menus, as on every face.
+    if (key->modifiers() & Qt::AltModifier)
+        return false;
+    if (const auto arrow = arrowOf(key->key())) {
+        int on = 0;
+        for (int i = 1; i <= 4; ++i)
+            if (watched == m_answers.at(static_cast<std::size_t>(i - 1)))
+                on = i;
+        bool taken = true;
+        run([&] { taken = m_commands->keyPress(*arrow, on); });
+        return taken;
+    }
     int code = 0;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         code = WindowCommands::kEnter;
     else if (key->text().size() == 1)
         code = key->text().front().unicode();
     else
-        return false;  // no character: Tab and the arrows stay the toolkit's
+        return false;  // no character: Tab stays the toolkit's
     // A key the commands took must not reach the button as well (OK would run twice
     // on Enter); the rest goes on, so the space bar still presses a focused OK.
     bool taken = true;
@@ -364,6 +480,7 @@ void MainWindow::setTitle(const Text& title)
     // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
     setWindowTitle(toQString(captions::Limited(title, captions::kTitleChars).text)
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    setAccessibleName(toQString(accessibility::WindowName(title)));
 }
 
 void MainWindow::setQuestion(const Text& caption)
@@ -371,6 +488,17 @@ void MainWindow::setQuestion(const Text& caption)
     const int lines = std::max(1, m_question->height() / m_question->fontMetrics().lineSpacing());
     const auto shown = captions::Fitted(caption, captions::kQuestionChars, m_question->width(), lines,
                                         measureIn(m_question->font()));
+    // The whole text as the label's name, set first, so that the change the new text
+    // tells already names it. A new name tells a screen reader that a new question
+    // (or the score) is on screen; one that reads as before is told again, since it
+    // is new on screen all the same.
+    const QString name = toQString(accessibility::QuestionName(caption));
+    if (m_question->accessibleName() != name) {
+        m_question->setAccessibleName(name);
+    } else {
+        QAccessibleEvent changed(m_question, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     m_question->setText(toQString(shown.text));
     m_question->setToolTip(toQString(shown.toolTip));
 }
@@ -382,6 +510,7 @@ void MainWindow::setAnswerCaption(int option, const Text& caption)
     const int room = answer->width() - answer->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, answer)
                    - answer->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, answer);
     const auto shown = captions::Fitted(caption, captions::kAnswerChars, room, 1, measureIn(answer->font()));
+    answer->setAccessibleName(toQString(accessibility::OptionName(option, caption)));
     answer->setText(literal(shown.text));
     answer->setToolTip(toQString(shown.toolTip));
 }

@@ -67,10 +67,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createElements();
     void createMenus();
+    // The text colours for the palette in force: on a dark one the fixed colours
+    // give way to the palette's text colour.
+    void applyColours();
+    // The menu bar for the keyboard: the first menu open.
+    void openFirstMenu();
     std::array<QWidget*, 5> tabStops() const;
     void setTabOrder();
     void focusFirst();
@@ -87,6 +93,7 @@ private:
     LogoBox* m_logo = nullptr;
     QLabel* m_logoText = nullptr;
     QPushButton* m_ok = nullptr;
+    bool m_altAlone = false;  // Alt is down, and no other key since
     std::array<QAction*, menus::kItemCount> m_items{};
 };
 

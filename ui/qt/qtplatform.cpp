@@ -96,7 +96,9 @@ Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Tex
     // A typed name of a file that does not exist is let through: loading rejects it.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(qtNameFilters(toQString(filter)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = dialog.exec();
+    takeBackFocus();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return toText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
@@ -129,6 +131,16 @@ void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& det
         }
     }
     box.exec();
+    takeBackFocus();
+}
+
+void QtPlatform::takeBackFocus() const
+{
+    // A window manager hands the focus back to the window when a box closes; without
+    // one (a kiosk, a test display) the window takes it back itself, so that the
+    // keyboard goes on working.
+    if (QWidget* window = dialogParent())
+        window->activateWindow();
 }
 
 bool QtPlatform::settingsUsable()

@@ -51,6 +51,8 @@ public:
 protected:
     // The parent for a modal dialog or box: the window while it is visible.
     QWidget* dialogParent() const;
+    // Once a dialog or box has closed: the keys go to the window again.
+    void takeBackFocus() const;
 
 private:
     // Whether the settings files are fit for the toolkit to read, looked at once: a

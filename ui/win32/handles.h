@@ -51,12 +51,14 @@ void releaseGdiObject(Gdi object)
 inline void releaseKey(HKEY key) { RegCloseKey(key); }
 inline void releaseIcon(HICON icon) { DestroyIcon(icon); }
 inline void releaseFontMemory(HANDLE fonts) { RemoveFontMemResourceEx(fonts); }
+inline void releaseAccelerators(HACCEL table) { DestroyAcceleratorTable(table); }
 
 using Font = Owned<HFONT, releaseGdiObject<HFONT>>;
 using Bitmap = Owned<HBITMAP, releaseGdiObject<HBITMAP>>;
 using Key = Owned<HKEY, releaseKey>;
 using Icon = Owned<HICON, releaseIcon>;
 using FontMemory = Owned<HANDLE, releaseFontMemory>;
+using Accelerators = Owned<HACCEL, releaseAccelerators>;
 
 // A device context borrowed from a window, given back at the end of the scope.
 class WindowDc {

@@ -7,9 +7,24 @@
 #include "win32platform.h"
 
 #include <windows.h>
+#include <ole2.h>
+
+namespace {
+
+// A single-threaded apartment for the window's thread: screen readers' calls to the
+// window's accessible objects arrive through its message loop, one at a time.
+struct Apartment {
+    Apartment() { OleInitialize(nullptr); }
+    ~Apartment() { OleUninitialize(); }
+    Apartment(const Apartment&) = delete;
+    Apartment& operator=(const Apartment&) = delete;
+};
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
+    const Apartment apartment;
     kestrelon::RandomSource random;
     kestrelon::win32::Win32Platform platform;
     kestrelon::win32::MainWindow window(platform, random);

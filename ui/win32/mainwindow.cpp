@@ -9,6 +9,7 @@
 #include "wintext.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -17,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kestrelon::win32 {
 
@@ -79,6 +81,27 @@ COLORREF colourOf(const layout::Colour& colour)
     return GetSysColor(COLOR_BTNFACE);
 }
 
+std::optional<WindowCommands::Arrow> arrowOf(WPARAM key)
+{
+    switch (key) {
+    case VK_UP:
+        return WindowCommands::Arrow::Up;
+    case VK_DOWN:
+        return WindowCommands::Arrow::Down;
+    case VK_LEFT:
+        return WindowCommands::Arrow::Left;
+    case VK_RIGHT:
+        return WindowCommands::Arrow::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+WORD virtualKeyOf(menus::Shortcut shortcut)
+{
+    return shortcut == menus::Shortcut::F1 ? VK_F1 : 0;
+}
+
 HBRUSH brushOf(const layout::Colour& colour)
 {
     return GetSysColorBrush(colour.kind == layout::Colour::WindowBackground ? COLOR_WINDOW : COLOR_BTNFACE);
@@ -135,10 +158,14 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random)
 
     m_logo = logoPicture();
     m_dpi = static_cast<int>(GetDpiForWindow(m_window));
+    measureScheme();
     createMenus();
     createElements();
     createToolTips();
     applyDpi(m_dpi);
+    // The focus frame shows from the start, not only once the keyboard has been used:
+    // it is how a keyboard user finds where they are.
+    SendMessageW(m_window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 
     m_commands = std::make_unique<WindowCommands>(*this, platform, random);
 }
@@ -185,9 +212,14 @@ void MainWindow::createElements()
                                        m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
                                        GetModuleHandleW(nullptr), nullptr);
         m_elements[static_cast<int>(id)] = control;
-        if (e.kind == layout::Kind::Option || e.kind == layout::Kind::Button)
-            SetWindowSubclass(control, &MainWindow::elementProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        // Every element answers assistive technology; the options and OK take keys.
+        SetWindowSubclass(control, &MainWindow::elementProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        m_accessibleNames[static_cast<int>(id)] = Text(e.text);
     }
+    m_accessibleNames[static_cast<int>(layout::Id::Question)] = accessibility::QuestionName(layout::kIntro);
+    for (int i = 1; i <= 4; ++i)
+        m_accessibleNames[static_cast<int>(layout::answer(i))] = accessibility::OptionName(i, {});
+    m_accessibleNames[static_cast<int>(layout::Id::Logo)] = accessibility::LogoName();
 }
 
 void MainWindow::createMenus()
@@ -198,11 +230,17 @@ void MainWindow::createMenus()
         m_menus[static_cast<std::size_t>(entry.menu)] = menu;
         AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(entry.caption).c_str());
     }
-    for (const auto& entry : menus::kItems)
+    std::vector<ACCEL> shortcuts;
+    for (const auto& entry : menus::kItems) {
         itemState(entry.item) = {Text(entry.caption), {}, entry.visibleAtStart, false, true};
+        if (entry.shortcut != menus::Shortcut::None)
+            shortcuts.push_back({FVIRTKEY, virtualKeyOf(entry.shortcut), static_cast<WORD>(menuItemId(entry.item))});
+    }
     for (const auto& entry : menus::kMenus)
         layOutMenu(entry.menu);
     SetMenu(m_window, m_menuBar);
+    if (!shortcuts.empty())
+        m_accelerators.reset(CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size())));
 }
 
 void MainWindow::layOutMenu(menus::Menu which)
@@ -215,7 +253,11 @@ void MainWindow::layOutMenu(menus::Menu which)
         if (entry.menu != which || !state.visible)
             continue;
         const bool separator = entry.kind == menus::Kind::Separator;
-        const std::wstring caption = literalCaption(state.caption);
+        // A fixed caption marks its access key; a category's is shown as written.
+        std::wstring caption = entry.kind == menus::Kind::Category ? literalCaption(state.caption)
+                                                                   : toWide(state.caption);
+        if (const auto key = menus::shortcutText(entry.shortcut); !key.empty())
+            caption += L'\t' + toWide(key);
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | (separator ? 0 : MIIM_STRING);
@@ -452,7 +494,11 @@ void MainWindow::keepFocus(HWND previous)
 
 bool MainWindow::preTranslate(MSG& message)
 {
-    return m_window && IsDialogMessageW(m_window, &message);
+    if (!m_window)
+        return false;
+    if (m_accelerators && TranslateAcceleratorW(m_window, m_accelerators.get(), &message))
+        return true;
+    return IsDialogMessageW(m_window, &message);
 }
 
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -515,6 +561,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_EXITMENULOOP:
         showMenuToolTip(nullptr, 0);
         break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // High contrast switched on or off, or another colour scheme.
+        measureScheme();
+        RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        break;
     case WM_DPICHANGED:
         m_dpi = HIWORD(wParam);
         applyDpi(m_dpi);
@@ -561,24 +613,55 @@ LRESULT CALLBACK MainWindow::elementProc(HWND control, UINT message, WPARAM wPar
     return reinterpret_cast<MainWindow*>(window)->handleElement(control, message, wParam, lParam);
 }
 
-// The options and OK: every character goes to the key handling, Enter included,
-// which the dialog manager would otherwise turn into a press of the focused button.
+bool MainWindow::takesKeys(HWND control) const
+{
+    const int id = GetDlgCtrlID(control);
+    return answerIndexOf(id) != 0 || id == kOk;
+}
+
+// Every element answers assistive technology. On the options and OK every
+// character goes to the key handling, Enter included, which the dialog manager would
+// otherwise turn into a press of the focused button, and so do the arrows, which it
+// would turn into a move to another control.
 LRESULT MainWindow::handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_GETOBJECT:
+        if (const LRESULT answer = AnswerGetObject(control, wParam, lParam))
+            return answer;
+        break;
+    case kDescribeElement:
+        *reinterpret_cast<Description*>(wParam) = describe(control);
+        return TRUE;
     case WM_GETDLGCODE: {
-        LRESULT code = DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTCHARS;
+        LRESULT code = DefSubclassProc(control, message, wParam, lParam);
+        if (!takesKeys(control))
+            return code;
+        code |= DLGC_WANTCHARS | DLGC_WANTARROWS;
         const auto* pending = reinterpret_cast<const MSG*>(lParam);
         if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
             code |= DLGC_WANTMESSAGE;
         return code;
     }
     case WM_CHAR: {
+        if (!takesKeys(control))
+            break;
         bool taken = false;
         run([&] { taken = m_commands->keyPress(static_cast<int>(wParam & 0xFFFF)); });
         if (taken || !m_window)
             return 0;
         break;  // the space bar still presses a focused OK
+    }
+    case WM_KEYDOWN: {
+        const auto arrow = arrowOf(wParam);
+        if (!arrow || !takesKeys(control))
+            break;
+        const int on = answerIndexOf(GetDlgCtrlID(control));
+        bool taken = false;
+        run([&] { taken = m_commands->keyPress(*arrow, on); });
+        if (taken || !m_window)
+            return 0;
+        break;
     }
     case WM_SETFOCUS: {
         const bool taking = m_takingFocus;
@@ -603,7 +686,7 @@ LRESULT MainWindow::controlColour(HDC dc, HWND control)
         return DefWindowProcW(m_window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                               reinterpret_cast<LPARAM>(control));
     const layout::Element& e = layout::kElements[static_cast<std::size_t>(index)];
-    SetTextColor(dc, colourOf(e.foreground));
+    SetTextColor(dc, textColour(e));
     if (e.background.kind == layout::Colour::Transparent) {
         SetBkMode(dc, TRANSPARENT);
     } else {
@@ -663,7 +746,7 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
     caption.resize(static_cast<std::size_t>(length));
     const Selected font(dc, this->font(e.id));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : colourOf(e.foreground));
+    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : textColour(e));
     RECT text = bounds;
     text.left = circle.right + MulDiv(4, m_dpi, 96);
     // "&&" stands for "&": the captions carry no access keys.
@@ -702,6 +785,59 @@ void MainWindow::drawLogo(const DRAWITEMSTRUCT& draw)
     DeleteDC(source);
 }
 
+Description MainWindow::describe(HWND control) const
+{
+    Description description;
+    const int index = elementIndex(GetDlgCtrlID(control));
+    if (index < 0)
+        return description;
+    const layout::Element& e = layout::kElements[static_cast<std::size_t>(index)];
+    description.name = m_accessibleNames[static_cast<std::size_t>(index)];
+    if (!IsWindowVisible(control))
+        description.state |= STATE_SYSTEM_INVISIBLE;
+    if (!IsWindowEnabled(control))
+        description.state |= STATE_SYSTEM_UNAVAILABLE;
+    if (e.tabStop) {
+        description.state |= STATE_SYSTEM_FOCUSABLE;
+        if (GetFocus() == control)
+            description.state |= STATE_SYSTEM_FOCUSED;
+    }
+    switch (e.kind) {
+    case layout::Kind::Label:
+        description.role = ROLE_SYSTEM_STATICTEXT;
+        description.state |= STATE_SYSTEM_READONLY;
+        break;
+    case layout::Kind::Option:
+        description.role = ROLE_SYSTEM_RADIOBUTTON;
+        if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            description.state |= STATE_SYSTEM_CHECKED;
+        break;
+    case layout::Kind::Picture:
+        description.role = ROLE_SYSTEM_GRAPHIC;
+        description.state |= STATE_SYSTEM_READONLY;
+        break;
+    case layout::Kind::Button:
+        description.role = ROLE_SYSTEM_PUSHBUTTON;
+        break;
+    }
+    return description;
+}
+
+void MainWindow::measureScheme()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    const bool high = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0)
+                   && (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    m_scheme = {{GetRValue(face), GetGValue(face), GetBValue(face)}, high};
+}
+
+COLORREF MainWindow::textColour(const layout::Element& element) const
+{
+    return colourOf(accessibility::TextColour(element, m_scheme));
+}
+
 void MainWindow::updateAnswerTabStops()
 {
     // The options are one stop for Tab: the selected one, or each while none is.
@@ -734,6 +870,10 @@ void MainWindow::setQuestion(const Text& caption)
                                         [this](TextView text) { return measure(layout::Id::Question, text); });
     SetWindowTextW(label, toWide(shown.text).c_str());
     setToolTip(label, shown.toolTip);
+    // The whole text as the label's name, and the change told: a screen reader reads
+    // the new question (or the score), even one that reads as the last did.
+    m_accessibleNames[static_cast<int>(layout::Id::Question)] = accessibility::QuestionName(caption);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::setAnswerCaption(int option, const Text& caption)
@@ -748,6 +888,8 @@ void MainWindow::setAnswerCaption(int option, const Text& caption)
                                         [this, id](TextView text) { return measure(id, text); });
     SetWindowTextW(control, literalCaption(shown.text).c_str());
     setToolTip(control, shown.toolTip);
+    m_accessibleNames[static_cast<int>(id)] = accessibility::OptionName(option, caption);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void MainWindow::setOptionsShown(bool shown)
@@ -762,8 +904,12 @@ void MainWindow::setOptionsShown(bool shown)
 
 void MainWindow::setAnswerSelected(int option)
 {
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
+        const bool was = SendMessageW(answer(i), BM_GETCHECK, 0, 0) == BST_CHECKED;
         SendMessageW(answer(i), BM_SETCHECK, i == option ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (was != (i == option))
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, answer(i), OBJID_CLIENT, CHILDID_SELF);
+    }
     updateAnswerTabStops();
 }
 

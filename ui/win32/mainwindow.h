@@ -10,7 +10,7 @@
 // viewer.
 //
 // The flow is one way per event: WM_COMMAND from a control or a menu item, or
-// WM_CHAR on an option or on OK, calls one command of WindowCommands, which decides
+// WM_CHAR or an arrow key on an option or on OK, calls one command of WindowCommands, which decides
 // what it does and writes the question, options, logo, OK and menu items back
 // through the QuizWindow functions below; they touch only the controls, cutting
 // captions as captionpolicy.h says. When a command has ended the program, the
@@ -19,7 +19,14 @@
 // Controls and menu items carry the ids of controlids.h. Win32 menus cannot hide an
 // item, so the window keeps each item's caption, mark and visibility, and lays a
 // menu out anew from them whenever one of them changes.
+//
+// Assistive technology: every control answers WM_GETOBJECT with the role, name and
+// state describe() gives it (accessibleelement.h), with the names accessibility.h
+// makes, and the window raises the name and state changes it makes itself. In high
+// contrast, and on a dark scheme, the fixed text colours give way to the system's.
 
+#include "accessibility.h"
+#include "accessibleelement.h"
 #include "controlids.h"
 #include "handles.h"
 #include "layout.h"
@@ -73,7 +80,8 @@ public:
     // that ended the program; the program ends its message loop here.
     std::function<void()> onDestroyed;
 
-    // The message loop's part: Tab, the arrows and Enter as a dialog handles them.
+    // The message loop's part: the menu table's shortcut keys, then Tab and Enter as a
+    // dialog handles them.
     bool preTranslate(MSG& message);
 
     void setTitle(const Text& title) override;
@@ -102,6 +110,12 @@ private:
                                         UINT_PTR id, DWORD_PTR window);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    // An option or OK: the controls that take the focus and the keys.
+    bool takesKeys(HWND control) const;
+    Description describe(HWND control) const;
+    // The user's colour scheme as the system has it now.
+    void measureScheme();
+    COLORREF textColour(const layout::Element& element) const;
 
     void createElements();
     void createMenus();
@@ -134,12 +148,15 @@ private:
     HWND m_window = nullptr;
     std::array<HWND, layout::kElementCount> m_elements{};
     HMENU m_menuBar = nullptr;
+    Accelerators m_accelerators;
     std::array<HMENU, menus::kMenus.size()> m_menus{};
     std::array<ItemState, menus::kItemCount> m_items;
     // Owned by the window, and destroyed with it.
     HWND m_toolTips = nullptr;     // over the question and the options
     HWND m_menuToolTip = nullptr;  // tracked beside a category item
     std::array<Text, layout::kElementCount> m_toolTipTexts;
+    std::array<Text, layout::kElementCount> m_accessibleNames;
+    accessibility::Scheme m_scheme;
     int m_dpi = 96;
     std::array<Font, layout::kElementCount> m_fonts;
     Bitmap m_logo;

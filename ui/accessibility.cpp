@@ -1,0 +1,78 @@
+#include "accessibility.h"
+
+#include "about.h"
+#include "captionpolicy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrelon::accessibility {
+
+Text OptionName(int option, TextView caption)
+{
+    // The letter label's text without its full stop: "b".
+    TextView letter = layout::element(layout::letter(option)).text;
+    if (letter.ends_with(u'.'))
+        letter.remove_suffix(1);
+    Text name(letter);
+    if (!caption.empty())
+        name += u", " + captions::Limited(caption, captions::kToolTipChars).text;
+    return name;
+}
+
+Text QuestionName(TextView caption)
+{
+    return captions::Limited(caption, captions::kToolTipChars).text;
+}
+
+Text WindowName(TextView title)
+{
+    return captions::Limited(title, captions::kTitleChars).text;
+}
+
+Text LogoName()
+{
+    return ThisApplication().title + u" logo";
+}
+
+double RelativeLuminance(Rgb colour)
+{
+    const auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+double ContrastRatio(Rgb a, Rgb b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double MinimumContrast(const layout::Font& font)
+{
+    const bool large = font.points >= 18 || (font.bold && font.points >= 14);
+    return large ? 3.0 : 4.5;
+}
+
+bool IsDark(Rgb background)
+{
+    return ContrastRatio(background, {255, 255, 255}) > ContrastRatio(background, {0, 0, 0});
+}
+
+layout::Colour TextColour(const layout::Element& element, const Scheme& scheme)
+{
+    const layout::Colour& wanted = element.foreground;
+    if (wanted.kind != layout::Colour::Fixed)
+        return wanted;
+    const Rgb fixed{wanted.red, wanted.green, wanted.blue};
+    if (!scheme.highContrast && !IsDark(scheme.background)
+        && ContrastRatio(fixed, scheme.background) >= MinimumContrast(element.font))
+        return wanted;
+    return {element.background.kind == layout::Colour::WindowBackground ? layout::Colour::WindowText
+                                                                         : layout::Colour::ButtonText};
+}
+
+}  // namespace kestrelon::accessibility

@@ -1,0 +1,213 @@
+#include "accessibleelement.h"
+
+#include "wintext.h"
+
+// The interfaces' ids by __uuidof: oleacc's import library also names IID_IAccessible,
+// as an import that a static link would read instead of the id.
+#include <oleacc.h>
+
+#include <atomic>
+
+namespace kestrelon::win32 {
+
+namespace {
+
+// A control's accessible object: what the window says of the control, and the
+// system's standard object for everything else. It asks the control anew on every
+// call, so it never tells a name that has changed since, and it answers
+// RPC_E_DISCONNECTED once the control is gone.
+class AccessibleElement final : public IAccessible {
+public:
+    AccessibleElement(HWND control, IAccessible* standard) : m_control(control), m_standard(standard) {}
+    AccessibleElement(const AccessibleElement&) = delete;
+    AccessibleElement& operator=(const AccessibleElement&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    // Clients call the interface itself; no type information is offered for late
+    // binding.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        if (!name)
+            return E_POINTER;
+        *name = nullptr;
+        Description description;
+        if (const HRESULT result = describe(child, description); FAILED(result))
+            return result;
+        if (description.name.empty())
+            return S_FALSE;
+        *name = SysAllocString(toWide(description.name).c_str());
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        if (!role)
+            return E_POINTER;
+        VariantInit(role);
+        Description description;
+        if (const HRESULT result = describe(child, description); FAILED(result))
+            return result;
+        role->vt = VT_I4;
+        role->lVal = description.role;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        if (!state)
+            return E_POINTER;
+        VariantInit(state);
+        Description description;
+        if (const HRESULT result = describe(child, description); FAILED(result))
+            return result;
+        state->vt = VT_I4;
+        state->lVal = description.state;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
+    {
+        return standard() ? m_standard->get_accParent(parent) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;  // the elements are leaves
+        return standard() ? S_OK : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** child) override
+    {
+        if (!child)
+            return E_POINTER;
+        *child = nullptr;
+        return E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        return standard() ? m_standard->get_accValue(child, value) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
+    {
+        return standard() ? m_standard->get_accDescription(child, description) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
+    {
+        return standard() ? m_standard->get_accHelp(child, help) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        return standard() ? m_standard->get_accHelpTopic(file, child, topic) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
+    {
+        return standard() ? m_standard->get_accKeyboardShortcut(child, shortcut) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override
+    {
+        return standard() ? m_standard->get_accFocus(focus) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override
+    {
+        return standard() ? m_standard->get_accSelection(selection) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        return standard() ? m_standard->get_accDefaultAction(child, action) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
+    {
+        return standard() ? m_standard->accSelect(flags, child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        return standard() ? m_standard->accLocation(left, top, width, height, child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
+    {
+        return standard() ? m_standard->accNavigate(direction, start, end) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override
+    {
+        return standard() ? m_standard->accHitTest(left, top, child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return standard() ? m_standard->accDoDefaultAction(child) : RPC_E_DISCONNECTED;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    ~AccessibleElement()
+    {
+        if (m_standard)
+            m_standard->Release();
+    }
+
+    bool standard() const { return m_standard && IsWindow(m_control); }
+
+    HRESULT describe(const VARIANT& child, Description& description) const
+    {
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+            return E_INVALIDARG;
+        if (!IsWindow(m_control) || !SendMessageW(m_control, kDescribeElement,
+                                                   reinterpret_cast<WPARAM>(&description), 0))
+            return RPC_E_DISCONNECTED;
+        return S_OK;
+    }
+
+    std::atomic<ULONG> m_references{1};
+    HWND m_control;
+    IAccessible* m_standard;  // owned; null when the system has none
+};
+
+}  // namespace
+
+LRESULT AnswerGetObject(HWND control, WPARAM wParam, LPARAM objectId)
+{
+    if (static_cast<LONG>(objectId) != OBJID_CLIENT)
+        return 0;
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        standard = nullptr;
+    auto* element = new AccessibleElement(control, standard);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, element);
+    element->Release();  // LresultFromObject holds its own reference
+    // A failure (COM not initialized on this thread) is an HRESULT below zero.
+    return result < 0 ? 0 : result;
+}
+
+}  // namespace kestrelon::win32
