@@ -27,7 +27,9 @@ cp "$root/tests/data/elements.txt" "$work/elements.txt"
     import -window root "$work/long.png"
     kill "$program"; sleep 1
     wine "$build/bin/kestrelon.exe" "Z:$work/elements.txt" & program=$!
-    sleep 10
+    # The window named by the quiz, once Wine has mapped it.
+    timeout 60 xdotool search --sync --onlyvisible --name "Elements" >/dev/null || true
+    sleep 3
     import -window root "$work/open-with.png"
     kill "$program"' "$build" "$work" "$root" 9>&-
 ) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"

@@ -20,22 +20,7 @@ constexpr int kVersion = 1;
 
 void AppendJson(std::string& out, TextView text)
 {
-    out += '"';
-    for (const char c : ToUtf8(text)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    out += JsonString(text);
 }
 
 void AppendField(std::string& out, std::string_view name)
@@ -631,6 +616,26 @@ HistoryStore::Reading HistoryStore::read() const
         });
     }
     return reading;
+}
+
+std::string JsonString(TextView text)
+{
+    std::string out = "\"";
+    for (const char c : ToUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
 }  // namespace kestrelon

@@ -4,6 +4,7 @@
 // output as JSON lines.
 
 #include "commandline.h"
+#include "history.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "regularfile.h"
@@ -32,22 +33,7 @@ namespace {
 
 std::string Json(TextView text)
 {
-    std::string out = "\"";
-    for (const char c : ToUtf8(text)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static const char* const kHex = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
+    return JsonString(text);
 }
 
 const char* Json(bool value) { return value ? "true" : "false"; }

@@ -705,9 +705,9 @@ TEST_F(FaceMistakes, ItemsAreGreyedOutUntilAPassMisses)
     pass("rwr");
     EXPECT_TRUE(face->itemEnabled(menus::Item::ReviewMistakes));
     EXPECT_TRUE(face->itemEnabled(menus::Item::PractiseMistakes));
-    EXPECT_EQ(face->itemCaption(menus::Item::ReviewMistakes), u"Review Mistakes\u2026");
-    EXPECT_EQ(face->itemCaption(menus::Item::PractiseMistakes), u"Practise Mistakes");
-    EXPECT_EQ(face->itemCaption(menus::Item::ScoreHistory), u"Score History\u2026");
+    EXPECT_EQ(face->itemCaption(menus::Item::ReviewMistakes), u"Re&view Mistakes\u2026");
+    EXPECT_EQ(face->itemCaption(menus::Item::PractiseMistakes), u"&Practise Mistakes");
+    EXPECT_EQ(face->itemCaption(menus::Item::ScoreHistory), u"&Score History\u2026");
 }
 
 TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)

@@ -38,7 +38,7 @@ SCREEN = (640, 480)
 TITLE = "Trees"
 CATEGORIES = ["Bark", "Leaf"]
 SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
-INTRO = "Choose a file category or press OK to begin the Orvandel quiz."
+INTRO = f"Choose a file category or press OK to begin the quiz \"{TITLE}\"."
 
 
 def value(subject, category):

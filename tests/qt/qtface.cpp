@@ -183,7 +183,11 @@ public:
 
     void clickOption(int option) override { click(m_session.answer(option)); }
     void clickOk() override { click(m_session.ok()); }
-    void choose(menus::Item item) override { action(item)->trigger(); }
+    void choose(menus::Item item) override
+    {
+        action(item)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
     void focus(int element) override
     {
         QWidget* target = element == kOkFocus ? static_cast<QWidget*>(m_session.ok()) : m_session.answer(element);
@@ -192,8 +196,11 @@ public:
     void press(Key key, char16_t character) override { type({{key, character}}); }
     void type(const std::vector<Stroke>& strokes) override
     {
-        for (const Stroke& stroke : strokes)
+        for (const Stroke& stroke : strokes) {
             strike(stroke, m_session.window.get());
+            // A menu item's command runs once the event loop gets to it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
     }
 
     Text title() const override { return toText(m_session.window->windowTitle()); }

@@ -336,9 +336,12 @@ void MainWindow::createMenus()
         action->setObjectName(tableName(entry.name));
         action->setVisible(entry.visibleAtStart);
         action->setShortcut(keyOf(entry.shortcut));
+        // Queued: the menu, or a screen reader that invoked the item, is answered
+        // before a box the command opens waits for the user.
         if (entry.kind != menus::Kind::Separator)
-            connect(action, &QAction::triggered, this,
-                    [this, item = entry.item] { run([&] { m_commands->choose(item); }); });
+            connect(
+                action, &QAction::triggered, this, [this, item = entry.item] { run([&] { m_commands->choose(item); }); },
+                Qt::QueuedConnection);
         m_items[static_cast<std::size_t>(entry.item)] = action;
     }
     // F10 opens the first menu, as it does in the desktop's other programs; so does
