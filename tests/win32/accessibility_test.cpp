@@ -191,7 +191,7 @@ TEST_F(Win32Accessibility, EveryControlTellsItsNameRoleAndState)
 
     const Seen question = read(layout::Id::Question);
     EXPECT_EQ(question.role, ROLE_SYSTEM_STATICTEXT);
-    EXPECT_EQ(toText(question.name), layout::kIntro);
+    EXPECT_EQ(toText(question.name), WindowCommands::Introduction(u"Trees"));
     EXPECT_FALSE(question.state & STATE_SYSTEM_INVISIBLE);
 
     const Seen ok = read(layout::Id::Ok);
