@@ -1,6 +1,7 @@
 #include "checkerview.h"
 
 #include "about.h"
+#include "captionpolicy.h"
 #include "grammar.h"
 #include "random.h"
 #include "session.h"
@@ -48,6 +49,16 @@ Text CheckerView::Caption(const Text& path)
 
 Text CheckerView::ShownField(TextView field)
 {
+    // A long field shows its two ends, where a stray blank would be.
+    if (field.size() > kFieldChars) {
+        const std::size_t half = kFieldChars / 2;
+        std::size_t from = field.size() - half;
+        if (field[from] >= 0xDC00 && field[from] <= 0xDFFF)
+            ++from;  // not the second half of a pair
+        Text head = ShownField(captions::Shortened(field.substr(0, half + 1), half));
+        head.pop_back();
+        return head + ShownField(field.substr(from)).substr(1);
+    }
     std::size_t first = 0;
     while (first < field.size() && field[first] == u' ')
         ++first;
@@ -167,7 +178,8 @@ void CheckerView::check()
                              + u": it plays wrongly where they say.";
     }
 
-    preview.push_back(u"Title: " + (result.title.empty() ? Text(u"(none)") : result.title));
+    preview.push_back(u"Title: "
+                      + (result.title.empty() ? Text(u"(none)") : captions::Shortened(result.title, captions::kTitleChars)));
     preview.push_back(u"Read as " + result.encoding + u'.');
     if (!result.categories.empty()) {
         preview.push_back({});
@@ -175,7 +187,8 @@ void CheckerView::check()
         for (std::size_t c = 0; c < result.categories.size(); ++c) {
             const CategorySummary& category = result.categories[c];
             Text line = u"  " + DecimalText(static_cast<long long>(c + 2)) + u": "
-                        + (category.name.empty() ? Text(u"(no name)") : category.name);
+                        + (category.name.empty() ? Text(u"(no name)")
+                                                 : captions::Shortened(category.name, captions::kMenuChars));
             if (result.loaded) {
                 line += u", " + Count(category.distinctValues, u"different value", u"different values");
                 std::vector<Text> values;
@@ -222,17 +235,18 @@ void CheckerView::addSamples()
     Step step = session.askAgain();
     for (std::size_t asked = 0; asked < kSampleQuestions && step.shows == Step::Shows::Question; ++asked) {
         const Question& question = step.question;
-        preview.push_back(u"  " + question.text);
+        preview.push_back(u"  " + captions::Shortened(question.text, captions::kQuestionChars));
         for (int option = 1; option <= grammar::kOptionCount; ++option) {
             Text line = u"      " + Text(1, static_cast<char16_t>(u'a' + option - 1)) + u". "
-                        + question.options[static_cast<std::size_t>(option - 1)];
+                        + captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
+                                              captions::kAnswerChars);
             if (option == question.correct)
                 line += u"   (right)";
             preview.push_back(std::move(line));
         }
         step = session.answer(question.correct % grammar::kOptionCount + 1);
         if (step.explanation)
-            preview.push_back(u"      Explanation: " + *step.explanation);
+            preview.push_back(u"      Explanation: " + captions::Shortened(*step.explanation, captions::kBoxChars));
     }
     if (step.shows == Step::Shows::Score)
         preview.push_back(u"  " + step.scoreLine);

@@ -61,8 +61,8 @@ public:
 
     // The texts of the window's own elements, the same in every face; & marks an
     // access key.
-    static constexpr std::u16string_view kFindingsLabel = u"&Findings:";
-    static constexpr std::u16string_view kPreviewLabel = u"&What the player reads:";
+    static constexpr std::u16string_view kFindingsLabel = u"&Findings";
+    static constexpr std::u16string_view kPreviewLabel = u"&What the player reads";
     static constexpr std::u16string_view kFindingsName = u"Findings";
     static constexpr std::u16string_view kPreviewName = u"What the player reads";
     static constexpr std::u16string_view kOpenButton = u"&Open\u2026";
@@ -77,13 +77,17 @@ public:
     static constexpr int kPollMilliseconds = 1000;
     static constexpr std::size_t kSampleQuestions = 3;
     static constexpr std::uint32_t kSampleSeed = 1;
+    // The characters of a field the preview shows: a longer one shows its first and
+    // last kFieldChars / 2, an ellipsis between them.
+    static constexpr std::size_t kFieldChars = 200;
     // A blank at either end of a field, shown so that it is seen.
     static constexpr char16_t kBlankMark = u'\u00B7';
 
     // The caption of the window for the file at path (empty: none).
     static Text Caption(const Text& path);
     // A field as the preview shows it: in brackets, a blank at its ends as
-    // kBlankMark, a character that shows as a blank or as nothing by its code.
+    // kBlankMark, a character that shows as a blank or as nothing by its code, a
+    // long one cut in its middle. Texts the player shows are cut as it cuts them.
     static Text ShownField(TextView field);
     // A finding's text cut into what is wrong and how to mend it: the fix is what
     // follows the last "; " or ": " outside `quoted` text.

@@ -154,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"Tab", u"a\tb", u"[a<U+0009>b]"}),
     CaseName());
 
+// A long field shows its two ends, so that a blank at its end still shows.
+TEST(ShownLongField, KeepsBothEnds)
+{
+    const Text field = Text(150, u'a') + Text(150, u'b') + u' ';
+    EXPECT_EQ(CheckerView::ShownField(field),
+              u'[' + Text(CheckerView::kFieldChars / 2, u'a') + u'\u2026' + Text(CheckerView::kFieldChars / 2 - 1, u'b')
+                  + CheckerView::kBlankMark + u']');
+}
+
 // The samples are drawn by the session, seeded: checking again shows the same ones,
 // each question with its four options and the explanation of a wrong answer.
 TEST(CheckerSamples, AreTheSessionsQuestionsAndStayTheSame)

@@ -4,6 +4,8 @@
 
 #include "mainwindowsupport.h"
 
+#include "checkerface.h"
+
 namespace kestrelon::test {
 namespace {
 
@@ -201,6 +203,14 @@ public:
     {
         m_session.platform->whenListOpens = [act = std::move(act)](HWND dialog) {
             Win32ListFace face(dialog);
+            act(face);
+        };
+    }
+
+    void whenCheckerOpens(std::function<void(CheckerFace&)> act) override
+    {
+        m_session.platform->whenCheckerOpens = [act = std::move(act)](HWND window) {
+            Win32CheckerFace face(window);
             act(face);
         };
     }
