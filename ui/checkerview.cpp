@@ -103,6 +103,16 @@ CheckerRow CheckerView::Row(const Finding& finding)
     return row;
 }
 
+Text CheckerView::Detail(const CheckerRow& row)
+{
+    Text detail = row.line.empty() ? row.kind : u"Line " + row.line + u", " + row.kind;
+    // No full stop of our own: a fix may end in the text to write.
+    detail += u": " + row.problem;
+    if (!row.fix.empty())
+        detail += u"\nFix: " + row.fix;
+    return detail;
+}
+
 CheckerView::Stamp CheckerView::StampOf(const Text& path)
 {
     Stamp stamp;
@@ -207,9 +217,9 @@ void CheckerView::check()
         return;
 
     preview.push_back({});
-    preview.push_back(Count(result.dataLineCount, u"data line", u"data lines") + u"; the first ones cut into their "
-                      u"fields as the player cuts them (subject, then a value a category; \u00B7 marks a blank at "
-                      u"a field's end):");
+    preview.push_back(Count(result.dataLineCount, u"data line", u"data lines")
+                      + u", the first ones cut into their fields as the player cuts them");
+    preview.push_back(u"(the subject, then a value a category; \u00B7 marks a blank at a field's end):");
     for (std::size_t i = 0; i < result.firstDataLines.size(); ++i) {
         Text line = u"  line " + DecimalText(static_cast<long long>(result.firstDataLine + i)) + u':';
         for (const Text& field : result.firstDataLines[i])

@@ -70,7 +70,7 @@ public:
     static constexpr std::u16string_view kCloseButton = u"&Close";
     static constexpr std::u16string_view kColumns[] = {u"Line", u"Kind", u"Problem", u"Fix"};
     // Relative widths of the columns, in average characters.
-    static constexpr int kColumnChars[] = {6, 9, 60, 40};
+    static constexpr int kColumnChars[] = {6, 14, 60, 40};
     static constexpr std::u16string_view kDialogTitle = u"Select Quiz File";
     static constexpr std::u16string_view kDialogFilter = u"Quiz Files (*.txt)|*.txt|All Files (*.*)|*.*";
 
@@ -89,6 +89,9 @@ public:
     // kBlankMark, a character that shows as a blank or as nothing by its code, a
     // long one cut in its middle. Texts the player shows are cut as it cuts them.
     static Text ShownField(TextView field);
+    // A row whole, as the window shows the row selected below the list, whose
+    // columns cut long texts short.
+    static Text Detail(const CheckerRow& row);
     // A finding's text cut into what is wrong and how to mend it: the fix is what
     // follows the last "; " or ": " outside `quoted` text.
     static CheckerRow Row(const Finding& finding);

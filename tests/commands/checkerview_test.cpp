@@ -87,6 +87,8 @@ TEST_P(CheckerRowText, CutsTheFixFromTheProblem)
     EXPECT_EQ(row.problem, c.problem);
     EXPECT_EQ(row.fix, c.fix);
     EXPECT_EQ(row.line, u"3");
+    EXPECT_EQ(CheckerView::Detail(row),
+              u"Line 3, Warning: " + Text(c.problem) + (*c.fix ? u"\nFix: " + Text(c.fix) : Text()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

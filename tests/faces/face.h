@@ -58,6 +58,8 @@ public:
     // true for a row of kind "Error".
     virtual std::vector<CheckerRow> rows() const = 0;
     virtual std::vector<Text> preview() const = 0;
+    // The row selected, shown whole below the list, its lines joined by "\n".
+    virtual Text detail() const = 0;
     // The names a screen reader gives the list and the preview.
     virtual Text findingsName() const = 0;
     virtual Text previewName() const = 0;

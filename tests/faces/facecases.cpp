@@ -771,8 +771,9 @@ using FaceChecker = FaceTest;
 // Escape closes nothing, and the quiz goes on as it was.
 TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
 {
-    std::string bytes = SimpleQuiz("Trees;Bark;Leaf", 3);
-    // A blank at the end of a value, and a data line with a value too many.
+    // A default that names no category, a blank at the end of a value, and a data
+    // line with a value too many.
+    std::string bytes = SimpleQuiz("Trees;Bark;Leaf", 3, "Roots");
     bytes.replace(bytes.find("alder-1"), 7, "alder-1 ");
     bytes.replace(bytes.find("birch-2"), 7, "birch-2;x");
     const Text path = face->writeQuiz("checked.txt", bytes);
@@ -786,7 +787,8 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
 
     CheckerView expected(layout::textRoom());
     expected.open(path);
-    ASSERT_FALSE(expected.contents().rows.empty());
+    const auto& rows = expected.contents().rows;
+    ASSERT_GE(rows.size(), 2u);
     bool looked = false;
     face->whenCheckerOpens([&](CheckerFace& checker) {
         looked = true;
@@ -798,6 +800,10 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
         EXPECT_EQ(checker.findingsName(), CheckerView::kFindingsName);
         EXPECT_EQ(checker.previewName(), CheckerView::kPreviewName);
         EXPECT_EQ(checker.focused(), CheckerFace::Focus::Findings);
+        // The row selected shows whole below the list.
+        EXPECT_EQ(checker.detail(), CheckerView::Detail(rows[0]));
+        checker.press(Key::Down);
+        EXPECT_EQ(checker.detail(), CheckerView::Detail(rows[1]));
         checker.press(Key::Tab);
         EXPECT_EQ(checker.focused(), CheckerFace::Focus::Preview);
         checker.press(Key::Escape);

@@ -44,6 +44,7 @@ public:
                 lines.push_back(toText(line));
         return lines;
     }
+    Text detail() const override { return toText(child<QLabel>("detail")->text()); }
     Text findingsName() const override { return toText(findings()->accessibleName()); }
     Text previewName() const override { return toText(child<QPlainTextEdit>("preview")->accessibleName()); }
     Focus focused() const override

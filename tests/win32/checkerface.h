@@ -72,6 +72,12 @@ public:
         }
         return lines;
     }
+    Text detail() const override
+    {
+        std::wstring text = controlText(control(win32::kCheckerDetail));
+        std::erase(text, L'\r');
+        return toText(text);
+    }
     // A screen reader names a control by the label just before it, without its
     // access key's mark.
     Text findingsName() const override { return labelBefore(findings()); }

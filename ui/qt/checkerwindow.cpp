@@ -78,8 +78,7 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     m_findings->setObjectName(QStringLiteral("findings"));
     m_findings->setAccessibleName(caption(CheckerView::kFindingsName));
     m_findings->setRootIsDecorated(false);
-    m_findings->setUniformRowHeights(false);
-    m_findings->setWordWrap(true);
+    m_findings->setUniformRowHeights(true);
     m_findings->setAllColumnsShowFocus(true);
     QStringList headings;
     for (const auto heading : CheckerView::kColumns)
@@ -90,6 +89,15 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
         m_findings->setColumnWidth(column, CheckerView::kColumnChars[column] * glyph);
     findingsLabel->setBuddy(m_findings);
     layout->addWidget(m_findings, 1);
+    m_detail = new QLabel(this);
+    m_detail->setObjectName(QStringLiteral("detail"));
+    m_detail->setTextFormat(Qt::PlainText);
+    m_detail->setWordWrap(true);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_detail->setMinimumHeight(fontMetrics().lineSpacing() * 3);
+    layout->addWidget(m_detail);
+    connect(m_findings, &QTreeWidget::currentItemChanged, this, &CheckerWindow::showDetail);
 
     auto* previewLabel = new QLabel(caption(CheckerView::kPreviewLabel), this);
     layout->addWidget(previewLabel);
@@ -179,18 +187,28 @@ void CheckerWindow::display(bool keepPlace)
         auto* item = new QTreeWidgetItem(m_findings, QStringList{toQString(shown.line), toQString(shown.kind),
                                                                  toQString(shown.problem), toQString(shown.fix)});
         item->setIcon(1, shown.error ? error : warning);
-        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignTop);
-        for (int column = 1; column < 4; ++column)
-            item->setTextAlignment(column, Qt::AlignLeft | Qt::AlignTop);
+        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        for (int column = 2; column < 4; ++column)
+            item->setToolTip(column, item->text(column));
     }
     if (m_findings->topLevelItemCount() > 0)
         m_findings->setCurrentItem(m_findings->topLevelItem(std::min(row, m_findings->topLevelItemCount() - 1)));
+    showDetail();
 
     QStringList lines;
     for (const Text& line : contents.preview)
         lines << toQString(line);
     m_preview->setPlainText(lines.join(u'\n'));
     m_preview->verticalScrollBar()->setValue(scroll);
+}
+
+void CheckerWindow::showDetail()
+{
+    const int row = m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem()) : -1;
+    const auto& rows = m_view.contents().rows;
+    m_detail->setText(row >= 0 && row < static_cast<int>(rows.size())
+                          ? toQString(CheckerView::Detail(rows[static_cast<std::size_t>(row)]))
+                          : QString());
 }
 
 void CheckerWindow::keyPressEvent(QKeyEvent* event)

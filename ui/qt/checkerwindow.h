@@ -1,14 +1,15 @@
 #pragma once
 // CheckerWindow: the checker window (checkerview.h) as a Qt dialog, for quiz
 // authors. The file and the summary stand at the top, the findings below them as
-// a list of rows (line, kind, problem, fix), then what the player reads as a
+// a list of rows (line, kind, problem, fix) with the row selected whole below it,
+// then what the player reads as a
 // read-only text, and the buttons Open…, Check Again and Close. A quiz file
 // dropped on the window is opened as if chosen; every second the model looks
 // whether the file changed on disk and, when it did, the window shows it anew.
 // Escape closes nothing: the window is left with Close or the frame's button.
 //
 // Objects carry names for the tests and the accessibility tree: "file", "summary",
-// "findings", "preview", "open", "recheck" and "close".
+// "findings", "detail", "preview", "open", "recheck" and "close".
 
 #include "checkerview.h"
 
@@ -46,12 +47,14 @@ private:
     void chooseFile();
     void recheck();
     void display(bool keepPlace);
+    void showDetail();
 
     Platform& m_platform;
     CheckerView m_view;
     QLabel* m_file = nullptr;
     QLabel* m_summary = nullptr;
     QTreeWidget* m_findings = nullptr;
+    QLabel* m_detail = nullptr;
     QPlainTextEdit* m_preview = nullptr;
     QTimer* m_timer = nullptr;
 };

@@ -137,6 +137,12 @@ INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kPollTimer)
             poll();
         return TRUE;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == kCheckerFindings && header->code == LVN_ITEMCHANGED)
+            showDetail();
+        return FALSE;
+    }
     case WM_DROPFILES:
         dropped(reinterpret_cast<HDROP>(wParam));
         return TRUE;
@@ -194,6 +200,7 @@ void CheckerWindow::createControls()
         entry.pszText = heading.data();
         SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
     }
+    make(L"STATIC", {}, SS_LEFT | SS_NOPREFIX, 0, kCheckerDetail);
     make(L"STATIC", CheckerView::kPreviewLabel, SS_LEFT, 0, kCheckerPreviewLabel);
     HWND preview = make(L"EDIT", {},
                         ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL
@@ -229,12 +236,14 @@ void CheckerWindow::layOut()
     y += 2 * line + line / 2;
     const int buttonsTop = client.bottom - margin - buttonHeight;
     // The findings and the preview share what is left, the preview a little more.
-    const int lists = std::max(0, buttonsTop - margin - y - 2 * (line + line / 4) - line / 2);
+    const int lists = std::max(0, buttonsTop - margin - y - 2 * (line + line / 4) - 3 * line - line);
     const int findings = lists * 2 / 5;
     place(kCheckerFindingsLabel, margin, y, width, line);
     y += line + line / 4;
     place(kCheckerFindings, margin, y, width, findings);
-    y += findings + line / 2;
+    y += findings + line / 4;
+    place(kCheckerDetail, margin, y, width, 3 * line);
+    y += 3 * line + line / 2;
     place(kCheckerPreviewLabel, margin, y, width, line);
     y += line + line / 4;
     place(kCheckerPreview, margin, y, width, lists - findings);
@@ -290,6 +299,7 @@ void CheckerWindow::display(bool keepPlace)
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+    showDetail();
 
     HWND preview = control(kCheckerPreview);
     const LRESULT firstLine = keepPlace ? SendMessageW(preview, EM_GETFIRSTVISIBLELINE, 0, 0) : 0;
@@ -301,6 +311,22 @@ void CheckerWindow::display(bool keepPlace)
     }
     SetWindowTextW(preview, text.c_str());
     SendMessageW(preview, EM_LINESCROLL, 0, firstLine);
+}
+
+void CheckerWindow::showDetail()
+{
+    const int row = ListView_GetNextItem(control(kCheckerFindings), -1, LVNI_FOCUSED);
+    const auto& rows = m_view.contents().rows;
+    Text detail;
+    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
+        detail = CheckerView::Detail(rows[static_cast<std::size_t>(row)]);
+    std::wstring text;
+    for (const char16_t c : detail) {
+        if (c == u'\n')
+            text += L'\r';
+        text += static_cast<wchar_t>(c);
+    }
+    SetWindowTextW(control(kCheckerDetail), text.c_str());
 }
 
 void CheckerWindow::chooseFile()

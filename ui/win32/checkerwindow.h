@@ -3,7 +3,8 @@
 // authors. A dialog without a template's controls, so that the dialog manager
 // gives it Tab, the access keys and the system's dialog font; its controls are
 // made here: the file and the summary at the top, the findings as a report list
-// view (line, kind, problem, fix), what the player reads in a read-only edit
+// view (line, kind, problem, fix) with the row selected whole below it, what the
+// player reads in a read-only edit
 // control, and the buttons Open…, Check Again and Close. A quiz file dropped on
 // the window is opened as if chosen; a timer asks the model every second whether
 // the file changed on disk. Escape and Enter close nothing: the window is left
@@ -33,6 +34,7 @@ enum CheckerId : int {
     kCheckerOpen,
     kCheckerRecheck,
     kCheckerClose,
+    kCheckerDetail,  // the row selected, whole
 };
 
 class CheckerWindow {
@@ -64,6 +66,7 @@ private:
     void createControls();
     void layOut();
     void display(bool keepPlace);
+    void showDetail();
     void chooseFile();
     void dropped(HDROP drop);
     void close();
