@@ -315,7 +315,7 @@ void CheckerWindow::display(bool keepPlace)
 
 void CheckerWindow::showDetail()
 {
-    const int row = ListView_GetNextItem(control(kCheckerFindings), -1, LVNI_FOCUSED);
+    const int row = ListView_GetNextItem(control(kCheckerFindings), -1, LVNI_SELECTED);
     const auto& rows = m_view.contents().rows;
     Text detail;
     if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
