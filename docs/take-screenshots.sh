@@ -2,7 +2,8 @@
 # Takes the screenshots of docs/ under a virtual display: a rejected quiz file's box
 # with its reason, a quiz in Greek, long captions cut with their tool tip, a quiz
 # file opened from the command line as "Open with" opens it, and the review of a
-# pass's mistakes, its practice pass and the score history. Needs xvfb-run, xdotool and ImageMagick's
+# pass's mistakes, its practice pass and the score history, and the checker window
+# opened from the File menu and from its desktop entry's command. Needs xvfb-run, xdotool and ImageMagick's
 # import (not installed by scripts/setup: install them yourself).
 #   docs/take-screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -106,3 +107,29 @@ review_shots() {
   cp "$work/history.png" "$root/docs/score-history.png"
 }
 review_shots
+
+# The checker window as an author meets it: from the player's File menu on a quiz
+# whose delimiter is wrong, and as the desktop entry starts it (kestrelon-checker
+# FILE) on one with a blank at the end of a value.
+checker_shots() {
+  cp "$root/tests/data/check/wrong-delimiter.txt" "$root/tests/data/check/trailing-blank.txt" "$work/"
+  mkdir -p "$work/config/Kestrelon"
+  printf '[Settings]\nFilename=%s\n' "$work/wrong-delimiter.txt" > "$work/config/Kestrelon/Kestrelon.conf"
+  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    "$0/bin/kestrelon" & program=$!
+    sleep 4
+    # File, then Check Quiz File… below Score History.
+    xdotool mousemove 15 10 click 1; sleep 1; xdotool mousemove 80 141 click 1; sleep 2
+    id=$(xdotool search --sync --onlyvisible --name "Quiz Checker\$" | head -1)
+    import -window "$id" "$1/checker-menu.png"
+    kill "$program"' "$build" "$work"
+  cp "$work/checker-menu.png" "$root/docs/checker-wrong-delimiter.png"
+  XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    "$0/bin/kestrelon-checker" "$1/trailing-blank.txt" & program=$!
+    sleep 3
+    id=$(xdotool search --sync --onlyvisible --name "Quiz Checker\$" | head -1)
+    import -window "$id" "$1/checker-blank.png"
+    kill "$program"' "$build" "$work"
+  cp "$work/checker-blank.png" "$root/docs/checker-trailing-blank.png"
+}
+checker_shots

@@ -3,8 +3,10 @@
 // Commands come on standard input, one a line; events and state go to standard
 // output as JSON lines.
 
+#include "checkerview.h"
 #include "commandline.h"
 #include "history.h"
+#include "layout.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "regularfile.h"
@@ -135,6 +137,23 @@ void PrintEvents(RecordingPlatform& platform)
                   << ",\"data\":" << call.data << "}\n";
     };
     platform.onEnd = [] { std::cout << "{\"event\":\"exit\"}\n"; };
+    // The checker window as it opens, with what it shows.
+    platform.onChecker = [](const Text& path) {
+        CheckerView checker(layout::textRoom());
+        checker.open(path);
+        const CheckerContents& shown = checker.contents();
+        std::cout << "{\"event\":\"checker\",\"caption\":" << Json(shown.caption) << ",\"file\":" << Json(shown.file)
+                  << ",\"summary\":" << Json(shown.summary) << ",\"rows\":[";
+        for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+            const CheckerRow& row = shown.rows[i];
+            std::cout << (i ? "," : "") << '[' << Json(row.line) << ',' << Json(row.kind) << ',' << Json(row.problem)
+                      << ',' << Json(row.fix) << ']';
+        }
+        std::cout << "],\"preview\":[";
+        for (std::size_t i = 0; i < shown.preview.size(); ++i)
+            std::cout << (i ? "," : "") << Json(shown.preview[i]);
+        std::cout << "]}\n";
+    };
     platform.onList = [&platform](const ListWindow& window) {
         const auto texts = [](const std::vector<Text>& list) {
             std::string out = "[";
@@ -231,6 +250,8 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
         if (practise)
             platform.listReplies.push_back(u"Practise Mistakes");
         commands.choose(item);
+    } else if (verb == "check") {
+        plain(&WindowCommands::checkQuiz);
     } else if (verb == "exit") {
         plain(&WindowCommands::exit);
     } else if (verb == "state") {

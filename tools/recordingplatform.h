@@ -43,6 +43,7 @@ public:
     std::vector<Message> messages;
     std::vector<HelpCall> helpCalls;
     std::vector<ListCall> lists;
+    std::vector<Text> checkers;  // the file each checker window was opened on
     int settingsWrites = 0;
     bool ended = false;
 
@@ -50,6 +51,7 @@ public:
     std::function<void(const Message&)> onMessage;  // while the box is "open"
     std::function<void(const HelpCall&)> onHelp;
     std::function<void(const ListWindow&)> onList;  // while the window is "open"
+    std::function<void(const Text&)> onChecker;     // while the checker is "open"
     std::function<void()> onSettingWritten;
     std::function<void()> onEnd;
 
@@ -89,6 +91,12 @@ public:
         if (onList)
             onList(window);
         return pressed;
+    }
+    void showChecker(const Text& path) override
+    {
+        checkers.push_back(path);
+        if (onChecker)
+            onChecker(path);
     }
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override
     {

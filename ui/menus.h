@@ -23,6 +23,7 @@ enum class Item {
     ReviewMistakes,
     PractiseMistakes,
     ScoreHistory,
+    CheckQuiz,
     SepClearScore,
     All,
     Category1,  // to Category1 + 9
@@ -71,6 +72,8 @@ inline constexpr std::array<ItemEntry, kItemCount> kItems{{
     {Item::ReviewMistakes, Menu::File, Kind::Command, "mReviewMistakes", u"Re&view Mistakes\u2026", true},
     {Item::PractiseMistakes, Menu::File, Kind::Command, "mPractiseMistakes", u"&Practise Mistakes", true},
     {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", u"&Score History\u2026", true},
+    // The checker window on the quiz file now open (Platform::showChecker).
+    {Item::CheckQuiz, Menu::File, Kind::Command, "mCheckQuiz", u"&Check Quiz File\u2026", true},
     {Item::SepClearScore, Menu::File, Kind::Separator, "mSepClearScore", u"", true},
     // Hidden until a quiz file names its categories.
     {Item::All, Menu::File, Kind::Command, "mAll", u"All", false},

@@ -41,6 +41,10 @@ public:
     // other button has the focus, and the frame's close button give the last.
     virtual std::size_t showList(const ListWindow& window) = 0;
 
+    // The checker window (checkerview.h) on the quiz file at path (empty: none), for
+    // the quiz's author; returns when it has been closed.
+    virtual void showChecker(const Text& path) = 0;
+
     // The per-user settings store, under the application's title. A store that
     // cannot be used reads as empty; writeSetting is false when the value was not
     // kept.

@@ -245,6 +245,10 @@ void WindowCommands::choose(menus::Item item)
         case menus::Item::ScoreHistory:
             showHistory();
             break;
+        case menus::Item::CheckQuiz:
+            // Also, and most of all, a file that does not load.
+            m_platform.showChecker(m_filename);
+            break;
         case menus::Item::HelpTopics: {
             // A folder at the top of a drive ends in its separator already.
             HelpLauncher(m_platform.helpViewer())

@@ -51,6 +51,7 @@ public:
     void reviewMistakes() { choose(menus::Item::ReviewMistakes); }
     void practiseMistakes() { choose(menus::Item::PractiseMistakes); }
     void scoreHistory() { choose(menus::Item::ScoreHistory); }
+    void checkQuiz() { choose(menus::Item::CheckQuiz); }
     void about() { choose(menus::Item::About); }
 
     // A click on option index (1 to 4) has selected it.

@@ -849,6 +849,41 @@ TEST_F(Commands, HelpTopicsInARootFolderJoinsWithOneSeparator)
     EXPECT_EQ(platform.helpCalls[0].file, platform.directory + u"QuizHelp.chm>Main");
 }
 
+// File > Check Quiz File… opens the checker on the quiz now open, in mid-pass and
+// on a file that does not load, and changes nothing in the window or the pass.
+TEST_F(Commands, CheckQuizFileOpensTheCheckerOnTheCurrentQuiz)
+{
+    const Text path = quiz("a.txt", "A");
+    rememberFile(path);
+    commands.startUp();
+    commands.ok();
+    const Text question = window.question;
+    const Text firstOption = window.answers[0].caption;
+    const std::int16_t number = commands.session().questionNumber();
+    bool open = false;
+    platform.onChecker = [&](const Text&) { open = true; };
+    EXPECT_TRUE(window.itemEnabled(menus::Item::CheckQuiz));
+    commands.checkQuiz();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(platform.checkers, std::vector<Text>{path});
+    EXPECT_EQ(window.question, question);
+    EXPECT_EQ(window.answers[0].caption, firstOption);
+    EXPECT_EQ(commands.session().questionNumber(), number);
+    EXPECT_TRUE(platform.messages.empty());
+
+    // The reload at the end of the pass fails: the checker says why.
+    broken("a.txt");
+    commands.answerClicked(1);
+    commands.ok();
+    commands.answerClicked(1);
+    commands.ok();
+    commands.answerClicked(1);
+    commands.ok();
+    ASSERT_FALSE(commands.session().isLoaded());
+    commands.checkQuiz();
+    EXPECT_EQ(platform.checkers, (std::vector<Text>{path, path}));
+}
+
 TEST_F(Commands, AboutShowsTheVersionBoxWithoutIcon)
 {
     commands.about();

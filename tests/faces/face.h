@@ -5,6 +5,7 @@
 // platform, tests/win32/win32face.cpp under Wine) and runs the same cases
 // (facecases.cpp) against it.
 
+#include "checkerview.h"
 #include "menus.h"
 #include "recordingplatform.h"
 #include "windowcommands.h"
@@ -51,6 +52,31 @@ public:
     virtual bool open() const = 0;
 
     static constexpr int kButtonFocus = 100;
+};
+
+// The checker window (checkerview.h) while it is open, as the user sees it.
+class CheckerFace {
+public:
+    virtual ~CheckerFace() = default;
+
+    virtual Text caption() const = 0;
+    virtual Text file() const = 0;
+    virtual Text summary() const = 0;
+    // The rows of the findings list, each read back column by column; error is
+    // true for a row of kind "Error".
+    virtual std::vector<CheckerRow> rows() const = 0;
+    virtual std::vector<Text> preview() const = 0;
+    // The row selected, shown whole below the list, its lines joined by "\n".
+    virtual Text detail() const = 0;
+    // The names a screen reader gives the list and the preview.
+    virtual Text findingsName() const = 0;
+    virtual Text previewName() const = 0;
+    enum class Focus { Findings, Preview, Button, Other };
+    virtual Focus focused() const = 0;
+    // A key press and release on the element with the focus.
+    virtual void press(Key key) = 0;
+    // Still on screen.
+    virtual bool open() const = 0;
 };
 
 class Face {
@@ -118,6 +144,10 @@ public:
     // leaves open is closed then with Escape. Each window is kept in records().lists
     // with the button that closed it.
     virtual void whenListOpens(std::function<void(ListFace&)> act) = 0;
+    // act runs once the next checker window is on screen; its Close button closes
+    // it afterwards. Each is kept in records().checkers with the file it was
+    // opened on.
+    virtual void whenCheckerOpens(std::function<void(CheckerFace&)> act) = 0;
 
     // The window as the commands draw it, to show a caption directly.
     virtual QuizWindow& window() = 0;

@@ -5,6 +5,7 @@
 #include "captionpolicy.h"
 #include "face.h"
 #include "history.h"
+#include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
 
@@ -843,6 +844,61 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     ASSERT_EQ(face->records().lists.size(), 1u);
     EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
     EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
+}
+
+// --- The checker window -------------------------------------------------------------
+
+using FaceChecker = FaceTest;
+
+// File > Check Quiz File… opens the checker window on the quiz being played: it
+// shows the model's rows and preview, Tab goes from the list to the preview,
+// Escape closes nothing, and the quiz goes on as it was.
+TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
+{
+    // A default that names no category, a blank at the end of a value, and a data
+    // line with a value too many.
+    std::string bytes = SimpleQuiz("Trees;Bark;Leaf", 3, "Roots");
+    bytes.replace(bytes.find("alder-1"), 7, "alder-1 ");
+    bytes.replace(bytes.find("birch-2"), 7, "birch-2;x");
+    const Text path = face->writeQuiz("checked.txt", bytes);
+    face->storeFilename(path);
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->clickOk();
+    const Text question = face->question();
+    EXPECT_TRUE(face->itemEnabled(menus::Item::CheckQuiz));
+    EXPECT_EQ(face->itemCaption(menus::Item::CheckQuiz), u"Check Quiz File\u2026");
+
+    CheckerView expected(layout::textRoom());
+    expected.open(path);
+    const auto& rows = expected.contents().rows;
+    ASSERT_GE(rows.size(), 2u);
+    bool looked = false;
+    face->whenCheckerOpens([&](CheckerFace& checker) {
+        looked = true;
+        EXPECT_EQ(checker.caption(), u"checked.txt - Kestrelon Quiz Checker");
+        EXPECT_EQ(checker.file(), expected.contents().file);
+        EXPECT_EQ(checker.summary(), expected.contents().summary);
+        EXPECT_EQ(checker.rows(), expected.contents().rows);
+        EXPECT_EQ(checker.preview(), expected.contents().preview);
+        EXPECT_EQ(checker.findingsName(), CheckerView::kFindingsName);
+        EXPECT_EQ(checker.previewName(), CheckerView::kPreviewName);
+        EXPECT_EQ(checker.focused(), CheckerFace::Focus::Findings);
+        // The row selected shows whole below the list.
+        EXPECT_EQ(checker.detail(), CheckerView::Detail(rows[0]));
+        checker.press(Key::Down);
+        EXPECT_EQ(checker.detail(), CheckerView::Detail(rows[1]));
+        checker.press(Key::Tab);
+        EXPECT_EQ(checker.focused(), CheckerFace::Focus::Preview);
+        checker.press(Key::Escape);
+        EXPECT_TRUE(checker.open());
+        EXPECT_EQ(checker.rows(), expected.contents().rows);
+    });
+    face->choose(menus::Item::CheckQuiz);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(face->records().checkers, std::vector<Text>{path});
+    EXPECT_EQ(face->question(), question);
+    EXPECT_TRUE(face->shown());
 }
 
 }  // namespace

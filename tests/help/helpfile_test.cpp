@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,6 +126,43 @@ TEST(HelpFile, WorkedExampleShowsTheExampleFile)
         at = end == std::string::npos ? text.size() : end + 2;
     }
     EXPECT_EQ(shown, lines);
+}
+
+// The index lists its keywords in order, as a reader scans it, whatever their case.
+TEST(HelpFile, IndexIsInAlphabeticalOrder)
+{
+    const auto file = OpenHelp();
+    ASSERT_TRUE(file);
+    std::vector<std::string> names;
+    for (const ChmSitemapEntry& entry : file->sitemap("/keywords.hhk")) {
+        std::string name = entry.name;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+// An author finds the checker window from the welcome page, the menus' page and the
+// index, and its page shows the window before the command line.
+TEST(HelpFile, TheCheckerWindowIsFoundWhereAuthorsLook)
+{
+    const auto file = OpenHelp();
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->read("/welcome.html").value_or("").find("href=\"checker.html\""), std::string::npos);
+    EXPECT_NE(file->read("/menus.html").value_or("").find("Check Quiz File&hellip;"), std::string::npos);
+    const std::string page = file->read("/checker.html").value_or("");
+    const auto window = page.find("name=\"window\"");
+    const auto command = page.find("name=\"command\"");
+    ASSERT_NE(window, std::string::npos);
+    ASSERT_NE(command, std::string::npos);
+    EXPECT_LT(window, command);
+    for (const char* named : {"Kestrelon Quiz Checker", "kestrelon-checker", "kestrelon-check "})
+        EXPECT_NE(page.find(named), std::string::npos) << named;
+    bool indexed = false;
+    for (const ChmSitemapEntry& entry : file->sitemap("/keywords.hhk"))
+        indexed = indexed || entry.local == "checker.html#window";
+    EXPECT_TRUE(indexed);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built by CPack from this build, checked by
 # lintian, installed with dpkg, the checker run on the installed sample quiz, the
-# installed program started on a display of its own and closed as a user closes it,
+# installed program and the checker window started on a display of their own and
+# closed as a user closes them,
 # and the package purged, after which nothing of it may be left.
 #
 #   check_deb.sh BUILD_DIR WINDOWCHECK
@@ -75,6 +76,15 @@ XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/home/runtime XDG_DATA_HO
   XDG_CACHE_HOME=$work/home/cache DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1024x768x24" "$windowcheck" "The First Forty Elements" -- /usr/bin/kestrelon ||
   fail "the installed program did not show its window and end when it was closed"
+
+echo "== the checker window, as its desktop entry starts it, on the installed sample quiz"
+grep -qx 'Exec=kestrelon-checker %f' /usr/share/applications/org.kestrelon.Kestrelon.Checker.desktop ||
+  fail "no desktop entry for the checker window"
+XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/home/runtime XDG_DATA_HOME=$work/home/data \
+  XDG_CACHE_HOME=$work/home/cache DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1024x768x24" "$windowcheck" "Orvandel.txt - Kestrelon Quiz Checker" -- \
+  /usr/bin/kestrelon-checker /usr/lib/kestrelon/Orvandel.txt ||
+  fail "the installed checker window did not show and end when it was closed"
 
 echo "== purging"
 dpkg --purge kestrelon || fail "dpkg could not purge the package"

@@ -15,11 +15,15 @@ appdir="$root$prefix/lib/kestrelon"
 [ -x "$appdir/kestrelon" ] || fail "no program in $appdir"
 cmp -s "$appdir/Orvandel.txt" "$(dirname "$0")/../../data/Orvandel.txt" || fail "no sample quiz beside the program"
 [ -x "$root$prefix/bin/kestrelon" ] || fail "no launcher in bin/"
+[ -x "$root$prefix/bin/kestrelon-checker" ] || fail "no checker window in bin/"
 [ -f "$root$prefix/share/icons/hicolor/128x128/apps/$app_id.png" ] || fail "no icon"
 
 desktop="$root$prefix/share/applications/$app_id.desktop"
 metainfo="$root$prefix/share/metainfo/$app_id.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+checker="$root$prefix/share/applications/$app_id.Checker.desktop"
+desktop-file-validate "$checker" || fail "the checker's desktop entry does not validate"
+grep -qx 'Exec=kestrelon-checker %f' "$checker" || fail "the checker's desktop entry does not start kestrelon-checker"
 appstreamcli validate --no-net --explain "$metainfo" || fail "metainfo does not validate"
 
 # The launcher reaches the program wherever the tree is put: ask it to start one

@@ -3,6 +3,7 @@
 // viewer are test doubles (the settings stay the real QSettings, kept in a temporary
 // folder), quiz files written by the test, and a window built on them.
 
+#include "checkerface.h"
 #include "face.h"
 #include "listdialog.h"
 #include "mainwindow.h"
@@ -44,6 +45,28 @@ public:
     // Runs on the next list window once it is on screen; Escape closes what it
     // leaves open.
     std::function<void(ListDialog&)> whenListOpens;
+    // Runs on the next checker window once it is on screen; its Close button
+    // closes it afterwards.
+    std::function<void(CheckerWindow&)> whenCheckerOpens;
+
+    void showChecker(const Text& path) override
+    {
+        QTimer::singleShot(0, [act = std::exchange(whenCheckerOpens, nullptr)] {
+            auto* checker = qobject_cast<CheckerWindow*>(QApplication::activeModalWidget());
+            if (!checker)
+                qFatal("no checker window on screen");
+            checker->activateWindow();
+            if (!QTest::qWaitFor([checker] { return checker->isActiveWindow(); }))
+                qFatal("the checker window is not active");
+            if (act)
+                act(*checker);
+            QTest::mouseClick(checker->findChild<QPushButton*>(QStringLiteral("close")), Qt::LeftButton);
+            if (checker->isVisible())
+                qFatal("Close leaves the checker window open");
+        });
+        QtPlatform::showChecker(path);
+        record.checkers.push_back(path);
+    }
 
     std::size_t showList(const ListWindow& window) override
     {

@@ -269,6 +269,14 @@ public:
         };
     }
 
+    void whenCheckerOpens(std::function<void(CheckerFace&)> act) override
+    {
+        m_session.platform->whenCheckerOpens = [act = std::move(act)](CheckerWindow& window) {
+            QtCheckerFace face(window);
+            act(face);
+        };
+    }
+
     QuizWindow& window() override { return *m_session.window; }
     WindowCommands& commands() override { return m_session.window->commands(); }
 

@@ -167,6 +167,7 @@ void MainWindowLayout::menus()
                            {"mReviewMistakes", "Re&view Mistakes\u2026", true},
                            {"mPractiseMistakes", "&Practise Mistakes", true},
                            {"mScoreHistory", "&Score History\u2026", true},
+                           {"mCheckQuiz", "&Check Quiz File\u2026", true},
                            {"mSepClearScore", nullptr, true},
                            {"mAll", "All", false},            {"mcategory(1)", "", false},
                            {"mcategory(2)", "", false},       {"mcategory(3)", "", false},

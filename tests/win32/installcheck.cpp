@@ -7,8 +7,10 @@
 //                              runs msiexec /i "MSI" /qn NAME="VALUE"... as a school's
 //                              deployment would, until it has finished
 //   installcheck installed SCOPE DIR VERSION PUBLISHER [--preset FILE] [--title TITLE]
-//                              the files side by side in DIR, the Start-menu entry
-//                              pointing at the program, "Open with" for .txt files
+//                              the files side by side in DIR, the Start-menu entries
+//                              pointing at the program and at the checker window
+//                              (which starts from there, shows its window and
+//                              closes), "Open with" for .txt files
 //                              without taking .txt, the one entry among the installed
 //                              apps with VERSION and PUBLISHER, the installed checker
 //                              passing the installed sample quiz; for machine, the
@@ -21,7 +23,7 @@
 //                              uninstaller as the installed apps list would,
 //                              silently, until it has finished
 //   installcheck removed SCOPE DIR
-//                              the program's files, the Start-menu entry, the apps
+//                              the program's files, the Start-menu entries, the apps
 //                              entry and every registry entry of the installer gone;
 //                              the user's quiz file, its folder and the remembered
 //                              quiz file still there
@@ -110,14 +112,16 @@ struct Scope {
     // Windows Installer puts a per-machine package's entries into everyone's Start
     // menu; Wine's (8.0) into the installing user's, as it does not yet follow
     // ALLUSERS there.
-    std::wstring startMenuEntry() const
+    std::wstring startMenuEntry(const std::wstring& name = L"Kestrelon") const
     {
         const bool everyone = machine && !underWine();
-        return knownFolder(everyone ? FOLDERID_CommonPrograms : FOLDERID_Programs) + L"\\Kestrelon.lnk";
+        return knownFolder(everyone ? FOLDERID_CommonPrograms : FOLDERID_Programs) + L"\\" + name + L".lnk";
     }
+    std::wstring checkerEntry() const { return startMenuEntry(L"Kestrelon Quiz Checker"); }
     std::vector<std::wstring> files() const
     {
-        std::vector<std::wstring> names{L"kestrelon.exe", L"kestrelon-check.exe", L"QuizHelp.chm", L"Orvandel.txt"};
+        std::vector<std::wstring> names{L"kestrelon.exe", L"kestrelon-check.exe", L"kestrelon-checker.exe",
+                                        L"QuizHelp.chm", L"Orvandel.txt"};
         if (!machine)
             names.push_back(L"Uninstall.exe");
         return names;
@@ -257,6 +261,38 @@ void checkStarts(const std::wstring& dir, const std::wstring& title)
     CloseHandle(process.hProcess);
 }
 
+// The checker window started as its Start-menu entry starts it: the program the
+// entry points at, with no file, shows its one window, and closes on WM_CLOSE.
+void checkCheckerStarts(const std::wstring& program)
+{
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        expect(false, L"the installed checker window does not start");
+        return;
+    }
+    WaitForInputIdle(process.hProcess, 60000);
+    ProcessWindows windows{process.dwProcessId, {}};
+    for (int tries = 0; tries < 600 && windows.visible.empty(); ++tries) {
+        Sleep(100);
+        EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
+    }
+    expect(windows.visible.size() == 1, L"the checker shows " + std::to_wstring(windows.visible.size())
+                                            + L" windows, not its window alone");
+    for (HWND window : windows.visible) {
+        expect(windowText(window) == L"Kestrelon Quiz Checker", L"the checker's title is " + windowText(window));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    expect(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0, L"the checker does not end on close");
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    expect(status == 0, L"the checker ended with status " + std::to_wstring(status));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 // "Open with Kestrelon" for .txt files, and .txt still opening with what it did.
 void checkOpenWith(const Scope& scope, const std::wstring& dir)
 {
@@ -284,6 +320,11 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
     const std::wstring target = shortcutTarget(link);
     expect(_wcsicmp(target.c_str(), (dir + L"\\kestrelon.exe").c_str()) == 0,
            L"the Start-menu entry starts " + target);
+    const std::wstring checkerLink = scope.checkerEntry();
+    expect(exists(checkerLink), L"no Start-menu entry at " + checkerLink);
+    const std::wstring checker = shortcutTarget(checkerLink);
+    expect(_wcsicmp(checker.c_str(), (dir + L"\\kestrelon-checker.exe").c_str()) == 0,
+           L"the checker's Start-menu entry starts " + checker);
 
     const std::wstring entry = uninstallKey(scope);
     expect(!entry.empty(), L"not among the installed apps");
@@ -315,8 +356,11 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
         if (_wcsicmp(standard.c_str(), dir.c_str()) != 0)
             expect(!exists(standard), L"something was installed into " + standard);
     }
-    if (title)
+    if (title) {
         checkStarts(dir, *title);
+        if (!checker.empty())
+            checkCheckerStarts(checker);
+    }
 }
 
 void uninstall(const Scope& scope, const std::wstring& dir)
@@ -352,6 +396,7 @@ void checkRemoved(const Scope& scope, const std::wstring& dir)
     for (const std::wstring& file : scope.files())
         expect(!exists(dir + L"\\" + file), L"not removed: " + file);
     expect(!exists(scope.startMenuEntry()), L"the Start-menu entry is still there");
+    expect(!exists(scope.checkerEntry()), L"the checker's Start-menu entry is still there");
     if (scope.machine)
         expect(relatedProducts(upgradeCode()).empty(), L"still among the installed apps");
     else

@@ -5,6 +5,7 @@
 // driven by window messages as the user's clicks and keys would drive it.
 
 #include "face.h"
+#include "checkerwindow.h"
 #include "listdialog.h"
 #include "mainwindow.h"
 #include "quizfiles.h"
@@ -118,6 +119,19 @@ public:
     }
     Text dataDirectory() const override { return m_data; }
 
+    // Runs on the next checker window once it is on screen; its Close button
+    // closes it afterwards.
+    std::function<void(HWND)> whenCheckerOpens;
+
+    void showChecker(const Text& path) override
+    {
+        checkerAct() = std::exchange(whenCheckerOpens, nullptr);
+        checkerTries() = 0;
+        SetTimer(nullptr, 0, 0, &FakePlatform::checkerShown);
+        Win32Platform::showChecker(path);
+        record.checkers.push_back(path);
+    }
+
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
     {
         return record.openFileDialog(title, filter, directory);
@@ -159,6 +173,45 @@ private:
             ADD_FAILURE() << "Escape leaves the list window open";
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         }
+    }
+
+    // The checker's own message loop runs this, once the window shows.
+    static void CALLBACK checkerShown(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        HWND checker = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                if (!IsWindowVisible(window) || !GetDlgItem(window, win32::kCheckerFindings))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&checker));
+        if (!checker && ++checkerTries() < 100)
+            return;  // not on screen yet: the next tick
+        KillTimer(nullptr, timer);
+        if (!checker) {
+            ADD_FAILURE() << "no checker window on screen";
+            return;
+        }
+        if (const auto act = std::exchange(checkerAct(), nullptr))
+            act(checker);
+        SendMessageW(GetDlgItem(checker, win32::kCheckerClose), BM_CLICK, 0, 0);
+        if (IsWindowVisible(checker)) {
+            ADD_FAILURE() << "Close leaves the checker window open";
+            PostMessageW(checker, WM_CLOSE, 0, 0);
+        }
+    }
+    static std::function<void(HWND)>& checkerAct()
+    {
+        static std::function<void(HWND)> act;
+        return act;
+    }
+    static int& checkerTries()
+    {
+        static int tries = 0;
+        return tries;
     }
 
     // For the timer, which has nothing but its id; the tests run on one thread.

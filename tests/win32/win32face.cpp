@@ -4,6 +4,8 @@
 
 #include "mainwindowsupport.h"
 
+#include "checkerface.h"
+
 #include <utility>
 #include <vector>
 
@@ -284,6 +286,14 @@ public:
     {
         m_session.platform->whenListOpens = [act = std::move(act)](HWND dialog) {
             Win32ListFace face(dialog);
+            act(face);
+        };
+    }
+
+    void whenCheckerOpens(std::function<void(CheckerFace&)> act) override
+    {
+        m_session.platform->whenCheckerOpens = [act = std::move(act)](HWND window) {
+            Win32CheckerFace face(window);
             act(face);
         };
     }

@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "captionpolicy.h"
+#include "checkerwindow.h"
 #include "helpviewerfactory.h"
 #include "listdialog.h"
 #include "qttext.h"
@@ -176,6 +177,12 @@ std::size_t QtPlatform::showList(const ListWindow& window)
     ListDialog dialog(window, dialogParent());
     dialog.exec();
     return dialog.pressed();
+}
+
+void QtPlatform::showChecker(const Text& path)
+{
+    CheckerWindow window(*this, path, dialogParent());
+    window.exec();
 }
 
 Text QtPlatform::readSetting(const Text& section, const Text& key, const Text& fallback)

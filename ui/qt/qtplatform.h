@@ -1,6 +1,6 @@
 #pragma once
 // The platform services of the Qt window: QFileDialog, QMessageBox, the list
-// windows (ListDialog), QSettings, the running program's directory, the data folder
+// windows (ListDialog), the checker window (CheckerWindow), QSettings, the running program's directory, the data folder
 // of QStandardPaths and the help viewer. Tests replace the dialogs and the boxes by
 // overriding openFileDialog() and showMessage() in a subclass.
 
@@ -32,6 +32,8 @@ public:
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     std::size_t showList(const ListWindow& window) override;
+    // The checker window (CheckerWindow), modal over the player's window.
+    void showChecker(const Text& path) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
     // From the machine's settings file only (/etc/xdg/Kestrelon/Kestrelon.conf on

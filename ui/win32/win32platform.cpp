@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "captionpolicy.h"
+#include "checkerwindow.h"
 #include "handles.h"
 #include "helpviewerfactory.h"
 #include "listdialog.h"
@@ -210,6 +211,12 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
 std::size_t Win32Platform::showList(const ListWindow& window)
 {
     return ShowListDialog(dialogOwner(), window);
+}
+
+void Win32Platform::showChecker(const Text& path)
+{
+    CheckerWindow window(*this, path, dialogOwner());
+    window.run();
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The platform services of the Win32 window: the common Open dialog, MessageBoxW,
-// the list windows (listdialog.h), the registry, the program's directory from the
+// the list windows (listdialog.h), the checker window (checkerwindow.h), the registry, the program's directory from the
 // module path, the data folder %APPDATA%\Kestrelon and the system's HTML Help
 // viewer. Tests replace the dialog and the boxes by overriding
 // openFileDialog() and showMessage() in a subclass.
@@ -52,6 +52,8 @@ public:
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     std::size_t showList(const ListWindow& window) override;
+    // The checker window (checkerwindow.h), modal over the player's window.
+    void showChecker(const Text& path) override;
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
     Text policySetting(const Text& key) override;

@@ -1,5 +1,6 @@
-; The Windows installer for one user: the program, the quiz checker, the help file
-; and the sample quiz side by side in one folder, a Start-menu entry, "Open with" for
+; The Windows installer for one user: the program, the quiz checker and its window,
+; the help file and the sample quiz side by side in one folder, Start-menu entries
+; for the program and the checker window, "Open with" for
 ; .txt files, and an uninstaller that takes away just those. The user's quiz files
 ; and the remembered quiz file (the registry key Software\Kestrelon\Kestrelon) stay.
 ; For all users of a machine there is the MSI (kestrelon.wxs).
@@ -7,7 +8,8 @@
 ; Built by the build's "installer" target, which passes the file paths and the
 ; application's identity:
 ;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=... -DPROGRAM=...
-;            -DCHECKER=... -DHELPFILE=... -DSAMPLE=... -DICON=... -DOUTFILE=... kestrelon.nsi
+;            -DCHECKER=... -DCHECKERWINDOW=... -DHELPFILE=... -DSAMPLE=... -DICON=...
+;            -DOUTFILE=... kestrelon.nsi
 
 Unicode true
 Target amd64-unicode
@@ -60,10 +62,13 @@ Section "${TITLE}"
   SetOutPath "$INSTDIR"
   File "/oname=kestrelon.exe" "${PROGRAM}"
   File "/oname=kestrelon-check.exe" "${CHECKER}"
+  File "/oname=kestrelon-checker.exe" "${CHECKERWINDOW}"
   File "/oname=QuizHelp.chm" "${HELPFILE}"
   File "/oname=Orvandel.txt" "${SAMPLE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${TITLE}.lnk" "$INSTDIR\kestrelon.exe" "" "$INSTDIR\kestrelon.exe" 0
+  CreateShortcut "$SMPROGRAMS\${TITLE} Quiz Checker.lnk" "$INSTDIR\kestrelon-checker.exe" "" \
+    "$INSTDIR\kestrelon-checker.exe" 0
 
   ; Listed with the installed apps, where it can be removed.
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${TITLE}"
@@ -86,8 +91,10 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\${TITLE}.lnk"
+  Delete "$SMPROGRAMS\${TITLE} Quiz Checker.lnk"
   Delete "$INSTDIR\kestrelon.exe"
   Delete "$INSTDIR\kestrelon-check.exe"
+  Delete "$INSTDIR\kestrelon-checker.exe"
   Delete "$INSTDIR\QuizHelp.chm"
   Delete "$INSTDIR\Orvandel.txt"
   Delete "$INSTDIR\Uninstall.exe"

@@ -1,0 +1,155 @@
+// The Win32 checker window on its own, as kestrelon-checker.exe shows it: the
+// model's rows and preview, the file checked again when it changes on disk, a file
+// dropped on the window, the keys, and its message loop.
+
+#include "checkerface.h"
+#include "layout.h"
+#include "namedcases.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace kestrelon::test {
+namespace {
+
+const Text kData = FromUtf8(KESTRELON_TEST_DATA);
+
+void ExpectTheModel(const Win32CheckerFace& face, const Text& path)
+{
+    CheckerView expected(layout::textRoom());
+    expected.open(path);
+    EXPECT_EQ(face.caption(), expected.contents().caption);
+    EXPECT_EQ(face.file(), expected.contents().file);
+    EXPECT_EQ(face.summary(), expected.contents().summary);
+    EXPECT_EQ(face.rows(), expected.contents().rows);
+    EXPECT_EQ(face.preview(), expected.contents().preview);
+}
+
+struct FixtureCase {
+    const char* name;
+    const char* file;  // in the test data folder; empty: none
+};
+
+class CheckerWindowShows : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(CheckerWindowShows, TheModelsRowsAndPreview)
+{
+    const Text path = *GetParam().file ? kData + u'/' + FromUtf8(GetParam().file) : Text();
+    RecordingPlatform platform;
+    win32::CheckerWindow window(platform, path);
+    ShowWindow(window.handle(), SW_SHOW);
+    pumpMessages();
+    const Win32CheckerFace face(window.handle());
+    ExpectTheModel(face, path);
+    EXPECT_EQ(face.findingsName(), CheckerView::kFindingsName);
+    EXPECT_EQ(face.previewName(), CheckerView::kPreviewName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CheckerWindowShows,
+                         testing::Values(FixtureCase{"WrongDelimiter", "check/wrong-delimiter.txt"},
+                                         FixtureCase{"TrailingBlank", "check/trailing-blank.txt"},
+                                         FixtureCase{"ManyFindings", "check/mistakes.txt"},
+                                         FixtureCase{"Rejected", "broken.txt"},
+                                         FixtureCase{"Missing", "missing.txt"}, FixtureCase{"None", ""}),
+                         CaseName());
+
+TEST(CheckerWindow, ChecksAgainWhenTheFileChanges)
+{
+    QuizFiles files;
+    const std::string quiz = "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nT;Capital\r\nFrance;Paris\r\n"
+                             "Norway;Oslo\r\nPoland;Warsaw\r\nSpain;Madrid\r\n\r\nQUESTIONS\r\n"
+                             "1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    const Text path = files.writeBytes("quiz.txt", quiz);
+    RecordingPlatform platform;
+    win32::CheckerWindow window(platform, path);
+    ShowWindow(window.handle(), SW_SHOW);
+    const Win32CheckerFace face(window.handle());
+    const auto before = face.rows();
+
+    std::string changed = quiz;
+    changed.replace(changed.find("Oslo"), 4, "Os;o");
+    files.writeBytes("quiz.txt", changed);
+    const std::filesystem::path file(path);
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    window.poll();
+    EXPECT_NE(face.rows(), before);
+    ExpectTheModel(face, path);
+
+    std::filesystem::remove(file);
+    window.poll();
+    EXPECT_TRUE(face.open());
+    ASSERT_FALSE(face.rows().empty());
+    EXPECT_TRUE(face.rows().front().error);
+    EXPECT_EQ(face.preview(), std::vector<Text>{u"Nothing was read."});
+
+    files.writeBytes("quiz.txt", quiz);
+    window.poll();
+    EXPECT_EQ(face.rows(), before);
+}
+
+// A file dragged from Explorer and dropped on the window, as WM_DROPFILES brings it.
+TEST(CheckerWindow, ADroppedFileIsChecked)
+{
+    RecordingPlatform platform;
+    win32::CheckerWindow window(platform, {});
+    EXPECT_NE(GetWindowLongPtrW(window.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    const std::wstring dropped = toWide(kData + u"/check/wrong-delimiter.txt");
+    const std::size_t bytes = sizeof(DROPFILES) + (dropped.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    ASSERT_NE(memory, nullptr);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::copy(dropped.begin(), dropped.end(), reinterpret_cast<wchar_t*>(files + 1));
+    GlobalUnlock(memory);
+    SendMessageW(window.handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    ExpectTheModel(Win32CheckerFace(window.handle()), toText(dropped));
+}
+
+// Tab goes from the findings to the preview and on to the buttons; Escape and Enter
+// close nothing; the labels' access keys reach what they name.
+TEST(CheckerWindow, Keys)
+{
+    RecordingPlatform platform;
+    win32::CheckerWindow window(platform, kData + u"/check/mistakes.txt");
+    ShowWindow(window.handle(), SW_SHOW);
+    SetForegroundWindow(window.handle());
+    pumpMessages();
+    Win32CheckerFace face(window.handle());
+    SetFocus(face.findings());
+    EXPECT_EQ(face.focused(), CheckerFace::Focus::Findings);
+    face.press(Key::Tab);
+    EXPECT_EQ(face.focused(), CheckerFace::Focus::Preview);
+    face.press(Key::Tab);
+    EXPECT_EQ(GetFocus(), face.control(win32::kCheckerOpen));
+    const auto rows = face.rows();
+    face.press(Key::Escape);
+    face.press(Key::Return);
+    EXPECT_TRUE(face.open());
+    EXPECT_FALSE(window.closed());
+    EXPECT_EQ(face.rows(), rows);
+
+    // Alt+W: the preview, as the dialog manager finds the label's access key.
+    MSG alt{GetFocus(), WM_SYSCHAR, L'w', LPARAM{1} << 29, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(window.handle(), &alt));
+    EXPECT_EQ(face.focused(), CheckerFace::Focus::Preview);
+}
+
+// The message loop ends when the window is closed, and the window is gone from the
+// screen; the frame's close button closes it as Close does.
+TEST(CheckerWindow, RunEndsWhenTheWindowIsClosed)
+{
+    RecordingPlatform platform;
+    win32::CheckerWindow window(platform, kData + u"/elements.txt");
+    PostMessageW(window.handle(), WM_CLOSE, 0, 0);
+    window.run(SW_SHOW);
+    EXPECT_TRUE(window.closed());
+    EXPECT_FALSE(IsWindowVisible(window.handle()));
+}
+
+}  // namespace
+}  // namespace kestrelon::test

@@ -1,0 +1,119 @@
+#pragma once
+// The checker window, described once for every face: a quiz author opens a quiz
+// file and sees each finding of the checker (quizcheck.h, the findings
+// kestrelon-check prints) as a row, and below them what the player read: the
+// title, the categories with their columns, the first data lines cut into their
+// fields, and a few questions as the player asks them. A face lays these texts
+// out as they come (a list of rows, a read-only text) and decides nothing.
+//
+// The file is watched by its stamp (whether it is there, its size and its time of
+// writing): a face calls poll() once every kPollMilliseconds, and the file is
+// checked again when the stamp changed, so the window follows an editor's saves.
+// A file that vanishes or stops loading is shown as such, like any other.
+
+#include "quizcheck.h"
+#include "text.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace kestrelon {
+
+struct CheckerRow {
+    Text line;     // the file's line, empty when the finding concerns none
+    Text kind;     // "Error" or "Warning"
+    Text problem;  // what is wrong
+    Text fix;      // how to mend it; empty when the finding names no fix
+    bool error = false;
+
+    bool operator==(const CheckerRow&) const = default;
+};
+
+// What the window shows, all of it text.
+struct CheckerContents {
+    Text caption;  // the window's title
+    Text file;     // the file checked, or how to choose one
+    Text summary;  // the file as a whole: rejected, loads with warnings, or clean
+    std::vector<CheckerRow> rows;
+    std::vector<Text> preview;  // the lines of what was read
+};
+
+class CheckerView {
+public:
+    // room is what the player's window holds (layout::textRoom()); seed fixes the
+    // sample questions, so that checking a file again shows the same ones.
+    explicit CheckerView(TextRoom room, std::uint32_t seed = kSampleSeed);
+
+    // Checks the quiz file at path (a full path; empty: none) and watches it.
+    void open(const Text& path);
+    // Checks the file again now.
+    void recheck();
+    // Checks the file again when its stamp changed since it was last checked; true
+    // when it did.
+    bool poll();
+
+    const Text& path() const { return m_path; }
+    const CheckerContents& contents() const { return m_contents; }
+
+    // The texts of the window's own elements, the same in every face; & marks an
+    // access key.
+    static constexpr std::u16string_view kFindingsLabel = u"&Findings";
+    static constexpr std::u16string_view kPreviewLabel = u"&What the player reads";
+    static constexpr std::u16string_view kFindingsName = u"Findings";
+    static constexpr std::u16string_view kPreviewName = u"What the player reads";
+    static constexpr std::u16string_view kOpenButton = u"&Open\u2026";
+    static constexpr std::u16string_view kRecheckButton = u"Check &Again";
+    static constexpr std::u16string_view kCloseButton = u"&Close";
+    static constexpr std::u16string_view kColumns[] = {u"Line", u"Kind", u"Problem", u"Fix"};
+    // Relative widths of the columns, in average characters.
+    static constexpr int kColumnChars[] = {6, 14, 60, 40};
+    static constexpr std::u16string_view kDialogTitle = u"Select Quiz File";
+    static constexpr std::u16string_view kDialogFilter = u"Quiz Files (*.txt)|*.txt|All Files (*.*)|*.*";
+
+    static constexpr int kPollMilliseconds = 1000;
+    static constexpr std::size_t kSampleQuestions = 3;
+    static constexpr std::uint32_t kSampleSeed = 1;
+    // The characters of a field the preview shows: a longer one shows its first and
+    // last kFieldChars / 2, an ellipsis between them.
+    static constexpr std::size_t kFieldChars = 200;
+    // A blank at either end of a field, shown so that it is seen.
+    static constexpr char16_t kBlankMark = u'\u00B7';
+
+    // The caption of the window for the file at path (empty: none).
+    static Text Caption(const Text& path);
+    // A field as the preview shows it: in brackets, a blank at its ends as
+    // kBlankMark, a character that shows as a blank or as nothing by its code, a
+    // long one cut in its middle. Texts the player shows are cut as it cuts them.
+    static Text ShownField(TextView field);
+    // A row whole, as the window shows the row selected below the list, whose
+    // columns cut long texts short.
+    static Text Detail(const CheckerRow& row);
+    // A finding's text cut into what is wrong and how to mend it: the fix is what
+    // follows the last "; " or ": " outside `quoted` text.
+    static CheckerRow Row(const Finding& finding);
+
+private:
+    struct Stamp {
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written{};
+
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const Text& path);
+
+    void check();
+    void addSamples();
+
+    TextRoom m_room;
+    std::uint32_t m_seed;
+    Text m_path;
+    Stamp m_stamp;
+    CheckerContents m_contents;
+};
+
+}  // namespace kestrelon

@@ -1,0 +1,30 @@
+// kestrelon-checker: the checker window on its own, for quiz authors, opened from
+// the desktop's menu or with a quiz file: kestrelon-checker [FILE].
+
+#include "about.h"
+#include "assets.h"
+#include "checkerwindow.h"
+#include "qtplatform.h"
+#include "qttext.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString title = kestrelon::toQString(kestrelon::ThisApplication().title);
+    // The player's settings and folders: the same application to the desktop.
+    QApplication::setApplicationName(title);
+    QApplication::setOrganizationName(title);
+    QApplication::setDesktopFileName(QStringLiteral(KESTRELON_APP_ID ".Checker"));
+    QApplication::setWindowIcon(kestrelon::windowIcon());
+
+    kestrelon::QtPlatform platform;
+    const QStringList arguments = QApplication::arguments();
+    const QString named = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+    kestrelon::CheckerWindow window(platform, kestrelon::toText(named));
+    platform.setWindow(&window);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// CheckerWindow: the checker window (checkerview.h) as a Qt dialog, for quiz
+// authors. The file and the summary stand at the top, the findings below them as
+// a list of rows (line, kind, problem, fix) with the row selected whole below it,
+// then what the player reads as a
+// read-only text, and the buttons Open…, Check Again and Close. A quiz file
+// dropped on the window is opened as if chosen; every second the model looks
+// whether the file changed on disk and, when it did, the window shows it anew.
+// Escape closes nothing: the window is left with Close or the frame's button.
+//
+// Objects carry names for the tests and the accessibility tree: "file", "summary",
+// "findings", "detail", "preview", "open", "recheck" and "close".
+
+#include "checkerview.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+class QTreeWidget;
+
+namespace kestrelon {
+
+class Platform;
+
+class CheckerWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // platform gives the Open dialog and must outlive the window; path is the quiz
+    // file to check first (empty: none).
+    CheckerWindow(Platform& platform, const Text& path, QWidget* parent = nullptr);
+
+    const CheckerView& view() const { return m_view; }
+    // Opens the quiz file at path, as the Open dialog or a drop does.
+    void openFile(const Text& path);
+    // What the timer does: checks the file again when it changed on disk.
+    void poll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void chooseFile();
+    void recheck();
+    void display(bool keepPlace);
+    void showDetail();
+
+    Platform& m_platform;
+    CheckerView m_view;
+    QLabel* m_file = nullptr;
+    QLabel* m_summary = nullptr;
+    QTreeWidget* m_findings = nullptr;
+    QLabel* m_detail = nullptr;
+    QPlainTextEdit* m_preview = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+}  // namespace kestrelon

@@ -1,0 +1,16 @@
+// kestrelon-checker.exe: the checker window on its own, for quiz authors, opened
+// from the Start menu or with a quiz file: kestrelon-checker.exe [FILE].
+
+#include "checkerwindow.h"
+#include "win32platform.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
+{
+    kestrelon::win32::Win32Platform platform;
+    kestrelon::win32::CheckerWindow window(platform, kestrelon::win32::namedQuizFile());
+    platform.setWindow(window.handle());
+    window.run(show);
+    return 0;
+}

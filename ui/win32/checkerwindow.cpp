@@ -1,0 +1,395 @@
+#include "checkerwindow.h"
+
+#include "layout.h"
+#include "platform.h"
+#include "resource.h"
+#include "wintext.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestrelon::win32 {
+
+namespace {
+
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT_PTR kPreviewSubclass = 1;
+
+// Sizes in dialog units.
+constexpr int kWidth = 440;
+constexpr int kHeight = 300;
+constexpr int kMargin = 7;
+constexpr int kLine = 8;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 14;
+
+// A dialog template of the header alone: the frame, the caption and the font.
+std::vector<WORD> emptyTemplate()
+{
+    std::vector<WORD> words;
+    const auto dword = [&](DWORD value) {
+        words.push_back(LOWORD(value));
+        words.push_back(HIWORD(value));
+    };
+    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN
+          | DS_SETFONT | DS_FIXEDSYS);
+    dword(WS_EX_ACCEPTFILES | WS_EX_APPWINDOW);
+    words.insert(words.end(), {0, 0, 0, static_cast<WORD>(kWidth), static_cast<WORD>(kHeight), 0, 0, 0, 8});
+    for (const wchar_t c : std::wstring_view(L"MS Shell Dlg"))
+        words.push_back(c);
+    words.push_back(0);
+    return words;
+}
+
+// The multi-line edit takes Tab, Enter and Escape in a dialog; the preview is read
+// only, so they go to the dialog manager instead.
+LRESULT CALLBACK previewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_GETDLGCODE) {
+        const LRESULT code = DefSubclassProc(control, message, wParam, lParam);
+        return code & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// DragQueryFileW, from shell32 loaded when a file is first dropped: the player
+// carries this window, and loads shell32 only when it needs it.
+using DragQueryFile = UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT);
+using DragFinish = void(WINAPI*)(HDROP);
+
+template <class Function>
+Function shellFunction(const char* name)
+{
+    static HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return shell ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(shell, name))) : nullptr;
+}
+
+}  // namespace
+
+CheckerWindow::CheckerWindow(Platform& platform, const Text& path, HWND owner)
+    : m_platform(platform), m_view(layout::textRoom()), m_owner(owner)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    const std::vector<WORD> dialog = emptyTemplate();
+    m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialog.data()),
+                                          owner, &CheckerWindow::dialogProc, reinterpret_cast<LPARAM>(this));
+    if (!m_window)
+        throw std::runtime_error("the checker window could not be made");
+    if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_KESTRELON))) {
+        SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    SetTimer(m_window, kPollTimer, CheckerView::kPollMilliseconds, nullptr);
+    openFile(path);
+}
+
+CheckerWindow::~CheckerWindow()
+{
+    if (m_window)
+        DestroyWindow(m_window);
+}
+
+INT_PTR CALLBACK CheckerWindow::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        auto* self = reinterpret_cast<CheckerWindow*>(lParam);
+        self->m_window = window;
+        self->createControls();
+        return FALSE;  // the focus is set
+    }
+    auto* self = reinterpret_cast<CheckerWindow*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!self)
+        return FALSE;
+    if (message == WM_NCDESTROY) {
+        self->m_window = nullptr;
+        return FALSE;
+    }
+    try {
+        return self->handle(message, wParam, lParam);
+    } catch (...) {
+        // A check that failed leaves the last one showing; the window goes on.
+        return TRUE;
+    }
+}
+
+INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        layOut();
+        return TRUE;
+    case WM_GETMINMAXINFO: {
+        RECT smallest{0, 0, kWidth / 2, kHeight / 2};
+        MapDialogRect(m_window, &smallest);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {smallest.right, smallest.bottom};
+        return TRUE;
+    }
+    case WM_TIMER:
+        if (wParam == kPollTimer)
+            poll();
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == kCheckerFindings && header->code == LVN_ITEMCHANGED)
+            showDetail();
+        return FALSE;
+    }
+    case WM_DROPFILES:
+        dropped(reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_CLOSE:
+        close();
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kCheckerOpen:
+            chooseFile();
+            return TRUE;
+        case kCheckerRecheck:
+            m_view.recheck();
+            display(true);
+            return TRUE;
+        case kCheckerClose:
+            close();
+            return TRUE;
+        default:
+            // IDOK and IDCANCEL, Enter and Escape: nothing is closed by a stray key.
+            return TRUE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+void CheckerWindow::createControls()
+{
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_window, WM_GETFONT, 0, 0));
+    const auto make = [&](const wchar_t* windowClass, std::u16string_view text, DWORD style, DWORD exStyle,
+                          int id) {
+        HWND control = CreateWindowExW(exStyle, windowClass, toWide(text).c_str(), style | WS_CHILD | WS_VISIBLE, 0,
+                                       0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                       GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return control;
+    };
+    // In tab order; each label just before what it names, which takes its name and
+    // its access key from it.
+    make(L"STATIC", {}, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 0, kCheckerFile);
+    make(L"STATIC", {}, SS_LEFT | SS_NOPREFIX, 0, kCheckerSummary);
+    make(L"STATIC", CheckerView::kFindingsLabel, SS_LEFT, 0, kCheckerFindingsLabel);
+    HWND list = make(WC_LISTVIEWW, {}, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP,
+                     WS_EX_CLIENTEDGE, kCheckerFindings);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP);
+    RECT glyph{0, 0, 4, 8};  // an average character is 4 dialog units wide
+    MapDialogRect(m_window, &glyph);
+    for (int column = 0; column < 4; ++column) {
+        std::wstring heading = toWide(CheckerView::kColumns[column]);
+        LVCOLUMNW entry{};
+        entry.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        entry.fmt = column == 0 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        entry.cx = CheckerView::kColumnChars[column] * glyph.right;
+        entry.pszText = heading.data();
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
+    }
+    make(L"STATIC", {}, SS_LEFT | SS_NOPREFIX, 0, kCheckerDetail);
+    make(L"STATIC", CheckerView::kPreviewLabel, SS_LEFT, 0, kCheckerPreviewLabel);
+    HWND preview = make(L"EDIT", {},
+                        ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL
+                            | WS_TABSTOP | WS_GROUP,
+                        WS_EX_CLIENTEDGE, kCheckerPreview);
+    SendMessageW(preview, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(preview, &previewProc, kPreviewSubclass, 0);
+    make(L"BUTTON", CheckerView::kOpenButton, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kCheckerOpen);
+    make(L"BUTTON", CheckerView::kRecheckButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerRecheck);
+    make(L"BUTTON", CheckerView::kCloseButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerClose);
+    layOut();
+    SetFocus(list);
+}
+
+void CheckerWindow::layOut()
+{
+    RECT client{};
+    GetClientRect(m_window, &client);
+    RECT units{kMargin, kLine, kButtonWidth, kButtonHeight};
+    MapDialogRect(m_window, &units);
+    const int margin = units.left;
+    const int line = units.top;
+    const int buttonWidth = units.right;
+    const int buttonHeight = units.bottom;
+    const int width = std::max(0, static_cast<int>(client.right) - 2 * margin);
+    const auto place = [&](CheckerId id, int x, int y, int cx, int cy) {
+        MoveWindow(control(id), x, y, std::max(0, cx), std::max(0, cy), TRUE);
+    };
+    int y = margin;
+    place(kCheckerFile, margin, y, width, line);
+    y += line + line / 4;
+    place(kCheckerSummary, margin, y, width, 2 * line);
+    y += 2 * line + line / 2;
+    const int buttonsTop = client.bottom - margin - buttonHeight;
+    // The findings and the preview share what is left, the preview a little more.
+    const int lists = std::max(0, buttonsTop - margin - y - 2 * (line + line / 4) - 3 * line - line);
+    const int findings = lists * 2 / 5;
+    place(kCheckerFindingsLabel, margin, y, width, line);
+    y += line + line / 4;
+    place(kCheckerFindings, margin, y, width, findings);
+    y += findings + line / 4;
+    place(kCheckerDetail, margin, y, width, 3 * line);
+    y += 3 * line + line / 2;
+    place(kCheckerPreviewLabel, margin, y, width, line);
+    y += line + line / 4;
+    place(kCheckerPreview, margin, y, width, lists - findings);
+    const int gap = margin / 2;
+    place(kCheckerOpen, margin, buttonsTop, buttonWidth, buttonHeight);
+    place(kCheckerRecheck, margin + buttonWidth + gap, buttonsTop, buttonWidth, buttonHeight);
+    place(kCheckerClose, client.right - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight);
+}
+
+void CheckerWindow::openFile(const Text& path)
+{
+    m_view.open(path);
+    display(false);
+}
+
+void CheckerWindow::poll()
+{
+    if (m_view.poll())
+        display(true);
+}
+
+void CheckerWindow::display(bool keepPlace)
+{
+    const CheckerContents& contents = m_view.contents();
+    SetWindowTextW(m_window, toWide(contents.caption).c_str());
+    SetWindowTextW(control(kCheckerFile), toWide(contents.file).c_str());
+    SetWindowTextW(control(kCheckerSummary), toWide(contents.summary).c_str());
+
+    HWND list = control(kCheckerFindings);
+    const int row = keepPlace ? std::max(0, ListView_GetNextItem(list, -1, LVNI_FOCUSED)) : 0;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(list);
+    int index = 0;
+    for (const CheckerRow& shown : contents.rows) {
+        const std::array<std::wstring, 4> texts{toWide(shown.line), toWide(shown.kind), toWide(shown.problem),
+                                                toWide(shown.fix)};
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = index;
+        item.pszText = const_cast<wchar_t*>(texts[0].c_str());
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (int column = 1; column < 4; ++column) {
+            item.iSubItem = column;
+            item.pszText = const_cast<wchar_t*>(texts[static_cast<std::size_t>(column)].c_str());
+            SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        }
+        ++index;
+    }
+    if (index > 0) {
+        const int current = std::min(row, index - 1);
+        ListView_SetItemState(list, current, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        ListView_EnsureVisible(list, current, FALSE);
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    showDetail();
+
+    HWND preview = control(kCheckerPreview);
+    const LRESULT firstLine = keepPlace ? SendMessageW(preview, EM_GETFIRSTVISIBLELINE, 0, 0) : 0;
+    std::wstring text;
+    for (std::size_t i = 0; i < contents.preview.size(); ++i) {
+        if (i > 0)
+            text += L"\r\n";
+        text += toWide(contents.preview[i]);
+    }
+    SetWindowTextW(preview, text.c_str());
+    SendMessageW(preview, EM_LINESCROLL, 0, firstLine);
+}
+
+void CheckerWindow::showDetail()
+{
+    const int row = ListView_GetNextItem(control(kCheckerFindings), -1, LVNI_SELECTED);
+    const auto& rows = m_view.contents().rows;
+    Text detail;
+    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
+        detail = CheckerView::Detail(rows[static_cast<std::size_t>(row)]);
+    std::wstring text;
+    for (const char16_t c : detail) {
+        if (c == u'\n')
+            text += L'\r';
+        text += static_cast<wchar_t>(c);
+    }
+    SetWindowTextW(control(kCheckerDetail), text.c_str());
+}
+
+void CheckerWindow::chooseFile()
+{
+    Text folder = m_view.path();
+    const auto cut = folder.find_last_of(u"\\/");
+    folder = cut == Text::npos ? Text() : folder.substr(0, cut);
+    const Text chosen =
+        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder);
+    if (!chosen.empty())
+        openFile(chosen);
+}
+
+void CheckerWindow::dropped(HDROP drop)
+{
+    const auto query = shellFunction<DragQueryFile>("DragQueryFileW");
+    const auto finish = shellFunction<DragFinish>("DragFinish");
+    Text file;
+    if (query && query(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+        const UINT length = query(drop, 0, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        if (query(drop, 0, name.data(), length + 1) == length)
+            file = toText(std::wstring_view(name.data(), length));
+    }
+    if (finish)
+        finish(drop);
+    if (!file.empty())
+        openFile(file);
+}
+
+void CheckerWindow::close()
+{
+    m_closed = true;
+    // The owner takes the activation back before this window goes.
+    if (m_owner)
+        EnableWindow(m_owner, TRUE);
+    ShowWindow(m_window, SW_HIDE);
+}
+
+void CheckerWindow::run(int show)
+{
+    if (m_owner)
+        EnableWindow(m_owner, FALSE);
+    ShowWindow(m_window, show);
+    MSG message{};
+    bool quit = false;
+    while (!m_closed) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            quit = got == 0;
+            break;
+        }
+        if (m_window && IsDialogMessageW(m_window, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (m_owner) {
+        EnableWindow(m_owner, TRUE);
+        SetActiveWindow(m_owner);
+    }
+    if (quit)
+        PostQuitMessage(static_cast<int>(message.wParam));
+}
+
+}  // namespace kestrelon::win32
