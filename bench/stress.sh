@@ -4,7 +4,7 @@
 # processes (AB BA AB ...), and each figure is the min / median of the per-pair
 # ratios (time, and peak resident set).
 #
-#   bench/stress.sh [BUILD_DIR] [help|quiz|check|all]     (default: build all)
+#   bench/stress.sh [BUILD_DIR] [help|layout|quiz|check|all]     (default: build all)
 #
 # PAIRS (default 5) pairs after WARMUP (1) warm-up pairs, for time and memory alike.
 #
@@ -26,7 +26,7 @@
 # more, 10,900 nested quotes, a word of 120,000 characters, spans of 100,000, a row
 # of 21,800 cells), from the same help file at its test size (so that the file held
 # in memory is small), each against the largest page: layout_ms, from the request to
-# the page laid out to its end.
+# the page laid out to its end. layout runs these last rows alone.
 #
 # check: bin/kestrelon-check against the loader (bin/load_once load, a session's
 # load in a fresh process) on the same file, both first runs in fresh processes: the
@@ -141,21 +141,23 @@ if [ "$part" = check ] || [ "$part" = all ]; then
   done
 fi
 
-if [ "$part" = help ] || [ "$part" = all ]; then
+if [ "$part" = help ] || [ "$part" = layout ] || [ "$part" = all ]; then
   page=$build/bin/help_page
   [ -x "$page" ] || { echo "missing $page: build first (scripts/build)" >&2; exit 1; }
-  cp -r tests/help/hostile "$work/help"
-  cmake -DOUT="$work/help" -DTOPIC_LINES=262144 -DNAME_BYTES=8388608 -P tests/help/hostile/make_large.cmake
-  (cd "$work/help" && chmcmd hostile.hhp >/dev/null)
-  chm=$work/help/hostile.chm
   ordinary=("$page" "$build/bin/QuizHelp.chm" /quiz-format.html)
-  for topic in nested images large; do
-    compare "help $topic.html, open to the first painted page" "$pairs" "$warmup" "--measure stdout --field open_ms" \
-      --name-a "$topic" --name-b ordinary -- "$page" "$chm" "/$topic.html" -- "${ordinary[@]}"
-  done
-  # The 8 MiB contents name costs at each click.
-  compare "help contents click, 8 MiB name" "$pairs" "$warmup" "--measure stdout --field click_ms" \
-    --name-a longname --name-b ordinary -- "$page" "$chm" /images.html -- "${ordinary[@]}"
+  if [ "$part" != layout ]; then
+    cp -r tests/help/hostile "$work/help"
+    cmake -DOUT="$work/help" -DTOPIC_LINES=262144 -DNAME_BYTES=8388608 -P tests/help/hostile/make_large.cmake
+    (cd "$work/help" && chmcmd hostile.hhp >/dev/null)
+    chm=$work/help/hostile.chm
+    for topic in nested images large; do
+      compare "help $topic.html, open to the first painted page" "$pairs" "$warmup" "--measure stdout --field open_ms" \
+        --name-a "$topic" --name-b ordinary -- "$page" "$chm" "/$topic.html" -- "${ordinary[@]}"
+    done
+    # The 8 MiB contents name costs at each click.
+    compare "help contents click, 8 MiB name" "$pairs" "$warmup" "--measure stdout --field click_ms" \
+      --name-a longname --name-b ordinary -- "$page" "$chm" /images.html -- "${ordinary[@]}"
+  fi
 
   cp -r tests/help/hostile "$work/layout"
   cmake -DOUT="$work/layout" -P tests/help/hostile/make_large.cmake

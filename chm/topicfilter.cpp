@@ -814,8 +814,13 @@ private:
             return false;
         }
         const auto stored = object(attribute);
-        if (!stored)
-            return true;  // not in the file: the browser is refused it
+        if (!stored) {
+            // Not in the file: the browser shows its sign for a missing image. Refused
+            // an address, it would try the name on the local disk, in every layout
+            // pass; without one it does not.
+            attribute.value.clear();
+            return true;
+        }
         switch (m_images.admit(*stored)) {
         case ImageVerdict::Shown:
             attribute.value = m_prefix + UrlPathOf(*stored);
@@ -823,6 +828,7 @@ private:
                 m_result.images.push_back(*stored);
             return true;
         case ImageVerdict::Missing:
+            attribute.value.clear();
             return true;
         case ImageVerdict::NotAnImage:
         case ImageVerdict::TooLarge:

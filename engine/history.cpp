@@ -45,22 +45,33 @@ Text Cut(TextView text)
 
 // --- Reading: a JSON value, as far as records need one ----------------------------
 
+struct JsonMember;
+
 struct Json {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
     std::string text;  // a string's UTF-8, or a number as written
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    // A struct of its own rather than a pair: std::pair<std::string, Json> asks
+    // whether Json is complete while Json is being defined, which clang rejects.
+    std::vector<JsonMember> members;
 
-    const Json* member(std::string_view name) const
-    {
-        for (const auto& [key, value] : members)
-            if (key == name)
-                return &value;
-        return nullptr;
-    }
+    const Json* member(std::string_view name) const;
 };
+
+struct JsonMember {
+    std::string key;
+    Json value;
+};
+
+const Json* Json::member(std::string_view name) const
+{
+    for (const auto& [key, value] : members)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
 
 class JsonReader {
 public:
@@ -118,9 +129,9 @@ private:
             if (take('}'))
                 return true;
             do {
-                std::pair<std::string, Json> member;
+                JsonMember member;
                 skipBlanks();
-                if (!string(member.first) || !take(':') || !parse(member.second, depth + 1))
+                if (!string(member.key) || !take(':') || !parse(member.value, depth + 1))
                     return false;
                 value.members.push_back(std::move(member));
             } while (take(','));

@@ -492,14 +492,24 @@ INSTANTIATE_TEST_SUITE_P(
                     ImageCase{"PageBytes", std::vector<std::pair<std::uint32_t, std::uint32_t>>(4, {2048, 2048}), 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TopicImages, NotAnImageIsLeftOutAndAMissingOneLeftToTheBrowser)
+// An image the file does not hold is left to the browser, which shows its sign for
+// a missing image, but without its address: the browser would try that on the local
+// disk at every pass of the layout (fuzz_layout found a page it cost 26 times the
+// layout of our largest topic).
+TEST(TopicImages, NotAnImageIsLeftOutAndAMissingOneKeepsNoAddress)
 {
     Objects objects;
     objects.bytes["/sub/text.png"] = "not an image at all";
     HelpImages images = objects.images();
-    const FilteredTopic page = Filter("<img src=\"text.png\"><img src=\"gone.png\">", objects, images);
+    const FilteredTopic page = Filter(
+        "<img src=\"text.png\"><img src=\"gone.png\" alt=\"a\"><img src=\"/home/me/photo.png\">"
+        "<img src=\"https://example.org/a.png\"><table background=\"gone.png\"><tr><td>x</td></tr></table>",
+        objects, images);
     EXPECT_EQ(page.imagesLeftOut, 1);
-    EXPECT_NE(page.html.find("<img src=\"gone.png\">"), std::string::npos) << page.html;
+    EXPECT_NE(page.html.find("<img src=\"\" alt=\"a\">"), std::string::npos) << page.html;
+    EXPECT_EQ(Count(page.html, "<img src=\"\""), 3u) << page.html;
+    EXPECT_NE(page.html.find("<table background=\"\">"), std::string::npos) << page.html;
+    EXPECT_EQ(page.html.find("photo.png"), std::string::npos) << page.html;
     EXPECT_EQ(images.admit("/sub/text.png"), ImageVerdict::NotAnImage);
 }
 
