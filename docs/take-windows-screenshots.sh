@@ -66,4 +66,5 @@ cp "$root/tests/data/check/wrong-delimiter.txt" "$root/tests/data/check/trailing
     wineserver -k' "$build" "$work" "Z:${work//\//\\}" 9>&-
 ) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
 cp "$work/checker-menu.png" "$root/docs/windows-checker-wrong-delimiter.png"
+cp "$work/checker-menu.png" "$root/docs/help/checker-window.png"
 cp "$work/checker-start.png" "$root/docs/windows-checker-trailing-blank.png"
