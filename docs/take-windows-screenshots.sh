@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Takes the Windows program's screenshots of docs/ under Wine on a virtual display:
 # long captions cut with their tool tip, a quiz file opened from the command line
-# as "Open with" opens it, and a learner's pass with three misses, its review, the
-# practice pass and the score history, by the keys alone. Needs the Windows build (scripts/test-windows), xvfb-run,
+# as "Open with" opens it, a learner's pass with three misses, its review, the
+# practice pass and the score history, by the keys alone, and the checker window:
+# from the player's File menu on a quiz whose delimiter is wrong, and from its
+# Start-menu entry (the installer run silently first) on one with a blank at the end
+# of a value, chosen with Open…. Needs the Windows build (scripts/test-windows), xvfb-run,
 # xdotool and ImageMagick; holds the Wine lock as the Windows check does.
 #   docs/take-windows-screenshots.sh [WINDOWS_BUILD_DIR]
 set -euo pipefail
@@ -74,3 +77,36 @@ convert "$work/open-with.png" -trim +repage "$root/docs/windows-open-with.png"
 for shot in review:windows-review-mistakes practice:windows-practice history:windows-score-history; do
   if [ -f "$work/${shot%%:*}.png" ]; then cp "$work/${shot%%:*}.png" "$root/docs/${shot#*:}.png"; fi
 done
+
+# The checker window, on a larger screen.
+cp "$root/tests/data/check/wrong-delimiter.txt" "$root/tests/data/check/trailing-blank.txt" "$work/"
+(
+  flock 9
+  xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    build=$0 work=$1 windows_work=$2
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    wineboot --init >/dev/null 2>&1
+    wine reg add "HKCU\\Software\\Kestrelon\\Kestrelon\\Settings" /v Filename /d "Z:$work/wrong-delimiter.txt" /f >/dev/null 2>&1
+    wine "$build/bin/kestrelon.exe" & program=$!
+    sleep 10
+    xdotool windowfocus "$(xdotool search --name "Capitals" | head -1)" 2>/dev/null || true
+    # File > Check Quiz File…: the menu bar, File, then down past Open, Reset Score,
+    # Review Mistakes, Practise Mistakes and Score History.
+    xdotool key F10; sleep 0.5; xdotool key Down; sleep 0.5
+    for i in 1 2 3 4 5; do xdotool key Down; sleep 0.2; done
+    xdotool key Return; sleep 4
+    import -window "$(xdotool search --name "Quiz Checker\$" | head -1)" "$work/checker-menu.png"
+    kill "$program"; sleep 1
+    wine "$build/Kestrelon-1.0.2-setup.exe" /S; sleep 2
+    wine cmd /c start "" "%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Kestrelon Quiz Checker.lnk"
+    sleep 8
+    xdotool windowfocus "$(xdotool search --name "Quiz Checker\$" | head -1)" 2>/dev/null || true
+    xdotool key alt+o; sleep 3
+    # The dialog takes a Windows path only.
+    xdotool type --delay 20 "$windows_work\\trailing-blank.txt"; xdotool key Return; sleep 3
+    import -window "$(xdotool search --name "Quiz Checker\$" | head -1)" "$work/checker-start.png"
+    wineserver -k' "$build" "$work" "Z:${work//\//\\}" 9>&-
+) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
+cp "$work/checker-menu.png" "$root/docs/windows-checker-wrong-delimiter.png"
+cp "$work/checker-menu.png" "$root/docs/help/checker-window.png"
+cp "$work/checker-start.png" "$root/docs/windows-checker-trailing-blank.png"

@@ -7,6 +7,7 @@
 #include "session.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 
 namespace kestrelon {
@@ -145,7 +146,15 @@ void CheckerView::recheck()
 {
     // The stamp first: a save between the two is then seen by the next poll.
     m_stamp = StampOf(m_path);
-    check();
+    try {
+        check();
+    } catch (const std::exception& error) {
+        // Out of memory, say: the window says so and stays, as after any check.
+        m_contents = {};
+        m_contents.caption = Caption(m_path);
+        m_contents.file = m_path;
+        m_contents.summary = u"The quiz file could not be checked: " + FromUtf8(error.what());
+    }
 }
 
 bool CheckerView::poll()

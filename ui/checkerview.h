@@ -9,7 +9,8 @@
 // The file is watched by its stamp (whether it is there, its size and its time of
 // writing): a face calls poll() once every kPollMilliseconds, and the file is
 // checked again when the stamp changed, so the window follows an editor's saves.
-// A file that vanishes or stops loading is shown as such, like any other.
+// A file that vanishes or stops loading is shown as such, like any other; a check
+// that fails outright (out of memory) is told in the summary, never thrown.
 
 #include "quizcheck.h"
 #include "text.h"
