@@ -867,7 +867,7 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
     face->clickOk();
     const Text question = face->question();
     EXPECT_TRUE(face->itemEnabled(menus::Item::CheckQuiz));
-    EXPECT_EQ(face->itemCaption(menus::Item::CheckQuiz), u"Check Quiz File\u2026");
+    EXPECT_EQ(face->itemCaption(menus::Item::CheckQuiz), u"&Check Quiz File\u2026");
 
     CheckerView expected(layout::textRoom());
     expected.open(path);
