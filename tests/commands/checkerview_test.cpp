@@ -131,6 +131,10 @@ TEST(CheckerPreview, ShowsATrailingBlank)
     EXPECT_TRUE(Shows(contents, u"Read as ASCII."));
     // Its question shows the blank as the player does, before the full stop.
     EXPECT_TRUE(Shows(contents, u"Explanation: The Capital of Norway is Oslo ."));
+    // A value beside its look-alike without the blank is a finding on its line.
+    ASSERT_EQ(contents.rows.size(), 1u);
+    EXPECT_EQ(contents.rows[0].line, u"11");
+    EXPECT_NE(contents.rows[0].problem.find(u"`Krone `"), Text::npos);
 }
 
 struct FieldCase {
