@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Takes the Windows program's screenshots of docs/ under Wine on a virtual display:
 # long captions cut with their tool tip, a quiz file opened from the command line
-# as "Open with" opens it, a learner's pass with three misses, its review, the
-# practice pass and the score history, by the keys alone, and the checker window:
+# as "Open with" opens it, and the checker window:
 # from the player's File menu on a quiz whose delimiter is wrong, and from its
 # Start-menu entry (the installer run silently first) on one with a blank at the end
 # of a value, chosen with Open…. Needs the Windows build (scripts/test-windows), xvfb-run,
@@ -35,48 +34,10 @@ cp "$root/tests/data/elements.txt" "$work/elements.txt"
     timeout 60 xdotool search --sync --onlyvisible --name "Elements" >/dev/null || true
     sleep 3
     import -window root "$work/open-with.png"
-    kill "$program"; sleep 1
-    # A pass answered a, b, c, d until exactly three are wrong, each box closed by Enter.
-    wine reg add "HKCU\\Software\\Kestrelon\\Kestrelon\\Settings" /v Filename /d "Z:$work/elements.txt" /f >/dev/null 2>&1
-    appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d "\r")" 2>/dev/null)
-    answer() {
-      for key in "$@"; do
-        xdotool key "$key"; sleep 0.5; xdotool key Return; sleep 1.5
-        if xdotool search --onlyvisible --name "^Kestrelon\$" >/dev/null 2>&1; then xdotool key Return; sleep 1; fi
-      done
-    }
-    shot() {  # the window titled $1 as $2
-      local id; id=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
-      [ -n "$id" ] && import -window "$id" "$2"
-    }
-    for try in $(seq 1 15); do
-      rm -rf "$appdata/Kestrelon"
-      wine "$build/bin/kestrelon.exe" & program=$!
-      timeout 60 xdotool search --sync --onlyvisible --name "^Elements Quiz\$" >/dev/null || true
-      sleep 2
-      xdotool windowactivate "$(xdotool search --onlyvisible --name "^Elements Quiz\$" | head -1)" 2>/dev/null
-      sleep 0.5; xdotool key space; sleep 1
-      answer a b c d
-      if ! grep -q "\"wrong\":3," "$appdata/Kestrelon/history.jsonl" 2>/dev/null; then
-        kill $program; sleep 2; continue
-      fi
-      xdotool key alt+f; sleep 0.7; xdotool key v; sleep 2
-      shot "Review Mistakes" "$work/review.png"
-      xdotool key Tab; sleep 0.3; xdotool key Return; sleep 1.5
-      answer a b c
-      shot "Elements Quiz" "$work/practice.png"
-      xdotool key alt+f; sleep 0.7; xdotool key s; sleep 2
-      shot "Score History" "$work/history.png"
-      xdotool key Escape; sleep 1
-      kill $program
-      break
-    done' "$build" "$work" "$root" 9>&-
+    kill "$program"' "$build" "$work" "$root" 9>&-
 ) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
 convert "$work/long.png" -trim +repage "$root/docs/windows-long-captions.png"
 convert "$work/open-with.png" -trim +repage "$root/docs/windows-open-with.png"
-for shot in review:windows-review-mistakes practice:windows-practice history:windows-score-history; do
-  if [ -f "$work/${shot%%:*}.png" ]; then cp "$work/${shot%%:*}.png" "$root/docs/${shot#*:}.png"; fi
-done
 
 # The checker window, on a larger screen.
 cp "$root/tests/data/check/wrong-delimiter.txt" "$root/tests/data/check/trailing-blank.txt" "$work/"
