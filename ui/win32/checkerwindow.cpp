@@ -1,8 +1,10 @@
 #include "checkerwindow.h"
 
+#include "dialogtemplate.h"
 #include "layout.h"
 #include "platform.h"
 #include "resource.h"
+#include "systemfunction.h"
 #include "wintext.h"
 
 #include <commctrl.h>
@@ -29,24 +31,6 @@ constexpr int kLine = 8;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 14;
 
-// A dialog template of the header alone: the frame, the caption and the font.
-std::vector<WORD> emptyTemplate()
-{
-    std::vector<WORD> words;
-    const auto dword = [&](DWORD value) {
-        words.push_back(LOWORD(value));
-        words.push_back(HIWORD(value));
-    };
-    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN
-          | DS_SETFONT | DS_FIXEDSYS);
-    dword(WS_EX_ACCEPTFILES | WS_EX_APPWINDOW);
-    words.insert(words.end(), {0, 0, 0, static_cast<WORD>(kWidth), static_cast<WORD>(kHeight), 0, 0, 0, 8});
-    for (const wchar_t c : std::wstring_view(L"MS Shell Dlg"))
-        words.push_back(c);
-    words.push_back(0);
-    return words;
-}
-
 // The multi-line edit takes Tab, Enter and Escape in a dialog; the preview is read
 // only, so they go to the dialog manager instead.
 LRESULT CALLBACK previewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
@@ -58,17 +42,9 @@ LRESULT CALLBACK previewProc(HWND control, UINT message, WPARAM wParam, LPARAM l
     return DefSubclassProc(control, message, wParam, lParam);
 }
 
-// DragQueryFileW, from shell32 loaded when a file is first dropped: the player
-// carries this window, and loads shell32 only when it needs it.
+// From shell32, loaded when a file is first dropped (systemfunction.h).
 using DragQueryFile = UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT);
 using DragFinish = void(WINAPI*)(HDROP);
-
-template <class Function>
-Function shellFunction(const char* name)
-{
-    static HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return shell ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(shell, name))) : nullptr;
-}
 
 }  // namespace
 
@@ -77,9 +53,13 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, HWND owner)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    const std::vector<WORD> dialog = emptyTemplate();
-    m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialog.data()),
-                                          owner, &CheckerWindow::dialogProc, reinterpret_cast<LPARAM>(this));
+    // The frame, caption and font alone: the controls are made in WM_INITDIALOG.
+    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
+                              | WS_CLIPCHILDREN,
+                          {}, WS_EX_ACCEPTFILES | WS_EX_APPWINDOW);
+    dialog.size(static_cast<short>(kWidth), static_cast<short>(kHeight));
+    m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, &CheckerWindow::dialogProc,
+                                          reinterpret_cast<LPARAM>(this));
     if (!m_window)
         throw std::runtime_error("the checker window could not be made");
     if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_KESTRELON))) {
@@ -342,8 +322,8 @@ void CheckerWindow::chooseFile()
 
 void CheckerWindow::dropped(HDROP drop)
 {
-    const auto query = shellFunction<DragQueryFile>("DragQueryFileW");
-    const auto finish = shellFunction<DragFinish>("DragFinish");
+    static const auto query = SystemFunction<DragQueryFile>(L"shell32.dll", "DragQueryFileW");
+    static const auto finish = SystemFunction<DragFinish>(L"shell32.dll", "DragFinish");
     Text file;
     if (query && query(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
         const UINT length = query(drop, 0, nullptr, 0);

@@ -6,6 +6,7 @@
 #include "handles.h"
 #include "helpviewerfactory.h"
 #include "listdialog.h"
+#include "systemfunction.h"
 #include "wintext.h"
 
 #include <commdlg.h>
@@ -158,11 +159,7 @@ Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const 
     // The common dialogs are loaded when first asked for: at start-up they, and all
     // they pull in, would cost every start for a dialog most starts never show.
     using OpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
-    static const auto openDialog = [] {
-        HMODULE dialogs = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        void* function = dialogs ? reinterpret_cast<void*>(GetProcAddress(dialogs, "GetOpenFileNameW")) : nullptr;
-        return reinterpret_cast<OpenDialog>(function);
-    }();
+    static const auto openDialog = SystemFunction<OpenDialog>(L"comdlg32.dll", "GetOpenFileNameW");
     if (!openDialog)
         throw std::runtime_error("the Open dialog of the system could not be loaded");
     if (!openDialog(&dialog))
@@ -297,11 +294,7 @@ Text Win32Platform::dataDirectory() const
     // The shell is loaded when a finished pass first needs it, for the reason the
     // common dialogs are.
     using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
-    static const auto knownFolderPath = [] {
-        HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        void* function = shell ? reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")) : nullptr;
-        return reinterpret_cast<KnownFolderPath>(function);
-    }();
+    static const auto knownFolderPath = SystemFunction<KnownFolderPath>(L"shell32.dll", "SHGetKnownFolderPath");
     PWSTR folder = nullptr;
     Text directory;
     if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
