@@ -17,6 +17,7 @@
 // the platform's data folder (history.h). A history that cannot be written costs
 // that record and one box a run, never the pass.
 
+#include "layout.h"
 #include "menus.h"
 #include "platform.h"
 #include "quizwindow.h"
@@ -87,9 +88,9 @@ public:
         u"The quiz file is chosen by the administrator of this computer and cannot be changed here.";
     // The longest path Windows or Linux takes, in characters.
     static constexpr std::size_t kMaxPathChars = 32767;
-    // The question label's text while no quiz is open: at creation, and when a quiz
-    // fails to load.
-    static constexpr std::u16string_view kIntroduction = u"Choose a file category or press OK to begin the quiz.";
+    // The question label's text while no quiz is open: at creation (the layout
+    // table's), and when a quiz fails to load.
+    static constexpr std::u16string_view kIntroduction = layout::kIntro;
     // The question label's text before the first question of the quiz titled title
     // (kIntroduction for a quiz without a title).
     static Text Introduction(TextView title);
