@@ -360,6 +360,13 @@ private:
                 --keep;
             }
             text = text.substr(0, keep);
+            // Nor the start of a character reference: "&#8203;" cut to "&#82" would
+            // show as written, and join the words it kept apart.
+            const std::size_t amp = text.rfind('&');
+            if (amp != std::string_view::npos && text.size() - amp < 10
+                && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(amp) + 1, text.end(),
+                               [](char c) { return c == '#' || IsLetter(c) || IsDigit(c); }))
+                text = text.substr(0, amp);
         }
         if (!std::all_of(text.begin(), text.end(), IsSpace))
             intoCell();

@@ -194,6 +194,21 @@ TEST(TopicFilter, CutNeverSplitsACharacter)
     EXPECT_EQ(static_cast<unsigned char>(page.html.back()), 0xA9);
 }
 
+TEST(TopicFilter, CutNeverSplitsACharacterReference)
+{
+    // A long word broken by the filter's own U+200B, cut at each byte of the last
+    // reference: a partial one is left out, never shown as written.
+    const std::string reference = "&#8203;";
+    for (std::size_t kept = 1; kept < reference.size(); ++kept) {
+        std::string text = "<p>";
+        text += std::string(kTopicBudget.topicBytes - text.size() - kept, 'x');
+        text += reference + "yyyy";
+        const FilteredTopic page = Filter(text);
+        ASSERT_TRUE(page.cut);
+        EXPECT_EQ(page.html.back(), 'x') << kept;
+    }
+}
+
 TEST(TopicFilter, AnOrdinaryTopicKeepsItsText)
 {
     const FilteredTopic page = Filter(
