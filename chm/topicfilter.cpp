@@ -297,13 +297,13 @@ private:
     // A line break, or a space once the page's blocks are spent.
     void lineBreak(const HtmlTag* tag = nullptr)
     {
-        breakWord();
         if (!m_runOn)
             intoCell();
         if (!takeBlock()) {
             space();
             return;
         }
+        breakWord();
         if (tag)
             AppendTag(m_out, *tag);
         else
@@ -375,52 +375,42 @@ private:
             m_afterBlock = false;
             m_blocks += weight();
         }
-        const Whitespace whitespace{m_tree.preformatted(), m_tree.noWrap()};
+        const bool preformatted = m_tree.preformatted();  // line feeds make blocks
         std::size_t at = 0;
         while (at < text.size()) {
             // Text in nested tables only: the size budget holds the rest.
             if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
                 cutTables();
             const std::size_t from = at;
-            at += character(text, at, whitespace);
+            at += character(text, at, preformatted);
             if (weight() > 1)
                 m_layoutText += weight() * (at - from);
         }
     }
 
-    // How the browser takes the white space of text here.
-    struct Whitespace {
-        bool preformatted = false;  // line feeds make blocks
-        bool noWrap = false;        // spaces break no lines
-    };
-
     // Outside <pre> a line feed is a space, also to style sheets that would make it
     // a block; inside, it is a block.
-    void lineFeed(const Whitespace& whitespace)
+    void lineFeed(bool preformatted)
     {
-        if (whitespace.preformatted && takeBlock()) {
+        if (preformatted && takeBlock()) {
             m_out += '\n';
             breakWord();
-        } else if (whitespace.noWrap) {
-            m_out += ' ';
         } else {
             space();
         }
     }
 
     // Passes on the character at `at` of text; returns the bytes it took.
-    std::size_t character(std::string_view text, std::size_t at, const Whitespace& whitespace)
+    std::size_t character(std::string_view text, std::size_t at, bool preformatted)
     {
         const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\n') {
-            lineFeed(whitespace);
+            lineFeed(preformatted);
             return 1;
         }
         if (IsSpace(c)) {
-            m_out += c;
-            if (!whitespace.noWrap)
-                breakWord();
+            space(std::string_view(&c, 1));
             return 1;
         }
         if (c == '&') {
@@ -431,7 +421,7 @@ private:
             case Reference::Kind::Named: break;
             case Reference::Kind::Numeric:
                 switch (reference.code) {
-                case U'\n': lineFeed(whitespace); return reference.length;
+                case U'\n': lineFeed(preformatted); return reference.length;
                 case U'\u2028':
                 case U'\u2029': lineBreak(); return reference.length;
                 case U'\u200B':
@@ -441,9 +431,7 @@ private:
                 case U' ':
                 case U'\t':
                 case U'\r':
-                    m_out.append(text.substr(at, reference.length));
-                    if (!whitespace.noWrap)
-                        breakWord();
+                    space(text.substr(at, reference.length));
                     return reference.length;
                 default: break;
                 }
@@ -492,10 +480,17 @@ private:
         m_word += count;
     }
 
-    // A space in place of what is left out.
-    void space()
+    // A space, of the text or in place of what is left out. Where spaces break no
+    // lines (<nobr>) the browser makes it a no-break space, part of the word, and a
+    // run of them one.
+    void space(std::string_view bytes = " ")
     {
-        m_out += ' ';
+        if (m_tree.noWrap()) {
+            const bool run = !m_out.empty() && IsSpace(m_out.back());
+            wordCharacter(bytes, run ? 0 : 1);
+            return;
+        }
+        m_out.append(bytes);
         breakWord();
     }
 

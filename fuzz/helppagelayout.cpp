@@ -47,13 +47,23 @@ void MeasureFrame(QTextFrame* frame, int tables, HelpPageLayout& layout)
         MeasureFrame(child, tables, layout);
 }
 
+// The spaces after a word, up to the break after them, hang past the line's end:
+// the browser looks for no break among them.
+bool Hangs(QChar c)
+{
+    return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
+}
+
 int LongestWord(const QString& text)
 {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     int longest = 0;
     qsizetype last = 0;
     for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-        longest = std::max(longest, static_cast<int>(at - last));
+        qsizetype end = at;
+        while (end > last && Hangs(text[end - 1]))
+            --end;
+        longest = std::max(longest, static_cast<int>(end - last));
         last = at;
     }
     return longest;

@@ -418,6 +418,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "SpacesBreak", .html = Repeat("abcd ", 100), .counted = "&#8203;", .count = 0},
         LayoutCase{.name = "SpacesOfNobrJoin", .html = "<nobr>" + Repeat("abcd ", 100) + "</nobr>",
                    .counted = "&#8203;", .count = 3, .wordsBroken = 1},
+        LayoutCase{.name = "ARunOfThemIsOne", .html = "<nobr>" + Repeat("ab     ", 100) + "</nobr>",
+                   .counted = "&#8203;", .count = 2, .wordsBroken = 1},
+        // Found by fuzz_layout: past the page's blocks a line break is a space, and
+        // in <nobr> that joins the lines into one word.
+        LayoutCase{.name = "LinesRunOnInNobrJoin", .html = "<nobr>" + Repeat("abcd<br>", 4200) + "</nobr>",
+                   .counted = "&#8203;", .count = 4, .runOn = true, .wordsBroken = 1},
         LayoutCase{.name = "StylesThatDoNotWrapWrap",
                    .html = "<style>kbd { white-space: NoWrap }</style><span style=\"white-space:nowrap\">a b</span>",
                    .counted = "white-space", .count = 2, .mustHold = "kbd { white-space: normal }"},
