@@ -134,7 +134,9 @@ void BrowserTree::push(std::string_view name)
 {
     Element element;
     element.name = std::string(name);
-    element.block = IsBlock(name);
+    element.hidden = OneOf(name, {"head", "link", "meta", "script", "style", "title"})
+        || (!m_open.empty() && m_open.back().hidden);
+    element.block = IsBlock(name) && !element.hidden;
     m_open.push_back(std::move(element));
 }
 

@@ -30,6 +30,9 @@ public:
     struct Element {
         std::string name;
         bool block = false;
+        // Not shown, nor anything inside it (the head, a style sheet): the import
+        // makes a block of none of them.
+        bool hidden = false;
         // A table: its grid so far.
         int rows = 0;
         int columns = 0;

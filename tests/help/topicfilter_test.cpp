@@ -372,6 +372,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .count = 64},
         LayoutCase{.name = "SixtyFifthShownInTheCellBefore", .html = "<table><tr>" + Repeat("<td>x", 65) + "</table>",
                    .counted = "<td>", .count = 64, .rowCellsMoved = 1, .mustHold = "<td>x x</table>"},
+        // Found by fuzz_layout: in the head nothing is a block, so the second
+        // paragraph nests in the first, the end of the first closes both htmls, and
+        // the browser keeps the row through the last end tag.
+        LayoutCase{.name = "ARowTheLastEndDoesNotClose",
+                   .html = "<html><head><p><b><p></p><html></p></html>" + Repeat("<td>x", 40) + "</html>"
+                       + Repeat("<td>x", 40),
+                   .counted = "<td>", .count = 64, .rowCellsMoved = 16},
         LayoutCase{.name = "SpansTakeColumns", .html = "<table><tr><td colspan=60>a<td colspan=5>b</table>",
                    .counted = "<td", .count = 1, .rowCellsMoved = 1},
         LayoutCase{.name = "ColspanCut", .html = "<table><tr><td colspan=100000>a</table>", .counted = "colspan=\"64\"",
