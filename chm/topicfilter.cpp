@@ -579,10 +579,10 @@ private:
             breakWord();
         emitStart(tag, colSpan, rowSpan);
         // The notice opens a paragraph in the body, if the body is not already as
-        // deep as elements may be, nor inside a table, outside its cells.
+        // deep as elements may be, nor inside a table: in a cell its line would cost
+        // the layout more than the one block it is counted as.
         if (tag.name == "body" && m_noticeAt == std::string::npos
-            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting
-            && m_tree.tableContext() == BrowserTree::TableContext::Cell)
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0)
             m_noticeAt = m_out.size();
     }
 

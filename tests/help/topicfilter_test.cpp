@@ -164,10 +164,16 @@ TEST(TopicFilter, SaysWhatItLeftOutInOneLineAfterTheBodyTag)
 TEST(TopicFilter, PutsTheNoticeFirstWhenTheBodyIsInATable)
 {
     // Found by fuzz_topic: in a table, outside its cells, the notice's paragraph
-    // was given a cell of its own when the page was filtered again.
-    const FilteredTopic page = Filter("<table><body><tr><td>" + Nested("<ul><li>", "</ul>", 10) + "</table>");
-    ASSERT_FALSE(page.notice.empty());
-    EXPECT_EQ(page.html.find("<p style"), 0u) << page.html;
+    // was given a cell of its own when the page was filtered again; in a cell of
+    // nested tables it cost more blocks than counted, and filtered again the page
+    // ran on sooner.
+    const std::string inATable = "<table><body><tr><td>";
+    const std::string inACellOfEight = Nested("<table><tr><td>", "", 8) + "<body>";
+    for (const std::string& prefix : {inATable, inACellOfEight}) {
+        const FilteredTopic page = Filter(prefix + Nested("<ul><li>", "</ul>", 10) + "</table>");
+        ASSERT_FALSE(page.notice.empty()) << prefix;
+        EXPECT_EQ(page.html.find("<p style"), 0u) << page.html;
+    }
 }
 
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
