@@ -35,9 +35,10 @@ struct TopicBudget {
     // Table cells of a page, each table counted as the browser makes it: every row as
     // wide as its widest. Past it the rest of the page shows its tables flat.
     std::size_t cells = 1024;
-    // Bytes of text in nested tables (inside two or more): 24 KB inside two, 384
-    // bytes inside eight, either costing the layout about four times our largest
-    // topic. Past it the rest of the page shows its tables flat.
+    // Bytes of text in nested tables (inside two or more), as the filter writes it
+    // out, spaces in place of markup included: 24 KB inside two, 384 bytes inside
+    // eight, either costing the layout about four times our largest topic. Past it
+    // the rest of the page shows its tables flat.
     std::size_t layoutText = std::size_t{48} << 10;
 
     // Columns of one table row, its cells' spans included; further cells of the row

@@ -300,7 +300,7 @@ private:
         if (!m_runOn)
             intoCell();
         if (!takeBlock()) {
-            space();
+            gap();
             return;
         }
         breakWord();
@@ -378,14 +378,36 @@ private:
         const bool preformatted = m_tree.preformatted();  // line feeds make blocks
         std::size_t at = 0;
         while (at < text.size()) {
-            // Text in nested tables only: the size budget holds the rest.
-            if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
-                cutTables();
-            const std::size_t from = at;
+            // Text in nested tables only: the size budget holds the rest. Counted as
+            // written out ("<" as "&lt;", with the breaks added), so that the page
+            // filtered again counts the same.
+            beforeLayoutText();
+            const std::size_t written = m_out.size();
             at += character(text, at, preformatted);
-            if (weight() > 1)
-                m_layoutText += weight() * (at - from);
+            afterLayoutText(written);
         }
+    }
+
+    void beforeLayoutText()
+    {
+        if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
+            cutTables();
+    }
+
+    void afterLayoutText(std::size_t written)
+    {
+        if (weight() > 1)
+            m_layoutText += weight() * (m_out.size() - written);
+    }
+
+    // A space in place of markup left out: text to the layout, and to the page
+    // filtered again, so it counts as text.
+    void gap()
+    {
+        beforeLayoutText();
+        const std::size_t written = m_out.size();
+        space();
+        afterLayoutText(written);
     }
 
     // Outside <pre> a line feed is a space, also to style sheets that would make it
@@ -537,7 +559,7 @@ private:
             if (kind == Kind::Row || kind == Kind::Item)
                 lineBreak();
             else if (kind == Kind::Cell)
-                space();
+                gap();
             return;
         }
         if (tag.name == "br") {
@@ -563,14 +585,14 @@ private:
             if (moved)
                 ++m_result.rowCellsMoved;
             leaveOut(tag.name);
-            space();
+            gap();
             return;
         }
         if (tag.name == "li" && !item())
             return;
         if (MakesBlock(tag.name) && !takeBlock()) {
             leaveOut(tag.name);
-            space();
+            gap();
             return;
         }
         if (!references(tag))
