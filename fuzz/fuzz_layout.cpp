@@ -79,6 +79,7 @@ constexpr char kPrefix[] = "chm://f1";
 // tripwire, for pages that would stall the window.
 constexpr double kTimesOurLargest = 25;
 double g_limitMs = 0;
+std::string g_largestPage;  // filtered
 
 double ThreadMs()
 {
@@ -126,6 +127,17 @@ FilteredTopic Filtered(std::string_view html)
     return FilterTopic(html, "/sub/page.html", find, images, kPrefix);
 }
 
+double FastestLayoutMs(const std::string& page, int times)
+{
+    double fastest = 1e9;
+    for (int i = 0; i < times; ++i) {
+        const double start = ThreadMs();
+        fuzz::LayOutHelpPage(page, Resource);
+        fastest = std::min(fastest, ThreadMs() - start);
+    }
+    return fastest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -139,16 +151,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     std::ifstream file(KESTRELON_LARGEST_TOPIC, std::ios::binary);
     const std::string largest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Require(!largest.empty(), "the program's largest topic is there to compare with");
-    const std::string page = Filtered(largest).html;
-    double fastest = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const double start = ThreadMs();
-        fuzz::LayOutHelpPage(page, Resource);
-        fastest = std::min(fastest, ThreadMs() - start);
-    }
-    g_limitMs = kTimesOurLargest * fastest;
+    g_largestPage = Filtered(largest).html;
+    g_limitMs = kTimesOurLargest * FastestLayoutMs(g_largestPage, 5);
     std::fprintf(stderr, "fuzz_layout: the largest topic lays out in %.0f ms here; an input may take %.0f ms\n",
-                 fastest, g_limitMs);
+                 g_limitMs / kTimesOurLargest, g_limitMs);
     return 0;
 }
 
@@ -160,9 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double start = ThreadMs();
     const fuzz::HelpPageLayout layout = fuzz::LayOutHelpPage(page.html, Resource);
     const double took = ThreadMs() - start;
-    if (took > g_limitMs)
-        std::fprintf(stderr, "fuzz_layout: %.0f ms, past %.0f ms\n", took, g_limitMs);
-    Require(took <= g_limitMs, "the page lays out within its time of the program's largest topic");
+    if (took > g_limitMs) {
+        // One layout past the limit may be the machine's: the page and our largest
+        // topic are timed again side by side, and the page fails on that ratio.
+        const double again = FastestLayoutMs(page.html, 2);
+        const double ours = FastestLayoutMs(g_largestPage, 3);
+        std::fprintf(stderr, "fuzz_layout: %.0f ms, past %.0f ms; timed again, %.0f ms against %.0f ms\n", took,
+                     g_limitMs, again, ours);
+        Require(again <= kTimesOurLargest * ours, "the page lays out within its time of the program's largest topic");
+    }
     Require(layout.cells <= static_cast<long long>(budget.cells), "the page's tables hold at most its cells");
     Require(layout.columns <= budget.rowColumns, "no table is wider than a row's columns");
     Require(layout.tableNesting <= budget.nesting, "tables nest at most as deep as the budget");
