@@ -754,8 +754,9 @@ TEST_P(FaceReviewKeys, CloseItOrPractise)
     passWithMisses();
     face->whenListOpens([&](ListFace& list) {
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
-            if (i + 1 == c.keys.size())
+            if (i + 1 == c.keys.size()) {
                 EXPECT_EQ(list.focused(), c.focusBeforeLast);
+            }
             list.press(c.keys[i]);
         }
         EXPECT_FALSE(list.open());
