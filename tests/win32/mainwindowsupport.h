@@ -25,6 +25,25 @@
 
 namespace kestrelon::test {
 
+// The dialog (a message box, a list) that the current thread shows, if any.
+inline HWND ShownBox()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // A registry key under HKEY_CURRENT_USER of one test's own, removed afterwards.
 inline std::wstring testSettingsKey()
 {
@@ -146,18 +165,7 @@ private:
     // The dialog's own message loop runs this, once the dialog shows.
     static void CALLBACK listShown(HWND, UINT, UINT_PTR timer, DWORD)
     {
-        HWND dialog = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) -> BOOL {
-                wchar_t name[16] = {};
-                GetClassNameW(window, name, 16);
-                if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(window))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
+        HWND dialog = ShownBox();
         if (!dialog && ++listTries() < 100)
             return;  // not on screen yet: the next tick
         KillTimer(nullptr, timer);
@@ -245,25 +253,6 @@ inline std::wstring windowText(HWND window)
     GetWindowTextW(window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     return text;
-}
-
-// The message box that the current thread shows, if any.
-inline HWND ShownBox()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 // The element's own visibility, which holds before the window is shown.

@@ -74,27 +74,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
-        if (!role)
-            return E_POINTER;
-        VariantInit(role);
-        Description description;
-        if (const HRESULT result = describe(child, description); FAILED(result))
-            return result;
-        role->vt = VT_I4;
-        role->lVal = description.role;
-        return S_OK;
+        return describeAs(child, role, &Description::role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        if (!state)
-            return E_POINTER;
-        VariantInit(state);
-        Description description;
-        if (const HRESULT result = describe(child, description); FAILED(result))
-            return result;
-        state->vt = VT_I4;
-        state->lVal = description.state;
-        return S_OK;
+        return describeAs(child, state, &Description::state);
     }
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
@@ -186,6 +170,20 @@ private:
         if (!IsWindow(m_control) || !SendMessageW(m_control, kDescribeElement,
                                                    reinterpret_cast<WPARAM>(&description), 0))
             return RPC_E_DISCONNECTED;
+        return S_OK;
+    }
+
+    // A number of the description (its role, its state) as a VARIANT.
+    HRESULT describeAs(const VARIANT& child, VARIANT* out, long Description::*field) const
+    {
+        if (!out)
+            return E_POINTER;
+        VariantInit(out);
+        Description description;
+        if (const HRESULT result = describe(child, description); FAILED(result))
+            return result;
+        out->vt = VT_I4;
+        out->lVal = description.*field;
         return S_OK;
     }
 
