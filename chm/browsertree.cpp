@@ -125,7 +125,7 @@ void BrowserTree::open(std::string_view name, const Opening& opening)
     }
     if (list)
         ++m_open[*list].items;
-    countTables();
+    recount();
 }
 
 void BrowserTree::open(std::string_view name) { open(name, Opening()); }
@@ -160,7 +160,7 @@ bool BrowserTree::close(std::string_view name, bool* closedBlock)
     if (closedBlock)
         *closedBlock = std::any_of(first, m_open.end(), [](const Element& e) { return e.block; });
     m_open.erase(first, m_open.end());
-    countTables();
+    recount();
     return true;
 }
 
@@ -169,7 +169,11 @@ bool BrowserTree::preformatted() const
     return std::any_of(m_open.begin(), m_open.end(), [](const Element& e) { return e.name == "pre"; });
 }
 
-void BrowserTree::countTables() { m_tables = tablesIn(m_open.size()); }
+void BrowserTree::recount()
+{
+    m_tables = tablesIn(m_open.size());
+    m_noWrap = std::any_of(m_open.begin(), m_open.end(), [](const Element& e) { return e.noWrap; });
+}
 
 BrowserTree::TableContext BrowserTree::tableContext() const
 {
@@ -184,11 +188,6 @@ BrowserTree::TableContext BrowserTree::tableContext() const
             return TableContext::Table;
     }
     return TableContext::Cell;
-}
-
-bool BrowserTree::noWrap() const
-{
-    return std::any_of(m_open.begin(), m_open.end(), [](const Element& e) { return e.noWrap; });
 }
 
 std::optional<std::size_t> BrowserTree::listOfItem(std::string_view name) const

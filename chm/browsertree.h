@@ -89,8 +89,8 @@ public:
     int tables() const { return m_tables; }
     // Whether text here keeps its line breaks (inside <pre>).
     bool preformatted() const;
-    // Whether spaces here break no lines.
-    bool noWrap() const;
+    // Whether spaces here break no lines. Asked for every space of a page.
+    bool noWrap() const { return m_noWrap; }
 
     // Where what comes next would go in the table around it: in a cell (or in no
     // table), in a row but no cell, or in a table but no row.
@@ -106,10 +106,12 @@ private:
     int cellStart(std::size_t row) const;
     int tablesIn(std::size_t depth) const;
     void push(std::string_view name);
-    void countTables();
+    // What the open elements make of what comes next, kept as they change.
+    void recount();
 
     std::vector<Element> m_open;
     int m_tables = 0;
+    bool m_noWrap = false;
 };
 
 }  // namespace kestrelon
