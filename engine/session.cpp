@@ -22,7 +22,7 @@ LoadReport QuizSession::load(const Text& path)
     m_quiz.reset();
     m_unasked.clear();
     QuizReading reading = ReadQuiz(path, m_observer);
-    LoadReport report{reading.quiz != nullptr, reading.error, reading.header};
+    LoadReport report{reading.quiz != nullptr, reading.error, reading.header, 0};
     m_error = reading.error;
     if (reading.header)
         m_header = *reading.header;
@@ -34,6 +34,7 @@ LoadReport QuizSession::load(const Text& path)
         if (m_categoryName.empty())
             m_categoryName = m_quiz->defaultCategory();
         select(m_categoryName);
+        report.category = m_category;
     }
     return report;
 }
@@ -50,14 +51,35 @@ void QuizSession::select(const Text& name)
         m_category = *category;
 }
 
+Step QuizSession::chooseCategory(int index)
+{
+    if (index >= 0 && index <= grammar::kMaxCategories)
+        chooseCategory(index == 0 ? Text(kAllCategoriesName) : m_header.categories[static_cast<std::size_t>(index - 1)]);
+    return askAgain();
+}
+
 Step QuizSession::answer(std::optional<int> choice)
 {
-    return step(false, choice);
+    return settled(step(false, choice));
 }
 
 Step QuizSession::askAgain()
 {
-    return step(true, std::nullopt);
+    return settled(step(true, std::nullopt));
+}
+
+Step QuizSession::practise()
+{
+    return settled(practiseStep());
+}
+
+Step QuizSession::settled(Step step) const
+{
+    step.loaded = isLoaded();
+    step.error = m_error;
+    step.category = m_category;
+    step.mistakes = hasMistakes();
+    return step;
 }
 
 Step QuizSession::step(bool same, std::optional<int> choice)
@@ -106,7 +128,7 @@ Step QuizSession::step(bool same, std::optional<int> choice)
     return step;
 }
 
-Step QuizSession::practise()
+Step QuizSession::practiseStep()
 {
     Step step;
     if (!m_quiz || !hasMistakes())

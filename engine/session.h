@@ -37,6 +37,8 @@ struct LoadReport {
     bool loaded = false;
     LoadError error;
     std::optional<QuizHeader> header;
+    // The category asked about after the load, 1 to 10, or 0 for all.
+    int category = 0;
 };
 
 // What a step of the session shows.
@@ -59,6 +61,13 @@ struct Step {
     // A pass ended with this step, full or practice, and what it was. A pass in
     // which nothing was answered gives none.
     std::optional<PassRecord> finished;
+    // The session after the step: whether its file loads (and why not), the
+    // category it asks about (1 to 10, 0 for all), and whether the last pass missed
+    // a question, so that there is something to review and practise.
+    bool loaded = false;
+    LoadError error;
+    int category = 0;
+    bool mistakes = false;
 };
 
 class QuizSession {
@@ -82,6 +91,9 @@ public:
     // "all" in any letter case. The name stays over reloads; one that matches no
     // category leaves the choice as it was.
     void chooseCategory(const Text& name);
+    // Chooses the category of File menu item index (1 to 10, 0 for all), as by its
+    // name, and asks the question on screen again in it (askAgain).
+    Step chooseCategory(int index);
     const Text& categoryName() const { return m_categoryName; }
     // 1 to 10, or 0 for all categories (also while none was chosen).
     int category() const { return m_category; }
@@ -134,6 +146,9 @@ private:
         bool interruptedAwaiting = false;
     };
 
+    // step with what the session is after it.
+    Step settled(Step step) const;
+    Step practiseStep();
     Step step(bool same, std::optional<int> choice);
     Step practiceStep(std::optional<int> choice);
     // Back to the quiz's own cycle, where the practice pass took it over.

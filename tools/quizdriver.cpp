@@ -40,7 +40,7 @@ std::string Json(TextView text)
 
 const char* Json(bool value) { return value ? "true" : "false"; }
 
-void PrintState(const StateWindow& window, const WindowCommands& commands)
+void PrintState(const WindowState& window, const WindowCommands& commands)
 {
     std::ostringstream out;
     out << "{\"title\":" << Json(window.title) << ",\"question\":" << Json(window.question)
@@ -52,17 +52,20 @@ void PrintState(const StateWindow& window, const WindowCommands& commands)
     out << "],\"letters\":[";
     for (std::size_t i = 0; i < window.letters.size(); ++i)
         out << (i ? "," : "") << Json(window.letters[i]);
+    const auto& all = window.item(menus::Item::All);
     out << "],\"logo\":" << Json(window.logo) << ",\"logoText\":" << Json(window.logoText)
-        << ",\"ok\":" << Json(window.ok) << ",\"mAll\":{\"visible\":" << Json(window.all.visible)
-        << ",\"checked\":" << Json(window.all.checked) << "},\"mcategory\":[";
-    for (std::size_t i = 0; i < window.categories.size(); ++i)
-        out << (i ? "," : "") << "{\"caption\":" << Json(window.categories[i].caption)
-            << ",\"visible\":" << Json(window.categories[i].visible)
-            << ",\"checked\":" << Json(window.categories[i].checked) << '}';
+        << ",\"ok\":" << Json(window.ok) << ",\"mAll\":{\"visible\":" << Json(all.visible)
+        << ",\"checked\":" << Json(all.checked) << "},\"mcategory\":[";
+    for (int k = 1; k <= grammar::kMaxCategories; ++k) {
+        const auto& category = window.item(menus::category(k));
+        out << (k > 1 ? "," : "") << "{\"caption\":" << Json(category.caption)
+            << ",\"visible\":" << Json(category.visible) << ",\"checked\":" << Json(category.checked) << '}';
+    }
     const QuizSession& session = commands.session();
-    out << "],\"mSepCategory\":" << Json(window.separator) << ",\"filename\":" << Json(commands.filename())
-        << ",\"right\":" << session.score().right() << ",\"wrong\":" << session.score().wrong()
-        << ",\"correct\":" << session.correctOption() << ",\"number\":" << session.questionNumber() << "}\n";
+    out << "],\"mSepCategory\":" << Json(window.item(menus::Item::SepCategory).visible)
+        << ",\"filename\":" << Json(commands.filename()) << ",\"right\":" << session.score().right()
+        << ",\"wrong\":" << session.score().wrong() << ",\"correct\":" << session.correctOption()
+        << ",\"number\":" << session.questionNumber() << "}\n";
     std::cout << out.str();
 }
 

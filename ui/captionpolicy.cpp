@@ -103,6 +103,11 @@ Text WithEllipsis(TextView text)
 
 }  // namespace
 
+int Lines(const Room& room)
+{
+    return std::max(1, room.height / std::max(1, room.lineHeight));
+}
+
 Text Shortened(TextView text, std::size_t chars)
 {
     if (text.size() <= chars)

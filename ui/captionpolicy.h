@@ -40,6 +40,16 @@ Shown Limited(TextView caption, std::size_t chars);
 // The width of a piece of text in pixels, in the element's font.
 using Measure = std::function<int(TextView)>;
 
+// The room an element gives its text, in pixels: its width and height, and the
+// height of a line of its font.
+struct Room {
+    int width = 0;
+    int height = 0;
+    int lineHeight = 1;
+};
+// The lines room holds, at least one.
+int Lines(const Room& room);
+
 // A caption in an element of `lines` lines, each `width` pixels wide, wrapped as the
 // faces' labels wrap it: at blanks, and inside a word that is wider than a line.
 // What does not fit gives way to an ellipsis, after the last word that fits or,

@@ -1,10 +1,15 @@
 #pragma once
 // What a face of the main window draws: the one channel from the window's commands
-// to its widgets. The commands decide; a face only shows, and nothing here is ever
-// read back. Options count from 1 to 4.
+// to its widgets. The commands build the whole window state (windowstate.h), with
+// every caption already cut to the room its element has, and hand it over at the
+// end of each command; a face draws what changed and reads nothing back. A face
+// answers two questions for the cutting: how much room an element gives its text,
+// and how wide a text is in that element's font.
 
-#include "menus.h"
+#include "captionpolicy.h"
+#include "layout.h"
 #include "text.h"
+#include "windowstate.h"
 
 namespace kestrelon {
 
@@ -12,25 +17,13 @@ class QuizWindow {
 public:
     virtual ~QuizWindow() = default;
 
-    virtual void setTitle(const Text& title) = 0;
-    // The question label's caption, whole: the face shows what fits (captionpolicy.h).
-    virtual void setQuestion(const Text& caption) = 0;
-    virtual void setAnswerCaption(int option, const Text& caption) = 0;
-    // The four options and their letters, or the logo and its text in their place.
-    virtual void setOptionsShown(bool shown) = 0;
-    // The one option selected, 0 for none.
-    virtual void setAnswerSelected(int option) = 0;
-    // Gives option the keyboard focus, so that the focus frame and a screen reader
-    // name the option the user just chose.
-    virtual void focusAnswer(int option) = 0;
-    virtual void setOkEnabled(bool enabled) = 0;
-
-    // Items of the menu table; captions change for the category items only.
-    virtual void setMenuItemCaption(menus::Item item, const Text& caption) = 0;
-    virtual void setMenuItemVisible(menus::Item item, bool visible) = 0;
-    virtual void setMenuItemChecked(menus::Item item, bool checked) = 0;
-    // Greyed out, or not: a command item with nothing to act on yet.
-    virtual void setMenuItemEnabled(menus::Item item, bool enabled) = 0;
+    // The room of element's text in pixels: its width and height, and the height of
+    // one line of its font. For an option, the room right of its circle.
+    virtual captions::Room room(layout::Id element) const = 0;
+    // The width of text in pixels in element's font.
+    virtual int textWidth(layout::Id element, TextView text) const = 0;
+    // The window as it is to be now.
+    virtual void draw(const WindowState& state) = 0;
 };
 
 }  // namespace kestrelon

@@ -18,10 +18,10 @@ WindowCommands::~WindowCommands() = default;
 template <class Command>
 void WindowCommands::guarded(std::u16string_view name, Command&& command) noexcept
 {
-    const auto tell = [&](const std::string& what) noexcept {
+    const auto report = [&](const std::string& what) noexcept {
         try {
             std::cerr << "kestrelon: " << ToUtf8(name) << " failed: " << what << std::endl;
-            m_platform.showMessage(u"\"" + Text(name) + u"\" could not be finished.", MessageIcon::Warning,
+            tell(u"\"" + Text(name) + u"\" could not be finished.", MessageIcon::Warning,
                                    FromUtf8(what));
         } catch (...) {
             // The box itself failed: standard error has said it.
@@ -29,10 +29,11 @@ void WindowCommands::guarded(std::u16string_view name, Command&& command) noexce
     };
     try {
         command();
+        present();
     } catch (const std::exception& error) {
-        tell(error.what());
+        report(error.what());
     } catch (...) {
-        tell("an unknown error");
+        report("an unknown error");
     }
 }
 
@@ -43,6 +44,23 @@ Text WindowCommands::Introduction(TextView title)
     return u"Choose a file category or press OK to begin the quiz \"" + Text(title) + u"\".";
 }
 
+void WindowCommands::present()
+{
+    Lay(m_state, m_shown, m_window);
+    if (m_state != m_shown)
+        m_window.draw(m_state);
+    // A focus given is given once.
+    m_state.focus = 0;
+    m_shown = m_state;
+}
+
+void WindowCommands::tell(const Text& text, MessageIcon icon, const Text& detail)
+{
+    // The box stands over the window as it is by then.
+    present();
+    m_platform.showMessage(text, icon, detail);
+}
+
 void WindowCommands::newSession()
 {
     m_session = std::make_unique<QuizSession>(m_random);
@@ -51,70 +69,86 @@ void WindowCommands::newSession()
 void WindowCommands::endProgram()
 {
     m_ended = true;
+    present();
     m_platform.endProgram();
+}
+
+void WindowCommands::clearMenus()
+{
+    for (int k = 1; k <= grammar::kMaxCategories; ++k) {
+        m_state.item(menus::category(k)).checked = false;
+        m_state.item(menus::category(k)).visible = false;
+    }
+    m_state.item(menus::Item::All).checked = false;
+    m_state.item(menus::Item::All).visible = false;
+    m_state.item(menus::Item::SepCategory).visible = false;
 }
 
 void WindowCommands::showLoad(const LoadReport& report)
 {
-    showLoad(report, *m_session);
-}
-
-void WindowCommands::showLoad(const LoadReport& report, const QuizSession& session)
-{
     if (report.header) {
         m_menu = *report.header;
-        m_window.setTitle(m_menu.title);
+        m_state.title = m_menu.title;
         for (int k = 1; k <= grammar::kMaxCategories; ++k) {
             const Text& name = m_menu.categories[static_cast<std::size_t>(k - 1)];
-            m_window.setMenuItemCaption(menus::category(k), name);
-            m_window.setMenuItemVisible(menus::category(k), !name.empty());
+            m_state.item(menus::category(k)).caption = name;
+            m_state.item(menus::category(k)).visible = !name.empty();
         }
-        m_window.setMenuItemVisible(menus::Item::All, m_menu.categoryCount >= 2);
-        m_window.setMenuItemVisible(menus::Item::SepCategory, m_menu.categoryCount >= 1);
+        m_state.item(menus::Item::All).visible = m_menu.categoryCount >= 2;
+        m_state.item(menus::Item::SepCategory).visible = m_menu.categoryCount >= 1;
     }
-    if (report.loaded) {
-        const int category = session.category();
-        m_window.setMenuItemChecked(category == 0 ? menus::Item::All : menus::category(category), true);
-    }
+    if (report.loaded)
+        markCategory(report.category);
+}
+
+void WindowCommands::markCategory(int category)
+{
+    m_state.item(menus::Item::All).checked = category == 0;
+    for (int k = 1; k <= grammar::kMaxCategories; ++k)
+        m_state.item(menus::category(k)).checked = k == category;
 }
 
 void WindowCommands::showStep(const Step& step)
 {
     if (step.explanation)
-        m_platform.showMessage(*step.explanation, MessageIcon::None, {});
+        tell(*step.explanation, MessageIcon::None, {});
     if (step.reload)
         showLoad(*step.reload);
-    m_window.setOptionsShown(step.optionsShown);
+    m_state.showOptions(step.optionsShown);
     switch (step.shows) {
     case Step::Shows::Unchanged:
         break;
     case Step::Shows::Question:
-        m_window.setQuestion(step.question.text);
+        m_state.showQuestion(step.question.text);
         for (int i = 1; i <= grammar::kOptionCount; ++i)
-            m_window.setAnswerCaption(i, step.question.options[static_cast<std::size_t>(i - 1)]);
-        m_selected = 0;
-        m_window.setAnswerSelected(0);
-        m_window.setOkEnabled(false);
+            m_state.answers[static_cast<std::size_t>(i - 1)].caption =
+                step.question.options[static_cast<std::size_t>(i - 1)];
+        m_state.selectAnswer(0);
+        m_state.ok = false;
         break;
     case Step::Shows::Score:
-        m_window.setQuestion(step.scoreLine);
-        m_window.setOkEnabled(true);
+        m_state.showQuestion(step.scoreLine);
+        m_state.ok = true;
         break;
     case Step::Shows::Introduction:
-        m_window.setQuestion(Text(kIntroduction));
-        m_window.setOkEnabled(true);
+        m_state.showQuestion(Text(kIntroduction));
+        m_state.ok = true;
         break;
     }
-    showMistakeItems();
+    showMistakeItems(step.mistakes);
     if (step.finished)
         recordPass(*step.finished);
 }
 
-void WindowCommands::showMistakeItems()
+void WindowCommands::showMistakeItems(bool mistakes)
 {
-    const bool mistakes = m_session->hasMistakes();
-    m_window.setMenuItemEnabled(menus::Item::ReviewMistakes, mistakes);
-    m_window.setMenuItemEnabled(menus::Item::PractiseMistakes, mistakes);
+    m_state.item(menus::Item::ReviewMistakes).enabled = mistakes;
+    m_state.item(menus::Item::PractiseMistakes).enabled = mistakes;
+}
+
+bool WindowCommands::hasMistakes() const
+{
+    return m_state.itemEnabled(menus::Item::ReviewMistakes);
 }
 
 void WindowCommands::recordPass(const PassRecord& pass)
@@ -126,29 +160,30 @@ void WindowCommands::recordPass(const PassRecord& pass)
     const auto problem = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
     if (problem && !m_toldHistoryFailure) {
         m_toldHistoryFailure = true;
-        m_platform.showMessage(Text(kHistoryNotSaved), MessageIcon::Warning, *problem);
+        tell(Text(kHistoryNotSaved), MessageIcon::Warning, *problem);
     }
 }
 
 void WindowCommands::review()
 {
-    if (!m_session->hasMistakes())
+    if (!hasMistakes())
         return;
+    present();
     if (m_platform.showList(ReviewWindow(*m_session->lastPass())) == kPractiseButton)
         practise();
 }
 
 void WindowCommands::practise()
 {
-    if (!m_session->hasMistakes())
+    if (!hasMistakes())
         return;
     const Step step = m_session->practise();
     if (step.shows != Step::Shows::Unchanged) {
         showStep(step);
-    } else if (!m_session->isLoaded()) {
-        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(m_session->loadError()));
+    } else if (!step.loaded) {
+        tell(Text(kNotValid), MessageIcon::Warning, LoadErrorText(step.error));
     } else {
-        m_platform.showMessage(Text(kNothingToPractise), MessageIcon::Warning, {});
+        tell(Text(kNothingToPractise), MessageIcon::Warning, {});
     }
 }
 
@@ -163,6 +198,7 @@ void WindowCommands::showHistory()
         reading = store.read();
         historyFile = store.file().u16string();
     }
+    present();
     m_platform.showList(HistoryWindow(m_session->header().title, m_filename, reading, historyFile));
 }
 
@@ -171,20 +207,21 @@ void WindowCommands::startUp(const Text& named)
     if (m_ended)
         return;
     guarded(u"Start-up", [&] {
-        m_window.setOptionsShown(false);
-        m_window.setMenuItemVisible(menus::Item::All, false);
-        m_window.setMenuItemVisible(menus::Item::SepCategory, false);
+        m_state.showOptions(false);
+        m_state.item(menus::Item::All).visible = false;
+        m_state.item(menus::Item::SepCategory).visible = false;
         newSession();
-        showMistakeItems();
+        showMistakeItems(false);
         bool remembered = false;
         const Text fixed = m_platform.policySetting(Text(kPolicyKey));
         m_fixed = !fixed.empty();
         if (m_fixed) {
             m_filename = fixed;
             if (!named.empty())
-                m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, {});
+                tell(Text(kFixedByPolicy), MessageIcon::Warning, {});
         } else if (!named.empty()) {
-            openChosen(named, false);
+            if (openChosen(named, false))
+                openFile(false);
             return;
         } else if (m_filename.empty()) {
             m_filename = m_platform.readSetting(Text(kSection), Text(kKey), {});
@@ -201,13 +238,13 @@ void WindowCommands::startUp(const Text& named)
         const LoadReport report = m_session->load(m_filename);
         showLoad(report);
         if (report.loaded) {
-            m_window.setQuestion(Introduction(m_menu.title));
+            m_state.showQuestion(Introduction(m_menu.title));
             return;
         }
         // A remembered file that cannot be used is as good as none: say why, then
         // ask. Without a sample quiz beside the program the dialog says enough.
         if (remembered || m_fixed || report.error.failure != LoadFailure::Missing)
-            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
+            tell(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
         openFile(false);
     });
 }
@@ -229,9 +266,7 @@ void WindowCommands::choose(menus::Item item)
             m_session->resetScore();
             break;
         case menus::Item::All:
-            for (int k = 1; k <= grammar::kMaxCategories; ++k)
-                m_window.setMenuItemChecked(menus::category(k), false);
-            pickCategory(menus::readCaption(menus::entry(menus::Item::All).caption), menus::Item::All);
+            chooseCategory(0);
             break;
         case menus::Item::Exit:
             endProgram();
@@ -247,16 +282,18 @@ void WindowCommands::choose(menus::Item item)
             break;
         case menus::Item::CheckQuiz:
             // Also, and most of all, a file that does not load.
+            present();
             m_platform.showChecker(m_filename);
             break;
         case menus::Item::HelpTopics: {
             // A folder at the top of a drive ends in its separator already.
+            present();
             HelpLauncher(m_platform.helpViewer())
                 .show(WithSeparator(m_platform.programDirectory()) + Text(kHelpFile), u"Main");
             break;
         }
         case menus::Item::About:
-            m_platform.showMessage(AboutText(ThisApplication()), MessageIcon::None, {});
+            tell(AboutText(ThisApplication()), MessageIcon::None, {});
             break;
         default:
             break;  // separators
@@ -268,19 +305,14 @@ void WindowCommands::category(int index)
 {
     if (m_ended || index < 1 || index > grammar::kMaxCategories)
         return;
-    guarded(m_menu.categories[static_cast<std::size_t>(index - 1)], [&] {
-        m_window.setMenuItemChecked(menus::Item::All, false);
-        for (int k = 1; k <= grammar::kMaxCategories; ++k)
-            m_window.setMenuItemChecked(menus::category(k), false);
-        pickCategory(m_menu.categories[static_cast<std::size_t>(index - 1)], menus::category(index));
-    });
+    guarded(m_menu.categories[static_cast<std::size_t>(index - 1)], [&] { chooseCategory(index); });
 }
 
-void WindowCommands::pickCategory(const Text& name, menus::Item mark)
+void WindowCommands::chooseCategory(int index)
 {
-    m_session->chooseCategory(name);
-    m_window.setMenuItemChecked(mark, true);
-    showStep(m_session->askAgain());
+    const Step step = m_session->chooseCategory(index);
+    markCategory(step.category);
+    showStep(step);
 }
 
 Text WindowCommands::dialogFolder() const
@@ -294,63 +326,67 @@ Text WindowCommands::dialogFolder() const
 void WindowCommands::openFile(bool haveQuiz)
 {
     if (m_fixed) {
-        m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, {});
+        tell(Text(kFixedByPolicy), MessageIcon::Warning, {});
         // With no quiz of the administrator's to fall back on, there is nothing to ask.
         if (!haveQuiz && !m_session->isLoaded())
             endProgram();
         return;
     }
-    const Text chosen = m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt", dialogFolder());
-    if (chosen.empty()) {
-        if (haveQuiz && !m_filename.empty() && FileExists(m_filename))
+    // Asks until a file is chosen that either opens or ends the asking.
+    for (;;) {
+        present();
+        const Text chosen =
+            m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt", dialogFolder());
+        if (chosen.empty()) {
+            if (haveQuiz && !m_filename.empty() && FileExists(m_filename))
+                return;
+            tell(u"You must select a quiz file to begin the quiz.  Exiting", MessageIcon::Warning, {});
+            endProgram();
             return;
-        m_platform.showMessage(u"You must select a quiz file to begin the quiz.  Exiting", MessageIcon::Warning, {});
-        endProgram();
-        return;
+        }
+        if (!openChosen(chosen, haveQuiz))
+            return;
     }
-    openChosen(chosen, haveQuiz);
 }
 
-void WindowCommands::openChosen(const Text& chosen, bool haveQuiz)
+bool WindowCommands::openChosen(const Text& chosen, bool haveQuiz)
 {
-    for (int k = 1; k <= grammar::kMaxCategories; ++k) {
-        m_window.setMenuItemChecked(menus::category(k), false);
-        m_window.setMenuItemVisible(menus::category(k), false);
-    }
-    m_window.setMenuItemChecked(menus::Item::All, false);
-    m_window.setMenuItemVisible(menus::Item::All, false);
-    m_window.setMenuItemVisible(menus::Item::SepCategory, false);
-
-    // The chosen file is read into a session of its own: the one on screen goes only
-    // when the new one replaces it.
+    // The chosen file is read into a session of its own, so that one that fails
+    // does not take the file on screen with it.
     auto chosenSession = std::make_unique<QuizSession>(m_random);
     const LoadReport report = chosenSession->load(chosen);
-    showLoad(report, *chosenSession);
     if (report.loaded) {
         m_session = std::move(chosenSession);
         m_filename = chosen;
+        clearMenus();
+        showLoad(report);
         remember(m_filename);
     } else {
         const Text reason = LoadErrorText(report.error);
         if (!haveQuiz || !FileExists(m_filename)) {
+            clearMenus();
+            showLoad(report);
             // At start-up the reason goes first, and the dialog asks for another file.
             if (m_filename.empty()) {
-                m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason);
-                openFile(false);
-                return;
+                tell(Text(kNotValid), MessageIcon::Warning, reason);
+                return true;
             }
-            m_platform.showMessage(u"Not a valid quiz file.  You must load a valid quiz to use "
-                                       + ThisApplication().title + u".  Exiting",
-                                   MessageIcon::None, reason);
+            tell(u"Not a valid quiz file.  You must load a valid quiz to use " + ThisApplication().title
+                     + u".  Exiting",
+                 MessageIcon::None, reason);
             endProgram();
-            return;
+            return false;
         }
-        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, reason);
+        tell(Text(kNotValid), MessageIcon::Warning, reason);
+        // The file on screen is read again into a new session: the quiz goes on from
+        // its start, and its score starts again.
         newSession();
+        clearMenus();
         showLoad(m_session->load(m_filename));
     }
-    m_window.setMenuItemChecked(menus::Item::All, false);
+    m_state.item(menus::Item::All).checked = false;
     showStep(m_session->askAgain());
+    return false;
 }
 
 void WindowCommands::remember(const Text& path)
@@ -358,16 +394,15 @@ void WindowCommands::remember(const Text& path)
     if (m_platform.writeSetting(Text(kSection), Text(kKey), path) || m_toldNotRemembered)
         return;
     m_toldNotRemembered = true;
-    m_platform.showMessage(ThisApplication().title + u" cannot save its settings, so it will not remember this quiz "
+    tell(ThisApplication().title + u" cannot save its settings, so it will not remember this quiz "
                                                      u"file next time.",
                            MessageIcon::Warning, {});
 }
 
 void WindowCommands::selectAnswer(int option)
 {
-    m_selected = option;
-    m_window.setAnswerSelected(option);
-    m_window.setOkEnabled(true);
+    m_state.selectAnswer(option);
+    m_state.ok = true;
 }
 
 void WindowCommands::answerClicked(int index)
@@ -409,7 +444,7 @@ bool WindowCommands::keyPress(Arrow arrow, int on)
 void WindowCommands::chooseByKey(int option)
 {
     selectAnswer(option);
-    m_window.focusAnswer(option);
+    m_state.focus = option;
 }
 
 void WindowCommands::ok()
@@ -421,12 +456,14 @@ void WindowCommands::ok()
         // has mended it plays on, one who has not is told why it fails, once while
         // the reason stays the same. That covers the reload at the end of a pass too.
         const bool broken = !m_session->isLoaded() && !m_filename.empty();
-        showStep(m_session->answer(m_selected != 0 ? std::optional<int>(m_selected) : std::nullopt));
-        if (m_session->isLoaded()) {
+        const int selected = m_state.selectedAnswer();
+        const Step step = m_session->answer(selected != 0 ? std::optional<int>(selected) : std::nullopt);
+        showStep(step);
+        if (step.loaded) {
             m_toldFailure.reset();
-        } else if (broken && m_toldFailure != m_session->loadError()) {
-            m_toldFailure = m_session->loadError();
-            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(*m_toldFailure));
+        } else if (broken && m_toldFailure != step.error) {
+            m_toldFailure = step.error;
+            tell(Text(kNotValid), MessageIcon::Warning, LoadErrorText(*m_toldFailure));
         }
     });
 }

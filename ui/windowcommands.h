@@ -4,9 +4,10 @@
 // A widget event calls one command here: start-up, a menu item (menus.h), a click
 // on an option, a key, OK. The quiz's commands end in one operation of the quiz
 // session, whose step (a question, the score line, an explanation, the file read
-// again) the commands turn into window state through QuizWindow; nothing is read
-// back from the window. Dialogs, boxes, settings, the help viewer and ending the
-// program go to the Platform.
+// again, and what the session is after it) the commands turn into the window's
+// state (windowstate.h), handed to the QuizWindow at the end of the command and
+// before any box or dialog; nothing is read back from the window. Dialogs, boxes,
+// settings, the help viewer and ending the program go to the Platform.
 //
 // Every command is the window's event boundary: an exception that escapes one is
 // written to standard error and told to the user in a box, and the window goes on.
@@ -74,6 +75,8 @@ public:
     bool ended() const { return m_ended; }
 
     const Text& filename() const { return m_filename; }
+    // The window as last handed to the face.
+    const WindowState& state() const { return m_shown; }
     const QuizSession& session() const { return *m_session; }
 
     static constexpr int kEnter = 13;
@@ -104,27 +107,36 @@ private:
     template <class Command>
     void guarded(std::u16string_view name, Command&& command) noexcept;
 
+    // Hands the window state to the face, cut to its room, when it changed.
+    void present();
+    // A message box, over the window as it is by then.
+    void tell(const Text& text, MessageIcon icon, const Text& detail);
     void endProgram();
     void newSession();
     // Open; haveQuiz false when there is no usable quiz to fall back on (start-up
     // without a file, or with one that does not load).
     void openFile(bool haveQuiz);
-    // Opens path as if chosen in the Open dialog.
-    void openChosen(const Text& path, bool haveQuiz);
+    // Opens path as if chosen in the Open dialog; true when the dialog is to ask
+    // for another file.
+    bool openChosen(const Text& path, bool haveQuiz);
     // The folder the Open dialog starts in: the current quiz's, else the program's.
     Text dialogFolder() const;
+    // Category item index (1 to 10, 0 for All) chosen.
     void chooseCategory(int index);
-    void pickCategory(const Text& name, menus::Item mark);
-    // What a load of session read: its title and categories, and the mark of the
-    // category it asks about.
+    // What a load read: its title and categories, and the mark of the category it
+    // asks about.
     void showLoad(const LoadReport& report);
-    void showLoad(const LoadReport& report, const QuizSession& session);
+    // No category items, none marked.
+    void clearMenus();
+    // The mark on the item of category (1 to 10, 0 for All), and on no other.
+    void markCategory(int category);
     void showStep(const Step& step);
     void selectAnswer(int option);
     // Keeps path as the remembered quiz file; says once when it cannot.
     void remember(const Text& path);
     // Review and Practise Mistakes act while the last pass has mistakes.
-    void showMistakeItems();
+    void showMistakeItems(bool mistakes);
+    bool hasMistakes() const;
     void review();
     void practise();
     void showHistory();
@@ -141,7 +153,9 @@ private:
     std::unique_ptr<QuizSession> m_session;
     // The categories the File menu shows, as last read.
     QuizHeader m_menu;
-    int m_selected = 0;  // the option selected, 0 for none
+    // The window as the commands make it, and as it was last handed over.
+    WindowState m_state;
+    WindowState m_shown;
     bool m_ended = false;
     // The reason OK last gave for a quiz that does not load; OK tries again and
     // says so only when the reason is another.

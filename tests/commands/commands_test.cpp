@@ -51,12 +51,13 @@ private:
 auto Screen(const StateWindow& w)
 {
     std::vector<Text> texts{w.title, w.question};
-    std::vector<bool> flags{w.logo, w.ok, w.all.visible, w.all.checked, w.separator};
+    std::vector<bool> flags{w.logo, w.ok, w.all().visible, w.all().checked, w.separator()};
     for (const auto& a : w.answers) {
         texts.push_back(a.caption);
         flags.insert(flags.end(), {a.visible, a.selected});
     }
-    for (const auto& c : w.categories) {
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto& c = w.categoryItem(i);
         texts.push_back(c.caption);
         flags.insert(flags.end(), {c.visible, c.checked});
     }
@@ -494,7 +495,7 @@ TEST_F(Commands, OpenValidStartsAfreshWithoutTheAllMark)
     EXPECT_EQ(wrong(), 0);
     EXPECT_EQ(window.title, u"B");
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
-    EXPECT_FALSE(window.all.checked);
+    EXPECT_FALSE(window.all().checked);
     EXPECT_EQ(commands.filename(), next);
     EXPECT_EQ(remembered(), next);
 }
@@ -505,9 +506,9 @@ TEST_F(Commands, OpenKeepsTheMarkOfTheFilesDefaultCategory)
     commands.startUp();
     platform.dialogReplies.push_back(quiz("shape.txt", "Shapes", "DEFAULT=Shape"));
     commands.open();
-    EXPECT_FALSE(window.all.checked);
-    EXPECT_FALSE(window.categories[0].checked);
-    EXPECT_TRUE(window.categories[1].checked);
+    EXPECT_FALSE(window.all().checked);
+    EXPECT_FALSE(window.categoryItem(0).checked);
+    EXPECT_TRUE(window.categoryItem(1).checked);
     EXPECT_TRUE(window.question.starts_with(u" 1. What is the Shape of ")) << Show(window.question);
 }
 
@@ -531,9 +532,9 @@ TEST_P(CategoryMenu, ShowsNamedCategoriesOnly)
     ASSERT_TRUE(commands.session().isLoaded());
     EXPECT_EQ(commands.session().header().categoryCount, c.catCount);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(window.categories[i].visible, i < int(c.visible.size()) && c.visible[i]) << i + 1;
-    EXPECT_EQ(window.all.visible, c.all);
-    EXPECT_EQ(window.separator, c.separator);
+        EXPECT_EQ(window.categoryItem(i).visible, i < int(c.visible.size()) && c.visible[i]) << i + 1;
+    EXPECT_EQ(window.all().visible, c.all);
+    EXPECT_EQ(window.separator(), c.separator);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CategoryMenu, testing::Values(
@@ -609,8 +610,10 @@ TEST_F(Commands, OpenInvalidWhoseBoxFailsIsWrittenToStandardErrorAndGoesOn)
     EXPECT_EQ(window.title, u"A");
     EXPECT_EQ(window.question, IntroTo(u"A"));
     EXPECT_TRUE(window.logo);
-    EXPECT_FALSE(window.all.visible);
-    EXPECT_FALSE(window.categories[0].visible);
+    // The quiz on screen keeps its menus: the rejected file's never showed.
+    EXPECT_TRUE(window.all().visible);
+    EXPECT_EQ(window.categoryItem(0).caption, u"Colour");
+    EXPECT_TRUE(window.categoryItem(0).visible);
     EXPECT_EQ(commands.filename(), previous);
     EXPECT_EQ(remembered(), previous);
 }
@@ -751,17 +754,17 @@ TEST_F(Commands, CategoryMidPassMovesTheMarkAndAsksTheSameNumber)
     const auto answered = right() + wrong();
 
     commands.category(2);
-    EXPECT_FALSE(window.all.checked);
-    EXPECT_FALSE(window.categories[0].checked);
-    EXPECT_TRUE(window.categories[1].checked);
+    EXPECT_FALSE(window.all().checked);
+    EXPECT_FALSE(window.categoryItem(0).checked);
+    EXPECT_TRUE(window.categoryItem(1).checked);
     EXPECT_TRUE(window.question.starts_with(u" 2. What is the Shape of ")) << Show(window.question);
     EXPECT_EQ(right() + wrong(), answered);
     EXPECT_EQ(commands.session().categoryName(), u"Shape");
     EXPECT_EQ(window.selectedAnswer(), 0);
 
     commands.allCategories();
-    EXPECT_TRUE(window.all.checked);
-    EXPECT_FALSE(window.categories[1].checked);
+    EXPECT_TRUE(window.all().checked);
+    EXPECT_FALSE(window.categoryItem(1).checked);
     EXPECT_EQ(commands.session().categoryName(), u"All");
     EXPECT_EQ(commands.session().category(), 0);
     EXPECT_TRUE(window.question.starts_with(u" 2. ")) << Show(window.question);

@@ -607,10 +607,14 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     start();
     face->clickOk();
     const Text text = c.text;
+    const WindowState before = face->commands().state();
+    WindowState state = before;
     if (c.option == 0)
-        face->window().setQuestion(text);
+        state.showQuestion(text);
     else
-        face->window().setAnswerCaption(c.option, text);
+        state.answers.at(static_cast<std::size_t>(c.option - 1)).caption = text;
+    Lay(state, before, face->window());
+    face->window().draw(state);
     const Text shown = c.option == 0 ? face->question() : face->optionCaption(c.option);
     const Text tip = c.option == 0 ? face->questionToolTip() : face->optionToolTip(c.option);
     if (!c.cut) {

@@ -247,10 +247,15 @@ void MainWindowLayout::okIsNeitherDefaultNorCancel()
 void MainWindowLayout::answersAreOneExclusiveGroup()
 {
     Session& s = *m_session;
-    s.window->setAnswerSelected(2);
-    s.window->setAnswerSelected(4);
+    WindowState state = s.window->commands().state();
+    const auto select = [&](int option) {
+        state.selectAnswer(option);
+        s.window->draw(state);
+    };
+    select(2);
+    select(4);
     QCOMPARE(s.selectedAnswer(), 4);
-    s.window->setAnswerSelected(0);
+    select(0);
     QCOMPARE(s.selectedAnswer(), 0);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
@@ -264,7 +269,11 @@ void MainWindowLayout::labelsWrapAndNeverGrow()
     const QString longQuestion =
         QStringLiteral("12. Which of the following long-winded descriptions names the one and only "
                        "element whose atomic number is exactly twelve, and why?");
-    s.window->setQuestion(toText(longQuestion));
+    const WindowState before = s.window->commands().state();
+    WindowState state = before;
+    state.showQuestion(toText(longQuestion));
+    Lay(state, before, *s.window);
+    s.window->draw(state);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     QLabel* question = s.question();

@@ -209,10 +209,15 @@ TEST(MainWindow, FocusMovesOnWhenOkIsDisabled)
 TEST(MainWindow, AnswersAreOneExclusiveGroup)
 {
     Session session;
-    session.window->setAnswerSelected(2);
-    session.window->setAnswerSelected(4);
+    WindowState state = session.window->commands().state();
+    const auto select = [&](int option) {
+        state.selectAnswer(option);
+        session.window->draw(state);
+    };
+    select(2);
+    select(4);
     EXPECT_EQ(session.selectedAnswer(), 4);
-    session.window->setAnswerSelected(0);
+    select(0);
     EXPECT_EQ(session.selectedAnswer(), 0);
     session.show();
     session.click(session.answer(3));
@@ -226,7 +231,11 @@ TEST(MainWindow, LabelsWrapAndNeverGrow)
     Session session;
     const std::wstring longQuestion = L"12. Which of the following long-winded descriptions names the one and only "
                                       L"element whose atomic number is exactly twelve, and why?";
-    session.window->setQuestion(toText(longQuestion));
+    const WindowState before = session.window->commands().state();
+    WindowState state = before;
+    state.showQuestion(toText(longQuestion));
+    Lay(state, before, *session.window);
+    session.window->draw(state);
     HWND question = session.question();
     // More lines than the label holds: the rest gives way to an ellipsis, the whole
     // shows as a tool tip, and the label keeps its size.

@@ -143,19 +143,6 @@ QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
     return label;
 }
 
-// Toolkits read "&" as an access-key mark; the program's captions never mean one.
-QString literal(const Text& caption)
-{
-    return toQString(caption).replace(u'&', QStringLiteral("&&"));
-}
-
-captions::Measure measureIn(const QFont& font)
-{
-    return [metrics = QFontMetrics(font)](TextView text) {
-        return metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
-    };
-}
-
 // A check mark, and no empty box while there is none: the item is checkable only
 // while it is checked.
 void setMarked(QAction* action, bool checked)
@@ -414,12 +401,7 @@ void MainWindow::setTabOrder()
 
 void MainWindow::focusFirst()
 {
-    for (QWidget* widget : tabStops()) {
-        if (!widget->isHidden() && widget->isEnabled()) {
-            widget->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    widget(FirstFocus(m_drawn))->setFocus(Qt::TabFocusReason);
 }
 
 template <class Command>
@@ -478,96 +460,117 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return taken;
 }
 
-void MainWindow::setTitle(const Text& title)
+QWidget* MainWindow::widget(layout::Id id) const
 {
-    // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
-    setWindowTitle(toQString(captions::Limited(title, captions::kTitleChars).text)
-                       .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    setAccessibleName(toQString(accessibility::WindowName(title)));
+    if (id == layout::Id::Question)
+        return m_question;
+    if (id == layout::Id::Ok)
+        return m_ok;
+    if (id == layout::Id::Logo)
+        return m_logo;
+    if (id == layout::Id::LogoText)
+        return m_logoText;
+    const int index = static_cast<int>(id);
+    if (index >= static_cast<int>(layout::Id::Answer1) && index <= static_cast<int>(layout::Id::Answer4))
+        return m_answers.at(static_cast<std::size_t>(index - static_cast<int>(layout::Id::Answer1)));
+    return m_letters.at(static_cast<std::size_t>(index - static_cast<int>(layout::Id::Letter1)));
 }
 
-void MainWindow::setQuestion(const Text& caption)
+captions::Room MainWindow::room(layout::Id element) const
 {
-    const int lines = std::max(1, m_question->height() / m_question->fontMetrics().lineSpacing());
-    const auto shown = captions::Fitted(caption, captions::kQuestionChars, m_question->width(), lines,
-                                        measureIn(m_question->font()));
+    const QWidget* shown = widget(element);
+    int width = shown->width();
+    if (layout::element(element).kind == layout::Kind::Option) {
+        // The room right of the circle.
+        width -= shown->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, shown)
+               + shown->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, shown);
+    }
+    return {width, shown->height(), shown->fontMetrics().lineSpacing()};
+}
+
+int MainWindow::textWidth(layout::Id element, TextView text) const
+{
+    return widget(element)->fontMetrics().horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+}
+
+void MainWindow::showQuestion(const WindowState& state)
+{
     // The whole text as the label's name, set first, so that the change the new text
     // tells already names it. A new name tells a screen reader that a new question
     // (or the score) is on screen; one that reads as before is told again, since it
     // is new on screen all the same.
-    const QString name = toQString(accessibility::QuestionName(caption));
+    const QString name = toQString(state.questionName);
     if (m_question->accessibleName() != name) {
         m_question->setAccessibleName(name);
     } else {
         QAccessibleEvent changed(m_question, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
-    m_question->setText(toQString(shown.text));
-    m_question->setToolTip(toQString(shown.toolTip));
+    m_question->setText(toQString(state.shownQuestion));
+    m_question->setToolTip(toQString(state.questionToolTip));
 }
 
-void MainWindow::setAnswerCaption(int option, const Text& caption)
+void MainWindow::draw(const WindowState& state)
 {
-    QRadioButton* answer = m_answers.at(static_cast<std::size_t>(option - 1));
-    // The option is one line: the room right of its circle.
-    const int room = answer->width() - answer->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, answer)
-                   - answer->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, answer);
-    const auto shown = captions::Fitted(caption, captions::kAnswerChars, room, 1, measureIn(answer->font()));
-    answer->setAccessibleName(toQString(accessibility::OptionName(option, caption)));
-    answer->setText(literal(shown.text));
-    answer->setToolTip(toQString(shown.toolTip));
-}
-
-void MainWindow::setOptionsShown(bool shown)
-{
+    if (state.shownTitle != m_drawn.shownTitle) {
+        // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
+        setWindowTitle(toQString(state.shownTitle).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+        setAccessibleName(toQString(state.windowName));
+    }
+    if (state.questionShows != m_drawn.questionShows || state.shownQuestion != m_drawn.shownQuestion)
+        showQuestion(state);
     for (std::size_t i = 0; i < m_answers.size(); ++i) {
-        m_answers[i]->setVisible(shown);
-        m_letters[i]->setVisible(shown);
+        const auto& option = state.answers[i];
+        const auto& was = m_drawn.answers[i];
+        QRadioButton* answer = m_answers[i];
+        if (option.name != was.name)
+            answer->setAccessibleName(toQString(option.name));
+        if (option.shown != was.shown)
+            answer->setText(toQString(option.shown));
+        if (option.toolTip != was.toolTip)
+            answer->setToolTip(toQString(option.toolTip));
+        if (option.visible != was.visible)
+            answer->setVisible(option.visible);
+        if (state.letters[i] != m_drawn.letters[i])
+            m_letters[i]->setVisible(state.letters[i]);
     }
-    m_logo->setVisible(!shown);
-    m_logoText->setVisible(!shown);
-}
-
-void MainWindow::setAnswerSelected(int option)
-{
-    if (option != 0) {
-        m_answers.at(static_cast<std::size_t>(option - 1))->setChecked(true);
-    } else if (QAbstractButton* checked = m_answerGroup->checkedButton()) {
-        // An exclusive group keeps one button checked; for a moment it is not one.
-        m_answerGroup->setExclusive(false);
-        checked->setChecked(false);
-        m_answerGroup->setExclusive(true);
+    if (state.logo != m_drawn.logo)
+        m_logo->setVisible(state.logo);
+    if (state.logoText != m_drawn.logoText)
+        m_logoText->setVisible(state.logoText);
+    // The toolkit checks a clicked button and toggles a triggered item itself: these
+    // are drawn against what the widgets show.
+    if (const int selected = state.selectedAnswer(); selected != std::max(0, m_answerGroup->checkedId())) {
+        if (selected != 0) {
+            m_answers.at(static_cast<std::size_t>(selected - 1))->setChecked(true);
+        } else if (QAbstractButton* checked = m_answerGroup->checkedButton()) {
+            // An exclusive group keeps one button checked; for a moment it is not one.
+            m_answerGroup->setExclusive(false);
+            checked->setChecked(false);
+            m_answerGroup->setExclusive(true);
+        }
     }
-}
-
-void MainWindow::focusAnswer(int option)
-{
-    m_answers.at(static_cast<std::size_t>(option - 1))->setFocus(Qt::TabFocusReason);
-}
-
-void MainWindow::setOkEnabled(bool enabled) { m_ok->setEnabled(enabled); }
-
-void MainWindow::setMenuItemCaption(menus::Item item, const Text& caption)
-{
-    QAction* action = m_items[static_cast<std::size_t>(item)];
-    const auto shown = captions::Limited(caption, captions::kMenuChars);
-    action->setText(literal(shown.text));
-    action->setToolTip(toQString(shown.toolTip));
-}
-
-void MainWindow::setMenuItemVisible(menus::Item item, bool visible)
-{
-    m_items[static_cast<std::size_t>(item)]->setVisible(visible);
-}
-
-void MainWindow::setMenuItemChecked(menus::Item item, bool checked)
-{
-    setMarked(m_items[static_cast<std::size_t>(item)], checked);
-}
-
-void MainWindow::setMenuItemEnabled(menus::Item item, bool enabled)
-{
-    m_items[static_cast<std::size_t>(item)]->setEnabled(enabled);
+    if (state.ok != m_drawn.ok)
+        m_ok->setEnabled(state.ok);
+    for (const auto& entry : menus::kItems) {
+        const auto& item = state.item(entry.item);
+        const auto& was = m_drawn.item(entry.item);
+        QAction* action = m_items[static_cast<std::size_t>(entry.item)];
+        if (item.shown != was.shown && entry.kind == menus::Kind::Category)
+            action->setText(toQString(item.shown));
+        if (item.toolTip != was.toolTip)
+            action->setToolTip(toQString(item.toolTip));
+        if (item.visible != was.visible)
+            action->setVisible(item.visible);
+        if (item.checked != action->isChecked())
+            setMarked(action, item.checked);
+        if (item.enabled != was.enabled)
+            action->setEnabled(item.enabled);
+    }
+    if (state.focus != 0)
+        m_answers.at(static_cast<std::size_t>(state.focus - 1))->setFocus(Qt::TabFocusReason);
+    m_drawn = state;
+    m_drawn.focus = 0;
 }
 
 }  // namespace kestrelon

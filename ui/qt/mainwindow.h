@@ -9,10 +9,10 @@
 // program directory and help viewer.
 //
 // The flow is one way per event: a widget signal or a key press calls one command
-// of WindowCommands, which decides what it does and writes the question, options,
-// logo, OK and menu items back through the QuizWindow functions below; they touch
-// only the widgets, cutting captions as captionpolicy.h says. When a command has
-// ended the program, the window closes once the command has returned.
+// of WindowCommands, which decides what it does and hands the window's state back
+// through draw(), already cut to the room measured here; draw() touches only the
+// widgets whose state changed. When a command has ended the program, the window
+// closes once the command has returned.
 //
 // Elements carry the layout table's names as objectNames ("Question", "Answer(1)",
 // ...), menus and items those of the menu table ("mFile", "mOpen", ...).
@@ -53,17 +53,9 @@ public:
 
     WindowCommands& commands() { return *m_commands; }
 
-    void setTitle(const Text& title) override;
-    void setQuestion(const Text& caption) override;
-    void setAnswerCaption(int option, const Text& caption) override;
-    void setOptionsShown(bool shown) override;
-    void setAnswerSelected(int option) override;
-    void focusAnswer(int option) override;
-    void setOkEnabled(bool enabled) override;
-    void setMenuItemCaption(menus::Item item, const Text& caption) override;
-    void setMenuItemVisible(menus::Item item, bool visible) override;
-    void setMenuItemChecked(menus::Item item, bool checked) override;
-    void setMenuItemEnabled(menus::Item item, bool enabled) override;
+    captions::Room room(layout::Id element) const override;
+    int textWidth(layout::Id element, TextView text) const override;
+    void draw(const WindowState& state) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,8 +70,10 @@ private:
     // The menu bar for the keyboard: the first menu open.
     void openFirstMenu();
     std::array<QWidget*, 5> tabStops() const;
+    QWidget* widget(layout::Id id) const;
     void setTabOrder();
     void focusFirst();
+    void showQuestion(const WindowState& state);
     // Runs one command, then closes the window if the command ended the program.
     template <class Command>
     void run(Command&& command);
@@ -95,6 +89,8 @@ private:
     QPushButton* m_ok = nullptr;
     bool m_altAlone = false;  // Alt is down, and no other key since
     std::array<QAction*, menus::kItemCount> m_items{};
+    // What the widgets show now.
+    WindowState m_drawn;
 };
 
 }  // namespace kestrelon

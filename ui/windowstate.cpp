@@ -1,0 +1,132 @@
+#include "windowstate.h"
+
+#include "about.h"
+#include "accessibility.h"
+#include "captionpolicy.h"
+#include "quizwindow.h"
+
+namespace kestrelon {
+
+WindowState::WindowState()
+    : title(ThisApplication().title), question(layout::kIntro)
+{
+    for (const auto& entry : menus::kItems) {
+        MenuItem& made = item(entry.item);
+        made.caption = Text(entry.caption);
+        made.visible = entry.visibleAtStart;
+    }
+}
+
+int WindowState::selectedAnswer() const
+{
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        if (answers[i].selected)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void WindowState::showOptions(bool shown)
+{
+    for (auto& answer : answers)
+        answer.visible = shown;
+    letters.fill(shown);
+    logo = !shown;
+    logoText = !shown;
+}
+
+void WindowState::selectAnswer(int option)
+{
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        answers[i].selected = static_cast<int>(i) + 1 == option;
+}
+
+void WindowState::showQuestion(const Text& text)
+{
+    question = text;
+    ++questionShows;
+}
+
+Text Literal(TextView caption)
+{
+    Text literal;
+    literal.reserve(caption.size());
+    for (const char16_t c : caption) {
+        literal += c;
+        if (c == u'&')
+            literal += u'&';
+    }
+    return literal;
+}
+
+namespace {
+
+captions::Shown Fit(const QuizWindow& window, layout::Id id, TextView caption, std::size_t chars, int lines)
+{
+    const captions::Room room = window.room(id);
+    return captions::Fitted(caption, chars, room.width, lines < 0 ? captions::Lines(room) : lines,
+                            [&window, id](TextView text) { return window.textWidth(id, text); });
+}
+
+}  // namespace
+
+void Lay(WindowState& state, const WindowState& before, const QuizWindow& window)
+{
+    if (state.title != before.title || state.shownTitle.empty()) {
+        state.shownTitle = captions::Limited(state.title, captions::kTitleChars).text;
+        state.windowName = accessibility::WindowName(state.title);
+    }
+    if (state.question != before.question || state.questionName.empty()) {
+        const auto shown = Fit(window, layout::Id::Question, state.question, captions::kQuestionChars, -1);
+        state.shownQuestion = shown.text;
+        state.questionToolTip = shown.toolTip;
+        state.questionName = accessibility::QuestionName(state.question);
+    } else {
+        state.shownQuestion = before.shownQuestion;
+        state.questionToolTip = before.questionToolTip;
+        state.questionName = before.questionName;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        auto& option = state.answers[static_cast<std::size_t>(i - 1)];
+        const auto& was = before.answers[static_cast<std::size_t>(i - 1)];
+        if (option.caption == was.caption && !was.name.empty()) {
+            option.shown = was.shown;
+            option.toolTip = was.toolTip;
+            option.name = was.name;
+            continue;
+        }
+        // An option is one line.
+        const auto shown = Fit(window, layout::answer(i), option.caption, captions::kAnswerChars, 1);
+        option.shown = Literal(shown.text);
+        option.toolTip = shown.toolTip;
+        option.name = accessibility::OptionName(i, option.caption);
+    }
+    for (const auto& entry : menus::kItems) {
+        auto& item = state.item(entry.item);
+        if (entry.kind != menus::Kind::Category) {
+            // A fixed caption marks its access key and shows whole.
+            item.shown = item.caption;
+            continue;
+        }
+        const auto shown = captions::Limited(item.caption, captions::kMenuChars);
+        item.shown = Literal(shown.text);
+        item.toolTip = shown.toolTip;
+    }
+}
+
+layout::Id FirstFocus(const WindowState& state)
+{
+    for (layout::Id id : layout::tabOrder()) {
+        const layout::Element& element = layout::element(id);
+        if (!element.tabStop)
+            continue;
+        if (element.kind == layout::Kind::Button ? state.ok
+                                                 : state.answers[static_cast<std::size_t>(
+                                                                     static_cast<int>(id)
+                                                                     - static_cast<int>(layout::Id::Answer1))]
+                                                       .visible)
+            return id;
+    }
+    return layout::Id::Ok;
+}
+
+}  // namespace kestrelon

@@ -1,0 +1,92 @@
+#pragma once
+// The main window as plain state: everything a face draws, decided once. The
+// commands set what the window says (the whole captions, what shows, what is
+// checked and enabled); Lay() then cuts each caption to its element's room as
+// captionpolicy.h says, and gives each element its tool tip and the name screen
+// readers read (accessibility.h). A face draws a state and never decides.
+
+#include "layout.h"
+#include "menus.h"
+#include "text.h"
+
+#include <array>
+
+namespace kestrelon {
+
+class QuizWindow;
+
+struct WindowState {
+    struct Option {
+        Text caption;  // whole, as the quiz gave it
+        Text shown;    // as the control shows it: cut to fit, "&" doubled for the toolkits
+        Text toolTip;  // the whole caption where it was cut, else empty
+        Text name;     // what a screen reader reads: its letter and its whole caption
+        bool visible = true;
+        bool selected = false;
+
+        bool operator==(const Option&) const = default;
+    };
+    struct MenuItem {
+        // Whole: a fixed item's from the menu table (its "&" marks the access key), a
+        // category's as the quiz names it.
+        Text caption;
+        Text shown;  // as the item shows it; "&" marks an access key
+        Text toolTip;
+        bool visible = true;
+        bool checked = false;
+        bool enabled = true;
+
+        bool operator==(const MenuItem&) const = default;
+    };
+
+    // As the window is at creation: the texts of the layout and menu tables.
+    WindowState();
+
+    Text title;       // whole
+    Text shownTitle;  // as the title bar shows it
+    Text windowName;  // the window's name for screen readers
+    Text question;    // whole
+    Text shownQuestion;
+    Text questionToolTip;
+    Text questionName;
+    // Counts the texts put in the question label: a face tells screen readers of each,
+    // even of one that reads as the last did, since it is new on screen all the same.
+    unsigned questionShows = 0;
+    std::array<Option, 4> answers;
+    std::array<bool, 4> letters{true, true, true, true};  // each letter label shown
+    bool logo = true;
+    bool logoText = true;
+    bool ok = true;  // OK enabled
+    // The option this state gives the keyboard focus (so that the focus frame and a
+    // screen reader follow the keys), 0 when it moves the focus nowhere.
+    int focus = 0;
+    std::array<MenuItem, menus::kItemCount> items;
+
+    MenuItem& item(menus::Item which) { return items.at(static_cast<std::size_t>(which)); }
+    const MenuItem& item(menus::Item which) const { return items.at(static_cast<std::size_t>(which)); }
+    bool itemEnabled(menus::Item which) const { return item(which).enabled; }
+    // The option that is selected, 0 for none.
+    int selectedAnswer() const;
+    // Shows the four options and their letters, or the logo and its text.
+    void showOptions(bool shown);
+    void selectAnswer(int option);
+    // Puts text in the question label.
+    void showQuestion(const Text& text);
+
+    bool operator==(const WindowState&) const = default;
+};
+
+// Fills in state's shown texts, tool tips and names from its whole captions, cut to
+// the room window gives each element. A caption that reads as in `before` keeps its
+// cut from there, unmeasured.
+void Lay(WindowState& state, const WindowState& before, const QuizWindow& window);
+
+// The element that takes the focus when none has it: the first tab stop, in the
+// table's tab order, that shows and is enabled in state.
+layout::Id FirstFocus(const WindowState& state);
+
+// A caption as a control shows it: toolkits read "&" as an access-key mark, which
+// the program's texts never mean.
+Text Literal(TextView caption);
+
+}  // namespace kestrelon
