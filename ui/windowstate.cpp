@@ -8,11 +8,15 @@
 namespace kestrelon {
 
 WindowState::WindowState()
-    : title(ThisApplication().title), question(layout::kIntro)
+    : title(ThisApplication().title), shownTitle(title), windowName(accessibility::WindowName(title)),
+      question(layout::kIntro), shownQuestion(question), questionName(accessibility::QuestionName(question))
 {
+    for (int i = 1; i <= 4; ++i)
+        answers[static_cast<std::size_t>(i - 1)].name = accessibility::OptionName(i, {});
     for (const auto& entry : menus::kItems) {
         MenuItem& made = item(entry.item);
         made.caption = Text(entry.caption);
+        made.shown = made.caption;
         made.visible = entry.visibleAtStart;
     }
 }
@@ -71,11 +75,14 @@ captions::Shown Fit(const QuizWindow& window, layout::Id id, TextView caption, s
 
 void Lay(WindowState& state, const WindowState& before, const QuizWindow& window)
 {
-    if (state.title != before.title || state.shownTitle.empty()) {
+    if (state.title != before.title) {
         state.shownTitle = captions::Limited(state.title, captions::kTitleChars).text;
         state.windowName = accessibility::WindowName(state.title);
+    } else {
+        state.shownTitle = before.shownTitle;
+        state.windowName = before.windowName;
     }
-    if (state.question != before.question || state.questionName.empty()) {
+    if (state.question != before.question) {
         const auto shown = Fit(window, layout::Id::Question, state.question, captions::kQuestionChars, -1);
         state.shownQuestion = shown.text;
         state.questionToolTip = shown.toolTip;
@@ -88,7 +95,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
     for (int i = 1; i <= 4; ++i) {
         auto& option = state.answers[static_cast<std::size_t>(i - 1)];
         const auto& was = before.answers[static_cast<std::size_t>(i - 1)];
-        if (option.caption == was.caption && !was.name.empty()) {
+        if (option.caption == was.caption) {
             option.shown = was.shown;
             option.toolTip = was.toolTip;
             option.name = was.name;

@@ -6,7 +6,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,21 +38,22 @@ QPushButton* button(std::u16string_view text, const char* name, QWidget* parent)
     return pushButton;
 }
 
-// The first local file among what is dragged, or empty.
-QString droppedFile(const QMimeData* data)
+// The local files among what is dragged.
+std::vector<Text> droppedFiles(const QMimeData* data)
 {
+    std::vector<Text> files;
     if (!data || !data->hasUrls())
-        return {};
+        return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            files.push_back(toText(url.toLocalFile()));
+    return files;
 }
 
 }  // namespace
 
 CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* parent)
-    : QDialog(parent), m_platform(platform), m_view(layout::textRoom())
+    : QDialog(parent), m_controller(*this, platform)
 {
     setObjectName(QStringLiteral("checker"));
     setAcceptDrops(true);
@@ -121,8 +121,8 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    connect(open, &QPushButton::clicked, this, &CheckerWindow::chooseFile);
-    connect(recheck, &QPushButton::clicked, this, &CheckerWindow::recheck);
+    connect(open, &QPushButton::clicked, this, [this] { m_controller.chooseFile(); });
+    connect(recheck, &QPushButton::clicked, this, [this] { m_controller.recheck(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(m_findings, m_preview);
@@ -136,43 +136,12 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     m_timer->start();
 
     resize(glyph * 130, fontMetrics().height() * 40);
-    m_view.open(path);
-    display(false);
+    m_controller.openFile(path);
     m_findings->setFocus(Qt::OtherFocusReason);
 }
 
-void CheckerWindow::openFile(const Text& path)
+void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
 {
-    m_view.open(toText(QFileInfo(toQString(path)).absoluteFilePath()));
-    display(false);
-}
-
-void CheckerWindow::poll()
-{
-    if (m_view.poll())
-        display(true);
-}
-
-void CheckerWindow::recheck()
-{
-    m_view.recheck();
-    display(true);
-}
-
-void CheckerWindow::chooseFile()
-{
-    Text folder;
-    if (!m_view.path().empty())
-        folder = toText(QFileInfo(toQString(m_view.path())).absolutePath());
-    const Text chosen = m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter),
-                                                  folder);
-    if (!chosen.empty())
-        openFile(chosen);
-}
-
-void CheckerWindow::display(bool keepPlace)
-{
-    const CheckerContents& contents = m_view.contents();
     setWindowTitle(toQString(contents.caption));
     m_file->setText(toQString(contents.file));
     m_summary->setText(toQString(contents.summary));
@@ -184,8 +153,10 @@ void CheckerWindow::display(bool keepPlace)
     const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const CheckerRow& shown : contents.rows) {
-        auto* item = new QTreeWidgetItem(m_findings, QStringList{toQString(shown.line), toQString(shown.kind),
-                                                                 toQString(shown.problem), toQString(shown.fix)});
+        QStringList cells;
+        for (const Text& cell : CheckerController::Cells(shown))
+            cells << toQString(cell);
+        auto* item = new QTreeWidgetItem(m_findings, cells);
         item->setIcon(1, shown.error ? error : warning);
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         for (int column = 2; column < 4; ++column)
@@ -195,20 +166,14 @@ void CheckerWindow::display(bool keepPlace)
         m_findings->setCurrentItem(m_findings->topLevelItem(std::min(row, m_findings->topLevelItemCount() - 1)));
     showDetail();
 
-    QStringList lines;
-    for (const Text& line : contents.preview)
-        lines << toQString(line);
-    m_preview->setPlainText(lines.join(u'\n'));
+    m_preview->setPlainText(toQString(m_controller.preview(u"\n")));
     m_preview->verticalScrollBar()->setValue(scroll);
 }
 
 void CheckerWindow::showDetail()
 {
     const int row = m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem()) : -1;
-    const auto& rows = m_view.contents().rows;
-    m_detail->setText(row >= 0 && row < static_cast<int>(rows.size())
-                          ? toQString(CheckerView::Detail(rows[static_cast<std::size_t>(row)]))
-                          : QString());
+    m_detail->setText(toQString(m_controller.detail(row, u"\n")));
 }
 
 void CheckerWindow::keyPressEvent(QKeyEvent* event)
@@ -223,17 +188,17 @@ void CheckerWindow::keyPressEvent(QKeyEvent* event)
 
 void CheckerWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!droppedFiles(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void CheckerWindow::dropEvent(QDropEvent* event)
 {
-    const QString file = droppedFile(event->mimeData());
-    if (file.isEmpty())
+    const std::vector<Text> files = droppedFiles(event->mimeData());
+    if (files.empty())
         return;
     event->acceptProposedAction();
-    openFile(toText(file));
+    m_controller.dropped(files);
 }
 
 }  // namespace kestrelon

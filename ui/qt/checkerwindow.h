@@ -11,7 +11,7 @@
 // Objects carry names for the tests and the accessibility tree: "file", "summary",
 // "findings", "detail", "preview", "open", "recheck" and "close".
 
-#include "checkerview.h"
+#include "checkercontroller.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ namespace kestrelon {
 
 class Platform;
 
-class CheckerWindow : public QDialog {
+class CheckerWindow : public QDialog, public CheckerScreen {
     Q_OBJECT
 
 public:
@@ -32,11 +32,13 @@ public:
     // file to check first (empty: none).
     CheckerWindow(Platform& platform, const Text& path, QWidget* parent = nullptr);
 
-    const CheckerView& view() const { return m_view; }
+    const CheckerView& view() const { return m_controller.view(); }
     // Opens the quiz file at path, as the Open dialog or a drop does.
-    void openFile(const Text& path);
+    void openFile(const Text& path) { m_controller.openFile(path); }
     // What the timer does: checks the file again when it changed on disk.
-    void poll();
+    void poll() { m_controller.poll(); }
+
+    void display(const CheckerContents& contents, bool keepPlace) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,13 +46,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void chooseFile();
-    void recheck();
-    void display(bool keepPlace);
     void showDetail();
 
-    Platform& m_platform;
-    CheckerView m_view;
+    CheckerController m_controller;
     QLabel* m_file = nullptr;
     QLabel* m_summary = nullptr;
     QTreeWidget* m_findings = nullptr;

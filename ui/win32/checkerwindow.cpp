@@ -49,7 +49,7 @@ using DragFinish = void(WINAPI*)(HDROP);
 }  // namespace
 
 CheckerWindow::CheckerWindow(Platform& platform, const Text& path, HWND owner)
-    : m_platform(platform), m_view(layout::textRoom()), m_owner(owner)
+    : m_controller(*this, platform), m_owner(owner)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -67,7 +67,7 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, HWND owner)
         SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     SetTimer(m_window, kPollTimer, CheckerView::kPollMilliseconds, nullptr);
-    openFile(path);
+    m_controller.openFile(path);
 }
 
 CheckerWindow::~CheckerWindow()
@@ -132,11 +132,10 @@ INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kCheckerOpen:
-            chooseFile();
+            m_controller.chooseFile();
             return TRUE;
         case kCheckerRecheck:
-            m_view.recheck();
-            display(true);
+            m_controller.recheck();
             return TRUE;
         case kCheckerClose:
             close();
@@ -233,21 +232,8 @@ void CheckerWindow::layOut()
     place(kCheckerClose, client.right - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight);
 }
 
-void CheckerWindow::openFile(const Text& path)
+void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
 {
-    m_view.open(path);
-    display(false);
-}
-
-void CheckerWindow::poll()
-{
-    if (m_view.poll())
-        display(true);
-}
-
-void CheckerWindow::display(bool keepPlace)
-{
-    const CheckerContents& contents = m_view.contents();
     SetWindowTextW(m_window, toWide(contents.caption).c_str());
     SetWindowTextW(control(kCheckerFile), toWide(contents.file).c_str());
     SetWindowTextW(control(kCheckerSummary), toWide(contents.summary).c_str());
@@ -258,8 +244,10 @@ void CheckerWindow::display(bool keepPlace)
     ListView_DeleteAllItems(list);
     int index = 0;
     for (const CheckerRow& shown : contents.rows) {
-        const std::array<std::wstring, 4> texts{toWide(shown.line), toWide(shown.kind), toWide(shown.problem),
-                                                toWide(shown.fix)};
+        std::array<std::wstring, 4> texts;
+        const auto cells = CheckerController::Cells(shown);
+        for (std::size_t column = 0; column < texts.size(); ++column)
+            texts[column] = toWide(cells[column]);
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = index;
@@ -283,41 +271,14 @@ void CheckerWindow::display(bool keepPlace)
 
     HWND preview = control(kCheckerPreview);
     const LRESULT firstLine = keepPlace ? SendMessageW(preview, EM_GETFIRSTVISIBLELINE, 0, 0) : 0;
-    std::wstring text;
-    for (std::size_t i = 0; i < contents.preview.size(); ++i) {
-        if (i > 0)
-            text += L"\r\n";
-        text += toWide(contents.preview[i]);
-    }
-    SetWindowTextW(preview, text.c_str());
+    SetWindowTextW(preview, toWide(m_controller.preview(u"\r\n")).c_str());
     SendMessageW(preview, EM_LINESCROLL, 0, firstLine);
 }
 
 void CheckerWindow::showDetail()
 {
     const int row = ListView_GetNextItem(control(kCheckerFindings), -1, LVNI_SELECTED);
-    const auto& rows = m_view.contents().rows;
-    Text detail;
-    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
-        detail = CheckerView::Detail(rows[static_cast<std::size_t>(row)]);
-    std::wstring text;
-    for (const char16_t c : detail) {
-        if (c == u'\n')
-            text += L'\r';
-        text += static_cast<wchar_t>(c);
-    }
-    SetWindowTextW(control(kCheckerDetail), text.c_str());
-}
-
-void CheckerWindow::chooseFile()
-{
-    Text folder = m_view.path();
-    const auto cut = folder.find_last_of(u"\\/");
-    folder = cut == Text::npos ? Text() : folder.substr(0, cut);
-    const Text chosen =
-        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder);
-    if (!chosen.empty())
-        openFile(chosen);
+    SetWindowTextW(control(kCheckerDetail), toWide(m_controller.detail(row, u"\r\n")).c_str());
 }
 
 void CheckerWindow::dropped(HDROP drop)
@@ -333,8 +294,7 @@ void CheckerWindow::dropped(HDROP drop)
     }
     if (finish)
         finish(drop);
-    if (!file.empty())
-        openFile(file);
+    m_controller.dropped({file});
 }
 
 void CheckerWindow::close()

@@ -13,7 +13,7 @@
 // Modal over the player's window (File > Check Quiz File…) or on its own
 // (kestrelon-checker.exe): run() shows it and runs its messages until it closes.
 
-#include "checkerview.h"
+#include "checkercontroller.h"
 
 #include <windows.h>
 
@@ -37,24 +37,24 @@ enum CheckerId : int {
     kCheckerDetail,  // the row selected, whole
 };
 
-class CheckerWindow {
+class CheckerWindow : public CheckerScreen {
 public:
     // platform gives the Open dialog and must outlive the window; path is the quiz
     // file to check first (empty: none). Created hidden, owned by owner (none: on
     // its own).
     CheckerWindow(Platform& platform, const Text& path, HWND owner = nullptr);
-    ~CheckerWindow();
+    ~CheckerWindow() override;
     CheckerWindow(const CheckerWindow&) = delete;
     CheckerWindow& operator=(const CheckerWindow&) = delete;
 
     HWND handle() const { return m_window; }
     HWND control(CheckerId id) const { return GetDlgItem(m_window, id); }
-    const CheckerView& view() const { return m_view; }
+    const CheckerView& view() const { return m_controller.view(); }
 
-    // Opens the quiz file at path (a full path), as the Open dialog or a drop does.
-    void openFile(const Text& path);
+    // Opens the quiz file at path, as the Open dialog or a drop does.
+    void openFile(const Text& path) { m_controller.openFile(path); }
     // What the timer does: checks the file again when it changed on disk.
-    void poll();
+    void poll() { m_controller.poll(); }
     // Shows the window and runs the thread's messages until it is closed, the owner
     // disabled meanwhile. A WM_QUIT that comes first ends it too, and is passed on.
     void run(int show = SW_SHOWNORMAL);
@@ -65,14 +65,12 @@ private:
     INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     void layOut();
-    void display(bool keepPlace);
+    void display(const CheckerContents& contents, bool keepPlace) override;
     void showDetail();
-    void chooseFile();
     void dropped(HDROP drop);
     void close();
 
-    Platform& m_platform;
-    CheckerView m_view;
+    CheckerController m_controller;
     HWND m_owner;
     HWND m_window = nullptr;
     bool m_closed = false;

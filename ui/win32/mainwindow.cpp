@@ -51,17 +51,6 @@ std::optional<menus::Item> itemOf(int id)
     return static_cast<menus::Item>(index);
 }
 
-// Toolkits read "&" as an access-key mark; the program's captions never mean one.
-std::wstring literalCaption(const Text& caption)
-{
-    std::wstring wide;
-    for (wchar_t c : toWide(caption)) {
-        wide += c;
-        if (c == L'&')
-            wide += L'&';
-    }
-    return wide;
-}
 
 COLORREF colourOf(const layout::Colour& colour)
 {
@@ -113,11 +102,6 @@ RECT pixels(const layout::Place& place, int dpi)
     const int left = toPixels(place.left, dpi);
     const int top = toPixels(place.top, dpi);
     return {left, top, left + toPixels(place.width, dpi), top + toPixels(place.height, dpi)};
-}
-
-bool hasStyle(HWND window, LONG_PTR style)
-{
-    return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0;
 }
 
 void setStyle(HWND window, LONG_PTR style, bool on)
@@ -214,12 +198,7 @@ void MainWindow::createElements()
         m_elements[static_cast<int>(id)] = control;
         // Every element answers assistive technology; the options and OK take keys.
         SetWindowSubclass(control, &MainWindow::elementProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        m_accessibleNames[static_cast<int>(id)] = Text(e.text);
     }
-    m_accessibleNames[static_cast<int>(layout::Id::Question)] = accessibility::QuestionName(layout::kIntro);
-    for (int i = 1; i <= 4; ++i)
-        m_accessibleNames[static_cast<int>(layout::answer(i))] = accessibility::OptionName(i, {});
-    m_accessibleNames[static_cast<int>(layout::Id::Logo)] = accessibility::LogoName();
 }
 
 void MainWindow::createMenus()
@@ -232,7 +211,6 @@ void MainWindow::createMenus()
     }
     std::vector<ACCEL> shortcuts;
     for (const auto& entry : menus::kItems) {
-        itemState(entry.item) = {Text(entry.caption), {}, entry.visibleAtStart, false, true};
         if (entry.shortcut != menus::Shortcut::None)
             shortcuts.push_back({FVIRTKEY, virtualKeyOf(entry.shortcut), static_cast<WORD>(menuItemId(entry.item))});
     }
@@ -249,13 +227,11 @@ void MainWindow::layOutMenu(menus::Menu which)
     while (GetMenuItemCount(menu) > 0)
         DeleteMenu(menu, 0, MF_BYPOSITION);
     for (const auto& entry : menus::kItems) {
-        const ItemState& state = itemState(entry.item);
+        const WindowState::MenuItem& state = m_drawn.item(entry.item);
         if (entry.menu != which || !state.visible)
             continue;
         const bool separator = entry.kind == menus::Kind::Separator;
-        // A fixed caption marks its access key; a category's is shown as written.
-        std::wstring caption = entry.kind == menus::Kind::Category ? literalCaption(state.caption)
-                                                                   : toWide(state.caption);
+        std::wstring caption = toWide(state.shown);
         if (const auto key = menus::shortcutText(entry.shortcut); !key.empty())
             caption += L'\t' + toWide(key);
         MENUITEMINFOW info{};
@@ -301,10 +277,6 @@ void MainWindow::createToolTips()
 
 void MainWindow::setToolTip(HWND control, const Text& text)
 {
-    const int index = elementIndex(GetDlgCtrlID(control));
-    if (index < 0)
-        return;
-    m_toolTipTexts[static_cast<std::size_t>(index)] = text;
     const std::wstring wide = toWide(text);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -316,8 +288,12 @@ void MainWindow::setToolTip(HWND control, const Text& text)
 
 Text MainWindow::toolTip(HWND control) const
 {
-    const int index = elementIndex(GetDlgCtrlID(control));
-    return index < 0 ? Text() : m_toolTipTexts[static_cast<std::size_t>(index)];
+    const int id = GetDlgCtrlID(control);
+    if (id == kQuestion)
+        return m_drawn.questionToolTip;
+    if (const int option = answerIndexOf(id))
+        return m_drawn.answers[static_cast<std::size_t>(option - 1)].toolTip;
+    return {};
 }
 
 // Menus have no tool tips of their own: a category item whose name was cut shows
@@ -328,7 +304,7 @@ void MainWindow::showMenuToolTip(HMENU menu, UINT id)
     tool.cbSize = sizeof tool;
     tool.hwnd = m_window;
     const auto item = itemOf(static_cast<int>(id));
-    const Text text = item && menu ? itemState(*item).toolTip : Text();
+    const Text text = item && menu ? m_drawn.item(*item).toolTip : Text();
     if (text.empty()) {
         SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         return;
@@ -344,7 +320,24 @@ void MainWindow::showMenuToolTip(HMENU menu, UINT id)
     SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
-int MainWindow::measure(layout::Id id, TextView text) const
+captions::Room MainWindow::room(layout::Id id) const
+{
+    RECT bounds{};
+    GetClientRect(element(id), &bounds);
+    TEXTMETRICW metrics{};
+    {
+        const WindowDc dc(m_window);
+        const Selected font(dc.get(), this->font(id));
+        GetTextMetricsW(dc.get(), &metrics);
+    }
+    int width = bounds.right;
+    // An option's text starts right of the circle and the gap that paintAnswer leaves.
+    if (layout::element(id).kind == layout::Kind::Option)
+        width -= MulDiv(13 + 4, m_dpi, 96);
+    return {width, bounds.bottom, static_cast<int>(metrics.tmHeight)};
+}
+
+int MainWindow::textWidth(layout::Id id, TextView text) const
 {
     const WindowDc dc(m_window);
     const Selected font(dc.get(), this->font(id));
@@ -447,16 +440,8 @@ HWND MainWindow::tabStopAfter(HWND control) const
 
 void MainWindow::focusFirst()
 {
-    // The first tab stop that is shown and enabled; when the window is hidden it
-    // takes the focus once it becomes active.
-    HWND first = nullptr;
-    for (layout::Id id : layout::tabOrder()) {
-        HWND control = element(id);
-        if (layout::element(id).tabStop && hasStyle(control, WS_VISIBLE) && !hasStyle(control, WS_DISABLED)) {
-            first = control;
-            break;
-        }
-    }
+    // When the window is hidden the control takes the focus once it becomes active.
+    HWND first = element(FirstFocus(m_drawn));
     m_lastFocus = first;
     if (first && GetActiveWindow() == m_window) {
         m_takingFocus = true;
@@ -716,7 +701,7 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
     GetClientRect(control, &bounds);
     FillRect(dc, &bounds, brushOf(e.background));
 
-    const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool checked = m_drawn.answers.at(static_cast<std::size_t>(index - 1)).selected;
     const bool disabled = draw.uItemState & CDIS_DISABLED;
     const bool pressed = draw.uItemState & CDIS_SELECTED;
     const bool hot = draw.uItemState & CDIS_HOT;
@@ -792,7 +777,19 @@ Description MainWindow::describe(HWND control) const
     if (index < 0)
         return description;
     const layout::Element& e = layout::kElements[static_cast<std::size_t>(index)];
-    description.name = m_accessibleNames[static_cast<std::size_t>(index)];
+    switch (e.id) {
+    case layout::Id::Question:
+        description.name = m_drawn.questionName;
+        break;
+    case layout::Id::Logo:
+        description.name = accessibility::LogoName();
+        break;
+    default:
+        description.name = e.kind == layout::Kind::Option
+                              ? m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].name
+                              : Text(e.text);
+        break;
+    }
     if (!IsWindowVisible(control))
         description.state |= STATE_SYSTEM_INVISIBLE;
     if (!IsWindowEnabled(control))
@@ -809,7 +806,7 @@ Description MainWindow::describe(HWND control) const
         break;
     case layout::Kind::Option:
         description.role = ROLE_SYSTEM_RADIOBUTTON;
-        if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        if (m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].selected)
             description.state |= STATE_SYSTEM_CHECKED;
         break;
     case layout::Kind::Picture:
@@ -841,76 +838,9 @@ COLORREF MainWindow::textColour(const layout::Element& element) const
 void MainWindow::updateAnswerTabStops()
 {
     // The options are one stop for Tab: the selected one, or each while none is.
-    int selected = 0;
-    for (int i = 1; i <= 4; ++i)
-        if (SendMessageW(answer(i), BM_GETCHECK, 0, 0) == BST_CHECKED)
-            selected = i;
+    const int selected = m_drawn.selectedAnswer();
     for (int i = 1; i <= 4; ++i)
         setStyle(answer(i), WS_TABSTOP, selected == 0 || selected == i);
-}
-
-void MainWindow::setTitle(const Text& title)
-{
-    SetWindowTextW(m_window, toWide(captions::Limited(title, captions::kTitleChars).text).c_str());
-}
-
-void MainWindow::setQuestion(const Text& caption)
-{
-    HWND label = element(layout::Id::Question);
-    RECT bounds{};
-    GetClientRect(label, &bounds);
-    TEXTMETRICW metrics{};
-    {
-        const WindowDc dc(m_window);
-        const Selected font(dc.get(), this->font(layout::Id::Question));
-        GetTextMetricsW(dc.get(), &metrics);
-    }
-    const int lines = std::max<int>(1, bounds.bottom / std::max<LONG>(1, metrics.tmHeight));
-    const auto shown = captions::Fitted(caption, captions::kQuestionChars, bounds.right, lines,
-                                        [this](TextView text) { return measure(layout::Id::Question, text); });
-    SetWindowTextW(label, toWide(shown.text).c_str());
-    setToolTip(label, shown.toolTip);
-    // The whole text as the label's name, and the change told: a screen reader reads
-    // the new question (or the score), even one that reads as the last did.
-    m_accessibleNames[static_cast<int>(layout::Id::Question)] = accessibility::QuestionName(caption);
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT, CHILDID_SELF);
-}
-
-void MainWindow::setAnswerCaption(int option, const Text& caption)
-{
-    HWND control = answer(option);
-    RECT bounds{};
-    GetClientRect(control, &bounds);
-    // The text starts right of the circle and the gap that paintAnswer leaves.
-    const int room = bounds.right - MulDiv(13 + 4, m_dpi, 96);
-    const layout::Id id = layout::answer(option);
-    const auto shown = captions::Fitted(caption, captions::kAnswerChars, room, 1,
-                                        [this, id](TextView text) { return measure(id, text); });
-    SetWindowTextW(control, literalCaption(shown.text).c_str());
-    setToolTip(control, shown.toolTip);
-    m_accessibleNames[static_cast<int>(id)] = accessibility::OptionName(option, caption);
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
-}
-
-void MainWindow::setOptionsShown(bool shown)
-{
-    for (int i = 1; i <= 4; ++i) {
-        ShowWindow(answer(i), shown ? SW_SHOWNA : SW_HIDE);
-        ShowWindow(element(layout::letter(i)), shown ? SW_SHOWNA : SW_HIDE);
-    }
-    ShowWindow(element(layout::Id::Logo), shown ? SW_HIDE : SW_SHOWNA);
-    ShowWindow(element(layout::Id::LogoText), shown ? SW_HIDE : SW_SHOWNA);
-}
-
-void MainWindow::setAnswerSelected(int option)
-{
-    for (int i = 1; i <= 4; ++i) {
-        const bool was = SendMessageW(answer(i), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        SendMessageW(answer(i), BM_SETCHECK, i == option ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (was != (i == option))
-            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, answer(i), OBJID_CLIENT, CHILDID_SELF);
-    }
-    updateAnswerTabStops();
 }
 
 void MainWindow::focusAnswer(int option)
@@ -924,37 +854,56 @@ void MainWindow::focusAnswer(int option)
     }
 }
 
-void MainWindow::setOkEnabled(bool enabled)
+void MainWindow::draw(const WindowState& state)
 {
-    EnableWindow(ok(), enabled ? TRUE : FALSE);
-}
-
-void MainWindow::setMenuItemCaption(menus::Item item, const Text& caption)
-{
-    const auto shown = captions::Limited(caption, captions::kMenuChars);
-    itemState(item).caption = shown.text;
-    itemState(item).toolTip = shown.toolTip;
-    layOutMenu(menus::entry(item).menu);
-}
-
-void MainWindow::setMenuItemVisible(menus::Item item, bool visible)
-{
-    itemState(item).visible = visible;
-    layOutMenu(menus::entry(item).menu);
-}
-
-void MainWindow::setMenuItemChecked(menus::Item item, bool checked)
-{
-    itemState(item).checked = checked;
-    layOutMenu(menus::entry(item).menu);
-}
-
-void MainWindow::setMenuItemEnabled(menus::Item item, bool enabled)
-{
-    if (itemState(item).enabled == enabled)
-        return;
-    itemState(item).enabled = enabled;
-    layOutMenu(menus::entry(item).menu);
+    const WindowState was = std::exchange(m_drawn, state);
+    m_drawn.focus = 0;
+    if (state.shownTitle != was.shownTitle)
+        SetWindowTextW(m_window, toWide(state.shownTitle).c_str());
+    HWND question = element(layout::Id::Question);
+    if (state.shownQuestion != was.shownQuestion)
+        SetWindowTextW(question, toWide(state.shownQuestion).c_str());
+    if (state.questionToolTip != was.questionToolTip)
+        setToolTip(question, state.questionToolTip);
+    // A screen reader reads the new question (or the score), even one that reads as
+    // the last did.
+    if (state.questionShows != was.questionShows || state.questionName != was.questionName)
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, question, OBJID_CLIENT, CHILDID_SELF);
+    for (int i = 1; i <= 4; ++i) {
+        const auto& option = state.answers[static_cast<std::size_t>(i - 1)];
+        const auto& before = was.answers[static_cast<std::size_t>(i - 1)];
+        HWND control = answer(i);
+        if (option.shown != before.shown)
+            SetWindowTextW(control, toWide(option.shown).c_str());
+        if (option.toolTip != before.toolTip)
+            setToolTip(control, option.toolTip);
+        if (option.name != before.name)
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+        if (option.visible != before.visible)
+            ShowWindow(control, option.visible ? SW_SHOWNA : SW_HIDE);
+        if (state.letters[static_cast<std::size_t>(i - 1)] != was.letters[static_cast<std::size_t>(i - 1)])
+            ShowWindow(element(layout::letter(i)), state.letters[static_cast<std::size_t>(i - 1)] ? SW_SHOWNA : SW_HIDE);
+        if (option.selected != before.selected) {
+            SendMessageW(control, BM_SETCHECK, option.selected ? BST_CHECKED : BST_UNCHECKED, 0);
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+        }
+    }
+    updateAnswerTabStops();
+    if (state.logo != was.logo)
+        ShowWindow(element(layout::Id::Logo), state.logo ? SW_SHOWNA : SW_HIDE);
+    if (state.logoText != was.logoText)
+        ShowWindow(element(layout::Id::LogoText), state.logoText ? SW_SHOWNA : SW_HIDE);
+    if (state.ok != was.ok)
+        EnableWindow(ok(), state.ok ? TRUE : FALSE);
+    for (const auto& entry : menus::kMenus) {
+        bool changed = false;
+        for (const auto& item : menus::kItems)
+            changed = changed || (item.menu == entry.menu && state.item(item.item) != was.item(item.item));
+        if (changed)
+            layOutMenu(entry.menu);
+    }
+    if (state.focus != 0)
+        focusAnswer(state.focus);
 }
 
 }  // namespace kestrelon::win32

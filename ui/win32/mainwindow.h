@@ -11,14 +11,14 @@
 //
 // The flow is one way per event: WM_COMMAND from a control or a menu item, or
 // WM_CHAR or an arrow key on an option or on OK, calls one command of WindowCommands, which decides
-// what it does and writes the question, options, logo, OK and menu items back
-// through the QuizWindow functions below; they touch only the controls, cutting
-// captions as captionpolicy.h says. When a command has ended the program, the
-// window is destroyed once the command has returned.
+// what it does and hands the window's state back through draw(), already cut to the
+// room measured here; draw() touches only the controls whose state changed. When a
+// command has ended the program, the window is destroyed once the command has
+// returned.
 //
 // Controls and menu items carry the ids of controlids.h. Win32 menus cannot hide an
-// item, so the window keeps each item's caption, mark and visibility, and lays a
-// menu out anew from them whenever one of them changes.
+// item, so a menu is laid out anew from the state drawn whenever one of its items
+// changes.
 //
 // Assistive technology: every control answers WM_GETOBJECT with the role, name and
 // state describe() gives it (accessibleelement.h), with the names accessibility.h
@@ -71,7 +71,7 @@ public:
     // The tool tip shown over a control or a category item: the whole caption when
     // it was cut, empty otherwise.
     Text toolTip(HWND control) const;
-    Text toolTip(menus::Item item) const { return itemState(item).toolTip; }
+    Text toolTip(menus::Item item) const { return m_drawn.item(item).toolTip; }
     int dpi() const { return m_dpi; }
     HFONT font(layout::Id id) const;
     WindowCommands& commands() { return *m_commands; }
@@ -84,26 +84,11 @@ public:
     // dialog handles them.
     bool preTranslate(MSG& message);
 
-    void setTitle(const Text& title) override;
-    void setQuestion(const Text& caption) override;
-    void setAnswerCaption(int option, const Text& caption) override;
-    void setOptionsShown(bool shown) override;
-    void setAnswerSelected(int option) override;
-    void focusAnswer(int option) override;
-    void setOkEnabled(bool enabled) override;
-    void setMenuItemCaption(menus::Item item, const Text& caption) override;
-    void setMenuItemVisible(menus::Item item, bool visible) override;
-    void setMenuItemChecked(menus::Item item, bool checked) override;
-    void setMenuItemEnabled(menus::Item item, bool enabled) override;
+    captions::Room room(layout::Id element) const override;
+    int textWidth(layout::Id element, TextView text) const override;
+    void draw(const WindowState& state) override;
 
 private:
-    struct ItemState {
-        Text caption;  // as shown; empty for a separator
-        Text toolTip;
-        bool visible = true;
-        bool checked = false;
-        bool enabled = true;
-    };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -121,12 +106,9 @@ private:
     void createMenus();
     void createToolTips();
     void layOutMenu(menus::Menu menu);
-    ItemState& itemState(menus::Item item) { return m_items[static_cast<std::size_t>(item)]; }
-    const ItemState& itemState(menus::Item item) const { return m_items[static_cast<std::size_t>(item)]; }
     void setToolTip(HWND control, const Text& text);
     void showMenuToolTip(HMENU menu, UINT id);
-    // The width of text in pixels in the font of element id.
-    int measure(layout::Id id, TextView text) const;
+    void focusAnswer(int option);
     void applyDpi(int dpi);
     void createFonts();
     void fitWindowToClientArea(const RECT* suggested);
@@ -150,12 +132,11 @@ private:
     HMENU m_menuBar = nullptr;
     Accelerators m_accelerators;
     std::array<HMENU, menus::kMenus.size()> m_menus{};
-    std::array<ItemState, menus::kItemCount> m_items;
+    // What the controls and menus show now.
+    WindowState m_drawn;
     // Owned by the window, and destroyed with it.
     HWND m_toolTips = nullptr;     // over the question and the options
     HWND m_menuToolTip = nullptr;  // tracked beside a category item
-    std::array<Text, layout::kElementCount> m_toolTipTexts;
-    std::array<Text, layout::kElementCount> m_accessibleNames;
     accessibility::Scheme m_scheme;
     int m_dpi = 96;
     std::array<Font, layout::kElementCount> m_fonts;

@@ -1,0 +1,109 @@
+#include "checkercontroller.h"
+
+#include "layout.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrelon {
+
+namespace {
+
+// A relative path taken from the working folder; one from the top of a drive or of
+// the file system stays as it is written, as does one that cannot be made full
+// (its check says why it cannot be read).
+Text Absolute(const Text& path)
+{
+    if (path.empty())
+        return path;
+    const auto native = ToPath(path);
+    if (!native || native->has_root_directory())
+        return path;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(*native, error);
+    return error ? path : absolute.lexically_normal().u16string();
+}
+
+Text Joined(const std::vector<Text>& lines, TextView newline)
+{
+    Text text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += newline;
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+CheckerController::CheckerController(CheckerScreen& screen, Platform& platform)
+    : m_screen(screen), m_platform(platform), m_view(layout::textRoom())
+{
+}
+
+void CheckerController::openFile(const Text& path)
+{
+    m_view.open(Absolute(path));
+    m_screen.display(m_view.contents(), false);
+}
+
+void CheckerController::dropped(const std::vector<Text>& files)
+{
+    for (const Text& file : files) {
+        if (!file.empty()) {
+            openFile(file);
+            return;
+        }
+    }
+}
+
+void CheckerController::chooseFile()
+{
+    Text folder;
+    if (const auto path = ToPath(m_view.path()); path && path->has_parent_path())
+        folder = path->parent_path().u16string();
+    const Text chosen =
+        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder);
+    if (!chosen.empty())
+        openFile(chosen);
+}
+
+void CheckerController::poll()
+{
+    if (m_view.poll())
+        m_screen.display(m_view.contents(), true);
+}
+
+void CheckerController::recheck()
+{
+    m_view.recheck();
+    m_screen.display(m_view.contents(), true);
+}
+
+std::array<Text, 4> CheckerController::Cells(const CheckerRow& row)
+{
+    return {row.line, row.kind, row.problem, row.fix};
+}
+
+Text CheckerController::detail(int row, TextView newline) const
+{
+    const auto& rows = m_view.contents().rows;
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return {};
+    Text text;
+    for (const char16_t c : CheckerView::Detail(rows[static_cast<std::size_t>(row)])) {
+        if (c == u'\n')
+            text += newline;
+        else
+            text += c;
+    }
+    return text;
+}
+
+Text CheckerController::preview(TextView newline) const
+{
+    return Joined(m_view.contents().preview, newline);
+}
+
+}  // namespace kestrelon
