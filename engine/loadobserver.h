@@ -19,7 +19,7 @@ enum class LineRole {
     Answer,           // the ANSWER line
     AnswerCategory,   // a CATEGORY line of the ANSWER block
     AnswerDefault,    // the line that closes the ANSWER block
-    Default,          // the DEFAULT= line that set vDefault
+    Default,          // the DEFAULT= line, naming the category asked first
     Section,
     Data,             // a DATA= line
     FieldNames,       // the line after DATA=

@@ -103,6 +103,18 @@ Text WithEllipsis(TextView text)
 
 }  // namespace
 
+Text Literal(TextView text)
+{
+    Text literal;
+    literal.reserve(text.size());
+    for (const char16_t c : text) {
+        literal += c;
+        if (c == u'&')
+            literal += u'&';
+    }
+    return literal;
+}
+
 int Lines(const Room& room)
 {
     return std::max(1, room.height / std::max(1, room.lineHeight));

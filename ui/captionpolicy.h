@@ -37,6 +37,10 @@ Text Shortened(TextView text, std::size_t chars);
 // A caption shown whole up to chars characters, as titles and menu items are.
 Shown Limited(TextView caption, std::size_t chars);
 
+// A text as a control or menu item shows it: toolkits read "&" as an access-key
+// mark, which the program's texts never mean.
+Text Literal(TextView text);
+
 // The width of a piece of text in pixels, in the element's font.
 using Measure = std::function<int(TextView)>;
 

@@ -24,7 +24,7 @@ enum class Item {
     PractiseMistakes,
     ScoreHistory,
     CheckQuiz,
-    SepClearScore,
+    SepCheckQuiz,
     All,
     Category1,  // to Category1 + 9
     SepCategory = Category1 + grammar::kMaxCategories,
@@ -74,7 +74,7 @@ inline constexpr std::array<ItemEntry, kItemCount> kItems{{
     {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", u"&Score History\u2026", true},
     // The checker window on the quiz file now open (Platform::showChecker).
     {Item::CheckQuiz, Menu::File, Kind::Command, "mCheckQuiz", u"&Check Quiz File\u2026", true},
-    {Item::SepClearScore, Menu::File, Kind::Separator, "mSepClearScore", u"", true},
+    {Item::SepCheckQuiz, Menu::File, Kind::Separator, "mSepCheckQuiz", u"", true},
     // Hidden until a quiz file names its categories.
     {Item::All, Menu::File, Kind::Command, "mAll", u"All", false},
     {Item(int(Item::Category1) + 0), Menu::File, Kind::Category, "mcategory(1)", u"", false},

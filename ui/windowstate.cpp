@@ -50,18 +50,6 @@ void WindowState::showQuestion(const Text& text)
     ++questionShows;
 }
 
-Text Literal(TextView caption)
-{
-    Text literal;
-    literal.reserve(caption.size());
-    for (const char16_t c : caption) {
-        literal += c;
-        if (c == u'&')
-            literal += u'&';
-    }
-    return literal;
-}
-
 namespace {
 
 captions::Shown Fit(const QuizWindow& window, layout::Id id, TextView caption, std::size_t chars, int lines)
@@ -103,7 +91,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
         }
         // An option is one line.
         const auto shown = Fit(window, layout::answer(i), option.caption, captions::kAnswerChars, 1);
-        option.shown = Literal(shown.text);
+        option.shown = captions::Literal(shown.text);
         option.toolTip = shown.toolTip;
         option.name = accessibility::OptionName(i, option.caption);
     }
@@ -115,7 +103,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
             continue;
         }
         const auto shown = captions::Limited(item.caption, captions::kMenuChars);
-        item.shown = Literal(shown.text);
+        item.shown = captions::Literal(shown.text);
         item.toolTip = shown.toolTip;
     }
 }

@@ -85,8 +85,4 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
 // table's tab order, that shows and is enabled in state.
 layout::Id FirstFocus(const WindowState& state);
 
-// A caption as a control shows it: toolkits read "&" as an access-key mark, which
-// the program's texts never mean.
-Text Literal(TextView caption);
-
 }  // namespace kestrelon

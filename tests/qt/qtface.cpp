@@ -211,7 +211,7 @@ public:
     bool optionShown(int option) const override { return !m_session.answer(option)->isHidden(); }
     bool letterShown(int option) const override
     {
-        return !m_session.element(QStringLiteral("Label1(%1)").arg(option))->isHidden();
+        return !m_session.element(QStringLiteral("Letter(%1)").arg(option))->isHidden();
     }
     bool logoShown() const override { return !m_session.element(QStringLiteral("Logo"))->isHidden(); }
     int selectedOption() const override { return m_session.selectedAnswer(); }

@@ -92,7 +92,7 @@ void MainWindowLayout::elements_data()
     const char* const letters[] = {"a.", "b.", "c.", "d."};
     for (int i = 1; i <= 4; ++i) {
         const int top = 48 + 24 * (i - 1);
-        const QString letter = QStringLiteral("Label1(%1)").arg(i);
+        const QString letter = QStringLiteral("Letter(%1)").arg(i);
         QTest::newRow(qPrintable(letter)) << letter << QRect(16, top, 17, 17) << QString::fromLatin1(letters[i - 1])
                                           << 8.25 << false << QColor();
         const QString answer = QStringLiteral("Answer(%1)").arg(i);
@@ -168,7 +168,7 @@ void MainWindowLayout::menus()
                            {"mPractiseMistakes", "&Practise Mistakes", true},
                            {"mScoreHistory", "&Score History\u2026", true},
                            {"mCheckQuiz", "&Check Quiz File\u2026", true},
-                           {"mSepClearScore", nullptr, true},
+                           {"mSepCheckQuiz", nullptr, true},
                            {"mAll", "All", false},            {"mcategory(1)", "", false},
                            {"mcategory(2)", "", false},       {"mcategory(3)", "", false},
                            {"mcategory(4)", "", false},       {"mcategory(5)", "", false},
@@ -291,7 +291,7 @@ void MainWindowLayout::windowFontFallsBackToLiberationSans()
 {
     if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")))
         QSKIP("the real MS Sans Serif is installed");
-    for (const char* name : {"Question", "Label1(1)", "Answer(1)", "Ok"}) {
+    for (const char* name : {"Question", "Letter(1)", "Answer(1)", "Ok"}) {
         const QFontInfo info(m_session->element(QLatin1String(name))->font());
         QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
     }

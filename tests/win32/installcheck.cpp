@@ -247,9 +247,9 @@ void checkStarts(const std::wstring& dir, const std::wstring& title)
     expect(windows.visible.size() == 1, L"the program shows " + std::to_wstring(windows.visible.size())
                                             + L" windows, not its window alone");
     for (HWND window : windows.visible) {
-        expect(className(window) == L"KestrelonFrm", L"a window of class " + className(window) + L": "
+        expect(className(window) == L"KestrelonMainWindow", L"a window of class " + className(window) + L": "
                                                          + windowText(window));
-        if (className(window) == L"KestrelonFrm")
+        if (className(window) == L"KestrelonMainWindow")
             expect(windowText(window) == title, L"the window's title is " + windowText(window));
         PostMessageW(window, WM_CLOSE, 0, 0);
     }

@@ -1,5 +1,6 @@
 #include "listdialog.h"
 
+#include "captionpolicy.h"
 #include "qttext.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ ListDialog::ListDialog(const ListWindow& window, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (std::size_t i = 0; i < window.buttons.size(); ++i) {
-        auto* button = new QPushButton(toQString(window.buttons[i]).replace(u'&', QStringLiteral("&&")), this);
+        auto* button = new QPushButton(toQString(captions::Literal(window.buttons[i])), this);
         button->setObjectName(QStringLiteral("button(%1)").arg(i + 1));
         const bool last = i + 1 == window.buttons.size();
         button->setDefault(last);

@@ -225,7 +225,7 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
     static const bool logoFactory = (QAccessible::installFactory(&accessibleLogo), true);
     (void)logoFactory;
     installFontSubstitutes();
-    setObjectName(QStringLiteral("Frm"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));
     setWindowIcon(kestrelon::windowIcon());
     // Fixed single border, close button and system menu, no minimize or maximize.

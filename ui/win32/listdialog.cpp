@@ -1,6 +1,8 @@
 #include "listdialog.h"
 
+#include "captionpolicy.h"
 #include "dialogtemplate.h"
+#include "placement.h"
 #include "wintext.h"
 
 #include <algorithm>
@@ -27,27 +29,6 @@ struct DialogState {
     const ListWindow* window;
     bool ended = false;
 };
-
-void centreOverOwner(HWND dialog)
-{
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    RECT bounds{};
-    GetWindowRect(dialog, &bounds);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-    RECT around = monitor.rcWork;
-    if (owner)
-        GetWindowRect(owner, &around);
-    const RECT& area = monitor.rcWork;
-    const LONG width = bounds.right - bounds.left;
-    const LONG height = bounds.bottom - bounds.top;
-    const LONG x = std::clamp<LONG>(around.left + (around.right - around.left - width) / 2, area.left,
-                                    std::max(area.left, area.right - width));
-    const LONG y = std::clamp<LONG>(around.top + (around.bottom - around.top - height) / 2, area.top,
-                                    std::max(area.top, area.bottom - height));
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 void fillList(HWND list, const ListSection& section)
 {
@@ -78,7 +59,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         const auto& sections = state->window->sections;
         for (std::size_t i = 0; i < sections.size(); ++i)
             fillList(GetDlgItem(dialog, kListBox + static_cast<int>(i)), sections[i]);
-        centreOverOwner(dialog);
+        CentreOver(dialog, GetWindow(dialog, GW_OWNER));
         if (!sections.empty()) {
             SetFocus(GetDlgItem(dialog, kListBox));
             return FALSE;  // the focus is set
@@ -137,7 +118,7 @@ std::size_t ShowListDialog(HWND owner, const ListWindow& window)
     for (std::size_t i = 0; i < window.buttons.size(); ++i) {
         const bool last = i + 1 == window.buttons.size();
         dialog.item(kButtonClass, WS_TABSTOP | (last ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, x, y, kButtonWidth,
-                    kButtonHeight, kListButton + static_cast<int>(i), window.buttons[i]);
+                    kButtonHeight, kListButton + static_cast<int>(i), captions::Literal(window.buttons[i]));
         x += kButtonWidth + 4;
     }
     dialog.size(kWidth, static_cast<short>(y + kButtonHeight + kMargin));

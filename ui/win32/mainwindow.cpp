@@ -24,7 +24,7 @@ namespace kestrelon::win32 {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"KestrelonFrm";
+constexpr wchar_t kWindowClass[] = L"KestrelonMainWindow";
 // Fixed single border with the system menu and the close button; no minimize or
 // maximize button, no sizing border.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;

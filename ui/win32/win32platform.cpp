@@ -6,6 +6,7 @@
 #include "handles.h"
 #include "helpviewerfactory.h"
 #include "listdialog.h"
+#include "placement.h"
 #include "systemfunction.h"
 #include "wintext.h"
 
@@ -44,22 +45,7 @@ thread_local HHOOK t_boxHook = nullptr;
 LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && t_boxHook) {
-        HWND box = reinterpret_cast<HWND>(wParam);
-        RECT owner{};
-        RECT bounds{};
-        GetWindowRect(t_boxOwner, &owner);
-        GetWindowRect(box, &bounds);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(t_boxOwner, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& area = monitor.rcWork;
-        const LONG width = bounds.right - bounds.left;
-        const LONG height = bounds.bottom - bounds.top;
-        const LONG x = std::clamp<LONG>(owner.left + (owner.right - owner.left - width) / 2, area.left,
-                                        std::max(area.left, area.right - width));
-        const LONG y = std::clamp<LONG>(owner.top + (owner.bottom - owner.top - height) / 2, area.top,
-                                        std::max(area.top, area.bottom - height));
-        SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CentreOver(reinterpret_cast<HWND>(wParam), t_boxOwner);
         UnhookWindowsHookEx(std::exchange(t_boxHook, nullptr));
         return 0;
     }
