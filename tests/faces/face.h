@@ -6,6 +6,7 @@
 // (facecases.cpp) against it.
 
 #include "checkerview.h"
+#include "layout.h"
 #include "menus.h"
 #include "recordingplatform.h"
 #include "windowcommands.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrelon::test {
@@ -115,6 +117,24 @@ public:
     // Keys typed one after another, each where it lands: a menu that one of them
     // opens takes those after it.
     virtual void type(const std::vector<Stroke>& strokes) = 0;
+
+    // An element as the window lays it out: its place in the client area in pixels
+    // at 96 dpi (a face at another DPI gives them back at 96), the text it shows, the
+    // size and weight of its font, and whether it is shown and enabled.
+    struct Look {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        Text text;
+        double points = 0;
+        bool bold = false;
+        bool shown = false;
+        bool enabled = false;
+    };
+    virtual Look look(layout::Id element) const = 0;
+    // The client area's width and height in pixels at 96 dpi.
+    virtual std::pair<int, int> clientArea() const = 0;
 
     virtual Text title() const = 0;
     virtual Text question() const = 0;

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kestrelon::test {
@@ -47,6 +49,82 @@ protected:
         ASSERT_FALSE(face->okEnabled());
     }
 };
+
+// --- The window as it is built -------------------------------------------------------
+
+struct LookCase {
+    const char* name;
+    layout::Id id;
+    int left, top, width, height;  // pixels at 96 dpi
+    const char16_t* text;
+    double points;
+    bool bold;
+};
+
+class FaceLayout : public FaceTest, public testing::WithParamInterface<LookCase> {};
+
+TEST_P(FaceLayout, EachElementHasItsPlaceSizeTextAndFont)
+{
+    const LookCase& c = GetParam();
+    const Face::Look look = face->look(c.id);
+    EXPECT_EQ(look.left, c.left);
+    EXPECT_EQ(look.top, c.top);
+    EXPECT_EQ(look.width, c.width);
+    EXPECT_EQ(look.height, c.height);
+    EXPECT_EQ(look.text, c.text);
+    EXPECT_DOUBLE_EQ(look.points, c.points);
+    EXPECT_EQ(look.bold, c.bold);
+    EXPECT_TRUE(look.shown);
+    EXPECT_TRUE(look.enabled);
+}
+
+const char16_t* const kIntro = u"Choose a file category or press OK to begin the quiz.";
+
+INSTANTIATE_TEST_SUITE_P(Elements, FaceLayout, testing::Values(
+    LookCase{"Question", layout::Id::Question, 16, 0, 305, 41, kIntro, 12, true},
+    LookCase{"Letter1", layout::Id::Letter1, 16, 48, 17, 17, u"a.", 8.25, false},
+    LookCase{"Letter2", layout::Id::Letter2, 16, 72, 17, 17, u"b.", 8.25, false},
+    LookCase{"Letter3", layout::Id::Letter3, 16, 96, 17, 17, u"c.", 8.25, false},
+    LookCase{"Letter4", layout::Id::Letter4, 16, 120, 17, 17, u"d.", 8.25, false},
+    LookCase{"Answer1", layout::Id::Answer1, 32, 48, 289, 17, u"", 9.75, true},
+    LookCase{"Answer2", layout::Id::Answer2, 32, 72, 289, 17, u"", 9.75, true},
+    LookCase{"Answer3", layout::Id::Answer3, 32, 96, 289, 17, u"", 9.75, true},
+    LookCase{"Answer4", layout::Id::Answer4, 32, 120, 289, 17, u"", 9.75, true},
+    LookCase{"Logo", layout::Id::Logo, 56, 48, 105, 89, u"", 8.25, false},
+    LookCase{"LogoText", layout::Id::LogoText, 184, 64, 113, 73, u"Orvandel", 18, true},
+    LookCase{"Ok", layout::Id::Ok, 136, 152, 65, 25, u"OK", 9.75, false}),
+    CaseName());
+
+using FaceWindow = FaceTest;
+
+// The client area keeps its size whatever the window shows, and the title bar names
+// the program until a quiz names itself.
+TEST_F(FaceWindow, ClientAreaIsFixed)
+{
+    EXPECT_EQ(face->title(), u"Kestrelon");
+    EXPECT_EQ(face->clientArea(), std::make_pair(347, 185));
+    start();
+    EXPECT_EQ(face->clientArea(), std::make_pair(347, 185));
+    face->clickOk();
+    EXPECT_EQ(face->clientArea(), std::make_pair(347, 185));
+}
+
+// One option selected at a time, whether the commands or a click select it.
+TEST_F(FaceWindow, OptionsAreOneExclusiveGroup)
+{
+    start();
+    face->clickOk();
+    WindowState state = face->commands().state();
+    for (const int option : {2, 4, 0}) {
+        state.selectAnswer(option);
+        face->window().draw(state);
+        EXPECT_EQ(face->selectedOption(), option);
+    }
+    for (const int option : {3, 1}) {
+        face->clickOption(option);
+        EXPECT_EQ(face->selectedOption(), option);
+    }
+}
 
 // --- Whole sessions ---------------------------------------------------------------
 
@@ -607,6 +685,8 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     start();
     face->clickOk();
     const Text text = c.text;
+    const layout::Id id = c.option == 0 ? layout::Id::Question : layout::answer(c.option);
+    const Face::Look was = face->look(id);
     const WindowState before = face->commands().state();
     WindowState state = before;
     if (c.option == 0)
@@ -617,6 +697,10 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     face->window().draw(state);
     const Text shown = c.option == 0 ? face->question() : face->optionCaption(c.option);
     const Text tip = c.option == 0 ? face->questionToolTip() : face->optionToolTip(c.option);
+    // The element keeps its place and size: what does not fit is cut, never grown into.
+    const Face::Look look = face->look(id);
+    EXPECT_EQ(std::make_tuple(look.left, look.top, look.width, look.height),
+              std::make_tuple(was.left, was.top, was.width, was.height));
     if (!c.cut) {
         EXPECT_EQ(shown, text);
         EXPECT_EQ(tip, u"");

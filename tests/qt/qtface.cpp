@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QKeySequence>
 #include <QMenu>
@@ -201,6 +202,31 @@ public:
             // A menu item's command runs once the event loop gets to it.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         }
+    }
+
+    Look look(layout::Id id) const override
+    {
+        const auto& name = layout::element(id).name;
+        QWidget* element = m_session.element(QLatin1String(name.data(), qsizetype(name.size())));
+        Look look;
+        look.left = element->x();
+        look.top = element->y();
+        look.width = element->width();
+        look.height = element->height();
+        if (auto* label = qobject_cast<QLabel*>(element))
+            look.text = toText(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(element))
+            look.text = Unescaped(button->text());
+        look.points = element->font().pointSizeF();
+        look.bold = element->font().bold();
+        look.shown = !element->isHidden();
+        look.enabled = element->isEnabled();
+        return look;
+    }
+    std::pair<int, int> clientArea() const override
+    {
+        const QWidget* client = m_session.window->centralWidget();
+        return {client->width(), client->height()};
     }
 
     Text title() const override { return toText(m_session.window->windowTitle()); }

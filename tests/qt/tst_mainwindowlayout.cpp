@@ -64,7 +64,6 @@ private slots:
     void menus();
     void tabOrderSkipsLabelsAndHiddenOptions();
     void okIsNeitherDefaultNorCancel();
-    void answersAreOneExclusiveGroup();
     void labelsWrapAndNeverGrow();
     void paletteDecidesTheTextColours_data();
     void paletteDecidesTheTextColours();
@@ -78,51 +77,32 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
+// Place, size, text and font are the shared face case's; here what only Qt has:
+// the elements are children of the client area, with the table's text colours.
 void MainWindowLayout::elements_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qreal>("points");
-    QTest::addColumn<bool>("bold");
     QTest::addColumn<QColor>("textColour");  // invalid: the system's
 
-    const QString intro = QStringLiteral("Choose a file category or press OK to begin the quiz.");
-    QTest::newRow("Question") << "Question" << QRect(16, 0, 305, 41) << intro << 12.0 << true << kNavy;
-    const char* const letters[] = {"a.", "b.", "c.", "d."};
+    QTest::newRow("Question") << "Question" << kNavy;
     for (int i = 1; i <= 4; ++i) {
-        const int top = 48 + 24 * (i - 1);
         const QString letter = QStringLiteral("Letter(%1)").arg(i);
-        QTest::newRow(qPrintable(letter)) << letter << QRect(16, top, 17, 17) << QString::fromLatin1(letters[i - 1])
-                                          << 8.25 << false << QColor();
+        QTest::newRow(qPrintable(letter)) << letter << QColor();
         const QString answer = QStringLiteral("Answer(%1)").arg(i);
-        QTest::newRow(qPrintable(answer)) << answer << QRect(32, top, 289, 17) << QString() << 9.75 << true << kNavy;
+        QTest::newRow(qPrintable(answer)) << answer << kNavy;
     }
-    QTest::newRow("Logo") << "Logo" << QRect(56, 48, 105, 89) << QString() << 8.25 << false << QColor();
-    QTest::newRow("LogoText") << "LogoText" << QRect(184, 64, 113, 73) << "Orvandel" << 18.0 << true << kGreen;
-    QTest::newRow("Ok") << "Ok" << QRect(136, 152, 65, 25) << "OK" << 9.75 << false << QColor();
+    QTest::newRow("Logo") << "Logo" << QColor();
+    QTest::newRow("LogoText") << "LogoText" << kGreen;
+    QTest::newRow("Ok") << "Ok" << QColor();
 }
 
 void MainWindowLayout::elements()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    QFETCH(qreal, points);
-    QFETCH(bool, bold);
     QFETCH(QColor, textColour);
 
     QWidget* element = m_session->element(name);
     QCOMPARE(element->parentWidget(), m_session->window->centralWidget());
-    QCOMPARE(element->geometry(), geometry);
-    QVERIFY(!element->isHidden());
-    QVERIFY(element->isEnabled());
-    if (auto* label = qobject_cast<QLabel*>(element))
-        QCOMPARE(label->text(), text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(element))
-        QCOMPARE(button->text(), text);
-    QCOMPARE(element->font().pointSizeF(), points);
-    QCOMPARE(element->font().bold(), bold);
     if (textColour.isValid())
         QCOMPARE(element->palette().color(QPalette::WindowText), textColour);
 }
@@ -244,47 +224,13 @@ void MainWindowLayout::okIsNeitherDefaultNorCancel()
     QVERIFY(!ok->autoDefault());
 }
 
-void MainWindowLayout::answersAreOneExclusiveGroup()
-{
-    Session& s = *m_session;
-    WindowState state = s.window->commands().state();
-    const auto select = [&](int option) {
-        state.selectAnswer(option);
-        s.window->draw(state);
-    };
-    select(2);
-    select(4);
-    QCOMPARE(s.selectedAnswer(), 4);
-    select(0);
-    QCOMPARE(s.selectedAnswer(), 0);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    QTest::mouseClick(s.answer(3), Qt::LeftButton, {}, QPoint(6, 8));
-    QCOMPARE(s.selectedAnswer(), 3);
-}
-
+// The cut and the size kept are the shared face case's; here the label's own wrapping.
 void MainWindowLayout::labelsWrapAndNeverGrow()
 {
-    Session& s = *m_session;
-    const QString longQuestion =
-        QStringLiteral("12. Which of the following long-winded descriptions names the one and only "
-                       "element whose atomic number is exactly twelve, and why?");
-    const WindowState before = s.window->commands().state();
-    WindowState state = before;
-    state.showQuestion(toText(longQuestion));
-    Lay(state, before, *s.window);
-    s.window->draw(state);
-    s.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
-    QLabel* question = s.question();
+    QLabel* question = m_session->question();
     QVERIFY(question->wordWrap());
-    // More lines than the label holds: the rest gives way to an ellipsis, and the
-    // label keeps its size.
-    QVERIFY(question->text().endsWith(QChar(0x2026)));
-    QCOMPARE(question->toolTip(), longQuestion);
-    QCOMPARE(question->size(), QSize(305, 41));
     // Two lines of its own font fit.
-    QVERIFY(2 * QFontMetrics(question->font()).height() <= 41);
+    QVERIFY(2 * QFontMetrics(question->font()).height() <= question->height());
 }
 
 void MainWindowLayout::windowFontFallsBackToLiberationSans()

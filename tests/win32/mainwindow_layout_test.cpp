@@ -29,14 +29,12 @@ LOGFONTW fontOf(HWND control)
     return font;
 }
 
+// Place, size, text and font size are the shared face case's; here what only Win32
+// has: the control's class, its id and its font's face.
 struct ElementCase {
     const char* name;
     layout::Id id;
-    RECT pixels;  // at 96 dpi
-    const wchar_t* text;
     const wchar_t* windowClass;
-    double points;
-    bool bold;
     const wchar_t* family;
 };
 
@@ -45,53 +43,33 @@ protected:
     Session session;
 };
 
-TEST_P(ElementAtItsPlace, HasItsPlaceSizeTextAndFont)
+TEST_P(ElementAtItsPlace, IsAControlOfItsClassIdAndFace)
 {
     const ElementCase& c = GetParam();
     HWND control = session.element(c.id);
     ASSERT_TRUE(control);
     EXPECT_EQ(GetParent(control), session.hwnd());
     EXPECT_EQ(GetDlgCtrlID(control), win32::kFirstElement + static_cast<int>(c.id));
-
-    const int dpi = session.window->dpi();
-    const RECT r = placeInClient(control);
-    const auto scaled = [dpi](LONG pixels) { return MulDiv(pixels, dpi, 96); };
-    EXPECT_EQ(r.left, scaled(c.pixels.left));
-    EXPECT_EQ(r.top, scaled(c.pixels.top));
-    EXPECT_EQ(r.right - r.left, scaled(c.pixels.right));
-    EXPECT_EQ(r.bottom - r.top, scaled(c.pixels.bottom));
-
-    EXPECT_EQ(windowText(control), c.text);
     wchar_t className[64] = {};
     GetClassNameW(control, className, 64);
     EXPECT_EQ(_wcsicmp(className, c.windowClass), 0) << className;
-    EXPECT_TRUE(ownVisible(control));
-    EXPECT_TRUE(IsWindowEnabled(control));
-
-    const LOGFONTW font = fontOf(control);
-    EXPECT_EQ(font.lfHeight, -std::lround(c.points * dpi / 72.0));
-    EXPECT_EQ(font.lfWeight, c.bold ? FW_BOLD : FW_NORMAL);
-    EXPECT_STREQ(font.lfFaceName, c.family);
+    EXPECT_STREQ(fontOf(control).lfFaceName, c.family);
 }
-
-const wchar_t* const kIntro = L"Choose a file category or press OK to begin the quiz.";
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, ElementAtItsPlace,
-    testing::Values(
-        ElementCase{"Question", layout::Id::Question, {16, 0, 305, 41}, kIntro, L"Static", 12, true, L"MS Sans Serif"},
-        ElementCase{"Letter1", layout::Id::Letter1, {16, 48, 17, 17}, L"a.", L"Static", 8.25, false, L"MS Sans Serif"},
-        ElementCase{"Letter2", layout::Id::Letter2, {16, 72, 17, 17}, L"b.", L"Static", 8.25, false, L"MS Sans Serif"},
-        ElementCase{"Letter3", layout::Id::Letter3, {16, 96, 17, 17}, L"c.", L"Static", 8.25, false, L"MS Sans Serif"},
-        ElementCase{"Letter4", layout::Id::Letter4, {16, 120, 17, 17}, L"d.", L"Static", 8.25, false, L"MS Sans Serif"},
-        ElementCase{"Answer1", layout::Id::Answer1, {32, 48, 289, 17}, L"", L"Button", 9.75, true, L"MS Sans Serif"},
-        ElementCase{"Answer2", layout::Id::Answer2, {32, 72, 289, 17}, L"", L"Button", 9.75, true, L"MS Sans Serif"},
-        ElementCase{"Answer3", layout::Id::Answer3, {32, 96, 289, 17}, L"", L"Button", 9.75, true, L"MS Sans Serif"},
-        ElementCase{"Answer4", layout::Id::Answer4, {32, 120, 289, 17}, L"", L"Button", 9.75, true, L"MS Sans Serif"},
-        ElementCase{"Logo", layout::Id::Logo, {56, 48, 105, 89}, L"", L"Static", 8.25, false, L"MS Sans Serif"},
-        ElementCase{"LogoText", layout::Id::LogoText, {184, 64, 113, 73}, L"Orvandel", L"Static", 18, true,
-                    L"Cabin Sketch"},
-        ElementCase{"Ok", layout::Id::Ok, {136, 152, 65, 25}, L"OK", L"Button", 9.75, false, L"MS Sans Serif"}),
+    testing::Values(ElementCase{"Question", layout::Id::Question, L"Static", L"MS Sans Serif"},
+                    ElementCase{"Letter1", layout::Id::Letter1, L"Static", L"MS Sans Serif"},
+                    ElementCase{"Letter2", layout::Id::Letter2, L"Static", L"MS Sans Serif"},
+                    ElementCase{"Letter3", layout::Id::Letter3, L"Static", L"MS Sans Serif"},
+                    ElementCase{"Letter4", layout::Id::Letter4, L"Static", L"MS Sans Serif"},
+                    ElementCase{"Answer1", layout::Id::Answer1, L"Button", L"MS Sans Serif"},
+                    ElementCase{"Answer2", layout::Id::Answer2, L"Button", L"MS Sans Serif"},
+                    ElementCase{"Answer3", layout::Id::Answer3, L"Button", L"MS Sans Serif"},
+                    ElementCase{"Answer4", layout::Id::Answer4, L"Button", L"MS Sans Serif"},
+                    ElementCase{"Logo", layout::Id::Logo, L"Static", L"MS Sans Serif"},
+                    ElementCase{"LogoText", layout::Id::LogoText, L"Static", L"Cabin Sketch"},
+                    ElementCase{"Ok", layout::Id::Ok, L"Button", L"MS Sans Serif"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The display face comes with the program: the logo text gets it, not a stand-in.
@@ -206,26 +184,6 @@ TEST(MainWindow, FocusMovesOnWhenOkIsDisabled)
     EXPECT_FALSE(IsWindowEnabled(session.ok()));
 }
 
-TEST(MainWindow, AnswersAreOneExclusiveGroup)
-{
-    Session session;
-    WindowState state = session.window->commands().state();
-    const auto select = [&](int option) {
-        state.selectAnswer(option);
-        session.window->draw(state);
-    };
-    select(2);
-    select(4);
-    EXPECT_EQ(session.selectedAnswer(), 4);
-    select(0);
-    EXPECT_EQ(session.selectedAnswer(), 0);
-    session.show();
-    session.click(session.answer(3));
-    EXPECT_EQ(session.selectedAnswer(), 3);
-    session.click(session.answer(1));
-    EXPECT_EQ(session.selectedAnswer(), 1);
-}
-
 TEST(MainWindow, LabelsWrapAndNeverGrow)
 {
     Session session;
@@ -237,15 +195,10 @@ TEST(MainWindow, LabelsWrapAndNeverGrow)
     Lay(state, before, *session.window);
     session.window->draw(state);
     HWND question = session.question();
-    // More lines than the label holds: the rest gives way to an ellipsis, the whole
-    // shows as a tool tip, and the label keeps its size.
+    // The cut, its tool tip and the size kept are the shared face case's; here how
+    // the label wraps what it shows.
     const std::wstring shown = windowText(question);
-    EXPECT_EQ(shown.back(), L'\u2026');
-    EXPECT_EQ(longQuestion.rfind(shown.substr(0, shown.size() - 1), 0), 0u);
-    EXPECT_EQ(session.window->toolTip(question), toText(longQuestion));
     const RECT r = placeInClient(question);
-    EXPECT_EQ(r.right - r.left, MulDiv(305, session.window->dpi(), 96));
-    EXPECT_EQ(r.bottom - r.top, MulDiv(41, session.window->dpi(), 96));
     // A word-wrapping label that never marks access keys.
     const LONG_PTR style = GetWindowLongPtrW(question, GWL_STYLE);
     EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);

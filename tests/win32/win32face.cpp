@@ -223,6 +223,36 @@ public:
             RemoveWindowSubclass(m_session.hwnd(), &Win32Face::menuWaits, 0);
     }
 
+    Look look(layout::Id id) const override
+    {
+        HWND control = m_session.element(id);
+        const int dpi = m_session.window->dpi();
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+        const auto at96 = [dpi](LONG pixels) { return MulDiv(pixels, 96, dpi); };
+        Look look;
+        look.left = at96(r.left);
+        look.top = at96(r.top);
+        look.width = at96(r.right - r.left);
+        look.height = at96(r.bottom - r.top);
+        look.text = Unescaped(windowText(control));
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+        look.points = -font.lfHeight * 72.0 / dpi;
+        look.bold = font.lfWeight >= FW_BOLD;
+        look.shown = ownVisible(control);
+        look.enabled = IsWindowEnabled(control) != FALSE;
+        return look;
+    }
+    std::pair<int, int> clientArea() const override
+    {
+        RECT client{};
+        GetClientRect(m_session.hwnd(), &client);
+        const int dpi = m_session.window->dpi();
+        return {MulDiv(client.right, 96, dpi), MulDiv(client.bottom, 96, dpi)};
+    }
+
     Text title() const override { return toText(windowText(m_session.hwnd())); }
     Text question() const override { return toText(windowText(m_session.question())); }
     Text questionToolTip() const override { return m_session.window->toolTip(m_session.question()); }
