@@ -347,6 +347,25 @@ INSTANTIATE_TEST_SUITE_P(Choices, BrokenStart, testing::Values(
     BrokenStartCase{"AnotherBrokenFile", "other-broken", kNotValidExiting.c_str(), true}),
     CaseName());
 
+// A file named at start-up that does not load leaves nothing to fall back on: the
+// dialog asks again after each file that does not load either, until one does.
+TEST_F(Commands, NamedFileThatDoesNotLoadAsksUntilOneDoes)
+{
+    const Text good = quiz("good.txt", "Good");
+    for (const char* name : {"b.txt", "c.txt", "d.txt"})
+        platform.dialogReplies.push_back(broken(name));
+    platform.dialogReplies.push_back(good);
+    commands.startUp(broken("a.txt"));
+    EXPECT_EQ(platform.dialogs.size(), 4u);
+    ASSERT_EQ(platform.messages.size(), 4u);
+    for (const auto& message : platform.messages)
+        EXPECT_EQ(message.text, kNotValid);
+    EXPECT_FALSE(platform.ended);
+    EXPECT_EQ(commands.filename(), good);
+    EXPECT_EQ(window.title, u"Good");
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+}
+
 // An author breaks the file, opens it again, mends it and presses OK.
 TEST_F(Commands, ReopenedBrokenFileShowsTheIntroAndOkTriesItAgain)
 {

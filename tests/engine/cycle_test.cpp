@@ -241,5 +241,33 @@ TEST_F(Cycle, AnEditorSavesOverTheFileMidPassAndTheNextPassAsksFromTheSavedFile)
     EXPECT_EQ(Caption(next).substr(0, 11), u" 1. Edited ");
 }
 
+// A step says what the session is after it, so that whoever shows it asks nothing more.
+TEST_F(Cycle, AStepSaysWhatTheSessionIsAfterIt)
+{
+    ASSERT_TRUE(loadPass(2, "DEFAULT=Other\r\n"));
+    Step step = answer(0);
+    EXPECT_TRUE(step.loaded);
+    EXPECT_EQ(step.category, 2);
+    EXPECT_FALSE(step.mistakes);
+    answerWrong();
+    step = answerRight();
+    ASSERT_EQ(step.shows, Step::Shows::Score);
+    EXPECT_TRUE(step.mistakes);
+
+    step = session.chooseCategory(1);
+    EXPECT_EQ(step.category, 1);
+    EXPECT_EQ(session.categoryName(), u"Value");
+    step = session.chooseCategory(0);
+    EXPECT_EQ(step.category, 0);
+
+    // The end of the pass reads the file again, and finds it gone.
+    std::filesystem::remove(*ToPath(files.path("pass.txt")));
+    for (int i = 0; i < 4 && !step.reload; ++i)
+        step = answerRight();
+    ASSERT_TRUE(step.reload);
+    EXPECT_FALSE(step.loaded);
+    EXPECT_EQ(step.error.failure, LoadFailure::Missing);
+}
+
 }  // namespace
 }  // namespace kestrelon

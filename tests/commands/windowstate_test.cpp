@@ -1,0 +1,109 @@
+// The window's state as a face draws it: captions cut once to the room the face
+// measures, with their tool tips and names, and the element that takes the focus.
+
+#include "accessibility.h"
+#include "captionpolicy.h"
+#include "namedcases.h"
+#include "quizwindow.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrelon {
+namespace {
+
+// A face whose every character is 10 pixels wide, its elements 100 pixels wide and
+// one line of 20 high (the question two); it counts what it is asked to measure.
+class MeasuredWindow : public QuizWindow {
+public:
+    mutable int measured = 0;
+    captions::Room room(layout::Id id) const override { return {100, id == layout::Id::Question ? 40 : 20, 20}; }
+    int textWidth(layout::Id, TextView text) const override
+    {
+        ++measured;
+        return 10 * static_cast<int>(text.size());
+    }
+    void draw(const WindowState&) override {}
+};
+
+TEST(WindowState, CaptionsAreCutToTheRoomWithTheWholeInTheToolTipAndTheName)
+{
+    MeasuredWindow window;
+    const WindowState before;
+    WindowState state = before;
+    state.title = u"Trees";
+    state.showQuestion(u"one two three four five six seven eight nine ten eleven");
+    state.answers[0].caption = u"Salt & Pepper";
+    state.answers[1].caption = u"Short";
+    state.item(menus::category(1)).caption = u"Nuts & Seeds";
+    Lay(state, before, window);
+
+    EXPECT_EQ(state.shownTitle, u"Trees");
+    EXPECT_EQ(state.windowName, accessibility::WindowName(u"Trees"));
+    ASSERT_FALSE(state.shownQuestion.empty());
+    EXPECT_EQ(state.shownQuestion.back(), captions::kEllipsis);
+    EXPECT_EQ(state.questionToolTip, state.question);
+    EXPECT_EQ(state.questionName, accessibility::QuestionName(state.question));
+    // 13 characters do not fit in 10: cut, the "&" doubled for the toolkits in what
+    // shows, and the whole as the user reads it in the tool tip and the name.
+    EXPECT_EQ(state.answers[0].shown.back(), captions::kEllipsis);
+    EXPECT_EQ(state.answers[0].toolTip, u"Salt & Pepper");
+    EXPECT_EQ(state.answers[0].name, accessibility::OptionName(1, u"Salt & Pepper"));
+    EXPECT_EQ(state.answers[1].shown, u"Short");
+    EXPECT_EQ(state.answers[1].toolTip, u"");
+    EXPECT_EQ(state.item(menus::category(1)).shown, u"Nuts && Seeds");
+    // A fixed item keeps its access-key mark.
+    EXPECT_EQ(state.item(menus::Item::Open).shown, menus::entry(menus::Item::Open).caption);
+}
+
+TEST(WindowState, ACaptionAsBeforeKeepsItsCutUnmeasured)
+{
+    MeasuredWindow window;
+    WindowState before;
+    before.showQuestion(u"one two three four five six seven eight nine ten eleven");
+    for (auto& answer : before.answers)
+        answer.caption = u"a long option that does not fit";
+    Lay(before, WindowState(), window);
+    window.measured = 0;
+
+    WindowState state = before;
+    state.showQuestion(state.question);  // the same text told again
+    state.selectAnswer(2);
+    Lay(state, before, window);
+    EXPECT_EQ(window.measured, 0);
+    EXPECT_EQ(state.shownQuestion, before.shownQuestion);
+    EXPECT_EQ(state.answers[3].shown, before.answers[3].shown);
+    EXPECT_NE(state.questionShows, before.questionShows);
+}
+
+TEST(WindowState, ALiteralCaptionDoublesEveryAmpersand)
+{
+    EXPECT_EQ(captions::Literal(u"&a && b&"), u"&&a &&&& b&&");
+    EXPECT_EQ(captions::Literal(u""), u"");
+}
+
+struct FocusCase {
+    const char* name;
+    bool optionsShown;
+    bool ok;
+    layout::Id first;
+};
+
+class FirstFocus : public testing::TestWithParam<FocusCase> {};
+
+TEST_P(FirstFocus, IsTheFirstTabStopShownAndEnabled)
+{
+    WindowState state;
+    state.showOptions(GetParam().optionsShown);
+    state.ok = GetParam().ok;
+    EXPECT_EQ(kestrelon::FirstFocus(state), GetParam().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FirstFocus, testing::Values(
+    FocusCase{"TheLogoAndOk", false, true, layout::Id::Ok},
+    // The table's tab order starts at the second option.
+    FocusCase{"AQuestionWithOkGreyedOut", true, false, layout::Id::Answer2},
+    FocusCase{"AQuestionAnswered", true, true, layout::Id::Answer2}),
+    CaseName());
+
+}  // namespace
+}  // namespace kestrelon
