@@ -126,6 +126,25 @@ TEST_F(FaceWindow, OptionsAreOneExclusiveGroup)
     }
 }
 
+// Tab walks the stops that show and are enabled: OK alone while the logo shows;
+// the options are one stop, the one selected.
+TEST_F(FaceWindow, TabWalksTheStopsShown)
+{
+    start();
+    EXPECT_EQ(face->focused(), kOkFocus);
+    face->press(Key::Tab);
+    EXPECT_EQ(face->focused(), kOkFocus);
+    face->clickOk();
+    face->focus(1);
+    face->press(Key::Character, u'c');
+    ASSERT_EQ(face->selectedOption(), 3);
+    face->focus(kOkFocus);
+    face->press(Key::Tab);
+    EXPECT_EQ(face->focused(), 3);
+    face->press(Key::Tab);
+    EXPECT_EQ(face->focused(), kOkFocus);
+}
+
 // --- Whole sessions ---------------------------------------------------------------
 
 using FaceSession = FaceTest;

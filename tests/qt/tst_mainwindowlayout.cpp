@@ -205,16 +205,7 @@ void MainWindowLayout::tabOrderSkipsLabelsAndHiddenOptions()
         widget = widget->nextInFocusChain();
     } while (widget != s.answer(2));
     QCOMPARE(chain, order);
-
-    // The options are one group and so one stop.
-    s.ok()->click();
-    s.answer(3)->click();
-    s.ok()->setFocus();
-    QTest::keyClick(s.ok(), Qt::Key_Tab);
-    QWidget* option = QApplication::focusWidget();
-    QVERIFY(qobject_cast<QRadioButton*>(option));
-    QTest::keyClick(option, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), s.ok());
+    // Where Tab goes from there is the shared face case's.
 }
 
 void MainWindowLayout::okIsNeitherDefaultNorCancel()

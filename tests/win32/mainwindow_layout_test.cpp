@@ -163,10 +163,7 @@ TEST(MainWindow, TabOrderSkipsLabelsAndHiddenOptions)
     // OK is disabled until an option is chosen.
     EXPECT_EQ(chain, (std::vector<HWND>{session.answer(2), session.answer(3), session.answer(4), session.answer(1),
                                         session.answer(2)}));
-
-    session.key(session.answer(1), L'c');  // selects option 3, enables OK
-    EXPECT_EQ(GetNextDlgTabItem(session.hwnd(), session.ok(), FALSE), session.answer(3));
-    EXPECT_EQ(GetNextDlgTabItem(session.hwnd(), session.answer(3), FALSE), session.ok());
+    // With an option selected, it alone is the options' stop: the shared face case.
 }
 
 TEST(MainWindow, FocusMovesOnWhenOkIsDisabled)
