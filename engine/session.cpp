@@ -47,14 +47,27 @@ void QuizSession::chooseCategory(const Text& name)
 
 void QuizSession::select(const Text& name)
 {
+    // The category chosen keeps its column while that column keeps the name, even
+    // where another column has the same name.
+    if (m_category >= 1 && m_category <= grammar::kMaxCategories
+        && m_header.categories[static_cast<std::size_t>(m_category - 1)] == name)
+        return;
     if (const auto category = CategoryNamed(m_header, name))
         m_category = *category;
 }
 
 Step QuizSession::chooseCategory(int index)
 {
-    if (index >= 0 && index <= grammar::kMaxCategories)
-        chooseCategory(index == 0 ? Text(kAllCategoriesName) : m_header.categories[static_cast<std::size_t>(index - 1)]);
+    const Text name = index >= 1 && index <= grammar::kMaxCategories
+                          ? m_header.categories[static_cast<std::size_t>(index - 1)]
+                          : Text();
+    if (index == 0 || grammar::IsAllCategories(name)) {
+        m_categoryName = Text(kAllCategoriesName);
+        m_category = 0;
+    } else if (!name.empty()) {
+        m_categoryName = name;
+        m_category = index;
+    }
     return askAgain();
 }
 

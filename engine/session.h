@@ -91,8 +91,9 @@ public:
     // "all" in any letter case. The name stays over reloads; one that matches no
     // category leaves the choice as it was.
     void chooseCategory(const Text& name);
-    // Chooses the category of File menu item index (1 to 10, 0 for all), as by its
-    // name, and asks the question on screen again in it (askAgain).
+    // Chooses the category of File menu item index (1 to 10, 0 for all; one named
+    // "all" is all of them, an unused one changes nothing) and asks the question on
+    // screen again in it (askAgain). Its name stays over reloads as above.
     Step chooseCategory(int index);
     const Text& categoryName() const { return m_categoryName; }
     // 1 to 10, or 0 for all categories (also while none was chosen).

@@ -269,5 +269,24 @@ TEST_F(Cycle, AStepSaysWhatTheSessionIsAfterIt)
     EXPECT_EQ(step.error.failure, LoadFailure::Missing);
 }
 
+// Two categories of one name: the one chosen by its item is asked, over the reload too.
+TEST_F(Cycle, ACategoryChosenByItsItemKeepsItsColumnBesideOneOfTheSameName)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,Same,Other,Same\r\n";
+    for (int i = 1; i <= 8; ++i)
+        bytes += "s" + std::to_string(i) + ",a" + std::to_string(i) + ",b" + std::to_string(i) + ",c"
+               + std::to_string(i) + "\r\n";
+    bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n1-2 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    ASSERT_TRUE(loadFile(files.writeBytes("same.txt", bytes)));
+    Step step = session.chooseCategory(3);
+    EXPECT_EQ(step.category, 3);
+    EXPECT_EQ(step.question.category, 3);
+    for (int i = 0; i < 4 && !step.reload; ++i)
+        step = answerRight();
+    ASSERT_TRUE(step.reload);
+    EXPECT_EQ(step.category, 3);
+    EXPECT_EQ(answer(0).question.category, 3);
+}
+
 }  // namespace
 }  // namespace kestrelon
