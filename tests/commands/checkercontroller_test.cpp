@@ -37,9 +37,11 @@ TEST_F(Checker, ARelativePathIsCheckedAsAFullOne)
     const auto folder = std::filesystem::path(ToPath(kData).value());
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
+    // As the system spells the working folder (on Windows with its drive).
+    const auto expected = std::filesystem::current_path() / "elements.txt";
     controller.openFile(u"elements.txt");
     std::filesystem::current_path(before);
-    EXPECT_EQ(std::filesystem::path(controller.view().path()), folder / "elements.txt");
+    EXPECT_EQ(std::filesystem::path(controller.view().path()), expected);
     ASSERT_EQ(screen.shown.size(), 1u);
     EXPECT_FALSE(screen.shown[0].keepPlace);
     EXPECT_EQ(screen.shown[0].contents.caption, CheckerView::Caption(controller.view().path()));
