@@ -4,6 +4,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <cwctype>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -32,6 +33,20 @@ void RegularFile::fail(FileFault fault, std::string reason)
 
 #ifdef _WIN32
 
+namespace {
+
+// Where every named pipe of Windows lives, and nothing else: a pipe that refuses
+// the access asked for is still a pipe.
+bool InPipeNamespace(const std::filesystem::path& path)
+{
+    std::wstring name = path.wstring();
+    for (wchar_t& c : name)
+        c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+    return name.starts_with(L"\\\\.\\pipe\\") || name.starts_with(L"\\\\?\\pipe\\");
+}
+
+}  // namespace
+
 RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
 {
     // Appending asks for the end of the file alone, so that no write lands anywhere
@@ -45,7 +60,7 @@ RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
             fail(FileFault::Missing, "the file does not exist");
-        else if (error == ERROR_PIPE_BUSY)
+        else if (error == ERROR_PIPE_BUSY || InPipeNamespace(path))
             fail(FileFault::NotRegular, kNamedPipe);
         else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             fail(FileFault::NotRegular, kFolder);
