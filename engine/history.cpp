@@ -693,7 +693,8 @@ HistoryStore::Reading HistoryStore::read() const
         std::filesystem::path path;
         std::uintmax_t part;
     };
-    for (const auto& [in, path, part] : {Generation{older, olderFile(), olderPart}, Generation{current, file(), currentPart}}) {
+    for (const auto& [in, path, part] :
+         {Generation{older, olderFile(), olderPart}, Generation{current, file(), currentPart}}) {
         ReadLines(in, in.size() - part, [&](std::optional<std::string_view> line) {
             if (line && !line->empty() && line->back() == '\r')
                 line->remove_suffix(1);
@@ -709,4 +710,5 @@ HistoryStore::Reading HistoryStore::read() const
     }
     return reading;
 }
+
 }  // namespace kestrelon

@@ -1,10 +1,11 @@
 #pragma once
-// Opening a file the one safe way, for every file the program reads: the quiz, the
-// settings and the help file; and for the one it appends to, the score history. A path may name anything: a named pipe, whose opener
-// waits until someone writes; a device that never ends; a folder; or a file swapped
-// for one of these between a look at its name and the open. So a file is opened
-// without blocking, checked on the open handle to be a regular file, and read from
-// that handle only: nothing is looked up by name first.
+// Opening a file the one safe way, for every file the program reads (the quiz, the
+// settings, the help file) and the one it appends to (the score history). A path may
+// name anything: a named pipe, whose opener waits until someone writes; a device that
+// never ends; a folder; or a file swapped for one of these between a look at its name
+// and the open. So a file is opened without blocking, checked on the open handle to
+// be a regular file, and read from that handle only: nothing is looked up by name
+// first.
 //
 // The one unit of the engine that speaks to the system directly (POSIX, or the
 // Windows API), since the standard library cannot open without blocking.

@@ -96,7 +96,8 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
             Counted(static_cast<std::size_t>(reading.damaged), u"damaged line", u"damaged lines")
             + u" of the history file skipped.");
     for (const HistoryStore::Unread& unread : reading.unread)
-        window.summary.push_back(Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
+        window.summary.push_back(
+            Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
     if (reading.olderNotRead)
         window.summary.push_back(Text(kOlderRecordsNotRead));
     window.summary.push_back(historyFile.empty() ? Text(u"No score history is kept here.")
