@@ -1063,8 +1063,8 @@ TEST_P(HistoryInTheWay, IsNamedAtTheEndOfThePassAndInTheWindow)
     EXPECT_EQ(window.question, u" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, param.box);
-    EXPECT_EQ(boxes()[0].detail.substr(0, made->u16string().size() + 1), made->u16string() + u":")
-        << Show(boxes()[0].detail);
+    const Text named = (folder / name).u16string();
+    EXPECT_EQ(boxes()[0].detail.substr(0, named.size() + 1), named + u":") << Show(boxes()[0].detail);
 
     commands.scoreHistory();
     ASSERT_EQ(platform.lists.size(), 1u);
