@@ -157,10 +157,11 @@ void WindowCommands::recordPass(const PassRecord& pass)
     const auto path = ToPath(folder);
     if (folder.empty() || !path)
         return;
-    const auto problem = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
-    if (problem && !m_toldHistoryFailure) {
+    const auto appended = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
+    if (appended.problem && !m_toldHistoryFailure) {
         m_toldHistoryFailure = true;
-        tell(Text(kHistoryNotSaved), MessageIcon::Warning, *problem);
+        tell(Text(appended.recorded ? kHistoryPastItsLimit : kHistoryNotSaved), MessageIcon::Warning,
+             *appended.problem);
     }
 }
 
