@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
                 u"this data line has 0 values after its subject, the header names 1 category"},
     WarningCase{"AnswerBlockMissing", kHead + kData + kTail, 10, Check::NoAnswerBlock, u"no ANSWER block"},
     WarningCase{"AnswerBlockBeforeData", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + kAnswer + "DATA=OBJECT\r\nT,Colour\r\n"
-                + kData + kTail, 3, Check::AnswerBeforeData, u"comes before the data block"},
+                + kData + kTail, 3, Check::AnswerBeforeData,
+                u"the ANSWER block (lines 3 to 4) stands above the data block, whose categories it explains: move it "
+                u"below line 11, the empty line that ends the data"},
     WarningCase{"AnswerBlockAfterQuestions", kHead + kData + "QUESTIONS\r\nANSWER\r\n1 Q [OBJ]?\r\nSCORES\r\n", 11, Check::AnswerInQuestions,
                 u"ANSWER below QUESTIONS"},
     WarningCase{"ApostropheAmongQuestions", kHead + kData + kAnswer + "QUESTIONS\r\n' note\r\n1 Q [OBJ]?\r\nSCORES\r\n",
