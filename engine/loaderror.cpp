@@ -24,6 +24,16 @@ Text BlankTail(const Text& line)
          + u": remove it, or no data lines are read";
 }
 
+// The line without the characters that stand for what was not text in the file.
+Text WithoutStrays(TextView line)
+{
+    Text text;
+    for (const char16_t c : line)
+        if (c != u'\uFFFD')
+            text += c;
+    return text;
+}
+
 Text FirstLine(const Text& line)
 {
     Text text = u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines)";
@@ -35,11 +45,13 @@ Text FirstLine(const Text& line)
     } else if (lookAlike && lookAlike->keyword == grammar::Keyword::Magic) {
         const LookAlikeWords words = DescribeLookAlike(line, *lookAlike);
         text += u"; this line " + words.how + u": " + words.fix;
+    } else if (const auto stray = line.find(u'\uFFFD');
+               stray != Text::npos && WithoutStrays(line).starts_with(grammar::kMagic)) {
+        text += u"; this line has a character that is not text in the file's encoding (half of a UTF-16 pair, or a "
+                u"byte that is not UTF-8), shown as \uFFFD, at column "
+              + DecimalText(static_cast<long long>(grammar::ColumnOf(line, stray))) + u": remove it";
     } else if (const grammar::OddCharacter* odd = grammar::OddCharacterOf(line[0])) {
         text += u"; this line starts with " + Text(odd->name) + u": remove it";
-    } else if (line[0] == u'\uFFFD') {
-        text += u"; this line has a character that is not text in the file's encoding (half of a UTF-16 pair, or a "
-                u"byte that is not UTF-8), shown as \uFFFD, at column 1: remove it";
     }
     return text;
 }

@@ -29,8 +29,8 @@ bool HoldsRightToLeft(TextView text)
     return false;
 }
 
-// A text that could reorder the line around it, isolated from it: the line keeps
-// its order, and the text shows in its own inside.
+// Text written from right to left, isolated from the line around it: the line
+// keeps its order, and the text its own.
 Text Isolated(Text text)
 {
     return HoldsRightToLeft(text) ? u'\u2068' + std::move(text) + u'\u2069' : std::move(text);
@@ -58,7 +58,7 @@ void AppendShown(Text& out, TextView text, bool oddByCode)
     std::size_t more = 0;
     const auto flush = [&] {
         if (more > 0)
-            out += u"<" + DecimalText(static_cast<long long>(more)) + u" more combining marks>";
+            out += u'<' + Count(more, u"more combining mark", u"more combining marks") + u'>';
         marks = more = 0;
     };
     for (const char16_t c : text) {

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"RunOfMarks", u"Fo\u0336\u0336\u0336\u0336\u0336\u0336rint",
                               u"[Fo\u0336\u0336\u0336<3 more combining marks>rint]"},
                     FieldCase{"RunsOnTwoLetters", u"a\u0301\u0301\u0301\u0301b\u0316\u0316\u0316\u0316\u0316",
-                              u"[a\u0301\u0301\u0301<1 more combining marks>b\u0316\u0316\u0316<2 more combining marks>]"}),
+                              u"[a\u0301\u0301\u0301<1 more combining mark>b\u0316\u0316\u0316<2 more combining marks>]"}),
     CaseName());
 
 // Texts shown as the player shows them (the title, a question, an option): only

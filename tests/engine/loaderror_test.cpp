@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
                u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a character "
                u"that is not text in the file's encoding (half of a UTF-16 pair, or a byte that is not UTF-8), shown as "
                u"\uFFFD, at column 1: remove it"},
+    ReasonCase{"LoneSurrogateInsideMagic", std::string("\xFF\xFE", 2) + Utf16("KE") + std::string("\x00\xDC", 2)
+               + Utf16("STRELON=VER10\r\n" + kData), LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a character "
+               u"that is not text in the file's encoding (half of a UTF-16 pair, or a byte that is not UTF-8), shown as "
+               u"\uFFFD, at column 3: remove it"},
+    ReasonCase{"NoTextAtAll", "\xEF\xBB\xBF\xFF\xFE\xFD\r\n", LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines)"},
     ReasonCase{"StrayByteBeforeMagic", "\xEF\xBB\xBF\xE9KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n",
                LoadFailure::NoMagic, 1,
                u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a character "
