@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <shlobj.h>
+
 using namespace kestrelon::test;
 
 namespace kestrelon {
@@ -56,14 +58,63 @@ TEST(Win32Platform, TheMachinesPresetAndPolicy)
                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
     };
     EXPECT_EQ(platform.policySetting(u"Filename"), u"");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"");
     setMachine(key + L"\\Settings", L"C:\\Quizzes\\Preset.txt");
-    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"C:\\Quizzes\\Preset.txt");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"C:\\Quizzes\\Preset.txt");
+    // The user's own settings are the user's alone: the machine's preset is not one.
+    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"fallback");
     platform.writeSetting(u"Settings", u"Filename", u"C:\\Mine.txt");
     EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"C:\\Mine.txt");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"C:\\Quizzes\\Preset.txt");
     setMachine(policy, L"C:\\Quizzes\\Fixed.txt");
     EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    // A policy under the user's own key sets nothing.
+    writeRegistryText(HKEY_CURRENT_USER, L"Software\\Policies\\Kestrelon\\Kestrelon", L"Filename", L"C:\\Mine.txt");
+    EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Policies\\Kestrelon");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
+struct DamagedCase {
+    const char* name;
+    DWORD type;
+    std::wstring bytes;  // the value's bytes, as wide characters
+};
+
+class DamagedUserValue : public testing::TestWithParam<DamagedCase> {};
+
+// A pupil who damages their own value (with regedit, or a .reg file) loses their
+// own setting, never the administrator's.
+TEST_P(DamagedUserValue, LeavesThePolicyAndThePresetStanding)
+{
+    const std::wstring key = testSettingsKey();
+    win32::Win32Platform platform({}, key, key + L"\\Policies");
+    const std::wstring& bytes = GetParam().bytes;
+    writeRegistry(HKEY_CURRENT_USER, key + L"\\Settings", L"Filename", GetParam().type, bytes.data(),
+                  static_cast<DWORD>(bytes.size() * sizeof(wchar_t)));
+    writeRegistryText(HKEY_LOCAL_MACHINE, key + L"\\Settings", L"Filename", L"C:\\Quizzes\\Preset.txt");
+    writeRegistryText(HKEY_LOCAL_MACHINE, key + L"\\Policies", L"Filename", L"C:\\Quizzes\\Fixed.txt");
+    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"fallback");
+    EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"C:\\Quizzes\\Preset.txt");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DamagedUserValue, testing::Values(
+    DamagedCase{"ANumber", REG_DWORD, std::wstring(2, L'\x7')},
+    DamagedCase{"Binary", REG_BINARY, L"C:\\Mine.txt"},
+    DamagedCase{"SeveralStrings", REG_MULTI_SZ, std::wstring(L"C:\\Mine.txt\0C:\\Other.txt\0\0", 26)},
+    DamagedCase{"LongerThanAPath", REG_SZ, std::wstring(40000, L'x') + L'\0'}),
+    CaseName());
+
+// The Documents folder, where the Open dialog starts without a quiz of the user's.
+TEST(Win32Platform, DocumentsDirectoryIsTheUsersOwn)
+{
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+    EXPECT_EQ(win32::Win32Platform().documentsDirectory(), toText(documents));
 }
 
 struct ArgumentCase {
