@@ -336,19 +336,20 @@ void WindowCommands::startUp(const StartArguments& arguments)
     });
 }
 
-bool WindowCommands::loadAdministrators(const Text& path, bool fixed)
+void WindowCommands::loadAdministrators(const Text& path, bool fixed)
 {
     m_filename = path;
     const LoadReport report = m_session->load(path);
     showLoad(report);
     if (report.loaded) {
         m_window.setQuestion(Introduction(m_menu.title));
-        return true;
+        return;
     }
     m_platform.showMessage(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning,
                            LoadErrorText(report.error));
     m_window.setQuestion(Text(kIntroduction));
-    return false;
+    // Told: OK tries the file again, and speaks only of another reason.
+    m_toldFailure = report.error;
 }
 
 void WindowCommands::choose(menus::Item item)

@@ -129,9 +129,10 @@ private:
     // The folder the Open dialog starts in: the current quiz's, else the remembered
     // one's, else the user's documents; never the program's.
     Text dialogFolder() const;
-    // Loads the administrator's file at start-up: true when it loaded; otherwise says
-    // so in one box, and the window stays with its introduction.
-    bool loadAdministrators(const Text& path, bool fixed);
+    // Loads the administrator's file at start-up (fixed: the policy's, else the
+    // preset); one that does not load is told in one box, and the window stays
+    // with its introduction.
+    void loadAdministrators(const Text& path, bool fixed);
     void chooseCategory(int index);
     void pickCategory(const Text& name, menus::Item mark);
     // What a load of session read: its title and categories, and the mark of the

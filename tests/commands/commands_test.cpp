@@ -390,7 +390,11 @@ TEST_F(Commands, APolicysFileThatIsGoneIsToldOnceAndTheWindowStays)
     EXPECT_FALSE(window.itemEnabled(menus::Item::Open));
     EXPECT_EQ(commands.filename(), fixed);
 
-    // Once the administrator has put it in place, OK plays it.
+    // OK tries it again without another box for the same reason; once the
+    // administrator has put it in place, OK plays it.
+    commands.ok();
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(window.question, kIntro);
     quiz("fixed-but-gone.txt", "Fixed");
     commands.ok();
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
