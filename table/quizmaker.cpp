@@ -400,8 +400,17 @@ MadeQuiz MakeQuiz(const Table& table, const QuizPlan& plan)
     Text whole;
     for (const Text& line : file)
         whole += line + u"\r\n";
+    if (windows1252) {
+        // Letters such as "Ã©" are, byte for byte, UTF-8 too, and a file of them is
+        // read as UTF-8: such a table is written in UTF-8 with its mark.
+        made.bytes = Encode(whole, TextEncoding::Windows1252);
+        Utf8Detector utf8;
+        utf8.feed(made.bytes.data(), made.bytes.size());
+        windows1252 = !utf8.isUtf8();
+    }
     made.encoding = windows1252 ? "Windows-1252" : "UTF-8";
-    made.bytes = windows1252 ? Encode(whole, TextEncoding::Windows1252) : "\xEF\xBB\xBF" + ToUtf8(whole);
+    if (!windows1252)
+        made.bytes = "\xEF\xBB\xBF" + ToUtf8(whole);
     made.delimiter = ToUtf8(delimiter);
     made.rows = lines.size();
     std::stable_sort(made.notes.begin(), made.notes.end(),

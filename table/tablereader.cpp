@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <tuple>
 
 namespace kestrelon::table {
 namespace {
@@ -74,6 +75,7 @@ std::string ValidUtf8(std::string_view bytes)
 struct Parsed {
     std::vector<Row> rows;
     std::vector<TableNote> notes;
+    std::size_t quotedFields = 0;  // fields that began with a quote
 };
 
 Parsed ParseDelimitedText(std::string_view text, char delimiter, std::size_t maxRows = 0)
@@ -112,6 +114,7 @@ Parsed ParseDelimitedText(std::string_view text, char delimiter, std::size_t max
             quoted = true;
             cellStarted = true;
             quoteRow = parsed.rows.size() + 1;
+            ++parsed.quotedFields;
         } else if (c == delimiter) {
             row.push_back(std::move(cell));
             cell.clear();
@@ -138,7 +141,12 @@ Parsed ParseDelimitedText(std::string_view text, char delimiter, std::size_t max
 // of fields, when that count is more than one.
 struct Fit {
     std::size_t records = 0;
+    std::size_t quoted = 0;  // a quote where a field begins is one this delimiter put there
     std::size_t fields = 0;
+    bool operator>(const Fit& other) const
+    {
+        return std::tie(records, quoted, fields) > std::tie(other.records, other.quoted, other.fields);
+    }
 };
 
 Fit FitOf(std::string_view text, char delimiter)
@@ -152,7 +160,7 @@ Fit FitOf(std::string_view text, char delimiter)
     Fit best;
     for (const auto& [fields, records] : counts)
         if (fields > 1 && (records > best.records || (records == best.records && fields > best.fields)))
-            best = {records, fields};
+            best = {records, parsed.quotedFields, fields};
     return best;
 }
 
@@ -465,19 +473,33 @@ TableReading ReadDelimited(std::string_view bytes, bool preferTab)
 {
     Table table;
     const std::string text = DecodeTableText(bytes, table.encoding);
-    // The delimiter that cuts the most records alike; on a tie tab, then
-    // semicolon (which a comma in a decimal number does not beat), then comma.
+    // The delimiter that cuts the most records alike; on a tie the one whose
+    // fields are quoted, then the one that cuts more fields (a semicolon, which a
+    // comma in a decimal number does not beat), then tab, semicolon, comma.
     std::array<char, 3> order{'\t', ';', ','};
     Fit best;
     table.delimiter = preferTab || table.encoding == "UTF-16" ? '\t' : ',';
     for (const char candidate : order) {
         const Fit fit = FitOf(text, candidate);
-        if (fit.records > best.records || (fit.records == best.records && fit.fields > best.fields)) {
+        if (fit > best) {
             best = fit;
             table.delimiter = candidate;
         }
     }
     Parsed parsed = ParseDelimitedText(text, table.delimiter);
+    table.rows = std::move(parsed.rows);
+    table.notes = std::move(parsed.notes);
+    if (table.rows.empty())
+        return Failed("the file holds no table: it is empty");
+    return Done(std::move(table));
+}
+
+TableReading ReadDelimitedAs(std::string_view bytes, char delimiter)
+{
+    Table table;
+    const std::string text = DecodeTableText(bytes, table.encoding);
+    table.delimiter = delimiter;
+    Parsed parsed = ParseDelimitedText(text, delimiter);
     table.rows = std::move(parsed.rows);
     table.notes = std::move(parsed.notes);
     if (table.rows.empty())
@@ -557,6 +579,8 @@ TableReading ReadAnki(std::string_view bytes)
         for (auto it = dropped.rbegin(); it != dropped.rend(); ++it)
             if (*it <= row.size())
                 row.erase(row.begin() + static_cast<std::ptrdiff_t>(*it - 1));
+        if (row.empty())  // a line that held only tags
+            row.emplace_back();
         if (html)
             for (std::size_t c = 0; c < row.size(); ++c)
                 if (!(table.namedColumns && &row == &parsed.rows.front()))
@@ -579,6 +603,8 @@ TableReading ReadKvtml(std::string_view bytes)
     if (!handler.version().starts_with("2"))
         return Failed("the vocabulary file is of version " + (handler.version().empty() ? "1" : handler.version())
                       + "; only version 2.0 is read: save it again with KWordQuiz or Parley");
+    if (handler.columns() == 0)
+        return Failed("the vocabulary file names no language (no <identifier>) and holds no translation");
     Table table;
     table.format = TableFormat::Kvtml;
     table.encoding = "UTF-8";

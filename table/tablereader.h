@@ -51,9 +51,10 @@ struct TableReading {
     std::string error;  // why there is no table, naming the row or line where it can
 };
 
-// Bytes as they came from a file; format from the name (.kvtml; Anki's header lines
-// are found in the text itself). tab: the file's name ends in .tsv or .tab.
+// Bytes as they came from a file. preferTab: the file's name ends in .tsv or .tab.
 TableReading ReadDelimited(std::string_view bytes, bool preferTab = false);
+// The same with the delimiter given rather than found.
+TableReading ReadDelimitedAs(std::string_view bytes, char delimiter);
 TableReading ReadAnki(std::string_view bytes);
 TableReading ReadKvtml(std::string_view bytes);
 // Text on the clipboard, as a spreadsheet puts a copied range there: UTF-8 text,

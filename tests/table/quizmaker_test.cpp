@@ -125,6 +125,19 @@ TEST(QuizFromTable, ValuesThatLookLikeTheFormatStayValues)
     EXPECT_EQ(Findings(CheckQuiz(path, layout::textRoom()).findings), "");
 }
 
+// Windows-1252 text whose bytes are also UTF-8 would be read as UTF-8.
+TEST(QuizFromTable, Windows1252ThatReadsAsUtf8IsWrittenAsUtf8)
+{
+    table::Table t;
+    t.rows = {{"Word", "Mojibake"}, {"cafe", "caf\xC3\x83\xC2\xA9"}, {"ne", "n\xC3\x83\xC2\xA9"}};
+    const table::MadeQuiz made = table::MakeQuiz(t, table::SuggestPlan(t));
+    ASSERT_TRUE(made.error.empty()) << made.error;
+    EXPECT_EQ(made.encoding, "UTF-8");
+    QuizFiles files;
+    const Text path = files.writeBytes("mojibake.txt", made.bytes);
+    EXPECT_EQ(table::ReadQuizTable(path).rows, t.rows);
+}
+
 TEST(QuizFromTable, SaysWhatItChanged)
 {
     table::Table t;

@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DecimalCommaUnderSemicolons", "H;1,008\nHe;4,0026\nLi;6,94\n", ';',
                  {{"H", "1,008"}, {"He", "4,0026"}, {"Li", "6,94"}}, {}},
         TextCase{"Windows1252Letters", "caf\xE9,\x80\n", ',', {{"caf\xC3\xA9", "\xE2\x82\xAC"}}, {}},
+        // A CSV as the quiz's table is written: semicolons in values, quoted commas.
+        TextCase{"SemicolonsInsideCommaCsv", "T,A\r\nx;y,\"1,5\"\r\nz;w,2\r\n", ',',
+                 {{"T", "A"}, {"x;y", "1,5"}, {"z;w", "2"}}, {}},
         TextCase{"Utf16BigEndian", std::string("\xFE\xFF\0a\0\t\0b\0\n", 10), '\t', {{"a", "b"}}, {}}),
     CaseName());
 
@@ -204,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"Front", "Back"}, {"x", "y"}}, true},
                     AnkiCase{"NotetypeAndDeckColumnsDropped",
                              "#separator:tab\n#notetype column:1\n#deck column:2\nBasic\tDefault\tq\ta\n",
-                             {{"q", "a"}}, false}),
+                             {{"q", "a"}}, false},
+                    AnkiCase{"LineOfTagsAloneIsAnEmptyRow", "#separator:tab\n#tags column:1\nsome tags\n", {{""}},
+                             false}),
     CaseName());
 
 struct BadCase {
@@ -228,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"OtherXml", "<?xml version=\"1.0\"?><html/>", "a.kvtml", "not <kvtml>"},
                     BadCase{"OldKvtml", "<?xml version=\"1.0\"?><kvtml><e><o>a</o></e></kvtml>", "a.kvtml",
                             "version 1"},
-                    BadCase{"NoEntries", "<kvtml version=\"2.0\"><identifiers/></kvtml>", "x.kvtml", "no entries"}),
+                    BadCase{"NoLanguage", "<kvtml version=\"2.0\"><identifiers/></kvtml>", "x.kvtml", "names no language"},
+                    BadCase{"NoEntries",
+                            "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>A</name></identifier>"
+                            "</identifiers><entries/></kvtml>",
+                            "x.kvtml", "no entries"}),
     CaseName());
 
 TEST(TableFileName, MissingFileNamesTheReason)
