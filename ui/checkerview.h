@@ -96,6 +96,10 @@ public:
     // A finding's text cut into what is wrong and how to mend it: the fix is what
     // follows the last "; " or ": " outside `quoted` text.
     static CheckerRow Row(const Finding& finding);
+    // The first kSampleQuestions questions of a pass of the quiz at path, each with
+    // its options and answered wrongly to show its explanation, as preview lines;
+    // none when it does not load.
+    static std::vector<Text> SampleQuestions(const Text& path, std::uint32_t seed = kSampleSeed);
 
 private:
     struct Stamp {

@@ -167,6 +167,36 @@ Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const 
     return toText(file.data());
 }
 
+Text Win32Platform::saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+{
+    const std::wstring wideTitle = toWide(title);
+    const std::wstring wideFilter = dialogFilter(filter);
+    const std::wstring wideDirectory = toWide(directory);
+    const std::wstring wideName = toWide(name);
+    std::vector<wchar_t> file(32768, L'\0');
+    std::copy_n(wideName.begin(), std::min(wideName.size(), file.size() - 1), file.begin());
+    const auto dot = wideName.rfind(L'.');
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : wideName.substr(dot + 1);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = dialogOwner();
+    dialog.lpstrFilter = wideFilter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = wideDirectory.c_str();
+    dialog.lpstrTitle = wideTitle.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    using SaveDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto saveDialog = SystemFunction<SaveDialog>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (!saveDialog)
+        throw std::runtime_error("the Save dialog of the system could not be loaded");
+    if (!saveDialog(&dialog))
+        return {};
+    return toText(file.data());
+}
+
 void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& detail)
 {
     // No more than the monitor's work area can show, so that OK stays on it. How wide
