@@ -76,7 +76,7 @@ public:
     static constexpr std::u16string_view kCaption = u"New Quiz from Table";
     static constexpr std::u16string_view kTableLabel = u"The &table as read";
     static constexpr std::u16string_view kTitleLabel = u"T&itle:";
-    static constexpr std::u16string_view kSubjectLabel = u"&Subject column:";
+    static constexpr std::u16string_view kSubjectLabel = u"S&ubject column:";
     static constexpr std::u16string_view kFirstRowLabel = u"&First row names the columns";
     static constexpr std::u16string_view kCategoriesLabel = u"C&olumns asked about (at most ten):";
     static constexpr std::u16string_view kEditedLabel = u"Te&mplates of:";
@@ -84,7 +84,7 @@ public:
     static constexpr std::u16string_view kExplanationLabel = u"E&xplanation:";
     static constexpr std::u16string_view kNoneLabel = u"&None of the above";
     static constexpr std::u16string_view kDefaultLabel = u"&Default category:";
-    static constexpr std::u16string_view kPassLabel = u"&Questions a pass:";
+    static constexpr std::u16string_view kPassLabel = u"Questions a &pass:";
     static constexpr std::u16string_view kSamplesLabel = u"Sample questions and what was changed";
     static constexpr std::u16string_view kSaveButton = u"&Save Quiz\u2026";
     static constexpr std::u16string_view kCancelButton = u"Cancel";
