@@ -4,9 +4,9 @@
 
 #include <windows.h>
 #include <objbase.h>
-#include <shlwapi.h>
 #include <xmllite.h>
 
+#include <algorithm>
 #include <string>
 
 namespace kestrelon::table {
@@ -62,8 +62,21 @@ XmlResult ParseXml(std::string_view document, XmlHandler& handler)
         result.error = "xmllite.dll is not there";
         return result;
     }
+    // The document in memory of the stream's own (ole32, which every Windows
+    // program here loads anyway), freed with the stream.
     Held<IStream> stream;
-    stream.p = SHCreateMemStream(reinterpret_cast<const BYTE*>(document.data()), static_cast<UINT>(document.size()));
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, document.size() + 1)) {
+        if (void* bytes = GlobalLock(memory)) {
+            std::copy(document.begin(), document.end(), static_cast<char*>(bytes));
+            GlobalUnlock(memory);
+            if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream.p)))
+                stream.p = nullptr;
+        }
+        if (!stream.p)
+            GlobalFree(memory);
+        else
+            stream.p->SetSize(ULARGE_INTEGER{{static_cast<DWORD>(document.size()), 0}});
+    }
     Held<IXmlReader> reader;
     if (!stream.p || FAILED(create(__uuidof(IXmlReader), reinterpret_cast<void**>(&reader.p), nullptr))) {
         result.error = "the XML reader could not be made";
