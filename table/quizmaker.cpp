@@ -195,6 +195,11 @@ MadeQuiz MakeQuiz(const Table& table, const QuizPlan& plan)
     MadeQuiz made;
     const std::size_t columns = table.columnCount();
     const std::size_t categories = plan.categoryColumns.size();
+    if (columns < 2) {
+        made.error = "the table has one column only: a quiz needs a subject and at least one column to ask about "
+                     "(is it separated by something other than commas, semicolons or tabs?)";
+        return made;
+    }
     if (categories == 0) {
         made.error = "pick at least one column to ask about";
         return made;

@@ -472,7 +472,20 @@ std::string HtmlToText(std::string_view html)
 TableReading ReadDelimited(std::string_view bytes, bool preferTab)
 {
     Table table;
-    const std::string text = DecodeTableText(bytes, table.encoding);
+    std::string text = DecodeTableText(bytes, table.encoding);
+    // Excel's own first line "sep=;" names the delimiter.
+    if (text.size() >= 5 && Lower(text.substr(0, 4)) == "sep=" && (text.size() == 5 || text[5] == '\r' || text[5] == '\n')) {
+        const char delimiter = text[4];
+        std::size_t start = 5;
+        if (start < text.size() && text[start] == '\r')
+            ++start;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+        TableReading reading = ReadDelimitedAs(text.substr(start), delimiter);
+        if (reading.table)
+            reading.table->encoding = table.encoding;
+        return reading;
+    }
     // The delimiter that cuts the most records alike; on a tie the one whose
     // fields are quoted, then the one that cuts more fields (a semicolon, which a
     // comma in a decimal number does not beat), then tab, semicolon, comma.

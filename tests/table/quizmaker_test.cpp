@@ -195,6 +195,8 @@ TEST(QuizFromTable, RefusesAPlanItCannotWrite)
     EXPECT_FALSE(table::MakeQuiz(t, plan).error.empty());
     plan.categoryColumns = {5};
     EXPECT_FALSE(table::MakeQuiz(t, plan).error.empty());
+    t.rows = {{"a"}, {"b"}};
+    EXPECT_NE(table::MakeQuiz(t, table::SuggestPlan(t)).error.find("one column only"), std::string::npos);
 }
 
 struct RoundTripCase {

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DecimalCommaUnderSemicolons", "H;1,008\nHe;4,0026\nLi;6,94\n", ';',
                  {{"H", "1,008"}, {"He", "4,0026"}, {"Li", "6,94"}}, {}},
         TextCase{"Windows1252Letters", "caf\xE9,\x80\n", ',', {{"caf\xC3\xA9", "\xE2\x82\xAC"}}, {}},
+        TextCase{"ExcelSepLine", "sep=|\r\na|b,c\r\nd|e\r\n", '|', {{"a", "b,c"}, {"d", "e"}}, {}},
         // A CSV as the quiz's table is written: semicolons in values, quoted commas.
         TextCase{"SemicolonsInsideCommaCsv", "T,A\r\nx;y,\"1,5\"\r\nz;w,2\r\n", ',',
                  {{"T", "A"}, {"x;y", "1,5"}, {"z;w", "2"}}, {}},
