@@ -513,6 +513,10 @@ ReplacedQuiz ReplaceTable(const Text& path, const std::vector<Row>& rows)
     const Quiz& quiz = *reading.quiz;
     const TextEncoding encoding = quiz.encoding();
     const Text& delimiter = quiz.delimiter();
+    if (delimiter.empty() || quiz.delimiterBytes().empty()) {
+        replaced.error = "the quiz has no delimiter its data lines can hold (DELIMITER=): its table cannot be written";
+        return replaced;
+    }
 
     Row header = rows.front();
     while (header.size() > 1 && LookKey(FromUtf8(header.back())).empty())

@@ -249,6 +249,10 @@ TEST(ReplaceTable, AnEditedRowChangesItsLineAlone)
                               "1-2 Q [OBJ]\r\nSCORES\r\n");
     EXPECT_EQ(replaced.changedLines, 2u);
 
+    const Text undelimited = files.writeBytes("u.txt", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT;A\r\nx;1\r\n\r\n"
+                                                       "QUESTIONS\r\n1 Q [OBJ]\r\nSCORES\r\n");
+    EXPECT_NE(table::ReplaceTable(undelimited, rows).error.find("no delimiter"), std::string::npos);
+
     rows[3][2] = "5;6";
     const table::ReplacedQuiz refused = table::ReplaceTable(path, rows);
     EXPECT_TRUE(refused.bytes.empty());
