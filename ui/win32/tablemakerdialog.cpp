@@ -28,7 +28,7 @@ public:
             auto* self = reinterpret_cast<Dialog*>(lParam);
             self->m_window = window;
             self->start();
-            return TRUE;
+            return FALSE;  // the focus is set: on the title
         }
         auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
         if (!self || message != WM_COMMAND)
