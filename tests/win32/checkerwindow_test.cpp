@@ -215,7 +215,7 @@ TEST(CheckerWindow, APastedTableBecomesAQuiz)
     SendMessageW(GetDlgItem(window.handle(), win32::kCheckerPasteTable), BM_CLICK, 0, 0);
     g_visit = nullptr;
     ASSERT_TRUE(visit.done);
-    EXPECT_EQ(visit.table.substr(0, 36), L"1: Country | Capital\r\n2: France | Paris");
+    EXPECT_TRUE(visit.table.starts_with(L"1: Country | Capital\r\n2: France | Paris")) << toText(visit.table).size();
     EXPECT_NE(visit.samples.find(L"Which city governs "), std::wstring::npos);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(FileBytes(*ToPath(quiz)),
