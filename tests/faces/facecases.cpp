@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,8 @@ TEST_P(FaceFirstRun, AsksBeforeTheWindowShows)
     ASSERT_EQ(face->records().dialogs.size(), 1u);
     EXPECT_EQ(face->records().dialogs[0].title, u"Select Quiz File");
     EXPECT_EQ(face->records().dialogs[0].filter, u"Quiz Files (*.txt)|*.txt");
-    EXPECT_EQ(face->records().dialogs[0].directory, face->programDir());
+    // The user's documents: the program's folder holds nothing of theirs.
+    EXPECT_EQ(face->records().dialogs[0].directory, face->documentsDir());
     if (GetParam().choose) {
         // The window opens on the first question, and the choice is remembered.
         EXPECT_TRUE(face->records().messages.empty());
@@ -114,6 +117,72 @@ TEST_P(FaceFirstRun, AsksBeforeTheWindowShows)
 INSTANTIATE_TEST_SUITE_P(Replies, FaceFirstRun,
                          testing::Values(FirstRunCase{"QuizChosen", true}, FirstRunCase{"Cancelled", false}),
                          CaseName());
+
+// --- What the administrator sets ----------------------------------------------------
+
+using FaceAdministrator = FaceTest;
+
+// A policy's quiz opens whatever the user remembered, and Open is greyed out.
+TEST_F(FaceAdministrator, APolicyFixesTheQuizAndGreysOutOpen)
+{
+    face->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    face->storeFilename(face->writeQuiz("mine.txt", SimpleQuiz("Mine;Bark;Leaf")));
+    face->storePolicy(face->writeQuiz("fixed.txt", SimpleQuiz("Fixed;Bark;Leaf")));
+    ASSERT_TRUE(face->load());
+    face->show();
+    EXPECT_EQ(face->title(), u"Fixed");
+    EXPECT_FALSE(face->itemEnabled(menus::Item::Open));
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_TRUE(face->records().dialogs.empty());
+}
+
+// A pupil who spoils their own settings store spoils their own settings only.
+TEST_F(FaceAdministrator, APolicyHoldsWhateverTheUsersSettingsAre)
+{
+    for (const std::string& how : face->settingsSpoils()) {
+        SCOPED_TRACE(how);
+        const auto run = MakeFace();
+        run->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+        run->spoilSettings(how);
+        run->storePolicy(run->writeQuiz("fixed.txt", SimpleQuiz("Fixed;Bark;Leaf")));
+        ASSERT_TRUE(run->load());
+        EXPECT_EQ(run->title(), u"Fixed");
+        EXPECT_FALSE(run->itemEnabled(menus::Item::Open));
+        EXPECT_TRUE(run->records().dialogs.empty());
+    }
+}
+
+// The administrator's file is not there: one box names it and who sets it, and the
+// window comes up with its introduction instead of vanishing.
+TEST_F(FaceAdministrator, APolicysMissingFileIsToldAndTheWindowStays)
+{
+    face->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    const Text gone = WithSeparator(face->programDir()) + u"gone.txt";
+    face->storePolicy(gone);
+    ASSERT_TRUE(face->load());
+    face->show();
+    EXPECT_TRUE(face->shown());
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].text, WindowCommands::PolicyFileFails(gone));
+    EXPECT_EQ(face->records().messages[0].detail, u"the file does not exist");
+    EXPECT_EQ(face->question(), Text(WindowCommands::kIntroduction));
+    EXPECT_TRUE(face->logoShown());
+    EXPECT_FALSE(face->itemEnabled(menus::Item::Open));
+    EXPECT_TRUE(face->records().dialogs.empty());
+}
+
+// A remembered quiz that was moved gives way to the school's preset, without a word.
+TEST_F(FaceAdministrator, APresetStandsForARememberedFileThatIsGone)
+{
+    face->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    face->storeFilename(WithSeparator(face->programDir()) + u"moved.txt");
+    face->storePreset(face->writeQuiz("preset.txt", SimpleQuiz("Preset;Bark;Leaf")));
+    ASSERT_TRUE(face->load());
+    EXPECT_EQ(face->title(), u"Preset");
+    EXPECT_TRUE(face->itemEnabled(menus::Item::Open));
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_TRUE(face->records().dialogs.empty());
+}
 
 TEST_F(FaceSession, RemembersTheFileBetweenRuns)
 {
@@ -845,6 +914,46 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     ASSERT_EQ(face->records().lists.size(), 1u);
     EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
     EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
+}
+
+// A history larger than what is read (one joined from many, say) is listed from its
+// latest part, and the window says that older records were not read.
+TEST_F(FaceMistakes, ScoreHistorySaysWhenOlderRecordsWereNotRead)
+{
+    const auto folder = ToPath(face->dataDir());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    passWithMisses();
+    const HistoryStore store(*folder);
+    ASSERT_EQ(store.read().records.size(), 1u);
+    // Older records of another quiz before it, more than the history reads.
+    HistoryRecord older = store.read().records[0];
+    older.file = u"/elsewhere/older.txt";
+    const std::string line = HistoryLine(older) + "\n";
+    std::string joined;
+    while (joined.size() < HistoryStore::kReadLimit)
+        joined += line;
+    const std::string latest = [&] {
+        std::ifstream in(store.file(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::ofstream(store.file(), std::ios::binary) << joined << latest;
+
+    const auto reading = store.read();
+    ASSERT_TRUE(reading.olderNotRead);
+    const ListWindow expected =
+        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    ASSERT_NE(std::find(expected.summary.begin(), expected.summary.end(), Text(kOlderRecordsNotRead)),
+              expected.summary.end());
+    face->whenListOpens([&](ListFace& list) {
+        EXPECT_EQ(list.summary(), expected.summary);
+        EXPECT_EQ(list.sections(), expected.sections);
+        list.press(Key::Escape);
+        EXPECT_FALSE(list.open());
+    });
+    face->choose(menus::Item::ScoreHistory);
+    ASSERT_EQ(face->records().lists.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].window.summary, expected.summary);
 }
 
 // --- The checker window -------------------------------------------------------------
