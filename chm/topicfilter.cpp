@@ -167,6 +167,11 @@ std::string Counted(int count, const char* one, const char* many)
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
+// The paragraph the notice is, as the filter writes it: a page it filtered before
+// has it at the top.
+constexpr std::string_view kNoticeStart = "<p style=\"background-color:#fff4c0\">";
+constexpr std::string_view kNoticeText = "This page is shortened: ";
+
 struct Container {
     std::string name;
     bool flat = false;
@@ -237,8 +242,7 @@ private:
     {
         if (m_runOn)
             return false;
-        if (m_blocks + weight() > m_budget.blocks && weight() > 1)
-            cutTables();
+        roomForBlock();
         if (m_blocks + weight() > m_budget.blocks) {
             runOn();
             return false;
@@ -246,6 +250,14 @@ private:
         m_blocks += weight();
         m_afterBlock = false;
         return true;
+    }
+
+    // Past the page's blocks in nested tables, the tables go first: out of them a
+    // block costs one.
+    void roomForBlock()
+    {
+        if (!m_runOn && m_blocks + weight() > m_budget.blocks && weight() > 1)
+            cutTables();
     }
 
     bool takeCells(std::uint64_t cells)
@@ -375,13 +387,16 @@ private:
             m_afterBlock = false;
             m_blocks += weight();
         }
-        const bool preformatted = m_tree.preformatted();  // line feeds make blocks
+        bool preformatted = m_tree.preformatted();  // line feeds make blocks
         std::size_t at = 0;
         while (at < text.size()) {
             // Text in nested tables only: the size budget holds the rest. Counted as
             // written out ("<" as "&lt;", with the breaks added), so that the page
             // filtered again counts the same.
+            const bool tablesOn = !m_tablesOff;
             beforeLayoutText();
+            if (tablesOn && m_tablesOff)
+                preformatted = m_tree.preformatted();  // a <pre> in the tables closed with them
             const std::size_t written = m_out.size();
             at += character(text, at, preformatted);
             afterLayoutText(written);
@@ -392,6 +407,16 @@ private:
     {
         if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
             cutTables();
+    }
+
+    // An image in nested tables counts as text there, which the layout pays for as
+    // often.
+    void layoutImage()
+    {
+        if (weight() > 1 && m_layoutText + weight() * m_budget.layoutImage > m_budget.layoutText)
+            cutTables();
+        if (weight() > 1)
+            m_layoutText += weight() * m_budget.layoutImage;
     }
 
     void afterLayoutText(std::size_t written)
@@ -414,6 +439,11 @@ private:
     // a block; inside, it is a block.
     void lineFeed(bool preformatted)
     {
+        if (preformatted) {
+            // Making room may close the tables, and a <pre> in them.
+            roomForBlock();
+            preformatted = m_tree.preformatted();
+        }
         if (preformatted && takeBlock()) {
             m_out += '\n';
             breakWord();
@@ -590,6 +620,10 @@ private:
         }
         if (tag.name == "li" && !item())
             return;
+        if (tag.name == "p" && isOwnNotice(tag)) {
+            ownNotice();
+            return;
+        }
         if (MakesBlock(tag.name) && !takeBlock()) {
             leaveOut(tag.name);
             gap();
@@ -597,14 +631,19 @@ private:
         }
         if (!references(tag))
             return;
-        if (tag.name == "img")
+        if (tag.name == "img") {
+            layoutImage();
             breakWord();
+        }
         emitStart(tag, colSpan, rowSpan);
         // The notice opens a paragraph in the body, if the body is not already as
         // deep as elements may be, nor inside a table: in a cell its line would cost
-        // the layout more than the one block it is counted as.
+        // the layout more than the one block it is counted as. Nor where spaces break
+        // no lines, nor in what is not shown: there its line would be one word, or
+        // nothing, and the page filtered again would say so.
         if (tag.name == "body" && m_noticeAt == std::string::npos
-            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0)
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0
+            && !m_tree.noWrap() && !m_tree.preformatted() && !m_tree.open().back().hidden)
             m_noticeAt = m_out.size();
     }
 
@@ -617,6 +656,12 @@ private:
         }
         if (kind != Kind::Other && innermostFlat())
             return;
+        if (m_ownNotice && m_ownNotice->end == std::string::npos && tag.name == "p") {
+            emitEnd("p");
+            m_ownNotice->end = m_out.size();
+            m_afterBlock = m_ownNotice->afterBlock;
+            return;
+        }
         if (const auto dropped = m_dropped.find(tag.name); dropped != m_dropped.end() && dropped->second > 0) {
             --dropped->second;
             return;
@@ -625,6 +670,35 @@ private:
         if (m_runOn && (BrowserTree::IsBlock(tag.name) || kind != Kind::Other))
             return;
         emitEnd(tag.name);
+    }
+
+    // ---- the notice of a page filtered before ----
+
+    // Whether the paragraph opening here is the notice the filter put on the page
+    // when it filtered it before: where the notice goes, the filter's own markup,
+    // and only text up to its end. The block kept for the notice is its, so that
+    // filtering the page again counts what the first filtering counted.
+    bool isOwnNotice(const HtmlTag& tag) const
+    {
+        if (m_ownNotice || m_runOn || m_out.size() != (m_noticeAt == std::string::npos ? 0 : m_noticeAt))
+            return false;
+        std::string written;
+        AppendTag(written, tag);
+        if (written != kNoticeStart)
+            return false;
+        const std::string_view rest = m_html.substr(m_tokens.position());
+        const auto end = rest.find('<');
+        return rest.substr(0, kNoticeText.size()) == kNoticeText && end != std::string_view::npos
+            && rest.substr(end, 4) == "</p>" && rest.substr(0, end).find('&') == std::string_view::npos;
+    }
+
+    // Opens it without taking a block; its text makes none, and once it closes the
+    // page goes on as if it were not there.
+    void ownNotice()
+    {
+        m_ownNotice = OwnNotice{m_out.size(), std::string::npos, m_afterBlock};
+        emitStart(HtmlTag{"p", false, {{"style", "background-color:#fff4c0", true}}});
+        m_afterBlock = false;
     }
 
     // A row: it takes a row of its table's width, or opens a table of its own where
@@ -930,7 +1004,11 @@ private:
             notice += '.';
             m_result.notice = notice;
             const std::string line = "<p style=\"background-color:#fff4c0\">" + notice + "</p>";
-            m_out.insert(m_noticeAt == std::string::npos ? 0 : m_noticeAt, line);
+            if (m_ownNotice && m_ownNotice->end != std::string::npos)
+                // Filtered before and cut again: one notice, in the place of the old.
+                m_out.replace(m_ownNotice->start, m_ownNotice->end - m_ownNotice->start, line);
+            else
+                m_out.insert(m_noticeAt == std::string::npos ? 0 : m_noticeAt, line);
         }
         m_result.html = std::move(m_out);
     }
@@ -959,6 +1037,12 @@ private:
     int m_word = 0;                 // characters since the last break opportunity
     bool m_wordBroken = false;
     std::size_t m_noticeAt = std::string::npos;
+    struct OwnNotice {
+        std::size_t start = 0;
+        std::size_t end = std::string::npos;  // past its end tag, once that is passed on
+        bool afterBlock = false;              // as it was where the notice opened
+    };
+    std::optional<OwnNotice> m_ownNotice;
     FilteredTopic m_result;
 };
 
