@@ -52,6 +52,14 @@ std::string Nested(const char* open, const char* close, int levels)
     return html;
 }
 
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // A file of a few objects in memory; reads are counted per object.
 struct Objects {
     std::map<std::string, std::string> bytes;
@@ -176,6 +184,50 @@ TEST(TopicFilter, PutsTheNoticeFirstWhenTheBodyIsInATable)
     }
 }
 
+// Filtered again, the filter's output comes back byte for byte: the viewer may be
+// handed a page the filter has seen, and the fuzz targets hold every page to it.
+struct FixedPointCase {
+    const char* name;
+    std::string html;
+};
+
+class TopicFixedPoint : public testing::TestWithParam<FixedPointCase> {};
+
+TEST_P(TopicFixedPoint, FilteredAgainItIsTheSame)
+{
+    const FilteredTopic first = Filter(GetParam().html);
+    ASSERT_FALSE(first.notice.empty());
+    ASSERT_LE(first.html.size(), kTopicBudget.topicBytes);
+    const FilteredTopic second = Filter(first.html);
+    EXPECT_EQ(second.notice, "");
+    EXPECT_EQ(second.html, first.html);
+    EXPECT_EQ(Count(second.html, "This page is shortened"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, TopicFixedPoint,
+    testing::Values(
+        // Found by fuzz_topic: the notice went after a body inside <nobr>, where its
+        // spaces break no lines: filtered again, its line was a word past the budget.
+        FixedPointCase{"NoticeWhereSpacesBreakNoLines",
+                       "<nobr><body>" + Nested("<ul><li>", "</ul>", 10) + Repeat("<b>", 40) + "x"},
+        // Found by fuzz_topic: filtered again, the notice was a block more than the
+        // one kept for it, so a page at its blocks ran on.
+        FixedPointCase{"NoticeOfAPageAtItsBlocks", Repeat("<p>x", 4095) + std::string(300, 'w')},
+        FixedPointCase{"NoticeAfterHiddenText",
+                       "<html><head><title>t</title></head>" + Repeat("<p>x", 4094) + std::string(300, 'w')},
+        // A topic that starts as if it had been filtered: one notice, in place of its.
+        FixedPointCase{"ANoticeAlreadyThere", "<p style=\"background-color:#fff4c0\">This page is shortened: no.</p>"
+                                                  + Repeat("<p>x", 4095) + std::string(300, 'w')},
+        // Found by the byte-for-byte check on an input of an earlier finding: a line
+        // feed of a <pre> in nested tables that the budget closed there went out as a
+        // line feed, which filtered again, outside the <pre>, is a space.
+        FixedPointCase{"LineFeedWhereTheBlocksCloseTheTables",
+                       Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y\n", 3000)},
+        FixedPointCase{"LineFeedWhereTheTextClosesTheTables",
+                       Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y ", 12288) + "\nz</pre>"}),
+    CaseName());
+
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
 {
     std::string html = "<html><body>";
@@ -228,14 +280,6 @@ TEST(TopicFilter, AnOrdinaryTopicKeepsItsText)
 }
 
 // ---- what the layout pays for --------------------------------------------------------
-
-std::string Repeat(const std::string& text, std::size_t times)
-{
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
 
 struct LayoutCase {
     const char* name;
@@ -369,6 +413,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "CountedAsWrittenOut",
                    .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("< ", 7000)),
                    .counted = "</table>", .count = 2, .tablesCut = true},
+        // Found by fuzz_layout: 60 images in tables nested 8 deep took the layout 40
+        // times our largest topic; each counts as text laid out there.
+        LayoutCase{.name = "ImagesCountToo",
+                   .html = Nested("<table><tr><td>", "</td></tr></table>", 8)
+                               .replace(8 * 15, 1, Repeat("<img src=\"x.png\" alt=\"p\"> ", 60)),
+                   .counted = "<img", .count = 60, .tablesCut = true},
+        LayoutCase{.name = "ImagesInOneTableDoNot",
+                   .html = "<table><tr><td>" + Repeat("<img src=\"x.png\"> ", 256) + "</td></tr></table>",
+                   .counted = "</table>", .count = 1},
         LayoutCase{.name = "InTwoTablesCountsTwice",
                    .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("yyy ", 7000)),
                    .counted = "</table>", .count = 2, .tablesCut = true}),
