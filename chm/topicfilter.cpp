@@ -382,11 +382,7 @@ private:
         }
         if (!std::all_of(text.begin(), text.end(), IsSpace))
             intoCell();
-        if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
-            // Text after a block that closed makes a block of its own.
-            m_afterBlock = false;
-            m_blocks += weight();
-        }
+        afterBlock(text);
         bool preformatted = m_tree.preformatted();  // line feeds make blocks
         std::size_t at = 0;
         while (at < text.size()) {
@@ -395,11 +391,27 @@ private:
             // filtered again counts the same.
             const bool tablesOn = !m_tablesOff;
             beforeLayoutText();
-            if (tablesOn && m_tablesOff)
-                preformatted = m_tree.preformatted();  // a <pre> in the tables closed with them
+            if (tablesOn && m_tablesOff) {
+                // The tables closed before this character, and a <pre> in them.
+                preformatted = m_tree.preformatted();
+                afterBlock(text.substr(at));
+            }
             const std::size_t written = m_out.size();
+            const bool stillOn = !m_tablesOff;
             at += character(text, at, preformatted);
             afterLayoutText(written);
+            if (stillOn && m_tablesOff)
+                afterBlock(text.substr(at));  // they closed at it
+        }
+    }
+
+    // Text after a block that closed makes a block of its own: after the tables a
+    // cut closes in the middle of a text too, as the page filtered again reads it.
+    void afterBlock(std::string_view text)
+    {
+        if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
+            m_afterBlock = false;
+            m_blocks += weight();
         }
     }
 

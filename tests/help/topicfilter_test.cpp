@@ -225,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixedPointCase{"LineFeedWhereTheBlocksCloseTheTables",
                        Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y\n", 3000)},
         FixedPointCase{"LineFeedWhereTheTextClosesTheTables",
-                       Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y ", 12288) + "\nz</pre>"}),
+                       Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y ", 12288) + "\nz</pre>"},
+        // Found by fuzz_topic: the text after tables a cut closed in its middle was
+        // no block of its own, as it is filtered again, so a page at its blocks ran
+        // on sooner.
+        FixedPointCase{"TextAfterTablesCutInIt",
+                       Nested("<table><tr><td>", "", 2) + Repeat("y ", 12288) + "z" + Repeat("<p>x", 4093)}),
     CaseName());
 
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
