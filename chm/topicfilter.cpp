@@ -396,12 +396,15 @@ private:
                 preformatted = m_tree.preformatted();
                 afterBlock(text.substr(at));
             }
-            const std::size_t written = m_out.size();
+            m_written = m_out.size();
             const bool stillOn = !m_tablesOff;
             at += character(text, at, preformatted);
-            afterLayoutText(written);
-            if (stillOn && m_tablesOff)
-                afterBlock(text.substr(at));  // they closed at it
+            afterLayoutText(m_written);
+            if (stillOn && m_tablesOff) {
+                // They closed at it.
+                preformatted = m_tree.preformatted();
+                afterBlock(text.substr(at));
+            }
         }
     }
 
@@ -442,9 +445,10 @@ private:
     void gap()
     {
         beforeLayoutText();
-        const std::size_t written = m_out.size();
+        m_written = m_out.size();
         space();
-        afterLayoutText(written);
+        afterLayoutText(m_written);
+        m_written = m_out.size();  // counted, also for a text it is part of
     }
 
     // Outside <pre> a line feed is a space, also to style sheets that would make it
@@ -539,9 +543,32 @@ private:
                 ++m_result.wordsBroken;
             m_wordBroken = true;
             m_word = 0;
+            if (breakEndsTables(bytes))
+                return;
         }
         m_out.append(bytes);
         m_word += count;
+    }
+
+    // The break is text of its own, as the page filtered again reads it: it counts
+    // as written, and the character after it meets the budget again, which may end
+    // the tables before it. True when it has then been passed on as a space.
+    bool breakEndsTables(std::string_view bytes)
+    {
+        afterLayoutText(m_written);
+        const bool tablesOn = !m_tablesOff;
+        beforeLayoutText();
+        m_written = m_out.size();
+        if (!tablesOn || !m_tablesOff)
+            return false;
+        if (IsSpace(bytes[0]) && !m_tree.noWrap()) {
+            // A space of a <nobr> that closed with the tables.
+            m_out.append(bytes);
+            breakWord();
+            return true;
+        }
+        afterBlock(bytes);
+        return false;
     }
 
     // A space, of the text or in place of what is left out. Where spaces break no
@@ -1046,6 +1073,7 @@ private:
     bool m_tablesOff = false;
     bool m_runOn = false;
     bool m_afterBlock = false;      // a block closed, and no block opened since
+    std::size_t m_written = 0;      // where the text not yet counted in nested tables starts
     int m_word = 0;                 // characters since the last break opportunity
     bool m_wordBroken = false;
     std::size_t m_noticeAt = std::string::npos;

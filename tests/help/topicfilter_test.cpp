@@ -229,6 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Found by fuzz_topic: the text after tables a cut closed in its middle was
         // no block of its own, as it is filtered again, so a page at its blocks ran
         // on sooner.
+        // Found by the CI's fuzz_topic: a break the filter puts in a long word is
+        // text of its own filtered again, after which the tables could end before
+        // the next character; the first filtering ended them after it.
+        FixedPointCase{"ABreakInAWordWhereTheTextClosesTheTables",
+                       Nested("<table><tr><td>", "", 2) + "abcdefg " + std::string(128 * 183, 'w')},
         FixedPointCase{"TextAfterTablesCutInIt",
                        Nested("<table><tr><td>", "", 2) + Repeat("y ", 12288) + "z" + Repeat("<p>x", 4093)}),
     CaseName());
