@@ -276,12 +276,11 @@ private:
             return;
         m_tablesOff = true;
         m_result.tablesCut = m_result.tablesCut || !m_runOn;
-        // An end for each table the topic has open, as the topic's own end tags
-        // would be, so that filtering the page again finds the tables it found; then
-        // for those the browser made.
-        for (auto open = m_open.rbegin(); open != m_open.rend(); ++open)
-            if (open->name == "table" && !open->flat)
-                emitEnd("table");
+        // An end for each table whose start went out and whose end has not, as the
+        // topic's own end tags would be, so that filtering the page again finds the
+        // tables it found; then for those the browser made.
+        while (std::find(m_passedOn.begin(), m_passedOn.end(), "table") != m_passedOn.end())
+            emitEnd("table");
         while (m_tree.tables() > 0)
             emitEnd("table");
         flattenOpenTables();
@@ -326,6 +325,8 @@ private:
 
     void emitStart(const HtmlTag& tag, int colSpan = 1, int rowSpan = 1)
     {
+        if (const Kind kind = KindOf(tag.name); kind == Kind::Table || kind == Kind::List)
+            m_passedOn.push_back(tag.name);
         AppendTag(m_out, tag);
         m_tree.open(tag.name, BrowserTree::Opening{colSpan, rowSpan, tag.name == "nobr"});
         if (MakesBlock(tag.name) || tag.name == "td" || tag.name == "th")
@@ -334,6 +335,11 @@ private:
 
     void emitEnd(std::string_view name)
     {
+        if (const Kind kind = KindOf(name); kind == Kind::Table || kind == Kind::List) {
+            const auto passed = std::find(m_passedOn.rbegin(), m_passedOn.rend(), name);
+            if (passed != m_passedOn.rend())
+                m_passedOn.erase(std::next(passed).base(), m_passedOn.end());
+        }
         m_out += "</";
         m_out += name;
         m_out += '>';
@@ -841,6 +847,11 @@ private:
             endTable();
     }
 
+    bool passedOn(std::string_view name) const
+    {
+        return std::find(m_passedOn.begin(), m_passedOn.end(), name) != m_passedOn.end();
+    }
+
     void flattenInnermostTable()
     {
         const auto innermost = std::find_if(m_open.rbegin(), m_open.rend(),
@@ -924,8 +935,11 @@ private:
         m_open.erase(std::next(match).base(), m_open.end());
         if (flat)
             lineBreak();
-        else
+        else if (passedOn(tag.name) || m_tree.isOpen(tag.name))
             emitEnd(tag.name);
+        // else the browser closed it already, as an element placed outside it does
+        // (a <dd> with no <dl> goes to the top): filtered again, its end closes
+        // nothing and goes.
     }
 
     // ---- references ----
@@ -1064,6 +1078,9 @@ private:
 
     std::string m_out;
     std::vector<Container> m_open;  // tables and lists as the topic nests them, flat or not
+    // Tables and lists whose start tags went out and whose ends have not: what the
+    // page filtered again has open as its own, where its end tags find them.
+    std::vector<std::string> m_passedOn;
     BrowserTree m_tree;             // what the browser will make of m_out
     std::unordered_map<std::string, int> m_dropped;  // start tags left out, by name, whose end tags go too
     std::uint64_t m_blocks = 1;     // the notice's line is one

@@ -234,6 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the next character; the first filtering ended them after it.
         FixedPointCase{"ABreakInAWordWhereTheTextClosesTheTables",
                        Nested("<table><tr><td>", "", 2) + "abcdefg " + std::string(128 * 183, 'w')},
+        // Found by fuzz_topic: a <dd> with no <dl> goes to the top, closing the
+        // table it is in; the table's end, later, closed nothing, but went out, and
+        // filtered again it went.
+        FixedPointCase{"TheEndOfATableTheBrowserClosed",
+                       "<table><tr><td>a<dd>b<td colspan=100000>wide</td>r</table>x"},
         FixedPointCase{"TextAfterTablesCutInIt",
                        Nested("<table><tr><td>", "", 2) + Repeat("y ", 12288) + "z" + Repeat("<p>x", 4093)}),
     CaseName());
