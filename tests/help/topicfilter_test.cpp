@@ -506,6 +506,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .counted = "&#8203;", .count = 2, .wordsBroken = 1},
         // Found by fuzz_layout: past the page's blocks a line break is a space, and
         // in <nobr> that joins the lines into one word.
+        // Found by fuzz_layout: a <nobr> in a <pre> makes its line feeds spaces, and
+        // its lines one word.
+        LayoutCase{.name = "LinesOfAPreInNobrJoin", .html = "<pre><nobr>" + Repeat("ab\n", 100),
+                   .counted = "&#8203;", .count = 2, .wordsBroken = 1},
         LayoutCase{.name = "LinesRunOnInNobrJoin", .html = "<nobr>" + Repeat("abcd<br>", 4200) + "</nobr>",
                    .counted = "&#8203;", .count = 4, .runOn = true, .wordsBroken = 1},
         LayoutCase{.name = "StylesThatDoNotWrapWrap",
