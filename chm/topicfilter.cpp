@@ -388,7 +388,6 @@ private:
         }
         if (!std::all_of(text.begin(), text.end(), IsSpace))
             intoCell();
-        afterBlock(text);
         bool preformatted = m_tree.preformatted();  // line feeds make blocks
         std::size_t at = 0;
         while (at < text.size()) {
@@ -397,25 +396,22 @@ private:
             // filtered again counts the same.
             const bool tablesOn = !m_tablesOff;
             beforeLayoutText();
-            if (tablesOn && m_tablesOff) {
-                // The tables closed before this character, and a <pre> in them.
-                preformatted = m_tree.preformatted();
-                afterBlock(text.substr(at));
-            }
+            if (tablesOn && m_tablesOff)
+                preformatted = m_tree.preformatted();  // the tables closed, and a <pre> in them
+            afterBlock(text.substr(at, 1));
             m_written = m_out.size();
             const bool stillOn = !m_tablesOff;
             at += character(text, at, preformatted);
             afterLayoutText(m_written);
-            if (stillOn && m_tablesOff) {
-                // They closed at it.
-                preformatted = m_tree.preformatted();
-                afterBlock(text.substr(at));
-            }
+            if (stillOn && m_tablesOff)
+                preformatted = m_tree.preformatted();  // they closed at it
         }
     }
 
-    // Text after a block that closed makes a block of its own: after the tables a
-    // cut closes in the middle of a text too, as the page filtered again reads it.
+    // Text after a block that closed makes a block of its own, from its first
+    // character that is not a space: a text the filter reads in parts (around a tag
+    // it leaves out, or the tables a cut closes) is one filtered again, and its line
+    // feeds in a <pre> may take blocks before it.
     void afterBlock(std::string_view text)
     {
         if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
