@@ -486,7 +486,10 @@ private:
         if (c == '&') {
             const Reference reference = ReadReference(text.substr(at));
             switch (reference.kind) {
-            case Reference::Kind::None: wordCharacter("&", 1); return 1;
+            // An "&" that starts no reference goes as "&amp;" too: filtered again, what
+            // the filter writes after it could make one with it ("<" as "&lt;" ends in
+            // a ";").
+            case Reference::Kind::None:
             case Reference::Kind::Unreadable: wordCharacter("&amp;", 1); return 1;
             case Reference::Kind::Named: break;
             case Reference::Kind::Numeric:

@@ -243,6 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
                        Nested("<table><tr><td>", "", 2) + Repeat("y ", 12288) + "z" + Repeat("<p>x", 4093)}),
     CaseName());
 
+TEST(TopicFilter, AnAmpersandThatStartsNoReferenceStartsNoneFilteredAgain)
+{
+    // Found by fuzz_topic: "&#47" ends a text at a "<" that opens no tag; the "<"
+    // went out as "&lt;", whose ";" made "&#47&lt;" one reference filtered again.
+    for (const std::string html : {"<p>&#47<;</p>", "<p>a&b<c;</p>", "<p>&amp&lt;</p>"}) {
+        const FilteredTopic first = Filter(html);
+        EXPECT_EQ(Filter(first.html).html, first.html) << html;
+    }
+}
+
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
 {
     std::string html = "<html><body>";
