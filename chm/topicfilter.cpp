@@ -895,7 +895,10 @@ private:
     {
         // As the topic nests them, and as the browser will: it makes tables of its
         // own for cells and rows written without one.
-        const bool deep = static_cast<int>(m_open.size()) >= m_budget.nesting
+        // Those whose ends the browser will never find count too: filtered again,
+        // the page holds their start tags and not their ends.
+        const std::size_t nested = std::max(m_open.size(), m_passedOn.size());
+        const bool deep = static_cast<int>(nested) >= m_budget.nesting
             || (tag.name == "table" && m_tree.place("table").tables > m_budget.nesting);
         const bool tooDeepHere = !deep && tooDeep(tag.name);
         const bool flat = deep || tooDeepHere || m_runOn || (tag.name == "table" && m_tablesOff)
