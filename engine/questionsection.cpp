@@ -9,10 +9,53 @@ QuestionSection::QuestionSection(std::unique_ptr<TextStream> stream, int categor
 {
 }
 
-void QuestionSection::note(LineRole role, const Text& line) const
+namespace {
+
+// Whether bytes start with the ASCII text prefix: in either encoding an ASCII
+// character is its one byte.
+bool StartsWithAscii(std::string_view bytes, TextView prefix)
+{
+    if (bytes.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) != prefix[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void QuestionSection::note(LineRole role, std::string_view line) const
 {
     if (m_observer)
-        m_observer->line(m_stream->lineNumber(), role, line);
+        m_observer->line(m_stream->lineNumber(), role, Decode(line, m_stream->encoding()));
+}
+
+void QuestionSection::takeCategory(std::string_view line)
+{
+    // The number is the two characters after "CATEGORY ", the text what follows
+    // them. While those two are one byte each (always in Windows-1252), characters
+    // and bytes count alike up to the text.
+    constexpr std::size_t kNumberAt = grammar::kCategoryLine.size();
+    const TextEncoding encoding = m_stream->encoding();
+    const auto oneByte = [&](std::size_t i) {
+        return i >= line.size() || encoding == TextEncoding::Windows1252 || static_cast<unsigned char>(line[i]) < 0x80;
+    };
+    if (oneByte(kNumberAt) && oneByte(kNumberAt + 1)) {
+        const auto number = NumberFromText(Decode(line.substr(std::min(kNumberAt, line.size()), 2), encoding));
+        const grammar::CategoryLine category{number, {}};
+        if (category.usable()) {
+            Pending& pending = m_pending[static_cast<std::size_t>(*number)];
+            pending = {true, false, LTrimBytes(line.substr(std::min(kNumberAt + 2, line.size())))};
+        }
+        return;
+    }
+    const Text text = Decode(line, encoding);
+    if (const auto category = grammar::ParseCategoryLine(text); category.usable()) {
+        const auto k = static_cast<std::size_t>(*category.number);
+        m_templates[k] = LTrimSpaces(category.text);
+        m_pending[k] = {true, true, {}};
+    }
 }
 
 QuestionSection::Ahead QuestionSection::lookAhead()
@@ -38,27 +81,38 @@ QuestionSection::BlockEnd QuestionSection::readBlock()
 {
     if (!m_stream || m_stream->atEnd())
         return BlockEnd::EndOfFile;
-    Text line = m_stream->readLine();
+    // Read as the file's bytes: only the templates that stay and the question line
+    // are decoded (and every line for an observer).
+    std::string_view line = m_stream->readLineBytes();
     if (line.empty()) {
         note(LineRole::SectionEnd, line);
         return BlockEnd::EmptyLine;
     }
     for (int k = 1; k <= m_categoryCount; ++k)
         m_templates[k].clear();
-    if (line.starts_with(grammar::kScoresLine)) {
+    if (StartsWithAscii(line, grammar::kScoresLine)) {
         note(LineRole::Scores, line);
         return BlockEnd::Scores;
     }
-    while (line.starts_with(grammar::kCategoryLine)) {
+    m_pending = {};
+    const auto settle = [&] {
+        for (std::size_t k = 0; k < m_pending.size(); ++k)
+            if (m_pending[k].set && !m_pending[k].decoded)
+                m_templates[k] = Decode(m_pending[k].bytes, m_stream->encoding());
+    };
+    while (StartsWithAscii(line, grammar::kCategoryLine)) {
         note(LineRole::QuestionCategory, line);
-        if (const auto category = grammar::ParseCategoryLine(line); category.usable())
-            m_templates[*category.number] = LTrimSpaces(category.text);
-        if (m_stream->atEnd())
+        takeCategory(line);
+        if (m_stream->atEnd()) {
+            settle();
             return BlockEnd::EndOfFile;
-        line = m_stream->readLine();
+        }
+        line = m_stream->readLineBytes();
     }
+    settle();
     note(LineRole::QuestionLine, line);
-    const auto question = grammar::ParseQuestionLine(line);
+    const Text text = Decode(line, m_stream->encoding());
+    const auto question = grammar::ParseQuestionLine(text);
     if (question.range) {
         if (question.start)
             m_rangeStart = *question.start;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace kestrelon {
 
@@ -45,12 +46,26 @@ public:
     std::int16_t rangeFinish() const { return m_rangeFinish; }
 
 private:
-    void note(LineRole role, const Text& line) const;
+    void note(LineRole role, std::string_view line) const;
+    // A CATEGORY line of the block being read: the template it sets, kept as the
+    // line's bytes until the block ends, so that a long block decodes only the
+    // templates that stay.
+    void takeCategory(std::string_view line);
+
+    // The template of each category set by the block being read: the bytes after
+    // the number, or, from a line whose number is not one byte a character, the
+    // text decoded.
+    struct Pending {
+        bool set = false;
+        bool decoded = false;
+        std::string_view bytes;
+    };
 
     std::unique_ptr<TextStream> m_stream;
     int m_categoryCount;
     LoadObserver* m_observer;
     std::array<Text, grammar::kMaxCategoryNumber + 1> m_templates;
+    std::array<Pending, grammar::kMaxCategoryNumber + 1> m_pending;
     std::int16_t m_rangeStart = 0;
     std::int16_t m_rangeFinish = 0;
 };
