@@ -7,6 +7,17 @@ namespace kestrelon {
 QuestionSection::QuestionSection(std::unique_ptr<TextStream> stream, int categoryCount, LoadObserver* observer)
     : m_stream(std::move(stream)), m_categoryCount(categoryCount), m_observer(observer)
 {
+    if (m_stream)
+        m_start = m_stream->place();
+}
+
+void QuestionSection::rewind()
+{
+    if (m_stream)
+        m_stream->moveTo(m_start);
+    m_templates = {};
+    m_rangeStart = 0;
+    m_rangeFinish = 0;
 }
 
 namespace {

@@ -38,6 +38,9 @@ public:
     };
     Ahead lookAhead();
 
+    // Back to the start of the section, as it was before its first block was read.
+    void rewind();
+
     // The question template of category (1 to kMaxCategories) in the last block read.
     const Text& questionTemplate(int category) const { return m_templates.at(static_cast<std::size_t>(category)); }
     // The numbers of the last block read. A number that cannot be read keeps the
@@ -62,6 +65,7 @@ private:
     };
 
     std::unique_ptr<TextStream> m_stream;
+    TextStream::Place m_start{};
     int m_categoryCount;
     LoadObserver* m_observer;
     std::array<Text, grammar::kMaxCategoryNumber + 1> m_templates;

@@ -121,6 +121,7 @@ QuizReading QuizReader::read()
     m_reading.fileEncoding = m_stream->fileEncoding();
     m_reading.strays = m_stream->strays();
     m_quiz->m_encoding = m_stream->encoding();
+    m_quiz->m_stamp = m_stream->stamp();
     if (m_stream->limit() == StreamLimit::FileTooLarge) {
         fail(LoadFailure::FileTooLarge, 0);
     } else if (readHeader()) {

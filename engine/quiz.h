@@ -82,6 +82,8 @@ public:
     Text lineText(std::size_t line) const { return m_lines.text(line); }
 
     QuestionSection& questions() { return *m_questions; }
+    // The file's stamp as it was opened for this reading.
+    const FileStamp& stamp() const { return m_stamp; }
 
 private:
     friend class QuizReader;
@@ -95,6 +97,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Windows1252;
     LineTable m_lines;
     std::unique_ptr<QuestionSection> m_questions;
+    FileStamp m_stamp;
 };
 
 struct QuizReading {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +22,10 @@ constexpr const char* kNamedPipe = "it is a named pipe, not a file";
 constexpr const char* kDevice = "it is a device, not a file";
 constexpr const char* kSocket = "it is a socket, not a file";
 
+// A file written less than this long before its stamp was taken may be written
+// again within the same tick of its time (FAT keeps two seconds).
+constexpr std::int64_t kRacySeconds = 3;
+
 }  // namespace
 
 void RegularFile::fail(FileFault fault, std::string reason)
@@ -30,6 +35,42 @@ void RegularFile::fail(FileFault fault, std::string reason)
 }
 
 #ifdef _WIN32
+
+namespace {
+
+std::int64_t Ticks(FILETIME time) { return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime); }
+
+FileStamp StampOfHandle(HANDLE handle)
+{
+    FileStamp stamp;
+    BY_HANDLE_FILE_INFORMATION information{};
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandle(handle, &information)
+        || !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        return stamp;
+    stamp.device = information.dwVolumeSerialNumber;
+    stamp.id = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    stamp.size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    stamp.written = Ticks(information.ftLastWriteTime);
+    stamp.changed = basic.ChangeTime.QuadPart;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    stamp.trusted = Ticks(now) - stamp.written >= kRacySeconds * 10'000'000;  // 100 ns ticks
+    return stamp;
+}
+
+}  // namespace
+
+FileStamp StampOf(const std::filesystem::path& path)
+{
+    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    const FileStamp stamp = StampOfHandle(handle);
+    CloseHandle(handle);
+    return stamp;
+}
 
 RegularFile::RegularFile(const std::filesystem::path& path)
 {
@@ -70,6 +111,7 @@ RegularFile::RegularFile(const std::filesystem::path& path)
         return;
     }
     m_size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    m_stamp = StampOfHandle(handle);
 }
 
 RegularFile::~RegularFile()
@@ -92,6 +134,37 @@ std::size_t RegularFile::read(char* buffer, std::size_t count)
 }
 
 #else
+
+namespace {
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp StampOfStatus(const struct stat& status)
+{
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.id = static_cast<std::uint64_t>(status.st_ino);
+    stamp.size = static_cast<std::uintmax_t>(status.st_size);
+    stamp.written = Nanoseconds(status.st_mtim);
+    stamp.changed = Nanoseconds(status.st_ctim);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.trusted = S_ISREG(status.st_mode) && Nanoseconds(now) - stamp.written >= kRacySeconds * 1'000'000'000;
+    return stamp;
+}
+
+}  // namespace
+
+FileStamp StampOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    return StampOfStatus(status);
+}
 
 RegularFile::RegularFile(const std::filesystem::path& path)
 {
@@ -123,6 +196,7 @@ RegularFile::RegularFile(const std::filesystem::path& path)
         fail(FileFault::NotRegular, kDevice);
     else
         m_size = static_cast<std::uintmax_t>(status.st_size);
+    m_stamp = StampOfStatus(status);
 }
 
 RegularFile::~RegularFile()

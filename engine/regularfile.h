@@ -23,6 +23,28 @@ enum class FileFault {
     Unreadable,  // the system's reason
 };
 
+// What the system says of a file without reading it: its identity, size and times.
+// Equal stamps say the bytes are those read before, unless the file was written
+// within the times' granularity of being read: a stamp taken from a file written
+// moments before it was opened is not trusted (racy), and equals no other.
+struct FileStamp {
+    bool trusted = false;
+    std::uint64_t device = 0;
+    std::uint64_t id = 0;
+    std::uintmax_t size = 0;
+    std::int64_t written = 0;  // last write, in the system's ticks
+    std::int64_t changed = 0;  // last change of the file's record, where the system keeps one
+
+    bool operator==(const FileStamp& other) const
+    {
+        return trusted && other.trusted && device == other.device && id == other.id && size == other.size
+            && written == other.written && changed == other.changed;
+    }
+};
+
+// The stamp of the file at path now; untrusted when there is none.
+FileStamp StampOf(const std::filesystem::path& path);
+
 class RegularFile {
 public:
     explicit RegularFile(const std::filesystem::path& path);
@@ -38,6 +60,8 @@ public:
     const std::string& reason() const { return m_reason; }
     // The size the file had when it was opened; it may grow while it is read.
     std::uintmax_t size() const { return m_size; }
+    // The file's stamp when it was opened, before a byte of it was read.
+    const FileStamp& stamp() const { return m_stamp; }
 
     // Reads up to count bytes into buffer; 0 at the end of the file, and on an error
     // (then fault() and reason() say what it was).
@@ -54,6 +78,7 @@ private:
     FileFault m_fault = FileFault::None;
     std::string m_reason;
     std::uintmax_t m_size = 0;
+    FileStamp m_stamp;
 };
 
 // The whole of a regular file of at most maxBytes. A larger one, or anything that is

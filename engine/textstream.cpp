@@ -220,6 +220,7 @@ void TextStream::readFile(const std::filesystem::path& path)
         return;
     }
     m_open = true;
+    m_stamp = file.stamp();
     if (file.size() > kMaxFileBytes) {
         m_limit = StreamLimit::FileTooLarge;
         return;

@@ -179,6 +179,9 @@ public:
     // The bytes that are not text in the file's encoding, and their lines.
     const StrayBytes& strays() const { return m_strays; }
 
+    // The file's stamp as it was opened, before it was read.
+    const FileStamp& stamp() const { return m_stamp; }
+
     // The whole file as read, shared with whoever keeps lines of it.
     std::shared_ptr<const FileBytes> bytes() const { return m_file; }
 
@@ -269,6 +272,7 @@ private:
     std::shared_ptr<FileBytes> m_file;
     FileEncoding m_fileEncoding = FileEncoding::Windows1252;
     StrayBytes m_strays;
+    FileStamp m_stamp;
     bool m_open = false;
     FileFault m_openFault = FileFault::None;
     std::string m_openError;
