@@ -12,8 +12,16 @@ namespace kestrelon {
 
 enum class Values { Distinct, AllSame };
 
+// The question section of the worst shapes: `categoryLines` CATEGORY lines before
+// the one question block (a long block), or one question and the score line (the
+// OK after it reloads).
+struct Section {
+    int categoryLines = 0;
+    int questions = 30000;
+};
+
 inline bool WriteQuiz(const std::filesystem::path& path, int lineCount, Values values, int blocks = 1,
-                      int questionsPerBlock = 30000)
+                      int questionsPerBlock = 30000, Section section = {})
 {
     std::ofstream out(path, std::ios::binary);
     out << "' Generated for the benchmarks\r\nKESTRELON=VER10\r\nDELIMITER=\";\"\r\nNONEOFABOVE=Y\r\n"
@@ -28,6 +36,8 @@ inline bool WriteQuiz(const std::filesystem::path& path, int lineCount, Values v
     }
     out << "\r\nANSWER\r\nCATEGORY 1 The chemical symbol of [OBJ] is [ANS].\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
         << "QUESTIONS\r\n";
+    for (int i = 0; i < section.categoryLines; ++i)
+        out << "CATEGORY " << i % 5 + 1 << " Which is the [CAT] of [OBJ], template " << i << "?\r\n";
     for (int b = 0; b < blocks; ++b)
         out << b * questionsPerBlock + 1 << '-' << (b + 1) * questionsPerBlock << " What is the [CAT] of [OBJ]?\r\n";
     out << "SCORES\r\n";

@@ -1,5 +1,7 @@
 #include "questionsection.h"
 
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace kestrelon {
@@ -22,17 +24,22 @@ void QuestionSection::rewind()
 
 namespace {
 
-// Whether bytes start with the ASCII text prefix: in either encoding an ASCII
-// character is its one byte.
-bool StartsWithAscii(std::string_view bytes, TextView prefix)
+// The keywords of the section as the file's bytes: ASCII, one byte a character in
+// either encoding.
+constexpr bool SameAscii(std::string_view bytes, TextView text)
 {
-    if (bytes.size() < prefix.size())
+    if (bytes.size() != text.size())
         return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) != prefix[i])
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) != text[i] || text[i] >= 0x80)
             return false;
     return true;
 }
+constexpr std::string_view kCategoryBytes = "CATEGORY ";
+constexpr std::string_view kScoresBytes = "SCORES";
+static_assert(SameAscii(kCategoryBytes, grammar::kCategoryLine) && SameAscii(kScoresBytes, grammar::kScoresLine));
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -53,7 +60,19 @@ void QuestionSection::takeCategory(std::string_view line)
         return i >= line.size() || encoding == TextEncoding::Windows1252 || static_cast<unsigned char>(line[i]) < 0x80;
     };
     if (oneByte(kNumberAt) && oneByte(kNumberAt + 1)) {
-        const auto number = NumberFromText(Decode(line.substr(std::min(kNumberAt, line.size()), 2), encoding));
+        const std::string_view numberBytes = line.substr(std::min(kNumberAt, line.size()), 2);
+        std::optional<std::int16_t> number;
+        // "7 " and "10", as nearly every line writes it, read at once; the rest as
+        // any number of the format.
+        if (numberBytes.size() == 2 && IsDigit(numberBytes[0]) && (numberBytes[1] == ' ' || IsDigit(numberBytes[1]))) {
+            number = static_cast<std::int16_t>(numberBytes[1] == ' ' ? numberBytes[0] - '0'
+                                                                     : (numberBytes[0] - '0') * 10 + numberBytes[1] - '0');
+        } else {
+            std::array<char16_t, 2> units{};
+            for (std::size_t i = 0; i < numberBytes.size(); ++i)
+                units[i] = Cp1252ToUnicode(static_cast<unsigned char>(numberBytes[i]));  // ASCII in UTF-8
+            number = NumberFromText(TextView(units.data(), numberBytes.size()));
+        }
         const grammar::CategoryLine category{number, {}};
         if (category.usable()) {
             Pending& pending = m_pending[static_cast<std::size_t>(*number)];
@@ -101,7 +120,7 @@ QuestionSection::BlockEnd QuestionSection::readBlock()
     }
     for (int k = 1; k <= m_categoryCount; ++k)
         m_templates[k].clear();
-    if (StartsWithAscii(line, grammar::kScoresLine)) {
+    if (line.starts_with(kScoresBytes)) {
         note(LineRole::Scores, line);
         return BlockEnd::Scores;
     }
@@ -111,8 +130,9 @@ QuestionSection::BlockEnd QuestionSection::readBlock()
             if (m_pending[k].set && !m_pending[k].decoded)
                 m_templates[k] = Decode(m_pending[k].bytes, m_stream->encoding());
     };
-    while (StartsWithAscii(line, grammar::kCategoryLine)) {
-        note(LineRole::QuestionCategory, line);
+    while (line.starts_with(kCategoryBytes)) {
+        if (m_observer)
+            note(LineRole::QuestionCategory, line);
         takeCategory(line);
         if (m_stream->atEnd()) {
             settle();

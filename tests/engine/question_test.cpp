@@ -134,6 +134,45 @@ TEST_F(Questions, CategoryLineNumbersOutOfRangeArePassedOver)
     EXPECT_EQ(next(), u" 1. Right");
 }
 
+struct CategoryLineCase {
+    const char* name;
+    const char* line;       // as the UTF-8 file holds it
+    const char16_t* text;   // the template of category 1 in the block
+};
+
+class CategoryLine : public testing::TestWithParam<CategoryLineCase> {
+protected:
+    QuizFiles files;
+};
+
+// A CATEGORY line of the question section, among others for another category, with
+// its number written in every way the format reads one, or in none.
+TEST_P(CategoryLine, SetsTheTemplateOfTheCategoryItNumbers)
+{
+    const QuizReading reading = ReadQuiz(files.write(
+        "quiz.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS",
+                     "CATEGORY 2 Other", "CATEGORY 1 Overwritten", GetParam().line, "CATEGORY 2 Other again",
+                     "1 Question", "SCORES"}));
+    ASSERT_TRUE(reading.quiz);
+    QuestionSection& section = reading.quiz->questions();
+    ASSERT_EQ(section.readBlock(), QuestionSection::BlockEnd::Block);
+    EXPECT_EQ(section.questionTemplate(1), Text(GetParam().text));
+    EXPECT_EQ(section.questionTemplate(2), u"Other again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, CategoryLine, testing::Values(
+    CategoryLineCase{"DigitAndBlank", "CATEGORY 1 Plain [OBJ]", u"Plain [OBJ]"},
+    CategoryLineCase{"BlanksBeforeTheText", "CATEGORY 1    Blanks", u"Blanks"},
+    CategoryLineCase{"BlankBeforeTheDigit", "CATEGORY  1Tight", u"Tight"},
+    CategoryLineCase{"LeadingZero", "CATEGORY 01Zero", u"Zero"},
+    CategoryLineCase{"TabAfterTheDigit", "CATEGORY 1\tTab", u"Overwritten"},
+    CategoryLineCase{"NoText", "CATEGORY 1", u"Question"},
+    CategoryLineCase{"NoNumber", "CATEGORY x1 Lost", u"Overwritten"},
+    CategoryLineCase{"AccentAfterTheDigit", "CATEGORY 1\xC3\xA9 Lost", u"Overwritten"},
+    CategoryLineCase{"AccentsInTheText", "CATEGORY 1 \xC3\xBCn\xC3\xAF \xE2\x9C\x93", u"\u00FCn\u00EF \u2713"},
+    CategoryLineCase{"BeyondTheBasicPlane", "CATEGORY 1 \xF0\x9F\x98\x80 wide", u"\U0001F600 wide"}),
+    CaseName());
+
 struct EndCase {
     const char* name;
     std::vector<std::string> section;
