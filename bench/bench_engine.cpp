@@ -245,7 +245,7 @@ BENCHMARK(BM_FirstQuestionOfColumn)->Unit(benchmark::kMicrosecond)->ComputeStati
 
 void BM_QuestionAfterLongBlock(benchmark::State& state)
 {
-    const Text path = GenerateQuiz(kLargest, Values::Distinct, 1, 30000, {kLongBlock, 30000}).u16string();
+    const Text path = GenerateQuiz(kLargest, Values::Distinct, 1, 30000, {kLongBlock, false}).u16string();
     RandomSource random(1);
     for (auto _ : state) {
         state.PauseTiming();

@@ -15,14 +15,32 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kestrelon {
 
 class QuestionSection {
 public:
+    // A run of at least kLongRun CATEGORY lines, found when the quiz loads: the
+    // template each sets at its end, so that a block read later steps over the run
+    // at once instead of reading its lines again.
+    static constexpr std::size_t kLongRun = 1024;
+    struct Run {
+        std::size_t start;  // where its first line starts
+        TextStream::Place end;  // where the line after it starts, counted from the run's start
+        std::uint32_t set = 0;  // the categories it sets, a bit each
+        std::array<std::string_view, grammar::kMaxCategoryNumber + 1> templates;  // the file's bytes
+    };
+    using Runs = std::vector<Run>;
+    // Reads the lines left in stream, as TextStream::checkRest does (a line too long
+    // sets the stream's limit), and gives the long runs among them; reading then goes
+    // on where it stood.
+    static Runs FindRuns(TextStream& stream);
+
     // stream stands just after the QUESTIONS line; categoryCount is the quiz's last
-    // named category. observer, when not null, must outlive the section.
-    QuestionSection(std::unique_ptr<TextStream> stream, int categoryCount, LoadObserver* observer);
+    // named category. observer, when not null, must outlive the section, and hears
+    // of every line, so that no run is stepped over then.
+    QuestionSection(std::unique_ptr<TextStream> stream, int categoryCount, LoadObserver* observer, Runs runs = {});
 
     enum class BlockEnd { Block, EndOfFile, EmptyLine, Scores };
     // Reads the next block. Anything but Block ends the section; the score line is
@@ -65,6 +83,7 @@ private:
     };
 
     std::unique_ptr<TextStream> m_stream;
+    Runs m_runs;
     TextStream::Place m_start{};
     int m_categoryCount;
     LoadObserver* m_observer;
