@@ -241,7 +241,9 @@ void BM_FirstQuestionOfColumn(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstQuestionOfColumn)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+// A fresh load before every timed OK: a fixed number of them, or the benchmark would
+// load until the OKs alone add up to its minimum time.
+BENCHMARK(BM_FirstQuestionOfColumn)->Iterations(200)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_QuestionAfterLongBlock(benchmark::State& state)
 {
@@ -262,7 +264,7 @@ void BM_QuestionAfterLongBlock(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_QuestionAfterLongBlock)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_QuestionAfterLongBlock)->Iterations(20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_ReloadingOk(benchmark::State& state)
 {
