@@ -82,7 +82,6 @@ void QuestionSection::rewind()
     m_rangeFinish = 0;
 }
 
-
 void QuestionSection::note(LineRole role, std::string_view line) const
 {
     if (m_observer)
@@ -146,6 +145,7 @@ QuestionSection::Runs QuestionSection::FindRuns(TextStream& stream)
         return {};
     endRun(stream.place());
     stream.moveTo(saved);
+    runs.shrink_to_fit();
     return runs;
 }
 
