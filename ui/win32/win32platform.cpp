@@ -68,7 +68,7 @@ LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-std::wstring FirstArgument(std::wstring_view line)
+std::vector<std::wstring> CommandLineWords(std::wstring_view line)
 {
     std::size_t i = 0;
     // The program's name: quoted as a whole, or up to the first blank; no escapes.
@@ -79,50 +79,80 @@ std::wstring FirstArgument(std::wstring_view line)
         while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
             ++i;
     }
-    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
-        ++i;
-    // The argument: backslashes count only before a quote, which they may escape;
-    // blanks inside quotes belong to it, and "" inside quotes is one quote.
-    std::wstring argument;
-    bool quoted = false;
-    while (i < line.size()) {
-        std::size_t backslashes = 0;
-        while (i < line.size() && line[i] == L'\\') {
-            ++backslashes;
+    std::vector<std::wstring> words;
+    for (;;) {
+        while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
             ++i;
-        }
-        if (i < line.size() && line[i] == L'"') {
-            argument.append(backslashes / 2, L'\\');
-            if (backslashes % 2 == 1) {
-                argument += L'"';
-            } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
-                argument += L'"';
+        if (i >= line.size())
+            return words;
+        // A word: backslashes count only before a quote, which they may escape;
+        // blanks inside quotes belong to it, and "" inside quotes is one quote.
+        std::wstring word;
+        bool quoted = false;
+        while (i < line.size()) {
+            std::size_t backslashes = 0;
+            while (i < line.size() && line[i] == L'\\') {
+                ++backslashes;
                 ++i;
-            } else {
-                quoted = !quoted;
             }
-            ++i;
-            continue;
+            if (i < line.size() && line[i] == L'"') {
+                word.append(backslashes / 2, L'\\');
+                if (backslashes % 2 == 1) {
+                    word += L'"';
+                } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
+                    word += L'"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+                continue;
+            }
+            word.append(backslashes, L'\\');
+            if (i >= line.size() || (!quoted && (line[i] == L' ' || line[i] == L'\t')))
+                break;
+            word += line[i++];
         }
-        argument.append(backslashes, L'\\');
-        if (i >= line.size() || (!quoted && (line[i] == L' ' || line[i] == L'\t')))
-            break;
-        argument += line[i++];
+        words.push_back(std::move(word));
     }
-    return argument;
 }
 
-Text namedQuizFile()
+std::vector<Text> commandLineWords()
 {
-    const std::wstring named = FirstArgument(GetCommandLineW());
-    if (named.empty())
-        return {};
-    const DWORD length = GetFullPathNameW(named.c_str(), 0, nullptr, nullptr);
-    std::wstring full(length, L'\0');
-    if (length == 0 || GetFullPathNameW(named.c_str(), length, full.data(), nullptr) >= length)
-        return toText(named);
-    full.resize(wcsnlen(full.c_str(), full.size()));
-    return toText(full);
+    std::vector<Text> words;
+    for (const std::wstring& word : CommandLineWords(GetCommandLineW()))
+        words.push_back(toText(word));
+    return words;
+}
+
+void WriteToStandardOutput(const Text& text)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    // A window program started from a console has no output of its own: it writes
+    // to the console it was started from.
+    if (!out || out == INVALID_HANDLE_VALUE) {
+        if (AttachConsole(ATTACH_PARENT_PROCESS))
+            out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    if (!out || out == INVALID_HANDLE_VALUE) {
+        // Started from Explorer or a shortcut: nowhere to print, so a box says it.
+        MessageBoxW(nullptr, toWide(text).c_str(), toWide(ThisApplication().title).c_str(), MB_OK);
+        return;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        Text lines;
+        for (char16_t c : text)
+            lines += c == u'\n' ? Text(u"\r\n") : Text(1, c);
+        const std::wstring wide = toWide(lines);
+        DWORD written = 0;
+        WriteConsoleW(out, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    // A pipe or a file: UTF-8, lines ending in LF alone as on every other system.
+    const std::string bytes = ToUtf8(text);
+    DWORD written = 0;
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 Win32Platform::Win32Platform(Text programDirectory, std::wstring settingsKey, std::wstring policyKey)
@@ -244,10 +274,12 @@ Text Win32Platform::readSetting(const Text& section, const Text& key, const Text
 {
     const std::wstring path = m_settingsKey + L'\\' + toWide(section);
     const std::wstring name = toWide(key);
-    // The user's own value, else the machine's preset (an installer's or a policy's).
-    if (auto value = RegistryText(HKEY_CURRENT_USER, path, name))
-        return *value;
-    return RegistryText(HKEY_LOCAL_MACHINE, path, name).value_or(fallback);
+    return RegistryText(HKEY_CURRENT_USER, path, name).value_or(fallback);
+}
+
+Text Win32Platform::presetSetting(const Text& section, const Text& key)
+{
+    return RegistryText(HKEY_LOCAL_MACHINE, m_settingsKey + L'\\' + toWide(section), toWide(key)).value_or(Text());
 }
 
 Text Win32Platform::policySetting(const Text& key)
@@ -299,6 +331,18 @@ Text Win32Platform::dataDirectory() const
     Text directory;
     if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
         directory = toText(folder) + u'\\' + ThisApplication().title;
+    CoTaskMemFree(folder);
+    return directory;
+}
+
+Text Win32Platform::documentsDirectory() const
+{
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static const auto knownFolderPath = SystemFunction<KnownFolderPath>(L"shell32.dll", "SHGetKnownFolderPath");
+    PWSTR folder = nullptr;
+    Text directory;
+    if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &folder)))
+        directory = toText(folder);
     CoTaskMemFree(folder);
     return directory;
 }
