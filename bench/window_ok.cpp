@@ -21,6 +21,7 @@
 #include "qttext.h"
 #include "windowcommands.h"
 #include "random.h"
+#include "startarguments.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,7 +59,9 @@ struct Window {
     explicit Window(const std::filesystem::path& quiz) : random(1)
     {
         platform.setWindow(&window);
-        if (!window.load(Text(quiz.u16string())))
+        StartArguments arguments;
+        arguments.file = quiz.u16string();
+        if (!window.load(arguments))
             std::abort();
         window.show();
         QApplication::processEvents();

@@ -132,6 +132,7 @@ QuizReading QuizReader::read()
     m_reading.strays = m_stream->strays();
     m_quiz->m_encoding = m_stream->encoding();
     m_quiz->m_stamp = m_stream->stamp();
+    m_quiz->m_stampSettled = m_stream->stampSettled();
     if (m_stream->limit() == StreamLimit::FileTooLarge) {
         fail(LoadFailure::FileTooLarge, 0);
     } else if (readHeader()) {

@@ -42,39 +42,23 @@ namespace {
 
 std::int64_t Ticks(FILETIME time) { return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime); }
 
-FileStamp StampOfHandle(HANDLE handle)
+// The stamp of an open regular file, as StampOf gives it by name.
+FileStamp StampOfHandle(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& information, bool& settled)
 {
     FileStamp stamp;
-    BY_HANDLE_FILE_INFORMATION information{};
-    FILE_BASIC_INFO basic{};
-    if (!GetFileInformationByHandle(handle, &information)
-        || !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
-        return stamp;
+    stamp.exists = true;
     stamp.device = information.dwVolumeSerialNumber;
-    stamp.id = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    stamp.node = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
     stamp.size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     stamp.written = Ticks(information.ftLastWriteTime);
-    stamp.changed = basic.ChangeTime.QuadPart;
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        stamp.changed = basic.ChangeTime.QuadPart;
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    stamp.trusted = Ticks(now) - stamp.written >= kRacySeconds * 10'000'000;  // 100 ns ticks
+    settled = Ticks(now) - stamp.written >= kRacySeconds * 10'000'000;  // 100 ns ticks
     return stamp;
 }
-
-}  // namespace
-
-FileStamp StampOf(const std::filesystem::path& path)
-{
-    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return {};
-    const FileStamp stamp = StampOfHandle(handle);
-    CloseHandle(handle);
-    return stamp;
-}
-
-namespace {
 
 // Where every named pipe of Windows lives, and nothing else: a pipe that refuses
 // the access asked for is still a pipe.
@@ -133,7 +117,7 @@ RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
         return;
     }
     m_size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    m_stamp = StampOfHandle(handle);
+    m_stamp = StampOfHandle(handle, information, m_stampSettled);
 }
 
 RegularFile::~RegularFile()
@@ -216,29 +200,24 @@ std::int64_t Nanoseconds(const timespec& time)
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-FileStamp StampOfStatus(const struct stat& status)
+// The stamp of an open regular file, as StampOf gives it by name.
+FileStamp StampOfStatus(const struct stat& status, bool& settled)
 {
     FileStamp stamp;
+    stamp.exists = true;
     stamp.device = static_cast<std::uint64_t>(status.st_dev);
-    stamp.id = static_cast<std::uint64_t>(status.st_ino);
-    stamp.size = static_cast<std::uintmax_t>(status.st_size);
+    stamp.node = static_cast<std::uint64_t>(status.st_ino);
+    if (S_ISREG(status.st_mode))
+        stamp.size = static_cast<std::uintmax_t>(status.st_size);
     stamp.written = Nanoseconds(status.st_mtim);
     stamp.changed = Nanoseconds(status.st_ctim);
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    stamp.trusted = S_ISREG(status.st_mode) && Nanoseconds(now) - stamp.written >= kRacySeconds * 1'000'000'000;
+    settled = S_ISREG(status.st_mode) && Nanoseconds(now) - stamp.written >= kRacySeconds * 1'000'000'000;
     return stamp;
 }
 
 }  // namespace
-
-FileStamp StampOf(const std::filesystem::path& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return {};
-    return StampOfStatus(status);
-}
 
 RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
 {
@@ -274,7 +253,7 @@ RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
         fail(FileFault::NotRegular, kDevice);
     else
         m_size = static_cast<std::uintmax_t>(status.st_size);
-    m_stamp = StampOfStatus(status);
+    m_stamp = StampOfStatus(status, m_stampSettled);
 }
 
 RegularFile::~RegularFile()

@@ -10,6 +10,8 @@
 // The one unit of the engine that speaks to the system directly (POSIX, or the
 // Windows API), since the standard library cannot open without blocking.
 
+#include "filestamp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,28 +26,6 @@ enum class FileFault {
     NotRegular,  // a folder, a named pipe, a device, a socket
     Unreadable,  // the system's reason
 };
-
-// What the system says of a file without reading it: its identity, size and times.
-// Equal stamps say the bytes are those read before, unless the file was written
-// within the times' granularity of being read: a stamp taken from a file written
-// moments before it was opened is not trusted (racy), and equals no other.
-struct FileStamp {
-    bool trusted = false;
-    std::uint64_t device = 0;
-    std::uint64_t id = 0;
-    std::uintmax_t size = 0;
-    std::int64_t written = 0;  // last write, in the system's ticks
-    std::int64_t changed = 0;  // last change of the file's record, where the system keeps one
-
-    bool operator==(const FileStamp& other) const
-    {
-        return trusted && other.trusted && device == other.device && id == other.id && size == other.size
-            && written == other.written && changed == other.changed;
-    }
-};
-
-// The stamp of the file at path now; untrusted when there is none.
-FileStamp StampOf(const std::filesystem::path& path);
 
 class RegularFile {
 public:
@@ -71,6 +51,10 @@ public:
     std::uintmax_t size() const { return m_size; }
     // The file's stamp when it was opened, before a byte of it was read.
     const FileStamp& stamp() const { return m_stamp; }
+    // Whether the file was written long enough before it was opened that a later
+    // write changes its stamp: one written moments before may be written again
+    // within the same tick of its time (FAT keeps two seconds).
+    bool stampSettled() const { return m_stampSettled; }
 
     // Reads up to count bytes into buffer; 0 at the end of the file, and on an error
     // (then fault() and reason() say what it was).
@@ -99,6 +83,7 @@ private:
     std::string m_reason;
     std::uintmax_t m_size = 0;
     FileStamp m_stamp;
+    bool m_stampSettled = false;
 };
 
 // The whole of a regular file of at most maxBytes. A larger one, or anything that is

@@ -43,7 +43,7 @@ LoadReport QuizSession::reload()
     if (!m_quiz || m_observer)
         return load(m_path);
     const auto path = ToPath(m_path);
-    if (!path || StampOf(*path) != m_quiz->stamp())
+    if (!path || !m_quiz->stampSettled() || StampOf(*path) != m_quiz->stamp())
         return load(m_path);
     m_random.seedFromClock();
     m_quiz->questions().rewind();

@@ -221,6 +221,7 @@ void TextStream::readFile(const std::filesystem::path& path)
     }
     m_open = true;
     m_stamp = file.stamp();
+    m_stampSettled = file.stampSettled();
     if (file.size() > kMaxFileBytes) {
         m_limit = StreamLimit::FileTooLarge;
         return;

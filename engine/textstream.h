@@ -187,8 +187,10 @@ public:
     // The bytes that are not text in the file's encoding, and their lines.
     const StrayBytes& strays() const { return m_strays; }
 
-    // The file's stamp as it was opened, before it was read.
+    // The file's stamp as it was opened, before it was read, and whether a later
+    // write changes it (see RegularFile::stampSettled).
     const FileStamp& stamp() const { return m_stamp; }
+    bool stampSettled() const { return m_stampSettled; }
 
     // The whole file as read, shared with whoever keeps lines of it.
     std::shared_ptr<const FileBytes> bytes() const { return m_file; }
@@ -281,6 +283,7 @@ private:
     FileEncoding m_fileEncoding = FileEncoding::Windows1252;
     StrayBytes m_strays;
     FileStamp m_stamp;
+    bool m_stampSettled = false;
     bool m_open = false;
     FileFault m_openFault = FileFault::None;
     std::string m_openError;
