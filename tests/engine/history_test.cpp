@@ -348,6 +348,20 @@ bool MakeReadOnlyFile(const std::filesystem::path& folder)
     return !std::ofstream(file, std::ios::app);
 }
 
+// The history file a link to a device that is always full, where there is one.
+bool MakeFullDisk(const std::filesystem::path& folder)
+{
+#ifdef _WIN32
+    (void)folder;
+    return false;
+#else
+    std::filesystem::create_directories(folder);
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", folder / HistoryStore::kFileName, error);
+    return !error && std::filesystem::exists("/dev/full");
+#endif
+}
+
 struct UnwritableCase {
     const char* name;
     // Makes the store's place unwritable; returns false where the system cannot.
@@ -395,19 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Places, Unwritable, testing::Values(
                    },
                    ""},
     UnwritableCase{"ReadOnlyFile", MakeReadOnlyFile, "Permission denied", true},
-    UnwritableCase{"FullDisk",
-                   [](const std::filesystem::path& folder) {
-#ifdef _WIN32
-                       (void)folder;
-                       return false;
-#else
-                       std::filesystem::create_directories(folder);
-                       std::error_code error;
-                       std::filesystem::create_symlink("/dev/full", folder / HistoryStore::kFileName, error);
-                       return !error && std::filesystem::exists("/dev/full");
-#endif
-                   },
-                   "No space left on device"}),
+    UnwritableCase{"FullDisk", MakeFullDisk, "No space left on device"}),
     CaseName());
 
 TEST(MostMissed, CountsTheFullPassesOfOneFileMostOftenFirst)
