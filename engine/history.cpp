@@ -1,49 +1,43 @@
 #include "history.h"
 
+#include "regularfile.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace kestrelon {
 
+std::string JsonString(TextView text)
+{
+    std::string out = "\"";
+    for (const char c : ToUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 namespace {
 
-constexpr int kVersion = 1;
-
-// --- Writing -----------------------------------------------------------------------
-
-void AppendJson(std::string& out, TextView text)
-{
-    out += JsonString(text);
-}
-
-void AppendField(std::string& out, std::string_view name)
-{
-    if (out.back() != '{')
-        out += ',';
-    out += '"';
-    out += name;
-    out += "\":";
-}
-
-// At most kMaxTextChars characters, never half of a surrogate pair.
-Text Cut(TextView text)
-{
-    if (text.size() <= HistoryStore::kMaxTextChars)
-        return Text(text);
-    std::size_t end = HistoryStore::kMaxTextChars;
-    if (IsHighSurrogate(text[end - 1]))
-        --end;
-    return Text(text.substr(0, end)) + u'\u2026';
-}
-
-// --- Reading: a JSON value, as far as records need one ----------------------------
+// --- JSON: a string written, and a value read, as far as records need them -------
 
 struct JsonMember;
 
@@ -259,6 +253,39 @@ private:
     std::size_t m_at = 0;
 };
 
+}  // namespace
+
+// --- Records: their lines, their times ----------------------------------------------
+
+namespace {
+
+constexpr int kVersion = 1;
+
+void AppendJson(std::string& out, TextView text)
+{
+    out += JsonString(text);
+}
+
+void AppendField(std::string& out, std::string_view name)
+{
+    if (out.back() != '{')
+        out += ',';
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+// At most kMaxTextChars characters, never half of a surrogate pair.
+Text Cut(TextView text)
+{
+    if (text.size() <= HistoryStore::kMaxTextChars)
+        return Text(text);
+    std::size_t end = HistoryStore::kMaxTextChars;
+    if (IsHighSurrogate(text[end - 1]))
+        --end;
+    return Text(text.substr(0, end)) + u'\u2026';
+}
+
 bool ValidUtf8(std::string_view bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -328,41 +355,52 @@ Text TwoDigits(long long value)
     return (value < 10 ? u"0" : u"") + DecimalText(value);
 }
 
-// The system's reason for the last failure of a file operation.
-Text Reason(int error)
-{
-    return FromUtf8(std::generic_category().message(error));
-}
+}  // namespace
+
+// --- The store's files ------------------------------------------------------------
+
+namespace {
 
 Text PathText(const std::filesystem::path& path)
 {
     return path.u16string();
 }
 
-// The last byte of a file, if it has one.
-std::optional<char> LastByte(const std::filesystem::path& path)
+Text Problem(const std::filesystem::path& path, const RegularFile& file)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !in.seekg(-1, std::ios::end))
-        return std::nullopt;
-    char c = 0;
-    if (!in.get(c))
-        return std::nullopt;
-    return c;
+    return PathText(path) + u": " + FromUtf8(file.reason());
 }
 
-// Each line of a regular file, given to take as it is read; a line longer than the
-// limit is given as nothing.
-template <class Take>
-void ReadLines(const std::filesystem::path& path, Take&& take)
+// The turn of this copy of the program at the history. Another copy holds it for one
+// record's write at a time, so a turn that does not come means a stuck holder: then
+// the record is told as not written rather than the program waiting for ever.
+bool TakeTurn(RegularFile& lock)
 {
-    // Only a file: a device in its place could give bytes without end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    constexpr int kTries = 1000;
+    for (int i = 0; i < kTries; ++i) {
+        if (lock.tryLock())
+            return true;
+        if (!lock)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Each line of what is left of file from offset from, given to take as it is read; a
+// line longer than the limit is given as nothing. Reading starting within a line
+// passes over the rest of that line. Bytes added after the file was opened are left
+// for the next reading, so a file that grows while it is read still ends.
+template <class Take>
+void ReadLines(RegularFile& file, std::uintmax_t from, Take&& take)
+{
+    if (from >= file.size())
         return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // The byte before from tells whether from starts a line.
+    bool passing = from > 0;
+    if (passing && !file.seek(from - 1))
         return;
+    std::uintmax_t left = file.size() - from + (passing ? 1 : 0);
     std::string line;
     bool tooLong = false;
     std::vector<char> chunk(64 * 1024);
@@ -374,10 +412,20 @@ void ReadLines(const std::filesystem::path& path, Take&& take)
         line.clear();
         tooLong = false;
     };
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const auto count = static_cast<std::size_t>(in.gcount());
+    while (left > 0) {
+        const std::size_t count =
+            file.read(chunk.data(), static_cast<std::size_t>(std::min<std::uintmax_t>(chunk.size(), left)));
+        if (count == 0)
+            break;
+        left -= count;
         std::size_t at = 0;
+        if (passing) {
+            const auto* newline = static_cast<const char*>(std::memchr(chunk.data(), '\n', count));
+            if (!newline)
+                continue;
+            passing = false;
+            at = static_cast<std::size_t>(newline - chunk.data()) + 1;
+        }
         while (at < count) {
             const char* start = chunk.data() + at;
             const auto* newline = static_cast<const char*>(std::memchr(start, '\n', count - at));
@@ -567,55 +615,87 @@ std::vector<MissCount> MostMissed(const std::vector<HistoryRecord>& records, con
     return counts;
 }
 
-HistoryStore::HistoryStore(std::filesystem::path folder, std::uintmax_t limit)
-    : m_folder(std::move(folder)), m_limit(limit)
+HistoryStore::HistoryStore(std::filesystem::path folder, std::uintmax_t limit, std::uintmax_t readLimit)
+    : m_folder(std::move(folder)), m_limit(limit), m_readLimit(readLimit)
 {
 }
 
-std::optional<Text> HistoryStore::append(const HistoryRecord& record) const
+// Makes the file the older generation, or says why it cannot be; what is in the
+// older one's place is replaced only when it is a file, never a folder or a pipe.
+std::optional<Text> HistoryStore::setOlderAside() const
 {
+    {
+        const RegularFile older(olderFile());
+        if (older.fault() == FileFault::NotRegular)
+            return Problem(olderFile(), older);
+    }
+    std::error_code error;
+    std::filesystem::remove(olderFile(), error);
+    std::filesystem::rename(file(), olderFile(), error);
+    if (error)
+        return PathText(file()) + u" could not become " + PathText(olderFile()) + u": " + FromUtf8(error.message());
+    return std::nullopt;
+}
+
+HistoryStore::Appended HistoryStore::append(const HistoryRecord& record) const
+{
+    Appended appended;
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    if (error)
-        return PathText(m_folder) + u": " + FromUtf8(error.message());
+    if (error) {
+        appended.problem = PathText(m_folder) + u": " + FromUtf8(error.message());
+        return appended;
+    }
+    // Held until the record is written: another copy that finds the file at its
+    // limit too must see the new generation, not set aside this one's as well.
+    RegularFile lock(lockFile(), RegularFile::Mode::Append);
+    if (!TakeTurn(lock)) {
+        appended.problem = lock ? PathText(lockFile()) + u": another copy of the program holds it"
+                                : Problem(lockFile(), lock);
+        return appended;
+    }
 
     std::string line = HistoryLine(record) + '\n';
-    const std::filesystem::path current = file();
-    std::uintmax_t size = std::filesystem::is_regular_file(current, error) ? std::filesystem::file_size(current, error) : 0;
-    if (error)
-        size = 0;
-    if (size > 0 && size + line.size() > m_limit) {
-        // A new generation; the oldest records go with the older one.
-        std::filesystem::remove(olderFile(), error);
-        std::filesystem::rename(current, olderFile(), error);
-        if (error && std::filesystem::exists(current))
-            return PathText(current) + u": " + FromUtf8(error.message());
-        size = 0;
+    auto current = std::make_unique<RegularFile>(file(), RegularFile::Mode::Append);
+    if (*current && current->size() > 0 && current->size() + line.size() > m_limit) {
+        current.reset();
+        appended.problem = setOlderAside();
+        current = std::make_unique<RegularFile>(file(), RegularFile::Mode::Append);
+    }
+    if (!*current) {
+        appended.problem = Problem(file(), *current);
+        return appended;
     }
     // A record cut short by a full disk must not swallow this one.
-    if (size > 0 && LastByte(current).value_or('\n') != '\n')
+    char last = '\n';
+    if (current->size() > 0 && current->seek(current->size() - 1) && current->read(&last, 1) == 1 && last != '\n')
         line.insert(line.begin(), '\n');
-
-    // Unbuffered: the record goes to the file in one write, at its end.
-    std::ofstream out;
-    out.rdbuf()->pubsetbuf(nullptr, 0);
-    errno = 0;
-    out.open(current, std::ios::binary | std::ios::app);
-    if (!out)
-        return PathText(current) + u": " + (errno != 0 ? Reason(errno) : Text(u"it could not be opened"));
-    errno = 0;
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.flush();
-    if (!out)
-        return PathText(current) + u": " + (errno != 0 ? Reason(errno) : Text(u"it could not be written"));
-    return std::nullopt;
+    if (!current->append(line)) {
+        appended.problem = Problem(file(), *current);
+        return appended;
+    }
+    appended.recorded = true;
+    return appended;
 }
 
 HistoryStore::Reading HistoryStore::read() const
 {
     Reading reading;
-    for (const auto& path : {olderFile(), file()}) {
-        ReadLines(path, [&](std::optional<std::string_view> line) {
+    // Opened together, so that both are the generations of one moment as far as can be.
+    RegularFile older(olderFile());
+    RegularFile current(file());
+    // The latest bytes, the current file's first.
+    const std::uintmax_t currentPart = std::min(current.size(), m_readLimit);
+    const std::uintmax_t olderPart = std::min(older.size(), m_readLimit - currentPart);
+    reading.olderNotRead = currentPart < current.size() || olderPart < older.size();
+    struct Generation {
+        RegularFile& in;
+        std::filesystem::path path;
+        std::uintmax_t part;
+    };
+    for (const auto& [in, path, part] :
+         {Generation{older, olderFile(), olderPart}, Generation{current, file(), currentPart}}) {
+        ReadLines(in, in.size() - part, [&](std::optional<std::string_view> line) {
             if (line && !line->empty() && line->back() == '\r')
                 line->remove_suffix(1);
             if (line && line->empty())
@@ -625,28 +705,10 @@ HistoryStore::Reading HistoryStore::read() const
             else
                 ++reading.damaged;
         });
+        if (!in && in.fault() != FileFault::Missing)
+            reading.unread.push_back({PathText(path), FromUtf8(in.reason())});
     }
     return reading;
-}
-
-std::string JsonString(TextView text)
-{
-    std::string out = "\"";
-    for (const char c : ToUtf8(text)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
 }
 
 }  // namespace kestrelon

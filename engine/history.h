@@ -7,8 +7,13 @@
 // file is never rewritten. Its size is bounded by generations: when a record would
 // take history.jsonl past the limit, the file becomes history.1.jsonl (deleting the
 // one there, which holds the oldest records) and a new history.jsonl begins. So the
-// history holds the latest records, between one and two limits' worth. Reading is
-// tolerant: a line that is not a record is skipped and counted, never fatal.
+// history holds the latest records, between one and two limits' worth. Copies of
+// the program of one user (two windows, a window and quizdriver) take turns through
+// a lock file beside the history, so that a generation is set aside once, not once
+// by each of them. Reading is tolerant: a line that is not a record is skipped and
+// counted, never fatal; and bounded: a history that someone joined into one large
+// file is read only in its latest part. Every file is opened the one safe way
+// (regularfile.h): a named pipe or a folder in its place is told, never waited on.
 
 #include "passrecord.h"
 #include "text.h"
@@ -81,28 +86,49 @@ public:
     static constexpr std::size_t kMaxTextChars = 200;
     // A line longer than this is no record: it is skipped unread.
     static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+    // What the history reads at most, newest first: a few generations' worth.
+    static constexpr std::uintmax_t kReadLimit = 4 * 1024 * 1024;
     static constexpr std::string_view kFileName = "history.jsonl";
     static constexpr std::string_view kOlderFileName = "history.1.jsonl";
+    static constexpr std::string_view kLockFileName = "history.lock";
 
     // folder need not exist yet: the first append makes it.
-    explicit HistoryStore(std::filesystem::path folder, std::uintmax_t limit = kFileLimit);
+    explicit HistoryStore(std::filesystem::path folder, std::uintmax_t limit = kFileLimit,
+                          std::uintmax_t readLimit = kReadLimit);
 
-    // Appends record. Nothing, or why it could not be written: the file or folder and
-    // the system's reason.
-    std::optional<Text> append(const HistoryRecord& record) const;
+    struct Appended {
+        bool recorded = false;  // the record is in the file
+        // What failed, as the file or folder and the system's reason: why the record
+        // could not be written, or, when it was, why the older generation could not
+        // be set aside (then the file grows past its limit rather than lose it).
+        std::optional<Text> problem;
+    };
+    Appended append(const HistoryRecord& record) const;
 
+    struct Unread {
+        Text file;  // its path
+        Text reason;
+
+        bool operator==(const Unread&) const = default;
+    };
     struct Reading {
         std::vector<HistoryRecord> records;  // oldest first
         int damaged = 0;                     // lines skipped
+        bool olderNotRead = false;           // records before the latest kReadLimit bytes
+        std::vector<Unread> unread;          // files there that could not be read
     };
     Reading read() const;
 
     std::filesystem::path file() const { return m_folder / kFileName; }
     std::filesystem::path olderFile() const { return m_folder / kOlderFileName; }
+    std::filesystem::path lockFile() const { return m_folder / kLockFileName; }
 
 private:
+    std::optional<Text> setOlderAside() const;
+
     std::filesystem::path m_folder;
     std::uintmax_t m_limit;
+    std::uintmax_t m_readLimit;
 };
 
 }  // namespace kestrelon

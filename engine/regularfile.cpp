@@ -4,10 +4,12 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <cwctype>
 #include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -31,17 +33,37 @@ void RegularFile::fail(FileFault fault, std::string reason)
 
 #ifdef _WIN32
 
-RegularFile::RegularFile(const std::filesystem::path& path)
+namespace {
+
+// Where every named pipe of Windows lives, and nothing else: a pipe that refuses
+// the access asked for is still a pipe.
+bool InPipeNamespace(const std::filesystem::path& path)
 {
-    // Backup semantics open a folder too, so that it can be told for what it is.
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    std::wstring name = path.wstring();
+    for (wchar_t& c : name)
+        c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+    return name.starts_with(L"\\\\.\\pipe\\") || name.starts_with(L"\\\\?\\pipe\\");
+}
+
+}  // namespace
+
+RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
+{
+    // Appending asks for the end of the file alone, so that no write lands anywhere
+    // else. Backup semantics open a folder too, so that it can be told for what it is.
+    const bool appending = mode == Mode::Append;
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | (appending ? FILE_APPEND_DATA : 0),
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                appending ? OPEN_ALWAYS : OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(path.c_str());
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
             fail(FileFault::Missing, "the file does not exist");
-        else if (error == ERROR_PIPE_BUSY)
+        else if (error == ERROR_PIPE_BUSY || InPipeNamespace(path))
             fail(FileFault::NotRegular, kNamedPipe);
+        else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            fail(FileFault::NotRegular, kFolder);
         else
             fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(error)));
         return;
@@ -74,8 +96,13 @@ RegularFile::RegularFile(const std::filesystem::path& path)
 
 RegularFile::~RegularFile()
 {
-    if (m_handle)
-        CloseHandle(static_cast<HANDLE>(m_handle));
+    if (!m_handle)
+        return;
+    if (m_locked) {
+        OVERLAPPED start{};
+        UnlockFileEx(static_cast<HANDLE>(m_handle), 0, 1, 0, &start);
+    }
+    CloseHandle(static_cast<HANDLE>(m_handle));
 }
 
 std::size_t RegularFile::read(char* buffer, std::size_t count)
@@ -91,16 +118,67 @@ std::size_t RegularFile::read(char* buffer, std::size_t count)
     return got;
 }
 
+bool RegularFile::seek(std::uintmax_t offset)
+{
+    if (m_fault != FileFault::None)
+        return false;
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(static_cast<HANDLE>(m_handle), to, nullptr, FILE_BEGIN)) {
+        fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(GetLastError())));
+        return false;
+    }
+    return true;
+}
+
+bool RegularFile::append(std::string_view bytes)
+{
+    while (m_fault == FileFault::None && !bytes.empty()) {
+        // Both offsets at their highest: at the end of the file, whatever the handle.
+        OVERLAPPED end{};
+        end.Offset = 0xFFFFFFFF;
+        end.OffsetHigh = 0xFFFFFFFF;
+        DWORD wrote = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!WriteFile(static_cast<HANDLE>(m_handle), bytes.data(), chunk, &wrote, &end) || wrote == 0) {
+            fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(GetLastError())));
+            return false;
+        }
+        bytes.remove_prefix(wrote);
+    }
+    return m_fault == FileFault::None;
+}
+
+bool RegularFile::tryLock()
+{
+    if (m_fault != FileFault::None)
+        return false;
+    OVERLAPPED start{};
+    if (LockFileEx(static_cast<HANDLE>(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &start)) {
+        m_locked = true;
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
+        fail(FileFault::Unreadable, std::system_category().message(static_cast<int>(error)));
+    return false;
+}
+
 #else
 
-RegularFile::RegularFile(const std::filesystem::path& path)
+RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
 {
-    // Without blocking: a named pipe would keep the open waiting for a writer.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // Without blocking: a named pipe would keep the open waiting for a writer, or for
+    // a reader.
+    const int access = mode == Mode::Append ? O_RDWR | O_APPEND | O_CREAT : O_RDONLY;
+    const int descriptor = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR || (error == EINVAL && path.empty()))
             fail(FileFault::Missing, "the file does not exist");
+        else if (error == EISDIR)
+            fail(FileFault::NotRegular, kFolder);
         else if (error == ENXIO)
             fail(FileFault::NotRegular, kSocket);
         else
@@ -143,6 +221,47 @@ std::size_t RegularFile::read(char* buffer, std::size_t count)
             continue;
         fail(FileFault::Unreadable, std::generic_category().message(errno));
         return 0;
+    }
+}
+
+bool RegularFile::seek(std::uintmax_t offset)
+{
+    if (m_fault != FileFault::None)
+        return false;
+    if (::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        fail(FileFault::Unreadable, std::generic_category().message(errno));
+        return false;
+    }
+    return true;
+}
+
+bool RegularFile::append(std::string_view bytes)
+{
+    while (m_fault == FileFault::None && !bytes.empty()) {
+        const ssize_t wrote = ::write(m_descriptor, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            fail(FileFault::Unreadable, std::generic_category().message(wrote < 0 ? errno : EIO));
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return m_fault == FileFault::None;
+}
+
+bool RegularFile::tryLock()
+{
+    if (m_fault != FileFault::None)
+        return false;
+    for (;;) {
+        if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            fail(FileFault::Unreadable, std::generic_category().message(errno));
+        return false;
     }
 }
 

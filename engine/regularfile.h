@@ -1,10 +1,11 @@
 #pragma once
-// Opening a file the one safe way, for every file the program reads: the quiz, the
-// settings and the help file. A path may name anything: a named pipe, whose opener
-// waits until someone writes; a device that never ends; a folder; or a file swapped
-// for one of these between a look at its name and the open. So a file is opened
-// without blocking, checked on the open handle to be a regular file, and read from
-// that handle only: nothing is looked up by name first.
+// Opening a file the one safe way, for every file the program reads (the quiz, the
+// settings, the help file) and the one it appends to (the score history). A path may
+// name anything: a named pipe, whose opener waits until someone writes; a device that
+// never ends; a folder; or a file swapped for one of these between a look at its name
+// and the open. So a file is opened without blocking, checked on the open handle to
+// be a regular file, and read from that handle only: nothing is looked up by name
+// first.
 //
 // The one unit of the engine that speaks to the system directly (POSIX, or the
 // Windows API), since the standard library cannot open without blocking.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kestrelon {
 
@@ -25,7 +27,14 @@ enum class FileFault {
 
 class RegularFile {
 public:
-    explicit RegularFile(const std::filesystem::path& path);
+    enum class Mode {
+        Read,
+        // Read and append: made when missing; every write goes to the end of the
+        // file, wherever reading is.
+        Append,
+    };
+
+    explicit RegularFile(const std::filesystem::path& path, Mode mode = Mode::Read);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
@@ -42,12 +51,23 @@ public:
     // Reads up to count bytes into buffer; 0 at the end of the file, and on an error
     // (then fault() and reason() say what it was).
     std::size_t read(char* buffer, std::size_t count);
+    // Reading goes on from offset. False on an error (then fault() and reason() say).
+    bool seek(std::uintmax_t offset);
+    // Appends all of bytes in one write (Mode::Append). False on an error, such as a
+    // full disk (then fault() and reason() say).
+    bool append(std::string_view bytes);
+
+    // An exclusive lock on the file that copies of the program take turns at (flock,
+    // or LockFileEx on Windows); it ends with the file. False at once when another
+    // open of the file holds it, or on an error.
+    bool tryLock();
 
 private:
     void fail(FileFault fault, std::string reason);
 
 #ifdef _WIN32
     void* m_handle = nullptr;
+    bool m_locked = false;
 #else
     int m_descriptor = -1;
 #endif

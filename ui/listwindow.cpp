@@ -25,6 +25,13 @@ Text ShownTime(const Text& time)
 
 constexpr TextView kIndent = u"    ";
 
+// The last part of a path, which the history's own line names the folder of.
+Text FileNameOf(const Text& path)
+{
+    const auto cut = path.find_last_of(u"/\\");
+    return cut == Text::npos ? path : path.substr(cut + 1);
+}
+
 }  // namespace
 
 ListWindow ReviewWindow(const PassRecord& pass)
@@ -88,6 +95,11 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
         window.summary.push_back(
             Counted(static_cast<std::size_t>(reading.damaged), u"damaged line", u"damaged lines")
             + u" of the history file skipped.");
+    for (const HistoryStore::Unread& unread : reading.unread)
+        window.summary.push_back(
+            Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
+    if (reading.olderNotRead)
+        window.summary.push_back(Text(kOlderRecordsNotRead));
     window.summary.push_back(historyFile.empty() ? Text(u"No score history is kept here.")
                                                  : Line(u"History file: " + historyFile));
     if (passes.lines.empty())

@@ -39,10 +39,15 @@ ListWindow ReviewWindow(const PassRecord& pass);
 inline constexpr std::size_t kPractiseButton = 0;
 
 // The score history of the quiz file at file, titled title: its passes, latest
-// first, and the questions its full passes missed most often. historyFile names the
-// file read (empty when no history is kept).
+// first, and the questions its full passes missed most often; and what of the history
+// was not read: a file in the way (named by its own name), records past the part
+// read. historyFile names the file read (empty when no history is kept).
 ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading,
                          const Text& historyFile);
+
+// Said when the history holds more than it reads (HistoryStore::kReadLimit).
+inline constexpr TextView kOlderRecordsNotRead = u"Older records were not read: only the latest 4 MB are listed.";
+static_assert(HistoryStore::kReadLimit == 4 * 1024 * 1024, "the notice names the size read");
 
 // How many of the questions missed most often the history lists.
 inline constexpr std::size_t kMostMissedShown = 20;

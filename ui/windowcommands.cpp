@@ -123,10 +123,11 @@ void WindowCommands::recordPass(const PassRecord& pass)
     const auto path = ToPath(folder);
     if (folder.empty() || !path)
         return;
-    const auto problem = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
-    if (problem && !m_toldHistoryFailure) {
+    const auto appended = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
+    if (appended.problem && !m_toldHistoryFailure) {
         m_toldHistoryFailure = true;
-        m_platform.showMessage(Text(kHistoryNotSaved), MessageIcon::Warning, *problem);
+        m_platform.showMessage(Text(appended.recorded ? kHistoryPastItsLimit : kHistoryNotSaved), MessageIcon::Warning,
+                               *appended.problem);
     }
 }
 

@@ -96,6 +96,9 @@ public:
     static Text Introduction(TextView title);
     static constexpr std::u16string_view kHistoryNotSaved =
         u"This pass could not be added to the score history. The quiz goes on as before.";
+    static constexpr std::u16string_view kHistoryPastItsLimit =
+        u"This pass was added to the score history, but its older records could not be set aside, so the history "
+        u"file grows past its limit.";
     static constexpr std::u16string_view kNothingToPractise =
         u"None of the questions missed is in the quiz file any more.";
 

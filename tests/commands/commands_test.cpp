@@ -4,11 +4,13 @@
 #include "recordingplatform.h"
 #include "namedcases.h"
 #include "quizfiles.h"
+#include "specialfiles.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -1022,6 +1024,67 @@ TEST_F(Mistakes, AHistoryThatCannotBeWrittenIsToldOnceAndThePassGoesOn)
     EXPECT_TRUE(enabled(menus::Item::ReviewMistakes));
 }
 
+// A named pipe or a folder where the history's files should be is told by its own
+// name, at the end of the pass and in the window, and nothing waits on it.
+struct HistoryInTheWayCase {
+    const char* name;
+    SpecialKind kind;
+    bool older;           // in the place of history.1.jsonl, else of history.jsonl
+    const char16_t* box;  // the box at the end of the pass
+    const char16_t* line;  // what the Score History window says of it
+};
+
+class HistoryInTheWay : public Mistakes, public testing::WithParamInterface<HistoryInTheWayCase> {};
+
+TEST_P(HistoryInTheWay, IsNamedAtTheEndOfThePassAndInTheWindow)
+{
+    const HistoryInTheWayCase& param = GetParam();
+    const auto folder = files.dir() / "data";
+    std::filesystem::create_directories(folder);
+    const std::string name(param.older ? HistoryStore::kOlderFileName : HistoryStore::kFileName);
+    if (param.older) {
+        // The next record would take the file past its limit.
+        HistoryRecord filler;
+        filler.time = u"2024-05-01T11:00:00+02:00";
+        filler.title = u"Filler";
+        filler.file = u"/elsewhere.txt";
+        filler.category = u"All";
+        filler.grade = u"Excellent";
+        std::ofstream out(folder / HistoryStore::kFileName, std::ios::binary);
+        for (std::uintmax_t size = 0; size < HistoryStore::kFileLimit; size += HistoryLine(filler).size() + 1)
+            out << HistoryLine(filler) << '\n';
+    }
+    SpecialFiles special(files);
+    const auto made = special.make(param.kind, "data/" + name);
+    if (!made || *made != folder / name)
+        GTEST_SKIP() << "this system makes none at that place";
+
+    pass("rwr");
+    EXPECT_EQ(window.question, u" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more.");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, param.box);
+    const Text named = (folder / name).u16string();
+    EXPECT_EQ(boxes()[0].detail.substr(0, named.size() + 1), named + u":") << Show(boxes()[0].detail);
+
+    commands.scoreHistory();
+    ASSERT_EQ(platform.lists.size(), 1u);
+    const auto& summary = platform.lists[0].window.summary;
+    EXPECT_NE(std::find(summary.begin(), summary.end(), Text(param.line)), summary.end()) << Show(summary[3]);
+    EXPECT_EQ(summary[2], param.older ? u"1 pass recorded." : u"No pass of this quiz has been recorded yet.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, HistoryInTheWay, testing::Values(
+    HistoryInTheWayCase{"PipeAsTheFile", SpecialKind::NamedPipe, false, WindowCommands::kHistoryNotSaved.data(),
+                        u"history.jsonl could not be read: it is a named pipe, not a file."},
+    HistoryInTheWayCase{"FolderAsTheFile", SpecialKind::Folder, false, WindowCommands::kHistoryNotSaved.data(),
+                        u"history.jsonl could not be read: it is a folder."},
+    HistoryInTheWayCase{"PipeAsTheOlderFile", SpecialKind::NamedPipe, true,
+                        WindowCommands::kHistoryPastItsLimit.data(),
+                        u"history.1.jsonl could not be read: it is a named pipe, not a file."},
+    HistoryInTheWayCase{"FolderAsTheOlderFile", SpecialKind::Folder, true, WindowCommands::kHistoryPastItsLimit.data(),
+                        u"history.1.jsonl could not be read: it is a folder."}),
+    CaseName());
+
 TEST_F(Mistakes, WithoutADataFolderNoHistoryIsKept)
 {
     platform.dataFolder.clear();
@@ -1133,6 +1196,18 @@ TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
     EXPECT_EQ(history.sections[1].lines,
               (std::vector<Text>{u"Birch, Bark: missed 2 times", u"Elder, Bark: missed once"}));
     EXPECT_EQ(history.buttons, std::vector<Text>{u"Close"});
+
+    // What was not read: a file in the way by its own name, and records past the
+    // part read.
+    HistoryStore::Reading partly = reading;
+    partly.unread = {{u"/data/history.1.jsonl", u"it is a folder"}};
+    partly.olderNotRead = true;
+    EXPECT_EQ(HistoryWindow(u"Trees", u"/q/trees.txt", partly, u"/data/history.jsonl").summary,
+              (std::vector<Text>{u"Quiz: Trees", u"File: /q/trees.txt", u"3 passes recorded.",
+                                 u"1 damaged line of the history file skipped.",
+                                 u"history.1.jsonl could not be read: it is a folder.",
+                                 u"Older records were not read: only the latest 4 MB are listed.",
+                                 u"History file: /data/history.jsonl"}));
 
     const ListWindow empty = HistoryWindow(u"Shrubs", u"/q/shrubs.txt", reading, u"");
     EXPECT_EQ(empty.sections[0].lines, std::vector<Text>{u"None yet."});

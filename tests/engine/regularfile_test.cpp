@@ -9,6 +9,7 @@
 #include "specialfiles.h"
 
 #include <filesystem>
+#include <string>
 
 namespace kestrelon {
 namespace {
@@ -33,6 +34,11 @@ TEST_P(SpecialFile, IsToldForWhatItIs)
     EXPECT_EQ(contents.fault, FileFault::NotRegular);
     EXPECT_EQ(contents.reason, GetParam().reason);
     EXPECT_TRUE(contents.bytes.empty());
+    // Opened to append, as the score history is, it is told the same way, and
+    // nothing is made in its place.
+    const RegularFile appending(*path, RegularFile::Mode::Append);
+    EXPECT_EQ(appending.fault(), FileFault::NotRegular);
+    EXPECT_EQ(appending.reason(), GetParam().reason);
 
     const LoadReport report = session.load(path->u16string());
     EXPECT_FALSE(report.loaded);
@@ -61,6 +67,48 @@ TEST(RegularFile, MissingAndRegularFiles)
     const FileContents tooLarge = ReadRegularFile(files.dir() / "ten.txt", 9);
     EXPECT_TRUE(tooLarge.tooLarge);
     EXPECT_TRUE(tooLarge.bytes.empty());
+}
+
+// Appending makes the file when it is missing, and every write goes to its end,
+// wherever reading was.
+TEST(RegularFile, AppendsAtTheEnd)
+{
+    QuizFiles files;
+    const auto path = files.dir() / "appended.txt";
+    {
+        RegularFile file(path, RegularFile::Mode::Append);
+        ASSERT_TRUE(file) << file.reason();
+        EXPECT_EQ(file.size(), 0u);
+        EXPECT_TRUE(file.append("first\n"));
+    }
+    RegularFile file(path, RegularFile::Mode::Append);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file.size(), 6u);
+    ASSERT_TRUE(file.seek(2));
+    char two[2] = {};
+    EXPECT_EQ(file.read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "rs");
+    EXPECT_TRUE(file.append("second\n"));
+    EXPECT_EQ(ReadRegularFile(path, 100).bytes, "first\nsecond\n");
+
+    const RegularFile inMissingFolder(files.dir() / "no-folder" / "appended.txt", RegularFile::Mode::Append);
+    EXPECT_EQ(inMissingFolder.fault(), FileFault::Missing);
+}
+
+// The lock copies of the program take turns at: one open of the file holds it at a
+// time, until it is closed.
+TEST(RegularFile, OneOpenHoldsTheLock)
+{
+    QuizFiles files;
+    const auto path = files.dir() / "turns.lock";
+    RegularFile other(path, RegularFile::Mode::Append);
+    {
+        RegularFile first(path, RegularFile::Mode::Append);
+        ASSERT_TRUE(first.tryLock());
+        EXPECT_FALSE(other.tryLock());
+        EXPECT_TRUE(other) << other.reason();
+    }
+    EXPECT_TRUE(other.tryLock());
 }
 
 // An author's editor, or anyone, puts a named pipe where the quiz was: the reload at

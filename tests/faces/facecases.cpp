@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -845,6 +847,46 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     ASSERT_EQ(face->records().lists.size(), 1u);
     EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
     EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
+}
+
+// A history larger than what is read (one joined from many, say) is listed from its
+// latest part, and the window says that older records were not read.
+TEST_F(FaceMistakes, ScoreHistorySaysWhenOlderRecordsWereNotRead)
+{
+    const auto folder = ToPath(face->dataDir());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    passWithMisses();
+    const HistoryStore store(*folder);
+    ASSERT_EQ(store.read().records.size(), 1u);
+    // Older records of another quiz before it, more than the history reads.
+    HistoryRecord older = store.read().records[0];
+    older.file = u"/elsewhere/older.txt";
+    const std::string line = HistoryLine(older) + "\n";
+    std::string joined;
+    while (joined.size() < HistoryStore::kReadLimit)
+        joined += line;
+    const std::string latest = [&] {
+        std::ifstream in(store.file(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::ofstream(store.file(), std::ios::binary) << joined << latest;
+
+    const auto reading = store.read();
+    ASSERT_TRUE(reading.olderNotRead);
+    const ListWindow expected =
+        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    ASSERT_NE(std::find(expected.summary.begin(), expected.summary.end(), Text(kOlderRecordsNotRead)),
+              expected.summary.end());
+    face->whenListOpens([&](ListFace& list) {
+        EXPECT_EQ(list.summary(), expected.summary);
+        EXPECT_EQ(list.sections(), expected.sections);
+        list.press(Key::Escape);
+        EXPECT_FALSE(list.open());
+    });
+    face->choose(menus::Item::ScoreHistory);
+    ASSERT_EQ(face->records().lists.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].window.summary, expected.summary);
 }
 
 // --- The checker window -------------------------------------------------------------
