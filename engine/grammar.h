@@ -168,7 +168,7 @@ struct OddCharacter {
     TextView name;   // "a no-break space (U+00A0)"
     TextView meant;  // what was likely meant: "a blank", "\"", or empty for nothing
 };
-inline constexpr std::array<OddCharacter, 18> kOddCharacters{{
+inline constexpr std::array<OddCharacter, 30> kOddCharacters{{
     {u'\t', u"a tab", u"a blank"},
     {u'\u00A0', u"a no-break space (U+00A0)", u"a blank"},
     {u'\u2007', u"a figure space (U+2007)", u"a blank"},
@@ -180,6 +180,19 @@ inline constexpr std::array<OddCharacter, 18> kOddCharacters{{
     {u'\u2060', u"a word joiner (U+2060)", u""},
     {u'\uFEFF', u"a byte-order mark (U+FEFF)", u""},
     {u'\u00AD', u"a soft hyphen (U+00AD)", u""},
+    // Direction marks: nothing to see, but they reorder the text around them.
+    {u'\u200E', u"a left-to-right mark (U+200E)", u""},
+    {u'\u200F', u"a right-to-left mark (U+200F)", u""},
+    {u'\u061C', u"an Arabic letter mark (U+061C)", u""},
+    {u'\u202A', u"a left-to-right embedding (U+202A)", u""},
+    {u'\u202B', u"a right-to-left embedding (U+202B)", u""},
+    {u'\u202C', u"a pop directional formatting (U+202C)", u""},
+    {u'\u202D', u"a left-to-right override (U+202D)", u""},
+    {u'\u202E', u"a right-to-left override (U+202E)", u""},
+    {u'\u2066', u"a left-to-right isolate (U+2066)", u""},
+    {u'\u2067', u"a right-to-left isolate (U+2067)", u""},
+    {u'\u2068', u"a first strong isolate (U+2068)", u""},
+    {u'\u2069', u"a pop directional isolate (U+2069)", u""},
     {u'\u2018', u"a curly quote \u2018 (U+2018)", u"'"},
     {u'\u2019', u"a curly quote \u2019 (U+2019)", u"'"},
     {u'\u201C', u"a curly quote \u201C (U+201C)", u"\""},
@@ -197,6 +210,23 @@ inline const OddCharacter* OddCharacterOf(char16_t c)
         if (odd.character == c)
             return &odd;
     return nullptr;
+}
+
+// Whether c changes the direction in which the text around it is shown.
+inline bool IsDirectionMark(char16_t c)
+{
+    return c == u'\u200E' || c == u'\u200F' || c == u'\u061C' || (c >= u'\u202A' && c <= u'\u202E')
+        || (c >= u'\u2066' && c <= u'\u2069');
+}
+
+// A character written by its code, as "<U+202E>", where showing it would mislead.
+inline Text CodeText(char16_t c)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    Text text = u"<U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text += kDigits[(c >> shift) & 0xF];
+    return text + u'>';
 }
 
 inline bool ShowsAsBlank(const OddCharacter& odd) { return odd.meant == u"a blank"; }

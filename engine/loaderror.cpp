@@ -24,6 +24,16 @@ Text BlankTail(const Text& line)
          + u": remove it, or no data lines are read";
 }
 
+// The line without the characters that stand for what was not text in the file.
+Text WithoutStrays(TextView line)
+{
+    Text text;
+    for (const char16_t c : line)
+        if (c != u'\uFFFD')
+            text += c;
+    return text;
+}
+
 Text FirstLine(const Text& line)
 {
     Text text = u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines)";
@@ -35,6 +45,11 @@ Text FirstLine(const Text& line)
     } else if (lookAlike && lookAlike->keyword == grammar::Keyword::Magic) {
         const LookAlikeWords words = DescribeLookAlike(line, *lookAlike);
         text += u"; this line " + words.how + u": " + words.fix;
+    } else if (const auto stray = line.find(u'\uFFFD');
+               stray != Text::npos && WithoutStrays(line).starts_with(grammar::kMagic)) {
+        text += u"; this line has a character that is not text in the file's encoding (half of a UTF-16 pair, or a "
+                u"byte that is not UTF-8), shown as \uFFFD, at column "
+              + DecimalText(static_cast<long long>(grammar::ColumnOf(line, stray))) + u": remove it";
     } else if (const grammar::OddCharacter* odd = grammar::OddCharacterOf(line[0])) {
         text += u"; this line starts with " + Text(odd->name) + u": remove it";
     }
@@ -128,14 +143,23 @@ Text KeywordText(grammar::Keyword keyword)
 
 Text Quoted(TextView line)
 {
-    // Blanks at its ends are what the reader is looking for, so they stay.
+    // Blanks at its ends are what the reader is looking for, so they stay; a
+    // direction mark is written by its code, or it would reorder the message.
     constexpr std::size_t kShown = 60;
-    if (line.size() <= kShown + 10)
-        return u'`' + Text(line) + u'`';
-    std::size_t cut = kShown;
-    if (IsHighSurrogate(line[cut - 1]))
-        --cut;
-    return u'`' + Text(line.substr(0, cut)) + u"\u2026`";
+    std::size_t cut = line.size();
+    if (line.size() > kShown + 10) {
+        cut = kShown;
+        if (IsHighSurrogate(line[cut - 1]))
+            --cut;
+    }
+    Text quoted = u"`";
+    for (const char16_t c : line.substr(0, cut)) {
+        if (grammar::IsDirectionMark(c))
+            quoted += grammar::CodeText(c);
+        else
+            quoted += c;
+    }
+    return quoted + (cut < line.size() ? u"\u2026`" : u"`");
 }
 
 LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAlike)

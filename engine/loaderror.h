@@ -63,8 +63,9 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
 // A keyword as a line must start with it: "DELIMITER=", "DATA=OBJECT", "CATEGORY".
 Text KeywordText(grammar::Keyword keyword);
 
-// A line quoted as the author wrote it, between backquotes; a long one is cut
-// after about sixty characters, with an ellipsis.
+// A line quoted as the author wrote it, between backquotes, but for a direction
+// mark, which is written by its code (grammar::CodeText); a long one is cut after
+// about sixty characters, with an ellipsis.
 Text Quoted(TextView line);
 
 }  // namespace kestrelon

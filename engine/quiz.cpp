@@ -75,6 +75,16 @@ private:
     // ends.
     LoadError m_dataSuspect;
     LoadError m_questionsSuspect;
+    // The last ANSWER block: the categories it reached when it was read, those it
+    // gave a line of their own, and its default line.
+    struct AnswerBlock {
+        int reached = 0;
+        std::array<bool, grammar::kMaxCategoryNumber + 1> own{};
+        Text defaultLine;
+    };
+    std::optional<AnswerBlock> m_answerBlock;
+    // The last ANSWER block's default line reaches the categories named after it.
+    void defaultLateCategories();
 };
 
 QuizReading ReadQuiz(const Text& path, LoadObserver* observer)
@@ -196,6 +206,7 @@ bool QuizReader::readHeader()
                 return false;
         } else if (line.starts_with(grammar::kQuestionsLine)) {
             note(LineRole::Questions, line);
+            defaultLateCategories();
             // A quiz without data lines can ask nothing: it is not a valid quiz.
             if (quiz.m_lines.empty()) {
                 if (m_dataSuspect)
@@ -227,11 +238,14 @@ bool QuizReader::readAnswerBlock()
         templates[k].clear();
     if (m_stream->atEnd())
         return fail(LoadFailure::AnswerBlockRunsOut, start);
+    AnswerBlock block{categories, {}, {}};
     Text line = m_stream->readLine();
     while (line.starts_with(grammar::kCategoryLine)) {
         note(LineRole::AnswerCategory, line);
-        if (const auto category = grammar::ParseCategoryLine(line); category.usable())
+        if (const auto category = grammar::ParseCategoryLine(line); category.usable()) {
             templates[*category.number] = Text(category.text);
+            block.own[*category.number] = !category.text.empty();
+        }
         if (m_stream->atEnd())
             return fail(LoadFailure::AnswerBlockRunsOut, start);
         line = m_stream->readLine();
@@ -242,7 +256,22 @@ bool QuizReader::readAnswerBlock()
     for (int k = 1; k <= categories; ++k)
         if (templates[k].empty())
             templates[k] = line;
+    block.defaultLine = std::move(line);
+    m_answerBlock = std::move(block);
     return true;
+}
+
+void QuizReader::defaultLateCategories()
+{
+    // A block above the data block is read before the categories are known: its
+    // default line still explains each category it gives no line of its own, in
+    // the first pass as in every later one.
+    if (!m_answerBlock)
+        return;
+    auto& templates = m_quiz->m_answerTemplates;
+    for (int k = m_answerBlock->reached + 1; k <= m_quiz->m_header.categoryCount; ++k)
+        if (!m_answerBlock->own[static_cast<std::size_t>(k)])
+            templates[static_cast<std::size_t>(k)] = m_answerBlock->defaultLine;
 }
 
 void QuizReader::suspectData(const Text& line)

@@ -271,6 +271,7 @@ private:
         std::size_t keyLine;    // the DATA=OBJECT line
         std::size_t firstLine;  // the first data line
         std::size_t lines = 0;
+        std::size_t endLine = 0;  // the empty line after the data lines
     };
     std::vector<Table> m_tables;  // the DATA=OBJECT blocks in the file's order
     bool m_inTable = false;
@@ -279,6 +280,8 @@ private:
     // data lines.
     std::size_t m_dataEnd = 0;
     std::size_t m_dataRunLast = 0;
+    // ANSWER blocks above the first data block: their first and last lines.
+    std::vector<std::pair<std::size_t, std::size_t>> m_earlyAnswers;
     // CATEGORY lines of ANSWER blocks, checked once the categories are known.
     std::vector<std::pair<std::size_t, std::int16_t>> m_answerCategories;
     // CATEGORY lines that an ANSWER block left behind when its default line only
@@ -353,6 +356,8 @@ void Checker::headerLine(std::size_t number, LineRole role, const Text& text)
             m_fieldNamesLine = number;
         break;
     case LineRole::DataEnd:
+        if (m_inTable)
+            m_tables.back().endLine = number;
         m_inTable = false;
         m_dataEnd = number;
         m_dataRunLast = 0;
@@ -360,15 +365,15 @@ void Checker::headerLine(std::size_t number, LineRole role, const Text& text)
     case LineRole::Answer:
         m_answerSeen = true;
         if (!m_dataSeen)
-            warn(Check::AnswerBeforeData, number,
-                 u"the ANSWER block comes before the data block: its default explanation reaches no category; move "
-                 u"it below the data block");
+            m_earlyAnswers.push_back({number, number});
         break;
     case LineRole::AnswerCategory:
         categoryNumber(number, text, true);
         placeholders(number, grammar::ParseCategoryLine(text).text, false);
         break;
     case LineRole::AnswerDefault:
+        if (!m_dataSeen && !m_earlyAnswers.empty())
+            m_earlyAnswers.back().second = number;
         answerDefault(number, text);
         break;
     case LineRole::Ignored:
@@ -453,7 +458,7 @@ void Checker::dataKeyLine(std::size_t number, const Text& text)
                  u"a second DATA=OBJECT table replaces the one on line " + Number(m_tables.back().keyLine) + u": its "
                      + Plural(m_tables.back().lines, u"data line is", u"data lines are")
                      + u" never asked; join the two tables into one");
-        m_tables.push_back({number, number + 2, 0});
+        m_tables.push_back({number, number + 2, 0, 0});
         m_inTable = true;
         m_dataSeen = true;
         if (!m_delimiterSeen)
@@ -567,12 +572,13 @@ void Checker::categoryNumber(std::size_t number, const Text& text, bool inAnswer
 {
     const auto category = grammar::ParseCategoryLine(text).number;
     if (!category) {
-        Text words = u"the category number in " + Quoted(text)
-                   + u" cannot be read: write it right after CATEGORY and a blank, as in CATEGORY 3";
+        // What is odd about the line belongs to what is wrong, before the fix.
+        Text words = u"the category number in " + Quoted(text) + u" cannot be read";
         if (const OddAt odd = FirstOdd(TextView(text).substr(0, std::min<std::size_t>(text.size(), 12)));
             odd.odd && odd.index >= 8)
             words += u" (" + OddWords(text, odd) + u")";
-        warn(Check::CategoryUnreadable, number, std::move(words));
+        warn(Check::CategoryUnreadable, number,
+             words + u": write it right after CATEGORY and a blank, as in CATEGORY 3");
     } else if (*category < 0 || *category > grammar::kMaxCategoryNumber) {
         warn(Check::CategoryOutOfRange, number,
              u"category " + DecimalText(*category) + u" is out of range: categories are numbered 1 to "
@@ -625,7 +631,7 @@ void Checker::placeholders(std::size_t number, TextView text, bool question)
                          + trimmed + u"]");
             } else if (tag.find(u'[') == TextView::npos) {
                 warn(Check::PlaceholderUnknown, number,
-                     u"unknown placeholder " + (tag.size() > 40 ? Quoted(written) : Text(written))
+                     u"unknown placeholder " + (tag.size() > 40 ? Quoted(written) : Cut(written))
                          + u": use [OBJ], [CAT] or [ANS], in capitals");
             }
         } else if (meant) {
@@ -652,6 +658,11 @@ void Checker::headerRead(const Quiz& quiz, const StrayBytes& strays, FileEncodin
             warn(Check::CategoryUnnamed, number,
                  u"category " + DecimalText(category) + u" has no name in the header: this line is never used");
     m_answerCategories = {};
+    for (const auto& [first, last] : m_earlyAnswers)
+        warn(Check::AnswerBeforeData, first,
+             u"the ANSWER block (lines " + Number(first) + u" to " + Number(last)
+                 + u") stands above the data block, whose categories it explains: move it below line "
+                 + Number(m_tables.back().endLine) + u", the empty line that ends the data");
     defaultCategory();
     dataLines(quiz);
 }
@@ -840,7 +851,7 @@ void Checker::dataLines(const Quiz& quiz)
             warn(Check::FewDistinctValues, m_fieldNamesLine,
                  u"category " + Quoted(header.categories[c]) + u" has only "
                      + Plural(m_distinct[c], u"different value", u"different values")
-                     + u": options repeat; four or more give four different options");
+                     + u": options repeat; give it four or more different values");
 }
 
 void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
@@ -894,7 +905,7 @@ void Checker::sameSubject(const Quiz& quiz, std::size_t i, std::string_view subj
     }
     warn(Check::SameSubject, lineOf(i),
          u"the subject " + name + u" is also on line " + Number(lineOf(j)) + u", with another "
-             + quiz.header().categories[static_cast<std::size_t>(differs - 1)] + u" ("
+             + Cut(quiz.header().categories[static_cast<std::size_t>(differs - 1)]) + u" ("
              + Quoted(quiz.value(j, differs + 1)) + u" there, " + Quoted(quiz.value(i, differs + 1))
              + u" here): a question about one offers the other's value as a wrong answer, though it is right too; "
                u"give each subject one line");
@@ -992,11 +1003,11 @@ void Checker::questionLine(std::size_t number, const Text& text)
     }
     const auto parsed = grammar::ParseQuestionLine(text);
     if (!parsed.hasBlank) {
-        Text words = u"this question line has no blank after its number: the whole line is asked as the question; "
-                     u"write the number, a blank and the question";
+        Text words = u"this question line has no blank after its number";
         if (const OddAt odd = FirstOdd(text, true); odd.odd)
             words += u" (" + OddWords(text, odd) + u")";
-        warn(Check::QuestionNoBlank, number, std::move(words));
+        warn(Check::QuestionNoBlank, number,
+             words + u": the whole line is asked as the question; write the number, a blank and the question");
         return;
     }
     // "1 - 8" and "1 -8": question 1, and the rest is its text; "1- 8": a range
@@ -1030,12 +1041,12 @@ void Checker::questionLine(std::size_t number, const Text& text)
                    u"numbers of the block before it: write the range without blanks, as "
                  + Text(parsed.numbers) + Text(after.substr(0, digits)));
     } else if (!parsed.start || !parsed.finish) {
-        Text words = u"the question number " + Quoted(parsed.numbers)
-                   + u" cannot be read: the block keeps the numbers of the block before it; write a number such as 7 "
-                     u"or a range such as 3-5";
+        Text words = u"the question number " + Quoted(parsed.numbers) + u" cannot be read";
         if (const OddAt odd = FirstOdd(parsed.numbers); odd.odd)
             words += u" (" + OddWords(text, odd) + u")";
-        warn(Check::QuestionNumberUnreadable, number, std::move(words));
+        warn(Check::QuestionNumberUnreadable, number,
+             words + u": the block keeps the numbers of the block before it; write a number such as 7 or a range "
+                     u"such as 3-5");
     } else if (parsed.range && *parsed.finish < *parsed.start) {
         warn(Check::RangeReversed, number,
              u"the range " + Cut(parsed.numbers) + u" ends below its start, so it asks one question, number "
@@ -1135,6 +1146,25 @@ Text EncodingName(FileEncoding encoding)
 }
 
 }  // namespace
+
+std::size_t FixStart(TextView text)
+{
+    std::size_t cut = TextView::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'`')
+            quoted = !quoted;
+        else if (!quoted && (text[i] == u';' || text[i] == u':') && text[i + 1] == u' ')
+            cut = i;
+    }
+    if (cut == TextView::npos)
+        return TextView::npos;
+    const TextView fix = text.substr(cut + 2);
+    for (const std::u16string_view verb : kFixVerbs)
+        if (fix.starts_with(verb) && (fix.size() == verb.size() || fix[verb.size()] == u' '))
+            return cut + 2;
+    return TextView::npos;
+}
 
 CheckResult CheckQuiz(const Text& path, const TextRoom& room)
 {

@@ -13,6 +13,7 @@
 #include "text.h"
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace kestrelon {
@@ -76,9 +77,19 @@ struct Finding {
     enum class Kind { Error, Warning };
     Kind kind;
     std::size_t line;  // from 1; 0 when the finding concerns no line
-    Text text;         // what is wrong and how to mend it
+    Text text;         // what is wrong and how to mend it (see FixStart)
     Check check = Check::LoadError;
 };
+
+// A finding's text says what is wrong, then after its last "; " or ": " outside
+// `quoted` file text, how to mend it, starting with what to do: one of these words.
+// A text whose last part says anything else (why, or what follows) names no fix.
+inline constexpr std::u16string_view kFixVerbs[] = {
+    u"add", u"ask", u"choose", u"end", u"give", u"join", u"move", u"put",
+    u"remove", u"replace", u"shorten", u"start", u"take", u"type", u"use", u"write"};
+
+// Where the fix in a finding's text starts; npos when the text names none.
+std::size_t FixStart(TextView text);
 
 // A category as the quiz asks it: its name, and how many different values its
 // column holds.

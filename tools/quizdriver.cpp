@@ -368,6 +368,9 @@ int main(int argc, char* argv[])
     StateWindow window;
     RecordingPlatform platform(FromUtf8(*appDir));
     platform.dataFolder = dataPath->u16string();
+    // The user's documents, where the Open dialog starts without a quiz of theirs:
+    // the folder of the settings, which stands for the user's own.
+    platform.documents = settingsPath->parent_path().empty() ? Text(u".") : settingsPath->parent_path().u16string();
     if (time)
         platform.time = FromUtf8(*time);
     PrintEvents(platform);

@@ -30,6 +30,8 @@ public:
     std::deque<Text> dialogReplies;  // none left: cancel
     std::map<Text, Text> settings;   // "Section/Key" -> value
     std::map<Text, Text> policies;   // key -> value
+    std::map<Text, Text> presets;    // "Section/Key" -> value
+    Text documents = u"/home/pupil/Documents";
     // The caption of the button that closes each list window in turn; none left,
     // or a caption the window lacks: its last button.
     std::deque<Text> listReplies;
@@ -69,6 +71,12 @@ public:
         Text reply = std::move(dialogReplies.front());
         dialogReplies.pop_front();
         return reply;
+    }
+    // The Save dialog is recorded with the Open dialogs and answered from the same
+    // replies.
+    Text saveFileDialog(const Text& title, const Text& filter, const Text& dir, const Text&) override
+    {
+        return openFileDialog(title, filter, dir);
     }
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
     {
@@ -118,7 +126,13 @@ public:
         const auto found = policies.find(key);
         return found == policies.end() ? Text() : found->second;
     }
+    Text presetSetting(const Text& section, const Text& key) override
+    {
+        const auto found = presets.find(settingName(section, key));
+        return found == presets.end() ? Text() : found->second;
+    }
     Text programDirectory() const override { return directory; }
+    Text documentsDirectory() const override { return documents; }
     Text dataDirectory() const override { return dataFolder; }
     Text currentTime() const override { return time.empty() ? Platform::currentTime() : time; }
     void endProgram() override

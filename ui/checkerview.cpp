@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 namespace kestrelon {
 
@@ -19,13 +18,89 @@ Text Count(std::size_t count, TextView one, TextView many)
     return DecimalText(static_cast<long long>(count)) + u' ' + Text(count == 1 ? one : many);
 }
 
-Text Hex(char16_t c)
+// Whether text holds a letter of a script written from right to left, which would
+// take the neutral characters around it (brackets, blanks, digits) its way.
+bool HoldsRightToLeft(TextView text)
 {
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    Text text = u"<U+";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        text += kDigits[(c >> shift) & 0xF];
-    return text + u'>';
+    for (const char16_t c : text)
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE)
+            || (c >= 0xD802 && c <= 0xD803) || (c >= 0xD83A && c <= 0xD83B))
+            return true;
+    return false;
+}
+
+// Text written from right to left, isolated from the line around it: the line
+// keeps its order, and the text its own.
+Text Isolated(Text text)
+{
+    return HoldsRightToLeft(text) ? u'\u2068' + std::move(text) + u'\u2069' : std::move(text);
+}
+
+// Combining marks that stack above or below their letter (accents, points,
+// vowel signs written over or under a letter).
+bool IsStackingMark(char16_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD)
+        || c == 0x05BF || c == 0x05C1 || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7
+        || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670
+        || (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8
+        || (c >= 0x06EA && c <= 0x06ED) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E)
+        || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF)
+        || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+// Appends text as a preview line shows it: a direction mark by its code (and,
+// with oddByCode, every character that shows as a blank or as nothing), and of a
+// run of stacking marks only the first few, with how many more there are.
+void AppendShown(Text& out, TextView text, bool oddByCode)
+{
+    std::size_t marks = 0;
+    std::size_t more = 0;
+    const auto flush = [&] {
+        if (more > 0)
+            out += u'<' + Count(more, u"more combining mark", u"more combining marks") + u'>';
+        marks = more = 0;
+    };
+    for (const char16_t c : text) {
+        if (IsStackingMark(c)) {
+            if (marks < CheckerView::kMarksShown) {
+                ++marks;
+                out += c;
+            } else {
+                ++more;
+            }
+            continue;
+        }
+        flush();
+        const grammar::OddCharacter* odd = grammar::OddCharacterOf(c);
+        if (grammar::IsDirectionMark(c) || (oddByCode && odd && (ShowsAsBlank(*odd) || ShowsAsNothing(*odd))))
+            out += grammar::CodeText(c);
+        else
+            out += c;
+    }
+    flush();
+}
+
+// A field's inside as ShownField shows it, without its brackets.
+Text FieldInside(TextView field)
+{
+    // A long field shows its two ends, where a stray blank would be.
+    if (field.size() > CheckerView::kFieldChars) {
+        const std::size_t half = CheckerView::kFieldChars / 2;
+        std::size_t from = field.size() - half;
+        if (field[from] >= 0xDC00 && field[from] <= 0xDFFF)
+            ++from;  // not the second half of a pair
+        return FieldInside(captions::Shortened(field.substr(0, half + 1), half)) + FieldInside(field.substr(from));
+    }
+    std::size_t first = 0;
+    while (first < field.size() && field[first] == u' ')
+        ++first;
+    std::size_t last = field.size();
+    while (last > first && field[last - 1] == u' ')
+        --last;
+    Text shown(first, CheckerView::kBlankMark);
+    AppendShown(shown, field.substr(first, last - first), true);
+    return shown + Text(field.size() - last, CheckerView::kBlankMark);
 }
 
 // The file's name without its folder.
@@ -50,31 +125,14 @@ Text CheckerView::Caption(const Text& path)
 
 Text CheckerView::ShownField(TextView field)
 {
-    // A long field shows its two ends, where a stray blank would be.
-    if (field.size() > kFieldChars) {
-        const std::size_t half = kFieldChars / 2;
-        std::size_t from = field.size() - half;
-        if (field[from] >= 0xDC00 && field[from] <= 0xDFFF)
-            ++from;  // not the second half of a pair
-        Text head = ShownField(captions::Shortened(field.substr(0, half + 1), half));
-        head.pop_back();
-        return head + ShownField(field.substr(from)).substr(1);
-    }
-    std::size_t first = 0;
-    while (first < field.size() && field[first] == u' ')
-        ++first;
-    std::size_t last = field.size();
-    while (last > first && field[last - 1] == u' ')
-        --last;
-    Text shown = u"[" + Text(first, kBlankMark);
-    for (std::size_t i = first; i < last; ++i) {
-        const grammar::OddCharacter* odd = grammar::OddCharacterOf(field[i]);
-        if (odd && (ShowsAsBlank(*odd) || ShowsAsNothing(*odd)))
-            shown += Hex(field[i]);
-        else
-            shown += field[i];
-    }
-    return shown + Text(field.size() - last, kBlankMark) + u']';
+    return u'[' + Isolated(FieldInside(field)) + u']';
+}
+
+Text CheckerView::ShownText(TextView text)
+{
+    Text shown;
+    AppendShown(shown, text, false);
+    return Isolated(std::move(shown));
 }
 
 CheckerRow CheckerView::Row(const Finding& finding)
@@ -85,20 +143,13 @@ CheckerRow CheckerView::Row(const Finding& finding)
     if (finding.line != 0)
         row.line = DecimalText(static_cast<long long>(finding.line));
     const Text& text = finding.text;
-    std::size_t cut = Text::npos;
-    bool quoted = false;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == u'`')
-            quoted = !quoted;
-        else if (!quoted && (text[i] == u';' || text[i] == u':') && text[i + 1] == u' ')
-            cut = i;
-    }
-    if (cut == Text::npos) {
+    const std::size_t fix = FixStart(text);
+    if (fix == Text::npos) {
         row.problem = text;
     } else {
-        row.problem = text.substr(0, cut);
-        row.fix = text.substr(cut + 2);
-        if (!row.fix.empty() && row.fix[0] >= u'a' && row.fix[0] <= u'z')
+        row.problem = text.substr(0, fix - 2);
+        row.fix = text.substr(fix);
+        if (row.fix[0] >= u'a' && row.fix[0] <= u'z')
             row.fix[0] = static_cast<char16_t>(row.fix[0] - u'a' + u'A');
     }
     return row;
@@ -114,26 +165,10 @@ Text CheckerView::Detail(const CheckerRow& row)
     return detail;
 }
 
-CheckerView::Stamp CheckerView::StampOf(const Text& path)
+FileStamp CheckerView::StampOf(const Text& path)
 {
-    Stamp stamp;
     const auto file = ToPath(path);
-    if (!file)
-        return stamp;
-    std::error_code error;
-    const auto status = std::filesystem::status(*file, error);
-    stamp.exists = !error && std::filesystem::exists(status);
-    if (!stamp.exists)
-        return stamp;
-    if (std::filesystem::is_regular_file(status)) {
-        stamp.size = std::filesystem::file_size(*file, error);
-        if (error)
-            stamp.size = 0;
-    }
-    stamp.written = std::filesystem::last_write_time(*file, error);
-    if (error)
-        stamp.written = {};
-    return stamp;
+    return file ? kestrelon::StampOf(*file) : FileStamp{};
 }
 
 void CheckerView::open(const Text& path)
@@ -198,7 +233,8 @@ void CheckerView::check()
     }
 
     preview.push_back(u"Title: "
-                      + (result.title.empty() ? Text(u"(none)") : captions::Shortened(result.title, captions::kTitleChars)));
+                      + (result.title.empty() ? Text(u"(none)")
+                                              : ShownText(captions::Shortened(result.title, captions::kTitleChars))));
     preview.push_back(u"Read as " + result.encoding + u'.');
     if (!result.categories.empty()) {
         preview.push_back({});
@@ -207,7 +243,7 @@ void CheckerView::check()
             const CategorySummary& category = result.categories[c];
             Text line = u"  " + DecimalText(static_cast<long long>(c + 2)) + u": "
                         + (category.name.empty() ? Text(u"(no name)")
-                                                 : captions::Shortened(category.name, captions::kMenuChars));
+                                                 : ShownText(captions::Shortened(category.name, captions::kMenuChars)));
             if (result.loaded) {
                 line += u", " + Count(category.distinctValues, u"different value", u"different values");
                 std::vector<Text> values;
@@ -243,32 +279,43 @@ void CheckerView::check()
 
 void CheckerView::addSamples()
 {
-    RandomSource random(m_seed);
-    QuizSession session(random);
-    if (!session.load(m_path).loaded)
+    std::vector<Text> samples = SampleQuestions(m_path, m_seed);
+    if (samples.empty())
         return;
     auto& preview = m_contents.preview;
     preview.push_back({});
     preview.push_back(u"The first questions of a pass, as the player asks them (each answered wrongly, to show "
                       u"its explanation):");
+    preview.insert(preview.end(), std::make_move_iterator(samples.begin()), std::make_move_iterator(samples.end()));
+}
+
+std::vector<Text> CheckerView::SampleQuestions(const Text& path, std::uint32_t seed)
+{
+    std::vector<Text> lines;
+    RandomSource random(seed);
+    QuizSession session(random);
+    if (!session.load(path).loaded)
+        return lines;
     Step step = session.askAgain();
     for (std::size_t asked = 0; asked < kSampleQuestions && step.shows == Step::Shows::Question; ++asked) {
         const Question& question = step.question;
-        preview.push_back(u"  " + captions::Shortened(question.text, captions::kQuestionChars));
+        lines.push_back(u"  " + ShownText(captions::Shortened(question.text, captions::kQuestionChars)));
         for (int option = 1; option <= grammar::kOptionCount; ++option) {
             Text line = u"      " + Text(1, static_cast<char16_t>(u'a' + option - 1)) + u". "
-                        + captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
-                                              captions::kAnswerChars);
+                        + ShownText(captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
+                                                        captions::kAnswerChars));
             if (option == question.correct)
                 line += u"   (right)";
-            preview.push_back(std::move(line));
+            lines.push_back(std::move(line));
         }
         step = session.answer(question.correct % grammar::kOptionCount + 1);
         if (step.explanation)
-            preview.push_back(u"      Explanation: " + captions::Shortened(*step.explanation, captions::kBoxChars));
+            lines.push_back(u"      Explanation: "
+                            + ShownText(captions::Shortened(*step.explanation, captions::kBoxChars)));
     }
     if (step.shows == Step::Shows::Score)
-        preview.push_back(u"  " + step.scoreLine);
+        lines.push_back(u"  " + step.scoreLine);
+    return lines;
 }
 
 }  // namespace kestrelon

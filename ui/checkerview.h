@@ -6,19 +6,20 @@
 // fields, and a few questions as the player asks them. A face lays these texts
 // out as they come (a list of rows, a read-only text) and decides nothing.
 //
-// The file is watched by its stamp (whether it is there, its size and its time of
-// writing): a face calls poll() once every kPollMilliseconds, and the file is
-// checked again when the stamp changed, so the window follows an editor's saves.
+// The file is watched by its stamp (filestamp.h: whether it is there, which file
+// it is, its size and its times of writing and of change): a face calls poll()
+// once every kPollMilliseconds, and the file is checked again when the stamp
+// changed, so the window follows an editor's saves, also one that replaces the
+// file by another of the same size and time.
 // A file that vanishes or stops loading is shown as such, like any other; a check
 // that fails outright (out of memory) is told in the summary, never thrown.
 
+#include "filestamp.h"
 #include "quizcheck.h"
 #include "text.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -84,28 +85,35 @@ public:
     // A blank at either end of a field, shown so that it is seen.
     static constexpr char16_t kBlankMark = u'\u00B7';
 
+    // Of a run of combining marks on one letter, the preview shows this many and
+    // says how many more there are: a longer run would draw over the lines around.
+    static constexpr std::size_t kMarksShown = 3;
+
     // The caption of the window for the file at path (empty: none).
     static Text Caption(const Text& path);
     // A field as the preview shows it: in brackets, a blank at its ends as
     // kBlankMark, a character that shows as a blank or as nothing by its code, a
     // long one cut in its middle. Texts the player shows are cut as it cuts them.
+    // Like ShownText, it cannot reorder the line it stands in.
     static Text ShownField(TextView field);
+    // A text of the file in a preview line (the title, a question): a direction
+    // mark by its code, a run of combining marks cut after kMarksShown, and text
+    // written from right to left in an isolate (U+2068 to U+2069), so that the
+    // line around it keeps its order.
+    static Text ShownText(TextView text);
     // A row whole, as the window shows the row selected below the list, whose
     // columns cut long texts short.
     static Text Detail(const CheckerRow& row);
-    // A finding's text cut into what is wrong and how to mend it: the fix is what
-    // follows the last "; " or ": " outside `quoted` text.
+    // A finding's text cut into what is wrong and how to mend it (FixStart): the
+    // fix column holds a fix or nothing, never a reason.
     static CheckerRow Row(const Finding& finding);
+    // The first kSampleQuestions questions of a pass of the quiz at path, each with
+    // its options and answered wrongly to show its explanation, as preview lines;
+    // none when it does not load.
+    static std::vector<Text> SampleQuestions(const Text& path, std::uint32_t seed = kSampleSeed);
 
 private:
-    struct Stamp {
-        bool exists = false;
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type written{};
-
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp StampOf(const Text& path);
+    static FileStamp StampOf(const Text& path);
 
     void check();
     void addSamples();
@@ -113,7 +121,7 @@ private:
     TextRoom m_room;
     std::uint32_t m_seed;
     Text m_path;
-    Stamp m_stamp;
+    FileStamp m_stamp;
     CheckerContents m_contents;
 };
 

@@ -30,6 +30,13 @@ public:
 
     // A modal Open dialog. filter is "Description|pattern". Empty text on cancel.
     virtual Text openFileDialog(const Text& title, const Text& filter, const Text& directory) = 0;
+    // A modal Save dialog, name the file name it offers; it asks before a file is
+    // replaced. Empty text on cancel, and from a platform that has none.
+    virtual Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+    {
+        (void)title, (void)filter, (void)directory, (void)name;
+        return {};
+    }
 
     // A modal box with OK only and the application's title as caption; returns
     // when it has been closed. detail, when not empty, is shown in the box below
@@ -45,18 +52,25 @@ public:
     // the quiz's author; returns when it has been closed.
     virtual void showChecker(const Text& path) = 0;
 
-    // The per-user settings store, under the application's title. A store that
-    // cannot be used reads as empty; writeSetting is false when the value was not
-    // kept.
+    // The per-user settings store, under the application's title: the user's own
+    // values alone. A store that cannot be used reads as empty; writeSetting is
+    // false when the value was not kept.
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
     virtual bool writeSetting(const Text& section, const Text& key, const Text& value) = 0;
-    // A value the machine's administrator fixed for every user (a policy), which no
-    // user setting overrides; empty when there is none.
+    // What the machine's administrator set for every user, from the machine's own
+    // store alone, whatever the user's store holds or is: a policy, which no user
+    // setting overrides, and a preset, which stands where the user has nothing
+    // usable of their own. Empty when there is none.
     virtual Text policySetting(const Text& key) = 0;
+    virtual Text presetSetting(const Text& section, const Text& key) = 0;
 
     // The directory of the running program, without a separator at its end unless
     // it is a root ("/", "C:\").
     virtual Text programDirectory() const = 0;
+
+    // The user's documents folder, where the Open dialog starts when no quiz of the
+    // user's names another; empty when there is none.
+    virtual Text documentsDirectory() const = 0;
 
     // The user's folder for the program's own data (the score history), which need
     // not exist yet; empty when none is kept.

@@ -4,7 +4,9 @@
 #include "helplauncher.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace kestrelon {
 
@@ -147,7 +149,7 @@ void WindowCommands::practise()
     if (step.shows != Step::Shows::Unchanged) {
         showStep(step);
     } else if (!m_session->isLoaded()) {
-        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(m_session->loadError()));
+        m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, FailureText(m_filename, m_session->loadError()));
     } else {
         m_platform.showMessage(Text(kNothingToPractise), MessageIcon::Warning, {});
     }
@@ -167,7 +169,67 @@ void WindowCommands::showHistory()
     m_platform.showList(HistoryWindow(m_session->header().title, m_filename, reading, historyFile));
 }
 
+Text WindowCommands::PolicyFileFails(const Text& path)
+{
+    return u"The administrator of this computer sets the quiz file \"" + path
+         + u"\", which cannot be opened. Only the administrator can change it.";
+}
+
+Text WindowCommands::PresetFileFails(const Text& path)
+{
+    return u"The administrator of this computer sets the quiz file \"" + path
+         + u"\" to start with, which cannot be opened. Open another quiz file, or ask the administrator.";
+}
+
+Text WindowCommands::FailureText(const Text& path, const LoadError& error)
+{
+    switch (error.failure) {
+    case LoadFailure::Missing:
+        return u"the file \"" + path + u"\" does not exist";
+    case LoadFailure::Unreadable:
+        return u"the file \"" + path + u"\" cannot be read: " + error.detail;
+    default:
+        return LoadErrorText(error);
+    }
+}
+
+namespace {
+
+// "a", "a" and "b", "a", "b" and "c", each in quotes.
+Text QuotedList(const std::vector<Text>& words)
+{
+    Text list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == words.size() ? u" and " : u", ";
+        list += u"\"" + words[i] + u"\"";
+    }
+    return list;
+}
+
+}  // namespace
+
+Text WindowCommands::NotOpened(const std::vector<Text>& files)
+{
+    return QuotedList(files) + (files.size() == 1 ? u" was not opened." : u" were not opened.");
+}
+
+Text WindowCommands::UnknownOptions(const std::vector<Text>& options)
+{
+    const Text& title = ThisApplication().title;
+    return QuotedList(options)
+         + (options.size() == 1 ? u" is not an option of " + title + u", and was not opened as a quiz file."
+                                : u" are not options of " + title + u", and were not opened as quiz files.");
+}
+
 void WindowCommands::startUp(const Text& named)
+{
+    StartArguments arguments;
+    arguments.file = named;
+    startUp(arguments);
+}
+
+void WindowCommands::startUp(const StartArguments& arguments)
 {
     if (m_ended)
         return;
@@ -177,40 +239,118 @@ void WindowCommands::startUp(const Text& named)
         m_window.setMenuItemVisible(menus::Item::SepCategory, false);
         newSession();
         showMistakeItems();
-        bool remembered = false;
+        if (!arguments.unknownOptions.empty()) {
+            const Text told = UnknownOptions(arguments.unknownOptions);
+            std::cerr << "kestrelon: " << ToUtf8(told) << '\n';
+            m_platform.showMessage(told, MessageIcon::Warning, u"kestrelon --help lists the options.");
+        }
+        // The policy first, from the machine's store, before anything of the user's
+        // is read: whatever the user's settings are, they cannot undo it.
         const Text fixed = m_platform.policySetting(Text(kPolicyKey));
         m_fixed = !fixed.empty();
+        m_window.setMenuItemEnabled(menus::Item::Open, !m_fixed);
         if (m_fixed) {
-            m_filename = fixed;
+            std::vector<Text> named = arguments.notOpened;
+            if (!arguments.file.empty())
+                named.insert(named.begin(), arguments.file);
             if (!named.empty())
-                m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, {});
-        } else if (!named.empty()) {
-            openChosen(named, false);
+                m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, NotOpened(named));
+            loadAdministrators(fixed, true);
             return;
-        } else if (m_filename.empty()) {
-            m_filename = m_platform.readSetting(Text(kSection), Text(kKey), {});
-            // No path is that long: the setting is damaged, and costs nothing more.
-            if (m_filename.size() > kMaxPathChars) {
-                std::cerr << "kestrelon: the remembered quiz file's name is longer than a path can be; "
-                             "it is set aside\n";
-                m_filename.clear();
+        }
+        if (!arguments.notOpened.empty())
+            m_platform.showMessage(u"Only one quiz file opens at a time.", MessageIcon::Warning,
+                                   NotOpened(arguments.notOpened));
+        if (!arguments.file.empty()) {
+            openChosen(arguments.file, false);
+            return;
+        }
+
+        m_remembered = m_platform.readSetting(Text(kSection), Text(kKey), {});
+        // No path is that long: the setting is damaged, and costs nothing more.
+        if (m_remembered.size() > kMaxPathChars) {
+            std::cerr << "kestrelon: the remembered quiz file's name is longer than a path can be; "
+                         "it is set aside\n";
+            m_remembered.clear();
+        }
+        // Each file is read into a session of its own, which goes on screen only
+        // once it is the one chosen.
+        struct Tried {
+            std::unique_ptr<QuizSession> session;
+            LoadReport report;
+        };
+        const auto tryLoad = [&](const Text& path) {
+            Tried tried{std::make_unique<QuizSession>(m_random), {}};
+            tried.report = tried.session->load(path);
+            return tried;
+        };
+        const auto take = [&](Tried& tried, const Text& path) {
+            m_session = std::move(tried.session);
+            m_filename = path;
+            showLoad(tried.report);
+        };
+        std::optional<Tried> remembered;
+        if (!m_remembered.empty()) {
+            remembered = tryLoad(m_remembered);
+            if (remembered->report.loaded) {
+                take(*remembered, m_remembered);
+                m_window.setQuestion(Introduction(m_menu.title));
+                return;
             }
-            remembered = !m_filename.empty();
-            if (!remembered)
-                m_filename = WithSeparator(m_platform.programDirectory()) + Text(kDefaultQuiz);
         }
-        const LoadReport report = m_session->load(m_filename);
-        showLoad(report);
-        if (report.loaded) {
-            m_window.setQuestion(Introduction(m_menu.title));
+        // A remembered file that is gone or broken gives way to what the machine
+        // offers; it is told only when nothing else loads.
+        const auto passedOver = [&] {
+            if (remembered)
+                std::cerr << "kestrelon: the quiz file opened last is passed over: "
+                          << ToUtf8(FailureText(m_remembered, remembered->report.error)) << '\n';
+        };
+        if (const Text preset = m_platform.presetSetting(Text(kSection), Text(kKey)); !preset.empty()) {
+            passedOver();
+            loadAdministrators(preset, false);
             return;
         }
-        // A remembered file that cannot be used is as good as none: say why, then
-        // ask. Without a sample quiz beside the program the dialog says enough.
-        if (remembered || m_fixed || report.error.failure != LoadFailure::Missing)
-            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(report.error));
+        const Text sample = WithSeparator(m_platform.programDirectory()) + Text(kDefaultQuiz);
+        std::optional<Tried> fromSample;
+        if (sample != m_remembered) {
+            fromSample = tryLoad(sample);
+            if (fromSample->report.loaded) {
+                passedOver();
+                take(*fromSample, sample);
+                m_window.setQuestion(Introduction(m_menu.title));
+                return;
+            }
+        }
+        // Nothing to fall back on: say why, then ask. Without a sample quiz beside
+        // the program the dialog says enough.
+        if (remembered) {
+            take(*remembered, m_remembered);
+            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning,
+                                   FailureText(m_remembered, m_session->loadError()));
+        } else if (fromSample) {
+            take(*fromSample, sample);
+            if (m_session->loadError().failure != LoadFailure::Missing)
+                m_platform.showMessage(Text(kNotValid), MessageIcon::Warning,
+                                       FailureText(sample, m_session->loadError()));
+        }
         openFile(false);
     });
+}
+
+void WindowCommands::loadAdministrators(const Text& path, bool fixed)
+{
+    m_filename = path;
+    const LoadReport report = m_session->load(path);
+    showLoad(report);
+    if (report.loaded) {
+        m_window.setQuestion(Introduction(m_menu.title));
+        return;
+    }
+    m_platform.showMessage(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning,
+                           LoadErrorText(report.error));
+    m_window.setQuestion(Text(kIntroduction));
+    // Told: OK tries the file again, and speaks only of another reason.
+    m_toldFailure = report.error;
 }
 
 void WindowCommands::choose(menus::Item item)
@@ -286,19 +426,29 @@ void WindowCommands::pickCategory(const Text& name, menus::Item mark)
 
 Text WindowCommands::dialogFolder() const
 {
-    const auto path = ToPath(m_filename);
-    if (!path || !path->has_parent_path())
-        return m_platform.programDirectory();
-    return path->parent_path().u16string();
+    const auto program = ToPath(m_platform.programDirectory());
+    for (const Text& quiz : {m_filename, m_remembered}) {
+        const auto path = ToPath(quiz);
+        if (!path || !path->has_parent_path())
+            continue;
+        const std::filesystem::path folder = path->parent_path();
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error))
+            continue;
+        // The sample beside the program is no folder of the user's.
+        if (program && (folder.lexically_normal() == program->lexically_normal()
+                        || std::filesystem::equivalent(folder, *program, error)))
+            continue;
+        return folder.u16string();
+    }
+    return m_platform.documentsDirectory();
 }
 
 void WindowCommands::openFile(bool haveQuiz)
 {
+    // Greyed out in the menu; a key or a script that still gets here is told why.
     if (m_fixed) {
         m_platform.showMessage(Text(kFixedByPolicy), MessageIcon::Warning, {});
-        // With no quiz of the administrator's to fall back on, there is nothing to ask.
-        if (!haveQuiz && !m_session->isLoaded())
-            endProgram();
         return;
     }
     const Text chosen = m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt", dialogFolder());
@@ -332,7 +482,7 @@ void WindowCommands::openChosen(const Text& chosen, bool haveQuiz)
         m_filename = chosen;
         remember(m_filename);
     } else {
-        const Text reason = LoadErrorText(report.error);
+        const Text reason = FailureText(chosen, report.error);
         if (!haveQuiz || !FileExists(m_filename)) {
             // At start-up the reason goes first, and the dialog asks for another file.
             if (m_filename.empty()) {
@@ -427,7 +577,7 @@ void WindowCommands::ok()
             m_toldFailure.reset();
         } else if (broken && m_toldFailure != m_session->loadError()) {
             m_toldFailure = m_session->loadError();
-            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, LoadErrorText(*m_toldFailure));
+            m_platform.showMessage(Text(kNotValid), MessageIcon::Warning, FailureText(m_filename, *m_toldFailure));
         }
     });
 }

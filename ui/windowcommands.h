@@ -23,6 +23,7 @@
 #include "quizwindow.h"
 #include "random.h"
 #include "session.h"
+#include "startarguments.h"
 
 #include <memory>
 #include <optional>
@@ -36,9 +37,14 @@ public:
     WindowCommands(QuizWindow& window, Platform& platform, RandomSource& random);
     ~WindowCommands();
 
-    // The window's load event, before it is first shown. A quiz file named on the
-    // command line (empty for none) is opened as if chosen in the Open dialog. May
-    // run Open, and so may end the program (see ended()).
+    // The window's load event, before it is first shown. The quiz is, in turn: the
+    // one the administrator's policy fixes (Open is then greyed out); a quiz file
+    // named on the command line, opened as if chosen in the Open dialog; the
+    // remembered file, if it loads; the administrator's preset; the sample beside
+    // the program; else Open asks. A policy's or preset's file that does not load is
+    // told, and the window stays with its introduction. What else the command line
+    // held is told first. May run Open, and so may end the program (see ended()).
+    void startUp(const StartArguments& arguments);
     void startUp(const Text& named = {});
 
     // A menu item chosen.
@@ -86,6 +92,15 @@ public:
     static constexpr std::u16string_view kPolicyKey = u"Filename";
     static constexpr std::u16string_view kFixedByPolicy =
         u"The quiz file is chosen by the administrator of this computer and cannot be changed here.";
+    // A quiz file the administrator set that does not load: the policy's, the preset's.
+    static Text PolicyFileFails(const Text& path);
+    static Text PresetFileFails(const Text& path);
+    // The reason a quiz file did not load, for a box: a file that does not exist or
+    // cannot be read is named, since the box may come without the user choosing it.
+    static Text FailureText(const Text& path, const LoadError& error);
+    // The command line's words that are not opened.
+    static Text NotOpened(const std::vector<Text>& files);
+    static Text UnknownOptions(const std::vector<Text>& options);
     // The longest path Windows or Linux takes, in characters.
     static constexpr std::size_t kMaxPathChars = 32767;
     // The question label's text while no quiz is open: at creation (the layout
@@ -114,8 +129,13 @@ private:
     void openFile(bool haveQuiz);
     // Opens path as if chosen in the Open dialog.
     void openChosen(const Text& path, bool haveQuiz);
-    // The folder the Open dialog starts in: the current quiz's, else the program's.
+    // The folder the Open dialog starts in: the current quiz's, else the remembered
+    // one's, else the user's documents; never the program's.
     Text dialogFolder() const;
+    // Loads the administrator's file at start-up (fixed: the policy's, else the
+    // preset); one that does not load is told in one box, and the window stays
+    // with its introduction.
+    void loadAdministrators(const Text& path, bool fixed);
     void chooseCategory(int index);
     void pickCategory(const Text& name, menus::Item mark);
     // What a load of session read: its title and categories, and the mark of the
@@ -150,6 +170,8 @@ private:
     // says so only when the reason is another.
     std::optional<LoadError> m_toldFailure;
     bool m_toldNotRemembered = false;
+    // The quiz file remembered from the last run, as read at start-up.
+    Text m_remembered;
     // Set by the administrator's policy: the quiz cannot be changed.
     bool m_fixed = false;
     // A history that cannot be written is told once a run.

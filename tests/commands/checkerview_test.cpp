@@ -2,6 +2,7 @@
 // reads, the sample questions, and the file watched on disk.
 
 #include "checkerview.h"
+#include "grammar.h"
 #include "layout.h"
 #include "namedcases.h"
 #include "quizfiles.h"
@@ -101,7 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"NotInsideQuotes", u"`a; b` is odd: write `c: d`", u"`a; b` is odd", u"Write `c: d`"},
         RowCase{"DelimiterAtTheEnd", u"no line holds `,`; most hold `;` (4 of 4): write DELIMITER=;",
                 u"no line holds `,`; most hold `;` (4 of 4)", u"Write DELIMITER=;"},
-        RowCase{"NoFix", u"the file does not exist", u"the file does not exist", u""}),
+        RowCase{"NoFix", u"the file does not exist", u"the file does not exist", u""},
+        // A last part that says why, or what follows, is no fix: the row keeps it.
+        RowCase{"ReasonAfterTheColon", u"category 12 has no name in the header: this line is never used",
+                u"category 12 has no name in the header: this line is never used", u""},
+        RowCase{"ReasonAfterTheLastColon",
+                u"4 more warnings like the one on line 6, from this line on, are not shown: the checker shows the "
+                u"first 10 of a kind",
+                u"4 more warnings like the one on line 6, from this line on, are not shown: the checker shows the "
+                u"first 10 of a kind",
+                u""},
+        RowCase{"SystemReason", u"the file cannot be read: Permission denied", u"the file cannot be read: Permission denied",
+                u""},
+        RowCase{"VerbOnlyAsAWhole", u"a line is odd: writes nothing", u"a line is odd: writes nothing", u""}),
     CaseName());
 
 // A wrong delimiter shows at a glance: the header record is read whole as the
@@ -157,8 +170,70 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"OnlyBlanks", u"  ", u"[\u00B7\u00B7]"},
                     FieldCase{"NoBreakSpace", u"Euro\u00A0", u"[Euro<U+00A0>]"},
                     FieldCase{"ZeroWidthInside", u"Eu\u200Bro", u"[Eu<U+200B>ro]"},
-                    FieldCase{"Tab", u"a\tb", u"[a<U+0009>b]"}),
+                    FieldCase{"Tab", u"a\tb", u"[a<U+0009>b]"},
+                    FieldCase{"LeftToRightMark", u"Krone\u200E", u"[Krone<U+200E>]"},
+                    FieldCase{"RightToLeftOverride", u"\u202EWarsaw", u"[<U+202E>Warsaw]"},
+                    FieldCase{"IsolateLeftOpen", u"\u2067Oslo", u"[<U+2067>Oslo]"},
+                    FieldCase{"ArabicLetterMark", u"1\u061C2", u"[1<U+061C>2]"},
+                    // Written from right to left: in an isolate, inside the brackets.
+                    FieldCase{"Hebrew", u"\u05D9\u05E8\u05D5", u"[\u2068\u05D9\u05E8\u05D5\u2069]"},
+                    FieldCase{"ArabicWithABlankAtTheEnd", u"\u0645\u0635\u0631 ",
+                              u"[\u2068\u0645\u0635\u0631\u00B7\u2069]"},
+                    FieldCase{"TwoAccentsOnALetter", u"Vi\u00EA\u0323t e\u0302\u0301", u"[Vi\u00EA\u0323t e\u0302\u0301]"},
+                    FieldCase{"RunOfMarks", u"Fo\u0336\u0336\u0336\u0336\u0336\u0336rint",
+                              u"[Fo\u0336\u0336\u0336<3 more combining marks>rint]"},
+                    FieldCase{"RunsOnTwoLetters", u"a\u0301\u0301\u0301\u0301b\u0316\u0316\u0316\u0316\u0316",
+                              u"[a\u0301\u0301\u0301<1 more combining mark>b\u0316\u0316\u0316<2 more combining marks>]"}),
     CaseName());
+
+// Texts shown as the player shows them (the title, a question, an option): only
+// what could reorder the line or draw over the next is changed.
+class ShownText : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(ShownText, KeepsTheLineInOrder)
+{
+    EXPECT_EQ(CheckerView::ShownText(GetParam().field), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShownText,
+    testing::Values(FieldCase{"Plain", u" 1. What is the Capital of Norway?", u" 1. What is the Capital of Norway?"},
+                    FieldCase{"ZeroWidthSpaceAsThePlayerShowsIt", u"Eu\u200Bro ", u"Eu\u200Bro "},
+                    FieldCase{"OverrideByItsCode", u" 2. Where\u202E is it?", u" 2. Where<U+202E> is it?"},
+                    FieldCase{"PopByItsCode", u"a\u2069b\u202Cc", u"a<U+2069>b<U+202C>c"},
+                    FieldCase{"Hebrew", u" 3. \u05DE\u05D4?", u"\u2068 3. \u05DE\u05D4?\u2069"},
+                    FieldCase{"RunOfMarks", u"Z\u0300\u0301\u0302\u0303\u0304", u"Z\u0300\u0301\u0302<2 more combining marks>"}),
+    CaseName());
+
+// A data line with direction marks, text from right to left and a run of marks:
+// the preview holds no mark that could reorder a line but its own isolates, each
+// closed on its line, and no run of marks longer than it shows.
+TEST(CheckerPreview, KeepsEachLineInOrder)
+{
+    const CheckerContents contents = Checked(DataFile("check/direction-marks.txt"));
+    EXPECT_EQ(LinesWith(contents, u"  line 8: "), std::vector<Text>{u"  line 8: [Denmark] [Copenhagen] [Krone<U+200E>]"});
+    EXPECT_EQ(LinesWith(contents, u"  line 9: "),
+              std::vector<Text>{u"  line 9: [Israel] [\u2068\u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD\u2069] [Shekel]"});
+    EXPECT_EQ(LinesWith(contents, u"  line 10: "), std::vector<Text>{u"  line 10: [Poland] [<U+202E>Warsaw] [Zloty]"});
+    EXPECT_EQ(LinesWith(contents, u"  line 11: "),
+              std::vector<Text>{u"  line 11: [Hungary] [Budapest] [Fo\u0336\u0336\u0336<9 more combining marks>rint]"});
+    for (const Text& line : contents.preview) {
+        int open = 0;
+        std::size_t marks = 0;
+        for (const char16_t c : line) {
+            if (c == u'\u2068') {
+                EXPECT_EQ(open++, 0) << Show(line);
+            } else if (c == u'\u2069') {
+                EXPECT_EQ(--open, 0) << Show(line);
+            } else {
+                EXPECT_FALSE(grammar::IsDirectionMark(c)) << Show(line);
+            }
+            marks = c == u'\u0336' ? marks + 1 : 0;
+            EXPECT_LE(marks, CheckerView::kMarksShown) << Show(line);
+        }
+        EXPECT_EQ(open, 0) << Show(line);
+    }
+}
 
 // A long field shows its two ends, so that a blank at its end still shows.
 TEST(ShownLongField, KeepsBothEnds)
@@ -248,6 +323,35 @@ TEST(CheckerWatch, ChecksAgainWhenTheFileChanges)
     EXPECT_TRUE(view.poll());
     EXPECT_EQ(view.contents().rows.size(), before);
     EXPECT_FALSE(rowOnLine(view, u"6"));
+}
+
+// An editor that saves through a new file renamed over the old, or a copy that
+// keeps the time of writing, leaves the size and the time as they were: the file
+// is another all the same.
+TEST(CheckerWatch, ChecksAgainWhenAnotherFileOfTheSameSizeAndTimeTakesItsPlace)
+{
+    QuizFiles files;
+    const std::string good = "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nT;Capital\r\nFrance;Paris\r\n"
+                             "Norway;Oslo\r\nPoland;Warsaw\r\nSpain;Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
+                             "QUESTIONS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    std::string mended = good;
+    mended.replace(mended.find("Oslo"), 4, "Os;o");
+    const auto path = std::filesystem::path(files.writeBytes("quiz.txt", good));
+    const auto other = std::filesystem::path(files.writeBytes("saved.txt", mended));
+    std::filesystem::last_write_time(other, std::filesystem::last_write_time(path));
+    CheckerView view(layout::textRoom());
+    view.open(path.u16string());
+    ASSERT_TRUE(view.contents().rows.empty());
+
+    // The old file stays, under another name, so that the new one cannot be given
+    // its place on the disk.
+    std::filesystem::rename(path, files.path("old.txt"));
+    std::filesystem::rename(other, path);
+    ASSERT_EQ(std::filesystem::file_size(path), good.size());
+    EXPECT_TRUE(view.poll());
+    ASSERT_EQ(view.contents().rows.size(), 1u);
+    EXPECT_EQ(view.contents().rows[0].line, u"6");
+    EXPECT_FALSE(view.poll());
 }
 
 TEST(CheckerWatch, AFolderOrAFileThatTurnsIntoOneIsNoQuiz)

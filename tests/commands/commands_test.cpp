@@ -5,6 +5,7 @@
 #include "namedcases.h"
 #include "quizfiles.h"
 #include "specialfiles.h"
+#include "startarguments.h"
 #include "statewindow.h"
 #include "windowcommands.h"
 
@@ -33,6 +34,15 @@ const Text kBrokenReason =
     u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names";
 const Text kNotValidExiting =
     u"Not a valid quiz file.  You must load a valid quiz to use Kestrelon.  Exiting";
+
+// A reason with "@" standing for the file it names.
+Text Naming(const char16_t* reason, const Text& path)
+{
+    Text text(reason);
+    if (const auto at = text.find(u'@'); at != Text::npos)
+        text.replace(at, 1, path);
+    return text;
+}
 
 // What is written to standard error while it lives.
 class StandardError {
@@ -167,7 +177,7 @@ TEST_P(RememberedButUnusable, SaysWhyBeforeTheOpenDialog)
     platform.onDialog = [&](const RecordingPlatform::Dialog&) {
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].text, kNotValid);
-        EXPECT_EQ(platform.messages[0].detail, Text(GetParam().reason));
+        EXPECT_EQ(platform.messages[0].detail, Naming(GetParam().reason, files.path(GetParam().file)));
     };
     platform.dialogReplies.push_back(quiz("other.txt", "Other"));
     commands.startUp();
@@ -176,8 +186,8 @@ TEST_P(RememberedButUnusable, SaysWhyBeforeTheOpenDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RememberedButUnusable, testing::Values(
-    UnusableCase{"Deleted", "deleted.txt", u"the file does not exist"},
-    UnusableCase{"AFolder", "", u"the file cannot be read: it is a folder"}),
+    UnusableCase{"Deleted", "deleted.txt", u"the file \"@\" does not exist"},
+    UnusableCase{"AFolder", "", u"the file \"@\" cannot be read: it is a folder"}),
     CaseName());
 
 TEST_F(Commands, ARememberedNameLongerThanAPathIsSetAside)
@@ -260,6 +270,8 @@ TEST_F(Commands, AQuizFixedByPolicyCannotBeChanged)
     EXPECT_EQ(window.title, u"Fixed");
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, Text(WindowCommands::kFixedByPolicy));
+    EXPECT_EQ(boxes()[0].detail, u"\"" + files.path("named.txt") + u"\" was not opened.");
+    EXPECT_FALSE(window.itemEnabled(menus::Item::Open));
 
     platform.dialogReplies.push_back(quiz("other.txt", "Other"));
     commands.open();
@@ -270,13 +282,233 @@ TEST_F(Commands, AQuizFixedByPolicyCannotBeChanged)
     EXPECT_FALSE(commands.ended());
 }
 
+// Where the quiz at start-up comes from, without a policy: the remembered file if it
+// loads, then the administrator's preset, then the sample beside the program.
+struct StartOrderCase {
+    const char* name;
+    const char* remembered;  // "" none, "good", "gone", "broken"
+    const char* preset;      // "" none, "good", "gone"
+    bool sample;
+    const char16_t* title;        // the window's title afterwards
+    const char16_t* question;     // "" for the introduction to title's quiz
+    bool presetFailureTold;
+};
+
+class StartOrder : public Commands, public testing::WithParamInterface<StartOrderCase> {};
+
+TEST_P(StartOrder, FallsBackWithoutTheOpenDialog)
+{
+    const StartOrderCase& c = GetParam();
+    if (c.sample)
+        quiz("Orvandel.txt", "Sample");
+    const std::string rememberedKind = c.remembered;
+    if (rememberedKind == "good")
+        rememberFile(quiz("mine.txt", "Mine"));
+    else if (rememberedKind == "broken")
+        rememberFile(broken("mine.txt"));
+    else if (rememberedKind == "gone")
+        rememberFile(files.path("moved-away.txt"));
+    const std::string preset = c.preset;
+    const Text presetPath = preset == "good" ? quiz("preset.txt", "Preset") : files.path("no-preset.txt");
+    if (!preset.empty())
+        platform.presets[u"Settings/Filename"] = presetPath;
+    const auto before = remembered();
+
+    commands.startUp();
+    EXPECT_TRUE(platform.dialogs.empty());
+    EXPECT_FALSE(commands.ended());
+    EXPECT_EQ(window.title, Text(c.title));
+    EXPECT_EQ(window.question, Text(c.question).empty() ? IntroTo(c.title) : Text(c.question));
+    EXPECT_TRUE(window.itemEnabled(menus::Item::Open));
+    if (c.presetFailureTold) {
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, WindowCommands::PresetFileFails(presetPath));
+        EXPECT_EQ(boxes()[0].detail, u"the file does not exist");
+    } else {
+        EXPECT_TRUE(boxes().empty()) << Show(boxes()[0].text);
+    }
+    // Start-up writes nothing: the user's own choice stays for when it is back.
+    EXPECT_EQ(remembered(), before);
+    EXPECT_EQ(platform.settingsWrites, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, StartOrder, testing::Values(
+    StartOrderCase{"RememberedComesFirst", "good", "good", true, u"Mine", u"", false},
+    StartOrderCase{"PresetWithoutARememberedFile", "", "good", true, u"Preset", u"", false},
+    StartOrderCase{"PresetWhenTheRememberedFileIsGone", "gone", "good", true, u"Preset", u"", false},
+    StartOrderCase{"PresetWhenTheRememberedFileIsBroken", "broken", "good", false, u"Preset", u"", false},
+    StartOrderCase{"SampleWhenTheRememberedFileIsGone", "gone", "", true, u"Sample", u"", false},
+    StartOrderCase{"PresetThatIsGoneIsToldAndTheWindowStays", "", "gone", true, u"Kestrelon",
+                   u"Choose a file category or press OK to begin the quiz.", true},
+    StartOrderCase{"PresetThatIsGoneAfterTheRememberedOne", "gone", "gone", true, u"Kestrelon",
+                   u"Choose a file category or press OK to begin the quiz.", true}),
+    CaseName());
+
+// Nothing to fall back on: the dialog starts where the user's quizzes were, never in
+// the program's folder.
+TEST_F(Commands, TheOpenDialogStartsInTheFolderOfTheLastQuizElseTheDocuments)
+{
+    std::filesystem::create_directory(files.dir() / "quizzes");
+    rememberFile(files.path("quizzes/moved-away.txt"));
+    commands.startUp();
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].directory, (files.dir() / "quizzes").u16string());
+
+    RecordingPlatform again(files.dirText());
+    again.settings[u"Settings/Filename"] = files.path("gone-too/moved-away.txt");
+    StateWindow otherWindow;
+    WindowCommands(otherWindow, again, random).startUp();
+    ASSERT_EQ(again.dialogs.size(), 1u);
+    EXPECT_EQ(again.dialogs[0].directory, again.documents);
+}
+
+TEST_F(Commands, OpenFromTheSampleStartsInTheDocuments)
+{
+    quiz("Orvandel.txt", "Sample");
+    commands.startUp();
+    commands.open();
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].directory, platform.documents);
+}
+
+// The administrator's file does not load: one box says which file and who sets it,
+// and the window stays with its introduction, Open greyed out.
+TEST_F(Commands, APolicysFileThatIsGoneIsToldOnceAndTheWindowStays)
+{
+    quiz("Orvandel.txt", "Sample");
+    rememberFile(quiz("mine.txt", "Mine"));
+    const Text fixed = files.path("fixed-but-gone.txt");
+    platform.policies[u"Filename"] = fixed;
+    commands.startUp();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, WindowCommands::PolicyFileFails(fixed));
+    EXPECT_NE(boxes()[0].text.find(fixed), Text::npos);
+    EXPECT_NE(boxes()[0].text.find(u"administrator"), Text::npos);
+    EXPECT_EQ(boxes()[0].detail, u"the file does not exist");
+    EXPECT_FALSE(commands.ended());
+    EXPECT_TRUE(platform.dialogs.empty());
+    EXPECT_EQ(window.question, kIntro);
+    EXPECT_EQ(window.title, u"Kestrelon");
+    EXPECT_FALSE(window.itemEnabled(menus::Item::Open));
+    EXPECT_EQ(commands.filename(), fixed);
+
+    // OK tries it again without another box for the same reason; once the
+    // administrator has put it in place, OK plays it.
+    commands.ok();
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(window.question, kIntro);
+    quiz("fixed-but-gone.txt", "Fixed");
+    commands.ok();
+    EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
+}
+
+struct ArgumentsCase {
+    const char* name;
+    std::vector<const char*> words;  // "@x" stands for the test folder's file x
+    StartArguments::Asks asks;
+    const char* file;                // "@x", "=x" for x in the working folder, "" none
+    std::vector<const char*> notOpened;
+    std::vector<const char*> unknown;
+};
+
+class CommandLineWords : public testing::TestWithParam<ArgumentsCase> {
+protected:
+    QuizFiles files;
+};
+
+TEST_P(CommandLineWords, SayWhatTheyAsk)
+{
+    const ArgumentsCase& c = GetParam();
+    const auto word = [&](const std::string& w) {
+        return w.starts_with('@') ? files.path(w.substr(1)) : FromUtf8(w);
+    };
+    std::vector<Text> words;
+    for (const char* w : c.words)
+        words.push_back(word(w));
+    const StartArguments read = ReadStartArguments(words);
+    EXPECT_EQ(read.asks, c.asks);
+    const std::string file = c.file;
+    EXPECT_EQ(read.file, file.starts_with('=')
+                             ? (std::filesystem::current_path() / file.substr(1)).lexically_normal().u16string()
+                             : word(file));
+    std::vector<Text> notOpened, unknown;
+    for (const char* w : c.notOpened)
+        notOpened.push_back(word(w));
+    for (const char* w : c.unknown)
+        unknown.push_back(word(w));
+    EXPECT_EQ(read.notOpened, notOpened);
+    EXPECT_EQ(read.unknownOptions, unknown);
+}
+
+using Asks = StartArguments::Asks;
+INSTANTIATE_TEST_SUITE_P(Lines, CommandLineWords, testing::Values(
+    ArgumentsCase{"Nothing", {}, Asks::Window, "", {}, {}},
+    ArgumentsCase{"AFile", {"@a.txt"}, Asks::Window, "@a.txt", {}, {}},
+    ArgumentsCase{"ARelativeFile", {"a.txt"}, Asks::Window, "=a.txt", {}, {}},
+    ArgumentsCase{"Help", {"--help"}, Asks::Help, "", {}, {}},
+    ArgumentsCase{"ShortHelp", {"-h"}, Asks::Help, "", {}, {}},
+    ArgumentsCase{"HelpAfterAFile", {"@a.txt", "--help"}, Asks::Help, "@a.txt", {}, {}},
+    ArgumentsCase{"Version", {"--version"}, Asks::Version, "", {}, {}},
+    ArgumentsCase{"ASecondFile", {"@a.txt", "b.txt", "c.txt"}, Asks::Window, "@a.txt", {"b.txt", "c.txt"}, {}},
+    ArgumentsCase{"AnUnknownOption", {"--fullscreen", "@a.txt"}, Asks::Window, "@a.txt", {}, {"--fullscreen"}},
+    ArgumentsCase{"ALoneDash", {"-"}, Asks::Window, "", {}, {"-"}},
+    ArgumentsCase{"AFileAfterTheEndOfOptions", {"--", "-x.txt", "--help"}, Asks::Window, "=-x.txt", {"--help"}, {}}),
+    CaseName());
+
+TEST(CommandLineTexts, HelpNamesTheOptionsAndVersionTheProgram)
+{
+    const Text usage = UsageText();
+    for (const char16_t* option : {u"--help", u"--version", u"QUIZFILE"})
+        EXPECT_NE(usage.find(option), Text::npos) << Show(option);
+    EXPECT_EQ(usage.back(), u'\n');
+    const AppInfo& info = ThisApplication();
+    EXPECT_EQ(VersionText(), info.title + u" " + DecimalText(info.major) + u"." + DecimalText(info.minor) + u"."
+                                 + DecimalText(info.revision) + u"\n");
+}
+
+// What the command line held besides the one quiz is told, each word named, and
+// nothing that looks like an option is opened.
+TEST_F(Commands, WordsOfTheCommandLineThatAreNotOpenedAreTold)
+{
+    const Text sample = quiz("Orvandel.txt", "Sample");
+    StartArguments arguments;
+    arguments.file = quiz("a.txt", "A");
+    arguments.notOpened = {u"b.txt"};
+    arguments.unknownOptions = {u"--fullscreen"};
+    {
+        const StandardError errors;
+        commands.startUp(arguments);
+        EXPECT_NE(errors.text().find("\"--fullscreen\""), std::string::npos) << errors.text();
+    }
+    EXPECT_EQ(window.title, u"A");
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text,
+              u"\"--fullscreen\" is not an option of Kestrelon, and was not opened as a quiz file.");
+    EXPECT_EQ(boxes()[1].text, u"Only one quiz file opens at a time.");
+    EXPECT_EQ(boxes()[1].detail, u"\"b.txt\" was not opened.");
+
+    RecordingPlatform again(files.dirText());
+    StateWindow otherWindow;
+    StartArguments options;
+    options.unknownOptions = {u"-x", u"--y"};
+    {
+        const StandardError errors;
+        WindowCommands(otherWindow, again, random).startUp(options);
+    }
+    EXPECT_EQ(otherWindow.title, u"Sample");
+    ASSERT_EQ(again.messages.size(), 1u);
+    EXPECT_EQ(again.messages[0].text,
+              u"\"-x\" and \"--y\" are not options of Kestrelon, and were not opened as quiz files.");
+}
+
 TEST_F(Commands, StartUpWithoutAFileAsksForOneAndEndsOnCancel)
 {
     commands.startUp();
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_EQ(platform.dialogs[0].title, u"Select Quiz File");
     EXPECT_EQ(platform.dialogs[0].filter, u"Quiz Files (*.txt)|*.txt");
-    EXPECT_EQ(platform.dialogs[0].directory, files.dirText());
+    // Not the program's folder, which holds nothing of the user's.
+    EXPECT_EQ(platform.dialogs[0].directory, platform.documents);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, kMustSelect);
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
@@ -571,7 +803,7 @@ TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, kNotValid);
     EXPECT_EQ(boxes()[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(boxes()[0].detail, GetParam().detail);
+    EXPECT_EQ(boxes()[0].detail, Naming(GetParam().detail, files.path(GetParam().file)));
     EXPECT_FALSE(platform.ended);
     EXPECT_EQ(window.title, u"A");
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
@@ -584,8 +816,8 @@ TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
 INSTANTIATE_TEST_SUITE_P(Files, OpenInvalid, testing::Values(
     InvalidCase{"Broken", "broken.txt",
                 u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names"},
-    InvalidCase{"Missing", "typed-but-missing.txt", u"the file does not exist"},
-    InvalidCase{"Folder", "", u"the file cannot be read: it is a folder"}),
+    InvalidCase{"Missing", "typed-but-missing.txt", u"the file \"@\" does not exist"},
+    InvalidCase{"Folder", "", u"the file \"@\" cannot be read: it is a folder"}),
     CaseName());
 
 // The "Not a valid quiz file" box fails, and so does the box that would tell of

@@ -219,14 +219,41 @@ TEST_F(QuizTest, AnswerLineMustStandAlone)
     EXPECT_EQ(reading.quiz->answerTemplate(1), u"");
 }
 
-TEST_F(QuizTest, AnswerBlockBeforeDataDefaultsNothingOnANewObject)
+// An ANSWER block read before the categories are known still explains those it
+// gives no line of their own, from the first read on; a later block replaces it.
+struct EarlyAnswerCase {
+    const char* name;
+    std::vector<std::string> header;  // the lines between the magic line and QUESTIONS
+    std::vector<const char16_t*> templates;  // categories 1 to 4
+};
+
+class EarlyAnswerBlock : public QuizTest, public testing::WithParamInterface<EarlyAnswerCase> {};
+
+TEST_P(EarlyAnswerBlock, ExplainsTheCategoriesNamedAfterIt)
 {
-    const QuizReading reading = read({"KESTRELON=VER10", "DELIMITER=,", "ANSWER", "CATEGORY 1 first", "default",
-                                      "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS", "1 Q"});
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n";
+    for (const std::string& line : GetParam().header)
+        bytes += line + "\r\n";
+    const QuizReading reading = ReadQuiz(files.writeBytes("early.txt", bytes + "QUESTIONS\r\n1 Q\r\n"));
     ASSERT_TRUE(reading.quiz);
-    EXPECT_EQ(reading.quiz->answerTemplate(1), u"first");
-    EXPECT_EQ(reading.quiz->answerTemplate(2), u"");
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(reading.quiz->answerTemplate(k), GetParam().templates[static_cast<std::size_t>(k - 1)]) << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, EarlyAnswerBlock, testing::Values(
+    EarlyAnswerCase{"BeforeTheData", {"ANSWER", "CATEGORY 1 first", "CATEGORY 3", "default", "DATA=OBJECT", "T,A,B,C",
+                                      "x,1,2,3", ""},
+                    {u"first", u"default", u"default", u""}},
+    EarlyAnswerCase{"BetweenTwoDataBlocks", {"DATA=OBJECT", "T,A", "x,1", "", "ANSWER", "CATEGORY 2 second", "default",
+                                             "DATA=OBJECT", "T,A,B,C", "x,1,2,3", ""},
+                    {u"default", u"second", u"default", u""}},
+    EarlyAnswerCase{"ReplacedByOneAfterTheData", {"ANSWER", "CATEGORY 3 early", "early default", "DATA=OBJECT",
+                                                  "T,A,B,C", "x,1,2,3", "", "ANSWER", "CATEGORY 1 late", "late default"},
+                    {u"late", u"late default", u"late default", u""}},
+    EarlyAnswerCase{"TwoBeforeTheData", {"ANSWER", "CATEGORY 3 early", "early default", "ANSWER", "CATEGORY 1 late",
+                                         "late default", "DATA=OBJECT", "T,A,B,C", "x,1,2,3", ""},
+                    {u"late", u"late default", u"late default", u""}}),
+    CaseName());
 
 TEST_F(QuizTest, ReloadGivesDroppedCategoryLinesTheDefault)
 {

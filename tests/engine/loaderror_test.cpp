@@ -28,6 +28,15 @@ TEST_P(LoadReason, NamesTheReasonAndTheLine)
 
 const std::string kData = "DATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n";
 
+// ASCII text as UTF-16 (little-endian) bytes, without a byte-order mark.
+std::string Utf16(const std::string& ascii)
+{
+    std::string bytes;
+    for (const char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
     ReasonCase{"Empty", "", LoadFailure::Empty, 0, u"the file is empty"},
     ReasonCase{"CommentsOnly", "'a\r\n'b\r\n", LoadFailure::CommentsOnly, 2,
@@ -39,6 +48,32 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
     ReasonCase{"BlankBeforeMagic", " KESTRELON=VER10\r\n", LoadFailure::NoMagic, 1,
                u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line starts "
                u"with a blank"},
+    // What stands before the magic is named with its column, also what no text is.
+    ReasonCase{"ZeroWidthSpaceBeforeMagic", "\xE2\x80\x8BKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n",
+               LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a zero-width "
+               u"space (U+200B) at column 1: remove it"},
+    ReasonCase{"RightToLeftMarkBeforeMagic", "\xE2\x80\x8FKESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n",
+               LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a "
+               u"right-to-left mark (U+200F) at column 1: remove it"},
+    ReasonCase{"LoneSurrogateBeforeMagic", std::string("\xFF\xFE\x00\xD8", 4) + Utf16("KESTRELON=VER10\r\n" + kData),
+               LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a character "
+               u"that is not text in the file's encoding (half of a UTF-16 pair, or a byte that is not UTF-8), shown as "
+               u"\uFFFD, at column 1: remove it"},
+    ReasonCase{"LoneSurrogateInsideMagic", std::string("\xFF\xFE", 2) + Utf16("KE") + std::string("\x00\xDC", 2)
+               + Utf16("STRELON=VER10\r\n" + kData), LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a character "
+               u"that is not text in the file's encoding (half of a UTF-16 pair, or a byte that is not UTF-8), shown as "
+               u"\uFFFD, at column 3: remove it"},
+    ReasonCase{"NoTextAtAll", "\xEF\xBB\xBF\xFF\xFE\xFD\r\n", LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines)"},
+    ReasonCase{"StrayByteBeforeMagic", "\xEF\xBB\xBF\xE9KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n",
+               LoadFailure::NoMagic, 1,
+               u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a character "
+               u"that is not text in the file's encoding (half of a UTF-16 pair, or a byte that is not UTF-8), shown as "
+               u"\uFFFD, at column 1: remove it"},
     ReasonCase{"DataObjectWithTrailingBlank",
                "KESTRELON=VER10\r\nDELIMITER=,\r\n'x\r\n'y\r\n'z\r\nDATA=OBJECT \r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n",
                LoadFailure::DataKeyWithBlank, 6,

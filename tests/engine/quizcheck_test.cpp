@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
                 u"this data line has 0 values after its subject, the header names 1 category"},
     WarningCase{"AnswerBlockMissing", kHead + kData + kTail, 10, Check::NoAnswerBlock, u"no ANSWER block"},
     WarningCase{"AnswerBlockBeforeData", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + kAnswer + "DATA=OBJECT\r\nT,Colour\r\n"
-                + kData + kTail, 3, Check::AnswerBeforeData, u"comes before the data block"},
+                + kData + kTail, 3, Check::AnswerBeforeData,
+                u"the ANSWER block (lines 3 to 4) stands above the data block, whose categories it explains: move it "
+                u"below line 11, the empty line that ends the data"},
     WarningCase{"AnswerBlockAfterQuestions", kHead + kData + "QUESTIONS\r\nANSWER\r\n1 Q [OBJ]?\r\nSCORES\r\n", 11, Check::AnswerInQuestions,
                 u"ANSWER below QUESTIONS"},
     WarningCase{"ApostropheAmongQuestions", kHead + kData + kAnswer + "QUESTIONS\r\n' note\r\n1 Q [OBJ]?\r\nSCORES\r\n",
@@ -117,6 +119,28 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
                 Check::KeyLookAlike, u"has a colon where the = belongs; write DEFAULT="},
     WarningCase{"KeyWithALetterOff", "KESTRELON=VER10\r\nDELIMETER=;\r\n" + kHead.substr(17) + kData + kAnswer + kTail, 2,
                 Check::KeyLookAlike, u"has a letter off (`DELIMETER` for DELIMITER); write DELIMITER="},
+    // Direction marks show nothing, like a zero-width space, and are named alike;
+    // a finding writes them by their code.
+    WarningCase{"KeyBehindARightToLeftMark", "KESTRELON=VER10\r\n\xE2\x80\x8F" "DEFAULT=Colour\r\n" + kHead.substr(17) + kData
+                + kAnswer + kTail, 2, Check::KeyLookAlike,
+                u"`<U+200F>DEFAULT=Colour` is not read as a key: it looks like DEFAULT= but has a right-to-left mark "
+                u"(U+200F) at column 1; remove it"},
+    WarningCase{"KeyWithAnOverrideInside", "KESTRELON=VER10\r\nDEFAULT\xE2\x80\xAE=Colour\r\n" + kHead.substr(17) + kData
+                + kAnswer + kTail, 2, Check::KeyLookAlike,
+                u"has a right-to-left override (U+202E) at column 8; remove it"},
+    WarningCase{"ValuesDifferByALeftToRightMark", kHead + "a,Euro\r\nb,Euro\xE2\x80\x8E\r\nc,blue\r\nd,white\r\n\r\n"
+                + kAnswer + kTail, 6, Check::BlankEndsDiffer,
+                u"`Euro<U+200E>` looks the same as `Euro` on line 5 in category `Colour`, but column 7 holds a "
+                u"left-to-right mark (U+200E)"},
+    WarningCase{"ValuesDifferByAnIsolate", kHead + "a,\xE2\x81\xA7" "Euro\xE2\x81\xA9\r\nb,Euro\r\nc,blue\r\nd,white\r\n\r\n"
+                + kAnswer + kTail, 6, Check::BlankEndsDiffer,
+                u"`Euro` looks the same as `<U+2067>Euro<U+2069>` on line 5 in category `Colour`, but line 5's holds a "
+                u"right-to-left isolate (U+2067)"},
+    WarningCase{"SubjectsDifferByAnArabicLetterMark", kHead + "a,red\r\nb,green\r\n\xD8\x9C" "a,blue\r\nd,white\r\n\r\n"
+                + kAnswer + kTail, 7, Check::SameSubject, u"the subject `<U+061C>a` is also on line 5"},
+    WarningCase{"RangeWithAnEmbedding", kHead + kData + kAnswer + "QUESTIONS\r\n1\xE2\x80\xAA-4 What is [OBJ]?\r\nSCORES\r\n",
+                13, Check::QuestionNumberUnreadable,
+                u"the question number `1<U+202A>-4` cannot be read (column 2 holds a left-to-right embedding (U+202A))"},
     WarningCase{"KeyWithANoBreakSpace", "KESTRELON=VER10\r\nDEFAULT\xC2\xA0=Colour\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
                 2, Check::KeyLookAlike, u"has a no-break space (U+00A0) at column 8; remove it"},
     WarningCase{"AnswerInSmallLetters", kHead + kData + "Answer\r\nThe [CAT] of [OBJ] is [ANS].\r\n" + kTail, 10,

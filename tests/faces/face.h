@@ -93,6 +93,16 @@ public:
     // The user's data folder as the face's platform gives it, kept apart per test.
     virtual Text dataDir() const = 0;
     virtual Text storedFilename() const = 0;
+    // The user's documents folder as the face's platform gives it, kept apart per test.
+    virtual Text documentsDir() const = 0;
+    // The machine's store, as the administrator writes it: the quiz a policy fixes,
+    // the quiz a user starts with. Before load().
+    virtual void storePolicy(const Text& path) = 0;
+    virtual void storePreset(const Text& path) = 0;
+    // The ways a user can spoil their own settings store on this face, and spoiling
+    // it one of them. Before load().
+    virtual std::vector<std::string> settingsSpoils() const = 0;
+    virtual void spoilSettings(const std::string& how) = 0;
     // The next run of the program: a new window on the same settings and folder.
     virtual std::unique_ptr<Face> nextRun() = 0;
 

@@ -93,7 +93,8 @@ TEST_P(FaceFirstRun, AsksBeforeTheWindowShows)
     ASSERT_EQ(face->records().dialogs.size(), 1u);
     EXPECT_EQ(face->records().dialogs[0].title, u"Select Quiz File");
     EXPECT_EQ(face->records().dialogs[0].filter, u"Quiz Files (*.txt)|*.txt");
-    EXPECT_EQ(face->records().dialogs[0].directory, face->programDir());
+    // The user's documents: the program's folder holds nothing of theirs.
+    EXPECT_EQ(face->records().dialogs[0].directory, face->documentsDir());
     if (GetParam().choose) {
         // The window opens on the first question, and the choice is remembered.
         EXPECT_TRUE(face->records().messages.empty());
@@ -116,6 +117,72 @@ TEST_P(FaceFirstRun, AsksBeforeTheWindowShows)
 INSTANTIATE_TEST_SUITE_P(Replies, FaceFirstRun,
                          testing::Values(FirstRunCase{"QuizChosen", true}, FirstRunCase{"Cancelled", false}),
                          CaseName());
+
+// --- What the administrator sets ----------------------------------------------------
+
+using FaceAdministrator = FaceTest;
+
+// A policy's quiz opens whatever the user remembered, and Open is greyed out.
+TEST_F(FaceAdministrator, APolicyFixesTheQuizAndGreysOutOpen)
+{
+    face->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    face->storeFilename(face->writeQuiz("mine.txt", SimpleQuiz("Mine;Bark;Leaf")));
+    face->storePolicy(face->writeQuiz("fixed.txt", SimpleQuiz("Fixed;Bark;Leaf")));
+    ASSERT_TRUE(face->load());
+    face->show();
+    EXPECT_EQ(face->title(), u"Fixed");
+    EXPECT_FALSE(face->itemEnabled(menus::Item::Open));
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_TRUE(face->records().dialogs.empty());
+}
+
+// A pupil who spoils their own settings store spoils their own settings only.
+TEST_F(FaceAdministrator, APolicyHoldsWhateverTheUsersSettingsAre)
+{
+    for (const std::string& how : face->settingsSpoils()) {
+        SCOPED_TRACE(how);
+        const auto run = MakeFace();
+        run->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+        run->spoilSettings(how);
+        run->storePolicy(run->writeQuiz("fixed.txt", SimpleQuiz("Fixed;Bark;Leaf")));
+        ASSERT_TRUE(run->load());
+        EXPECT_EQ(run->title(), u"Fixed");
+        EXPECT_FALSE(run->itemEnabled(menus::Item::Open));
+        EXPECT_TRUE(run->records().dialogs.empty());
+    }
+}
+
+// The administrator's file is not there: one box names it and who sets it, and the
+// window comes up with its introduction instead of vanishing.
+TEST_F(FaceAdministrator, APolicysMissingFileIsToldAndTheWindowStays)
+{
+    face->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    const Text gone = WithSeparator(face->programDir()) + u"gone.txt";
+    face->storePolicy(gone);
+    ASSERT_TRUE(face->load());
+    face->show();
+    EXPECT_TRUE(face->shown());
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].text, WindowCommands::PolicyFileFails(gone));
+    EXPECT_EQ(face->records().messages[0].detail, u"the file does not exist");
+    EXPECT_EQ(face->question(), Text(WindowCommands::kIntroduction));
+    EXPECT_TRUE(face->logoShown());
+    EXPECT_FALSE(face->itemEnabled(menus::Item::Open));
+    EXPECT_TRUE(face->records().dialogs.empty());
+}
+
+// A remembered quiz that was moved gives way to the school's preset, without a word.
+TEST_F(FaceAdministrator, APresetStandsForARememberedFileThatIsGone)
+{
+    face->writeQuiz("Orvandel.txt", SimpleQuiz("Trees;Bark;Leaf"));
+    face->storeFilename(WithSeparator(face->programDir()) + u"moved.txt");
+    face->storePreset(face->writeQuiz("preset.txt", SimpleQuiz("Preset;Bark;Leaf")));
+    ASSERT_TRUE(face->load());
+    EXPECT_EQ(face->title(), u"Preset");
+    EXPECT_TRUE(face->itemEnabled(menus::Item::Open));
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_TRUE(face->records().dialogs.empty());
+}
 
 TEST_F(FaceSession, RemembersTheFileBetweenRuns)
 {

@@ -36,8 +36,10 @@ namespace kestrelon::test {
 // recording platform instead.
 class TestPlatform : public QtPlatform {
 public:
-    TestPlatform(const QString& programDirectory, QString dataDirectory)
-        : QtPlatform(programDirectory), m_data(std::move(dataDirectory))
+    TestPlatform(const QString& programDirectory, QString dataDirectory,
+                 const QString& machineFolder = QString::fromLatin1(kMachineFolder), QString documents = {})
+        : QtPlatform(programDirectory, machineFolder), m_data(std::move(dataDirectory)),
+          m_documents(std::move(documents))
     {
     }
 
@@ -92,6 +94,10 @@ public:
         return pressed;
     }
     Text dataDirectory() const override { return toText(m_data); }
+    Text documentsDirectory() const override
+    {
+        return m_documents.isEmpty() ? QtPlatform::documentsDirectory() : toText(m_documents);
+    }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
     {
@@ -105,6 +111,7 @@ public:
 
 private:
     QString m_data;
+    QString m_documents;
 };
 
 // The records in QString, for QCOMPARE.
@@ -148,6 +155,9 @@ struct Place {
     QTemporaryDir settings;
     QTemporaryDir program;
     QTemporaryDir data;
+    QTemporaryDir documents;
+    // Standing for /etc/xdg.
+    QTemporaryDir machine;
 };
 
 // One window on a fresh platform, settings store and program folder per test.
@@ -158,7 +168,8 @@ public:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_place->settings.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_place->settings.path());
-        platform = std::make_unique<TestPlatform>(m_place->program.path(), m_place->data.path());
+        platform = std::make_unique<TestPlatform>(m_place->program.path(), m_place->data.path(),
+                                                  m_place->machine.path(), m_place->documents.path());
         window = std::make_unique<MainWindow>(*platform, random);
         platform->setWindow(window.get());
     }
@@ -176,6 +187,17 @@ public:
     }
 
     QString programDir() const { return m_place->program.path(); }
+    QString documentsDir() const { return m_place->documents.path(); }
+    QString settingsDir() const { return m_place->settings.path(); }
+    // The machine's settings file, with value set as key in group.
+    void storeMachine(const QString& group, const QString& value) const
+    {
+        QDir().mkpath(m_place->machine.filePath(QStringLiteral("Kestrelon")));
+        QFile file(m_place->machine.filePath(QStringLiteral("Kestrelon/Kestrelon.conf")));
+        if (!file.open(QIODevice::Append))
+            qFatal("cannot write the machine's settings");
+        file.write((QLatin1Char('[') + group + QStringLiteral("]\nFilename=") + value + QLatin1Char('\n')).toUtf8());
+    }
     QString dataDir() const { return m_place->data.path(); }
 
     QString storedFilename() const

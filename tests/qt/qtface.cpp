@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kestrelon::test {
 namespace {
 
@@ -169,6 +171,27 @@ public:
     void storeFilename(const Text& path) override { m_session.storeFilename(toQString(path)); }
     Text storedFilename() const override { return toText(m_session.storedFilename()); }
     Text dataDir() const override { return toText(m_session.dataDir()); }
+    Text documentsDir() const override { return toText(m_session.documentsDir()); }
+    void storePolicy(const Text& path) override { m_session.storeMachine(QStringLiteral("Policies"), toQString(path)); }
+    void storePreset(const Text& path) override { m_session.storeMachine(QStringLiteral("Settings"), toQString(path)); }
+    std::vector<std::string> settingsSpoils() const override { return {"a named pipe", "a folder", "too large"}; }
+    void spoilSettings(const std::string& how) override
+    {
+        const QString folder = m_session.settingsDir() + QStringLiteral("/Kestrelon");
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Kestrelon.conf");
+        QFile::remove(file);
+        if (how == "a named pipe") {
+            ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (how == "a folder") {
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else {
+            QFile large(file);
+            ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+            large.write("[Settings]\nFilename=/home/pupil/mine.txt\n");
+            ASSERT_TRUE(large.resize(qint64(QtPlatform::kMaxSettingsBytes) + 1));
+        }
+    }
     std::unique_ptr<Face> nextRun() override { return std::make_unique<QtFace>(m_session.place()); }
 
     bool load() override { return m_session.window->load(); }

@@ -54,11 +54,17 @@ private slots:
     void openDialog();
     void openDialogKeepsNoStateOfItsOwn();
     void settingsKeepTheFilename();
+    void theMachinesPresetAndPolicy_data();
     void theMachinesPresetAndPolicy();
+    void thePolicyHoldsWhateverTheUsersFileIs_data();
+    void thePolicyHoldsWhateverTheUsersFileIs();
+    void anUnfitMachineFileIsSetAside_data();
+    void anUnfitMachineFileIsSetAside();
     void unfitSettingsFileIsSetAside_data();
     void unfitSettingsFileIsSetAside();
     void programDirectoryIsTheProgramsOwn();
     void dataDirectoryIsTheUsersOwn();
+    void documentsDirectoryIsTheUsersOwn();
 
 private:
     QTemporaryDir m_settings;
@@ -263,34 +269,129 @@ void PlatformTest::settingsKeepTheFilename()
     QCOMPARE(settings.value(QStringLiteral("Settings/Filename")).toString(), QStringLiteral("/quizzes/caf\u00e9.txt"));
 }
 
+namespace {
+
+// The machine's settings file in a folder standing for /etc/xdg.
+void writeMachineFile(const QTemporaryDir& machine, const QByteArray& bytes)
+{
+    QVERIFY(QDir().mkpath(machine.filePath(QStringLiteral("Kestrelon"))));
+    QFile file(machine.filePath(QStringLiteral("Kestrelon/Kestrelon.conf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Makes the user's settings file (in folder) into what kind names: a named pipe, a
+// folder, a file larger than a settings file can be.
+void spoilUserFile(const QString& folder, const QString& kind)
+{
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Kestrelon")));
+    const QString file = folder + QStringLiteral("/Kestrelon/Kestrelon.conf");
+    if (kind == QLatin1String("pipe")) {
+        QVERIFY(mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        QFile large(file);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        large.write("[Policies]\nFilename=/home/pupil/mine.txt\n[Settings]\nFilename=/home/pupil/mine.txt\n");
+        QVERIFY(large.resize(qint64(QtPlatform::kMaxSettingsBytes) + 1));
+    }
+}
+
+}  // namespace
+
+void PlatformTest::theMachinesPresetAndPolicy_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("policy");
+    QTest::newRow("as the help shows it")
+        << QByteArray("[Settings]\nFilename=/srv/quizzes/preset.txt\n[Policies]\nFilename=/srv/quizzes/fixed.txt\n")
+        << "/srv/quizzes/preset.txt" << "/srv/quizzes/fixed.txt";
+    QTest::newRow("written on Windows, with comments and blanks")
+        << QByteArray("\xEF\xBB\xBF; the school's quiz\r\n[Policies]\r\n  Filename = /srv/Year 7 sc\xC3\xAD" "ence.txt  \r\n")
+        << "" << "/srv/Year 7 sc\u00EDence.txt";
+    QTest::newRow("quoted, as the toolkit writes blanks and commas")
+        << QByteArray("[Policies]\nFilename=\" /srv/a, b \\\"c\\\".txt\"\n") << "" << " /srv/a, b \"c\".txt";
+    QTest::newRow("the last of two") << QByteArray("[Policies]\nFilename=/a.txt\nFilename=/b.txt\n") << ""
+                                     << "/b.txt";
+    QTest::newRow("not in its group") << QByteArray("Filename=/a.txt\n[Other]\nFilename=/b.txt\n") << "" << "";
+}
+
 // The machine's settings file (/etc/xdg/Kestrelon/Kestrelon.conf), written by the
-// administrator: its quiz counts where the user has none, its policy whatever the
-// user has; no user's file can set a policy.
+// administrator: its preset and its policy, read from that file alone; no user's
+// file can set either.
 void PlatformTest::theMachinesPresetAndPolicy()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, preset);
+    QFETCH(QString, policy);
     QTemporaryDir user;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
     QTemporaryDir machine;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, machine.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine.path());
-    QVERIFY(QDir().mkpath(machine.filePath(QStringLiteral("Kestrelon"))));
-    QFile file(machine.filePath(QStringLiteral("Kestrelon/Kestrelon.conf")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Settings]\nFilename=/srv/quizzes/preset.txt\n[Policies]\nFilename=/srv/quizzes/fixed.txt\n");
-    file.close();
+    writeMachineFile(machine, bytes);
     {
         QSettings user(QStringLiteral("Kestrelon"), QStringLiteral("Kestrelon"));
         user.setValue(QStringLiteral("Policies/Filename"), QStringLiteral("/home/pupil/mine.txt"));
     }
 
-    QtPlatform platform;
-    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/srv/quizzes/preset.txt"));
+    QtPlatform platform({}, machine.path());
+    QCOMPARE(platform.machineFile(), machine.filePath(QStringLiteral("Kestrelon/Kestrelon.conf")));
+    QCOMPARE(toQString(platform.presetSetting(u"Settings", u"Filename")), preset);
+    QCOMPARE(toQString(platform.policySetting(u"Filename")), policy);
+    // The user's own settings are the user's alone: the machine's preset is not one.
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QString());
     QVERIFY(platform.writeSetting(u"Settings", u"Filename", u"/home/pupil/own.txt"));
     QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/home/pupil/own.txt"));
-    QCOMPARE(toQString(platform.policySetting(u"Filename")), QStringLiteral("/srv/quizzes/fixed.txt"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("/etc/xdg"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("/etc/xdg"));
+    QCOMPARE(toQString(platform.policySetting(u"Filename")), policy);
+}
+
+void PlatformTest::thePolicyHoldsWhateverTheUsersFileIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("larger than a settings file can be") << "large";
+}
+
+// A pupil who spoils their own settings file sets their own settings aside, never
+// the administrator's.
+void PlatformTest::thePolicyHoldsWhateverTheUsersFileIs()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir user;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
+    spoilUserFile(user.path(), kind);
+    QTemporaryDir machine;
+    writeMachineFile(machine, "[Settings]\nFilename=/srv/preset.txt\n[Policies]\nFilename=/srv/fixed.txt\n");
+    QtPlatform platform({}, machine.path());
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"none")), QStringLiteral("none"));
+    QCOMPARE(toQString(platform.policySetting(u"Filename")), QStringLiteral("/srv/fixed.txt"));
+    QCOMPARE(toQString(platform.presetSetting(u"Settings", u"Filename")), QStringLiteral("/srv/preset.txt"));
+}
+
+void PlatformTest::anUnfitMachineFileIsSetAside_data()
+{
+    thePolicyHoldsWhateverTheUsersFileIs_data();
+}
+
+// The machine's own file as a pipe or a flood neither stalls nor floods the program:
+// no policy or preset, and the user's settings still work.
+void PlatformTest::anUnfitMachineFileIsSetAside()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir user;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
+    QTemporaryDir machine;
+    spoilUserFile(machine.path(), kind);
+    QtPlatform platform({}, machine.path());
+    QCOMPARE(toQString(platform.policySetting(u"Filename")), QString());
+    QCOMPARE(toQString(platform.presetSetting(u"Settings", u"Filename")), QString());
+    QVERIFY(platform.writeSetting(u"Settings", u"Filename", u"/home/pupil/own.txt"));
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/home/pupil/own.txt"));
 }
 
 void PlatformTest::unfitSettingsFileIsSetAside_data()
@@ -345,6 +446,21 @@ void PlatformTest::dataDirectoryIsTheUsersOwn()
     QtPlatform platform;
     QCOMPARE(toQString(platform.dataDirectory()), QDir::toNativeSeparators(home.path() + "/Kestrelon/Kestrelon"));
     qunsetenv("XDG_DATA_HOME");
+}
+
+// Where the Open dialog starts without a quiz of the user's: their documents, or
+// their home where they keep no documents folder.
+void PlatformTest::documentsDirectoryIsTheUsersOwn()
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    QCOMPARE(toQString(QtPlatform().documentsDirectory()), home.path());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    QCOMPARE(toQString(QtPlatform().documentsDirectory()), home.filePath(QStringLiteral("Documents")));
+    qputenv("HOME", before);
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 QTEST_MAIN(PlatformTest)

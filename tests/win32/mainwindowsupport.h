@@ -117,8 +117,10 @@ inline void pressInDialog(HWND dialog, Key key, wchar_t character = 0)
 // the shared recording platform instead.
 class FakePlatform : public win32::Win32Platform {
 public:
-    FakePlatform(const Text& programDirectory, const std::wstring& settingsKey, Text dataDirectory)
-        : Win32Platform(programDirectory, settingsKey), m_data(std::move(dataDirectory))
+    FakePlatform(const Text& programDirectory, const std::wstring& settingsKey, Text dataDirectory,
+                 Text documents = {})
+        : Win32Platform(programDirectory, settingsKey, settingsKey + L"\\Policies"), m_data(std::move(dataDirectory)),
+          m_documents(std::move(documents))
     {
     }
 
@@ -137,6 +139,10 @@ public:
         return pressed;
     }
     Text dataDirectory() const override { return m_data; }
+    Text documentsDirectory() const override
+    {
+        return m_documents.empty() ? Win32Platform::documentsDirectory() : m_documents;
+    }
 
     // Runs on the next checker window once it is on screen; its Close button
     // closes it afterwards.
@@ -234,6 +240,7 @@ private:
         return tries;
     }
     Text m_data;
+    Text m_documents;
 };
 
 // Runs the window's pending messages, painting among them.
@@ -266,9 +273,30 @@ inline bool ownVisible(HWND window)
 struct TestPlace {
     QuizFiles files;
     QuizFiles data;
+    QuizFiles documents;
+    // The user's under HKEY_CURRENT_USER; the machine's preset and policy under the
+    // same key in HKEY_LOCAL_MACHINE.
     std::wstring settingsKey = testSettingsKey();
-    ~TestPlace() { RegDeleteTreeW(HKEY_CURRENT_USER, settingsKey.c_str()); }
+    ~TestPlace()
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, settingsKey.c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, settingsKey.c_str());
+    }
 };
+
+// A value of the registry written as it stands: type and bytes.
+inline void writeRegistry(HKEY root, const std::wstring& key, const wchar_t* name, DWORD type, const void* bytes,
+                          DWORD size)
+{
+    win32::Key written;
+    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, written.receive(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(written.get(), name, 0, type, static_cast<const BYTE*>(bytes), size), ERROR_SUCCESS);
+}
+inline void writeRegistryText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
+{
+    writeRegistry(root, key, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
 
 // One window on a fresh platform, settings key and program folder per test.
 class Session {
@@ -276,7 +304,7 @@ public:
     explicit Session(std::shared_ptr<TestPlace> place = std::make_shared<TestPlace>())
         : m_place(std::move(place)),
           platform(std::make_unique<FakePlatform>(m_place->files.dirText(), m_place->settingsKey,
-                                                  m_place->data.dirText()))
+                                                  m_place->data.dirText(), m_place->documents.dirText()))
     {
         window = std::make_unique<win32::MainWindow>(*platform, random);
         platform->setWindow(window->handle());
@@ -292,6 +320,7 @@ public:
     }
     Text programDir() const { return m_place->files.dirText(); }
     Text dataDir() const { return m_place->data.dirText(); }
+    Text documentsDir() const { return m_place->documents.dirText(); }
     Text path(const std::string& name) const { return m_place->files.path(name); }
     const std::shared_ptr<TestPlace>& place() const { return m_place; }
 

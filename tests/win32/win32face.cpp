@@ -179,6 +179,26 @@ public:
     void storeFilename(const Text& path) override { m_session.storeFilename(path); }
     Text storedFilename() const override { return toText(m_session.storedFilename()); }
     Text dataDir() const override { return m_session.dataDir(); }
+    Text documentsDir() const override { return m_session.documentsDir(); }
+    void storePolicy(const Text& path) override
+    {
+        writeRegistryText(HKEY_LOCAL_MACHINE, m_session.settingsKey() + L"\\Policies", L"Filename", toWide(path));
+    }
+    void storePreset(const Text& path) override
+    {
+        writeRegistryText(HKEY_LOCAL_MACHINE, m_session.settingsKey() + L"\\Settings", L"Filename", toWide(path));
+    }
+    std::vector<std::string> settingsSpoils() const override { return {"a number", "longer than a path"}; }
+    void spoilSettings(const std::string& how) override
+    {
+        const std::wstring key = m_session.settingsKey() + L"\\Settings";
+        if (how == "a number") {
+            const DWORD number = 7;
+            writeRegistry(HKEY_CURRENT_USER, key, L"Filename", REG_DWORD, &number, sizeof number);
+        } else {
+            writeRegistryText(HKEY_CURRENT_USER, key, L"Filename", std::wstring(40000, L'x'));
+        }
+    }
     std::unique_ptr<Face> nextRun() override { return std::make_unique<Win32Face>(m_session.place()); }
 
     bool load() override { return m_session.window->load(); }

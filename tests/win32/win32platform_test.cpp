@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <shlobj.h>
+
 using namespace kestrelon::test;
 
 namespace kestrelon {
@@ -56,41 +58,92 @@ TEST(Win32Platform, TheMachinesPresetAndPolicy)
                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
     };
     EXPECT_EQ(platform.policySetting(u"Filename"), u"");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"");
     setMachine(key + L"\\Settings", L"C:\\Quizzes\\Preset.txt");
-    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"C:\\Quizzes\\Preset.txt");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"C:\\Quizzes\\Preset.txt");
+    // The user's own settings are the user's alone: the machine's preset is not one.
+    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"fallback");
     platform.writeSetting(u"Settings", u"Filename", u"C:\\Mine.txt");
     EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"C:\\Mine.txt");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"C:\\Quizzes\\Preset.txt");
     setMachine(policy, L"C:\\Quizzes\\Fixed.txt");
     EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    // A policy under the user's own key sets nothing.
+    writeRegistryText(HKEY_CURRENT_USER, L"Software\\Policies\\Kestrelon\\Kestrelon", L"Filename", L"C:\\Mine.txt");
+    EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Policies\\Kestrelon");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
+struct DamagedCase {
+    const char* name;
+    DWORD type;
+    std::wstring bytes;  // the value's bytes, as wide characters
+};
+
+class DamagedUserValue : public testing::TestWithParam<DamagedCase> {};
+
+// A pupil who damages their own value (with regedit, or a .reg file) loses their
+// own setting, never the administrator's.
+TEST_P(DamagedUserValue, LeavesThePolicyAndThePresetStanding)
+{
+    const std::wstring key = testSettingsKey();
+    win32::Win32Platform platform({}, key, key + L"\\Policies");
+    const std::wstring& bytes = GetParam().bytes;
+    writeRegistry(HKEY_CURRENT_USER, key + L"\\Settings", L"Filename", GetParam().type, bytes.data(),
+                  static_cast<DWORD>(bytes.size() * sizeof(wchar_t)));
+    writeRegistryText(HKEY_LOCAL_MACHINE, key + L"\\Settings", L"Filename", L"C:\\Quizzes\\Preset.txt");
+    writeRegistryText(HKEY_LOCAL_MACHINE, key + L"\\Policies", L"Filename", L"C:\\Quizzes\\Fixed.txt");
+    EXPECT_EQ(platform.readSetting(u"Settings", u"Filename", u"fallback"), u"fallback");
+    EXPECT_EQ(platform.policySetting(u"Filename"), u"C:\\Quizzes\\Fixed.txt");
+    EXPECT_EQ(platform.presetSetting(u"Settings", u"Filename"), u"C:\\Quizzes\\Preset.txt");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DamagedUserValue, testing::Values(
+    DamagedCase{"ANumber", REG_DWORD, std::wstring(2, L'\x7')},
+    DamagedCase{"Binary", REG_BINARY, L"C:\\Mine.txt"},
+    DamagedCase{"SeveralStrings", REG_MULTI_SZ, std::wstring(L"C:\\Mine.txt\0C:\\Other.txt\0\0", 26)},
+    DamagedCase{"LongerThanAPath", REG_SZ, std::wstring(40000, L'x') + L'\0'}),
+    CaseName());
+
+// The Documents folder, where the Open dialog starts without a quiz of the user's.
+TEST(Win32Platform, DocumentsDirectoryIsTheUsersOwn)
+{
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+    EXPECT_EQ(win32::Win32Platform().documentsDirectory(), toText(documents));
 }
 
 struct ArgumentCase {
     const char* name;
     const wchar_t* line;
-    const wchar_t* first;
+    std::vector<std::wstring> words;
 };
 
 class CommandLine : public testing::TestWithParam<ArgumentCase> {};
 
 // A double-click and "Open with" hand the program its quiz in quotes; a command line
 // typed by hand may not quote it, or escape a quote inside it.
-TEST_P(CommandLine, FirstArgumentAsTheRuntimeReadsIt)
+TEST_P(CommandLine, WordsAsTheRuntimeReadsThem)
 {
-    EXPECT_EQ(win32::FirstArgument(GetParam().line), std::wstring(GetParam().first));
+    EXPECT_EQ(win32::CommandLineWords(GetParam().line), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, testing::Values(
-    ArgumentCase{"None", L"kestrelon.exe", L""},
-    ArgumentCase{"NoneAfterAQuotedProgram", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\"  ", L""},
+    ArgumentCase{"None", L"kestrelon.exe", {}},
+    ArgumentCase{"NoneAfterAQuotedProgram", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\"  ", {}},
     ArgumentCase{"OpenWith", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\" \"C:\\Quizzes\\Year 7.txt\"",
-                 L"C:\\Quizzes\\Year 7.txt"},
-    ArgumentCase{"Unquoted", L"kestrelon.exe C:\\Quizzes\\a.txt other", L"C:\\Quizzes\\a.txt"},
-    ArgumentCase{"TrailingBackslashesStay", L"kestrelon.exe C:\\Quizzes\\", L"C:\\Quizzes\\"},
-    ArgumentCase{"EscapedQuote", L"kestrelon.exe \"say \\\"hi\\\".txt\"", L"say \"hi\".txt"},
-    ArgumentCase{"DoubledQuoteInsideQuotes", L"kestrelon.exe \"a\"\"b.txt\"", L"a\"b.txt"},
-    ArgumentCase{"TabsSeparate", L"kestrelon.exe\tquiz.txt", L"quiz.txt"}),
+                 {L"C:\\Quizzes\\Year 7.txt"}},
+    ArgumentCase{"Unquoted", L"kestrelon.exe C:\\Quizzes\\a.txt other", {L"C:\\Quizzes\\a.txt", L"other"}},
+    ArgumentCase{"TrailingBackslashesStay", L"kestrelon.exe C:\\Quizzes\\", {L"C:\\Quizzes\\"}},
+    ArgumentCase{"EscapedQuote", L"kestrelon.exe \"say \\\"hi\\\".txt\"", {L"say \"hi\".txt"}},
+    ArgumentCase{"DoubledQuoteInsideQuotes", L"kestrelon.exe \"a\"\"b.txt\"", {L"a\"b.txt"}},
+    ArgumentCase{"TabsSeparate", L"kestrelon.exe\tquiz.txt", {L"quiz.txt"}},
+    ArgumentCase{"AnEmptyQuotedWord", L"kestrelon.exe \"\" b.txt", {L"", L"b.txt"}},
+    ArgumentCase{"OptionsAndFiles", L"kestrelon.exe --help \"a b.txt\"\t c.txt ", {L"--help", L"a b.txt", L"c.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BoxKeyCase {

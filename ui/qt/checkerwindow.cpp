@@ -3,7 +3,10 @@
 #include "layout.h"
 #include "platform.h"
 #include "qttext.h"
+#include "tablemakerdialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -53,7 +56,7 @@ QString droppedFile(const QMimeData* data)
 }  // namespace
 
 CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* parent)
-    : QDialog(parent), m_platform(platform), m_view(layout::textRoom())
+    : QDialog(parent), m_platform(platform), m_view(layout::textRoom()), m_tables(platform, *this)
 {
     setObjectName(QStringLiteral("checker"));
     setAcceptDrops(true);
@@ -121,6 +124,27 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    auto* tableButtons = new QHBoxLayout;
+    QPushButton* fromTable = button(TableCommands::kNewButton, "fromtable", this);
+    QPushButton* pasteTable = button(TableCommands::kPasteButton, "pastetable", this);
+    QPushButton* saveCsv = button(TableCommands::kCsvButton, "savecsv", this);
+    QPushButton* replaceTable = button(TableCommands::kReplaceButton, "replacetable", this);
+    tableButtons->addWidget(fromTable);
+    tableButtons->addWidget(pasteTable);
+    tableButtons->addStretch(1);
+    tableButtons->addWidget(saveCsv);
+    tableButtons->addWidget(replaceTable);
+    layout->addLayout(tableButtons);
+    connect(fromTable, &QPushButton::clicked, this, [this] { opened(m_tables.newFromTable(folder())); });
+    connect(pasteTable, &QPushButton::clicked, this, [this] { opened(m_tables.newFromPasted(folder())); });
+    connect(saveCsv, &QPushButton::clicked, this, [this] {
+        if (!m_view.path().empty())
+            m_tables.saveTableAsCsv(m_view.path());
+    });
+    connect(replaceTable, &QPushButton::clicked, this, [this] {
+        if (!m_view.path().empty() && m_tables.replaceTable(m_view.path()))
+            this->recheck();
+    });
     connect(open, &QPushButton::clicked, this, &CheckerWindow::chooseFile);
     connect(recheck, &QPushButton::clicked, this, &CheckerWindow::recheck);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -129,6 +153,10 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     setTabOrder(m_preview, open);
     setTabOrder(open, recheck);
     setTabOrder(recheck, close);
+    setTabOrder(close, fromTable);
+    setTabOrder(fromTable, pasteTable);
+    setTabOrder(pasteTable, saveCsv);
+    setTabOrder(saveCsv, replaceTable);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(CheckerView::kPollMilliseconds);
@@ -159,13 +187,33 @@ void CheckerWindow::recheck()
     display(true);
 }
 
+Text CheckerWindow::folder() const
+{
+    return m_view.path().empty() ? Text() : toText(QFileInfo(toQString(m_view.path())).absolutePath());
+}
+
+Text CheckerWindow::clipboardText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? toText(clipboard->text()) : Text();
+}
+
+bool CheckerWindow::showMaker(TableMaker& maker)
+{
+    TableMakerDialog dialog(maker, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void CheckerWindow::opened(const Text& quiz)
+{
+    if (!quiz.empty())
+        openFile(quiz);
+}
+
 void CheckerWindow::chooseFile()
 {
-    Text folder;
-    if (!m_view.path().empty())
-        folder = toText(QFileInfo(toQString(m_view.path())).absolutePath());
     const Text chosen = m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter),
-                                                  folder);
+                                                  folder());
     if (!chosen.empty())
         openFile(chosen);
 }

@@ -8,12 +8,37 @@
 #include "quitonfirstpaint.h"
 #include "qttext.h"
 #include "random.h"
+#include "startarguments.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
+
+#include <iostream>
+#include <vector>
+
+namespace {
+
+// The words after the program's name, as file names are spelt on this system.
+std::vector<kestrelon::Text> Words(int argc, char* argv[])
+{
+    std::vector<kestrelon::Text> words;
+    for (int i = 1; i < argc; ++i)
+        words.push_back(kestrelon::toText(QFile::decodeName(argv[i])));
+    return words;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help and --version need no display: they are answered before the toolkit
+    // starts.
+    if (const auto asked = kestrelon::ReadStartArguments(Words(argc, argv));
+        asked.asks != kestrelon::StartArguments::Asks::Window) {
+        std::cout << kestrelon::ToUtf8(asked.asks == kestrelon::StartArguments::Asks::Help ? kestrelon::UsageText()
+                                                                                           : kestrelon::VersionText());
+        return std::cout.flush() ? 0 : 1;
+    }
     QApplication app(argc, argv);
     const QString title = kestrelon::toQString(kestrelon::ThisApplication().title);
     QApplication::setApplicationName(title);
@@ -25,10 +50,9 @@ int main(int argc, char* argv[])
     kestrelon::QtPlatform platform;
     kestrelon::MainWindow window(platform, random);
     platform.setWindow(&window);
-    // "kestrelon FILE" opens FILE, as "Open with" and a double-click on a quiz do.
-    const QStringList arguments = QApplication::arguments();
-    const QString named = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
-    if (!window.load(kestrelon::toText(named)))
+    // "kestrelon FILE" opens FILE, as "Open with" and a double-click on a quiz do;
+    // the toolkit has taken its own options (-platform, -style) out of argv.
+    if (!window.load(kestrelon::ReadStartArguments(Words(argc, argv))))
         return 0;
     kestrelon::QuitOnFirstPaint quitter(window);
     window.show();

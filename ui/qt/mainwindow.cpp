@@ -430,9 +430,9 @@ void MainWindow::run(Command&& command)
         close();
 }
 
-bool MainWindow::load(const Text& named)
+bool MainWindow::load(const StartArguments& arguments)
 {
-    run([&] { m_commands->startUp(named); });
+    run([&] { m_commands->startUp(arguments); });
     if (!m_commands->ended())
         focusFirst();
     return !m_commands->ended();

@@ -19,6 +19,7 @@
 
 #include "menus.h"
 #include "quizwindow.h"
+#include "startarguments.h"
 
 #include <QMainWindow>
 
@@ -46,10 +47,10 @@ public:
     MainWindow(Platform& platform, RandomSource& random, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The load event: start-up, run before the window is first shown, with the quiz
-    // file named on the command line (empty for none); it may ask for a quiz file.
+    // The load event: start-up, run before the window is first shown, with what the
+    // command line asked for (startarguments.h); it may ask for a quiz file.
     // False when the program ended on the way: the window must then never be shown.
-    bool load(const Text& named = {});
+    bool load(const StartArguments& arguments = {});
 
     WindowCommands& commands() { return *m_commands; }
 

@@ -80,7 +80,10 @@ private:
 
 }  // namespace
 
-QtPlatform::QtPlatform(QString programDirectory) : m_programDirectory(std::move(programDirectory)) {}
+QtPlatform::QtPlatform(QString programDirectory, QString machineFolder)
+    : m_machineFolder(std::move(machineFolder)), m_programDirectory(std::move(programDirectory))
+{
+}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -97,6 +100,26 @@ Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Tex
     // A typed name of a file that does not exist is let through: loading rejects it.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(qtNameFilters(toQString(filter)));
+    const int result = dialog.exec();
+    takeBackFocus();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return toText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
+Text QtPlatform::saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+{
+    const DialogStateNotKept notKept;
+    QFileDialog dialog(dialogParent(), toQString(title), toQString(directory));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(qtNameFilters(toQString(filter)));
+    const QString offered = toQString(name);
+    if (!offered.isEmpty())
+        dialog.selectFile(offered);
+    const int suffix = offered.lastIndexOf(u'.');
+    if (suffix > 0)
+        dialog.setDefaultSuffix(offered.mid(suffix + 1));
     const int result = dialog.exec();
     takeBackFocus();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -144,32 +167,106 @@ void QtPlatform::takeBackFocus() const
         window->activateWindow();
 }
 
+QString QtPlatform::userFile() const
+{
+    const QString title = toQString(ThisApplication().title);
+    // Where the toolkit keeps the user's files, found through a name no file has:
+    // a settings object on the application's own name would read its files at once.
+    const QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                    QStringLiteral("Kestrelon-no-such-settings"), title)
+                              .fileName();
+    return QDir::cleanPath(QFileInfo(probe).dir().filePath(QStringLiteral("../") + title + QLatin1Char('/') + title
+                                                           + QStringLiteral(".conf")));
+}
+
 bool QtPlatform::settingsUsable()
 {
     if (m_settingsUsable)
         return *m_settingsUsable;
     m_settingsUsable = true;
+    const QString path = userFile();
+    const RegularFile file(path.toStdU16String());
+    if (file.fault() == FileFault::Missing || (file && file.size() <= kMaxSettingsBytes))
+        return true;
+    const std::string why =
+        file ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes" : file.reason();
+    std::cerr << "kestrelon: the settings file " << path.toStdString() << " is set aside (" << why
+              << "); the defaults are used\n";
+    m_settingsUsable = false;
+    return false;
+}
+
+QString QtPlatform::machineFile() const
+{
     const QString title = toQString(ThisApplication().title);
-    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
-        // Where the toolkit keeps this scope's files, found through a name no file has.
-        const QString probe =
-            QSettings(QSettings::NativeFormat, scope, QStringLiteral("Kestrelon-no-such-settings"), title).fileName();
-        const QDir folder = QFileInfo(probe).dir();
-        // The application's file and the organization's, as the toolkit reads both.
-        for (const QString& name : {title + QLatin1Char('/') + title + QStringLiteral(".conf"),
-                                    title + QStringLiteral(".conf")}) {
-            const QString path = QDir::cleanPath(folder.filePath(QStringLiteral("../") + name));
-            const RegularFile file(path.toStdU16String());
-            if (file.fault() == FileFault::Missing || (file && file.size() <= kMaxSettingsBytes))
-                continue;
-            const std::string why = file ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
-                                         : file.reason();
-            std::cerr << "kestrelon: the settings file " << path.toStdString() << " is set aside (" << why
-                      << "); the defaults are used\n";
-            m_settingsUsable = false;
-        }
+    return QDir(m_machineFolder).filePath(title + QLatin1Char('/') + title + QStringLiteral(".conf"));
+}
+
+namespace {
+
+// A value as the settings file holds it: blanks around it go, double quotes around
+// it keep them, and \\ and \" stand for a backslash and a quote, as the toolkit
+// writes them.
+QString SettingValue(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    QString plain;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()
+            && (value[i + 1] == QLatin1Char('\\') || value[i + 1] == QLatin1Char('"')))
+            ++i;
+        plain += value[i];
     }
-    return *m_settingsUsable;
+    return plain;
+}
+
+// The groups and keys of an INI file, as "Group/key"; comments, blank lines and
+// lines of no form are passed over; a key given twice keeps its last value.
+std::map<QString, QString> SettingsOf(const std::string& bytes)
+{
+    std::map<QString, QString> values;
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QString group;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        values[group + QLatin1Char('/') + line.left(equals).trimmed()] = SettingValue(line.mid(equals + 1));
+    }
+    return values;
+}
+
+}  // namespace
+
+const std::map<QString, QString>& QtPlatform::machineSettings()
+{
+    if (m_machine)
+        return *m_machine;
+    m_machine.emplace();
+    const QString path = machineFile();
+    const FileContents contents = ReadRegularFile(path.toStdU16String(), kMaxSettingsBytes);
+    if (contents.fault == FileFault::Missing)
+        return *m_machine;
+    if (contents.fault != FileFault::None || contents.tooLarge) {
+        std::cerr << "kestrelon: the machine's settings file " << path.toStdString() << " is set aside ("
+                  << (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                                        : contents.reason)
+                  << "); no policy or preset is read from it\n";
+        return *m_machine;
+    }
+    *m_machine = SettingsOf(contents.bytes);
+    return *m_machine;
 }
 
 std::size_t QtPlatform::showList(const ListWindow& window)
@@ -189,8 +286,7 @@ Text QtPlatform::readSetting(const Text& section, const Text& key, const Text& f
 {
     if (!settingsUsable())
         return fallback;
-    const QString title = toQString(ThisApplication().title);
-    QSettings settings(title, title);
+    QSettings settings(userFile(), QSettings::IniFormat);
     settings.beginGroup(toQString(section));
     return toText(settings.value(toQString(key), toQString(fallback)).toString());
 }
@@ -199,8 +295,7 @@ bool QtPlatform::writeSetting(const Text& section, const Text& key, const Text& 
 {
     if (!settingsUsable())
         return false;
-    const QString title = toQString(ThisApplication().title);
-    QSettings settings(title, title);
+    QSettings settings(userFile(), QSettings::IniFormat);
     settings.beginGroup(toQString(section));
     settings.setValue(toQString(key), toQString(value));
     settings.endGroup();
@@ -210,12 +305,22 @@ bool QtPlatform::writeSetting(const Text& section, const Text& key, const Text& 
 
 Text QtPlatform::policySetting(const Text& key)
 {
-    if (!settingsUsable())
-        return {};
-    const QString title = toQString(ThisApplication().title);
-    QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, title, title);
-    settings.beginGroup(QStringLiteral("Policies"));
-    return toText(settings.value(toQString(key)).toString());
+    return presetSetting(u"Policies", key);
+}
+
+Text QtPlatform::presetSetting(const Text& section, const Text& key)
+{
+    const auto& values = machineSettings();
+    const auto found = values.find(toQString(section) + QLatin1Char('/') + toQString(key));
+    return found == values.end() ? Text() : toText(found->second);
+}
+
+Text QtPlatform::documentsDirectory() const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return toText(QDir::toNativeSeparators(folder));
 }
 
 Text QtPlatform::programDirectory() const

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -21,8 +22,12 @@ QStringList qtNameFilters(const QString& filter);
 
 class QtPlatform : public Platform {
 public:
-    // An empty programDirectory means the directory of the running program.
-    explicit QtPlatform(QString programDirectory = {});
+    // The folder of the machine's settings, which only the administrator can write.
+    static constexpr const char* kMachineFolder = "/etc/xdg";
+
+    // An empty programDirectory means the directory of the running program. The
+    // tests give a machine folder of their own.
+    explicit QtPlatform(QString programDirectory = {}, QString machineFolder = QString::fromLatin1(kMachineFolder));
     ~QtPlatform() override;
 
     // The window the dialog and the boxes belong to, once it is on screen; before
@@ -30,15 +35,23 @@ public:
     void setWindow(QWidget* window) { m_window = window; }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
+    Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     std::size_t showList(const ListWindow& window) override;
     // The checker window (CheckerWindow), modal over the player's window.
     void showChecker(const Text& path) override;
+    // The user's own file (~/.config/Kestrelon/Kestrelon.conf), and no other.
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
-    // From the machine's settings file only (/etc/xdg/Kestrelon/Kestrelon.conf on
-    // Linux), group "Policies": no user's file can set a policy.
+    // From the machine's settings file only (/etc/xdg/Kestrelon/Kestrelon.conf),
+    // read once as every file is (regularfile.h), before and apart from the user's:
+    // the group "Policies", and for a preset its own group ("Settings").
     Text policySetting(const Text& key) override;
+    Text presetSetting(const Text& section, const Text& key) override;
+    // The machine's settings file, as the administrator writes it.
+    QString machineFile() const;
+    // The user's documents folder (~/Documents), else the home folder.
+    Text documentsDirectory() const override;
 
     // The largest settings file read; the store holds one path.
     static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
@@ -57,12 +70,19 @@ protected:
     void takeBackFocus() const;
 
 private:
-    // Whether the settings files are fit for the toolkit to read, looked at once: a
-    // named pipe would stall it, a huge file flood it. One that is not is set aside
-    // with a word on standard error, and the settings go unused for the run.
+    // Whether the user's settings file is fit for the toolkit to read, looked at
+    // once: a named pipe would stall it, a huge file flood it. One that is not is
+    // set aside with a word on standard error, and the user's settings go unused
+    // for the run; the machine's still hold.
     bool settingsUsable();
+    // The user's settings file, where the toolkit keeps it for this application.
+    QString userFile() const;
+    // "Group/key" -> value of the machine's file, read at the first call.
+    const std::map<QString, QString>& machineSettings();
 
     std::optional<bool> m_settingsUsable;
+    std::optional<std::map<QString, QString>> m_machine;
+    QString m_machineFolder;
     QPointer<QWidget> m_window;
     QString m_programDirectory;
     std::unique_ptr<HelpViewer> m_helpViewer;

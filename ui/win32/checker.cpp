@@ -2,6 +2,7 @@
 // from the Start menu or with a quiz file: kestrelon-checker.exe [FILE].
 
 #include "checkerwindow.h"
+#include "startarguments.h"
 #include "win32platform.h"
 
 #include <windows.h>
@@ -9,7 +10,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
     kestrelon::win32::Win32Platform platform;
-    kestrelon::win32::CheckerWindow window(platform, kestrelon::win32::namedQuizFile());
+    kestrelon::win32::CheckerWindow window(platform, kestrelon::ReadStartArguments(kestrelon::win32::commandLineWords()).file);
     platform.setWindow(window.handle());
     window.run(show);
     return 0;

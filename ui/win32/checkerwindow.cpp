@@ -5,6 +5,7 @@
 #include "platform.h"
 #include "resource.h"
 #include "systemfunction.h"
+#include "tablemakerdialog.h"
 #include "wintext.h"
 
 #include <commctrl.h>
@@ -49,7 +50,7 @@ using DragFinish = void(WINAPI*)(HDROP);
 }  // namespace
 
 CheckerWindow::CheckerWindow(Platform& platform, const Text& path, HWND owner)
-    : m_platform(platform), m_view(layout::textRoom()), m_owner(owner)
+    : m_platform(platform), m_view(layout::textRoom()), m_tables(platform, *this), m_owner(owner)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -141,6 +142,22 @@ INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         case kCheckerClose:
             close();
             return TRUE;
+        case kCheckerFromTable:
+            opened(m_tables.newFromTable(folder()));
+            return TRUE;
+        case kCheckerPasteTable:
+            opened(m_tables.newFromPasted(folder()));
+            return TRUE;
+        case kCheckerSaveCsv:
+            if (!m_view.path().empty())
+                m_tables.saveTableAsCsv(m_view.path());
+            return TRUE;
+        case kCheckerReplaceTable:
+            if (!m_view.path().empty() && m_tables.replaceTable(m_view.path())) {
+                m_view.recheck();
+                display(true);
+            }
+            return TRUE;
         default:
             // IDOK and IDCANCEL, Enter and Escape: nothing is closed by a stray key.
             return TRUE;
@@ -191,6 +208,10 @@ void CheckerWindow::createControls()
     make(L"BUTTON", CheckerView::kOpenButton, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kCheckerOpen);
     make(L"BUTTON", CheckerView::kRecheckButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerRecheck);
     make(L"BUTTON", CheckerView::kCloseButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerClose);
+    make(L"BUTTON", TableCommands::kNewButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerFromTable);
+    make(L"BUTTON", TableCommands::kPasteButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerPasteTable);
+    make(L"BUTTON", TableCommands::kCsvButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerSaveCsv);
+    make(L"BUTTON", TableCommands::kReplaceButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerReplaceTable);
     layOut();
     SetFocus(list);
 }
@@ -214,7 +235,9 @@ void CheckerWindow::layOut()
     y += line + line / 4;
     place(kCheckerSummary, margin, y, width, 2 * line);
     y += 2 * line + line / 2;
-    const int buttonsTop = client.bottom - margin - buttonHeight;
+    const int gap = margin / 2;
+    const int tableButtonsTop = client.bottom - margin - buttonHeight;
+    const int buttonsTop = tableButtonsTop - gap - buttonHeight;
     // The findings and the preview share what is left, the preview a little more.
     const int lists = std::max(0, buttonsTop - margin - y - 2 * (line + line / 4) - 3 * line - line);
     const int findings = lists * 2 / 5;
@@ -227,10 +250,15 @@ void CheckerWindow::layOut()
     place(kCheckerPreviewLabel, margin, y, width, line);
     y += line + line / 4;
     place(kCheckerPreview, margin, y, width, lists - findings);
-    const int gap = margin / 2;
     place(kCheckerOpen, margin, buttonsTop, buttonWidth, buttonHeight);
     place(kCheckerRecheck, margin + buttonWidth + gap, buttonsTop, buttonWidth, buttonHeight);
     place(kCheckerClose, client.right - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight);
+    // The table buttons are wider: their captions are longer.
+    const int tableWidth = buttonWidth * 3 / 2;
+    place(kCheckerFromTable, margin, tableButtonsTop, tableWidth, buttonHeight);
+    place(kCheckerPasteTable, margin + tableWidth + gap, tableButtonsTop, buttonWidth, buttonHeight);
+    place(kCheckerReplaceTable, client.right - margin - tableWidth, tableButtonsTop, tableWidth, buttonHeight);
+    place(kCheckerSaveCsv, client.right - margin - 2 * tableWidth - gap, tableButtonsTop, tableWidth, buttonHeight);
 }
 
 void CheckerWindow::openFile(const Text& path)
@@ -309,13 +337,43 @@ void CheckerWindow::showDetail()
     SetWindowTextW(control(kCheckerDetail), text.c_str());
 }
 
+Text CheckerWindow::folder() const
+{
+    const Text& path = m_view.path();
+    const auto cut = path.find_last_of(u"\\/");
+    return cut == Text::npos ? Text() : path.substr(0, cut);
+}
+
+void CheckerWindow::opened(const Text& quiz)
+{
+    if (!quiz.empty())
+        openFile(quiz);
+}
+
+Text CheckerWindow::clipboardText()
+{
+    Text text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(m_window))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = toText(std::wstring_view(wide));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool CheckerWindow::showMaker(TableMaker& maker)
+{
+    return ShowTableMaker(maker, m_window);
+}
+
 void CheckerWindow::chooseFile()
 {
-    Text folder = m_view.path();
-    const auto cut = folder.find_last_of(u"\\/");
-    folder = cut == Text::npos ? Text() : folder.substr(0, cut);
     const Text chosen =
-        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder);
+        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder());
     if (!chosen.empty())
         openFile(chosen);
 }

@@ -5,7 +5,9 @@
 // made here: the file and the summary at the top, the findings as a report list
 // view (line, kind, problem, fix) with the row selected whole below it, what the
 // player reads in a read-only edit
-// control, and the buttons Open…, Check Again and Close. A quiz file dropped on
+// control, and the buttons Open…, Check Again and Close; below them the table
+// buttons New Quiz from Table…, Paste Table, Save Table as CSV… and Replace Table
+// from… (tablemaker.h). A quiz file dropped on
 // the window is opened as if chosen; a timer asks the model every second whether
 // the file changed on disk. Escape and Enter close nothing: the window is left
 // with Close or the frame's button. It can be resized; the lists take the room.
@@ -14,6 +16,7 @@
 // (kestrelon-checker.exe): run() shows it and runs its messages until it closes.
 
 #include "checkerview.h"
+#include "tablemaker.h"
 
 #include <windows.h>
 
@@ -35,9 +38,13 @@ enum CheckerId : int {
     kCheckerRecheck,
     kCheckerClose,
     kCheckerDetail,  // the row selected, whole
+    kCheckerFromTable,
+    kCheckerPasteTable,
+    kCheckerSaveCsv,
+    kCheckerReplaceTable,
 };
 
-class CheckerWindow {
+class CheckerWindow : private TableFace {
 public:
     // platform gives the Open dialog and must outlive the window; path is the quiz
     // file to check first (empty: none). Created hidden, owned by owner (none: on
@@ -70,9 +77,14 @@ private:
     void chooseFile();
     void dropped(HDROP drop);
     void close();
+    Text folder() const;
+    void opened(const Text& quiz);
+    Text clipboardText() override;
+    bool showMaker(TableMaker& maker) override;
 
     Platform& m_platform;
     CheckerView m_view;
+    TableCommands m_tables;
     HWND m_owner;
     HWND m_window = nullptr;
     bool m_closed = false;

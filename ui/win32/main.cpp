@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 #include "random.h"
+#include "startarguments.h"
 #include "win32platform.h"
 
 #include <windows.h>
@@ -24,13 +25,20 @@ struct Apartment {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
+    const kestrelon::StartArguments arguments = kestrelon::ReadStartArguments(kestrelon::win32::commandLineWords());
+    if (arguments.asks != kestrelon::StartArguments::Asks::Window) {
+        kestrelon::win32::WriteToStandardOutput(arguments.asks == kestrelon::StartArguments::Asks::Help
+                                                    ? kestrelon::UsageText()
+                                                    : kestrelon::VersionText());
+        return 0;
+    }
     const Apartment apartment;
     kestrelon::RandomSource random;
     kestrelon::win32::Win32Platform platform;
     kestrelon::win32::MainWindow window(platform, random);
     platform.setWindow(window.handle());
     window.onDestroyed = [] { PostQuitMessage(0); };
-    if (!window.load(kestrelon::win32::namedQuizFile()))
+    if (!window.load(arguments))
         return 0;
     ShowWindow(window.handle(), show);
     UpdateWindow(window.handle());

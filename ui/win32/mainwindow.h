@@ -30,6 +30,7 @@
 #include "controlids.h"
 #include "handles.h"
 #include "layout.h"
+#include "startarguments.h"
 #include "quizwindow.h"
 
 #include <windows.h>
@@ -55,10 +56,10 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    // The load event: start-up, run before the window is first shown, with the quiz
-    // file named on the command line (empty for none); it may ask for a quiz file.
+    // The load event: start-up, run before the window is first shown, with what the
+    // command line asked for (startarguments.h); it may ask for a quiz file.
     // False when the program ended on the way: the window must then never be shown.
-    bool load(const Text& named = {});
+    bool load(const StartArguments& arguments = {});
 
     // Null once the window has been destroyed.
     HWND handle() const { return m_window; }

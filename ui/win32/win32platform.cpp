@@ -68,7 +68,7 @@ LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-std::wstring FirstArgument(std::wstring_view line)
+std::vector<std::wstring> CommandLineWords(std::wstring_view line)
 {
     std::size_t i = 0;
     // The program's name: quoted as a whole, or up to the first blank; no escapes.
@@ -79,50 +79,80 @@ std::wstring FirstArgument(std::wstring_view line)
         while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
             ++i;
     }
-    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
-        ++i;
-    // The argument: backslashes count only before a quote, which they may escape;
-    // blanks inside quotes belong to it, and "" inside quotes is one quote.
-    std::wstring argument;
-    bool quoted = false;
-    while (i < line.size()) {
-        std::size_t backslashes = 0;
-        while (i < line.size() && line[i] == L'\\') {
-            ++backslashes;
+    std::vector<std::wstring> words;
+    for (;;) {
+        while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
             ++i;
-        }
-        if (i < line.size() && line[i] == L'"') {
-            argument.append(backslashes / 2, L'\\');
-            if (backslashes % 2 == 1) {
-                argument += L'"';
-            } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
-                argument += L'"';
+        if (i >= line.size())
+            return words;
+        // A word: backslashes count only before a quote, which they may escape;
+        // blanks inside quotes belong to it, and "" inside quotes is one quote.
+        std::wstring word;
+        bool quoted = false;
+        while (i < line.size()) {
+            std::size_t backslashes = 0;
+            while (i < line.size() && line[i] == L'\\') {
+                ++backslashes;
                 ++i;
-            } else {
-                quoted = !quoted;
             }
-            ++i;
-            continue;
+            if (i < line.size() && line[i] == L'"') {
+                word.append(backslashes / 2, L'\\');
+                if (backslashes % 2 == 1) {
+                    word += L'"';
+                } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
+                    word += L'"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+                continue;
+            }
+            word.append(backslashes, L'\\');
+            if (i >= line.size() || (!quoted && (line[i] == L' ' || line[i] == L'\t')))
+                break;
+            word += line[i++];
         }
-        argument.append(backslashes, L'\\');
-        if (i >= line.size() || (!quoted && (line[i] == L' ' || line[i] == L'\t')))
-            break;
-        argument += line[i++];
+        words.push_back(std::move(word));
     }
-    return argument;
 }
 
-Text namedQuizFile()
+std::vector<Text> commandLineWords()
 {
-    const std::wstring named = FirstArgument(GetCommandLineW());
-    if (named.empty())
-        return {};
-    const DWORD length = GetFullPathNameW(named.c_str(), 0, nullptr, nullptr);
-    std::wstring full(length, L'\0');
-    if (length == 0 || GetFullPathNameW(named.c_str(), length, full.data(), nullptr) >= length)
-        return toText(named);
-    full.resize(wcsnlen(full.c_str(), full.size()));
-    return toText(full);
+    std::vector<Text> words;
+    for (const std::wstring& word : CommandLineWords(GetCommandLineW()))
+        words.push_back(toText(word));
+    return words;
+}
+
+void WriteToStandardOutput(const Text& text)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    // A window program started from a console has no output of its own: it writes
+    // to the console it was started from.
+    if (!out || out == INVALID_HANDLE_VALUE) {
+        if (AttachConsole(ATTACH_PARENT_PROCESS))
+            out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    if (!out || out == INVALID_HANDLE_VALUE) {
+        // Started from Explorer or a shortcut: nowhere to print, so a box says it.
+        MessageBoxW(nullptr, toWide(text).c_str(), toWide(ThisApplication().title).c_str(), MB_OK);
+        return;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode)) {
+        Text lines;
+        for (char16_t c : text)
+            lines += c == u'\n' ? Text(u"\r\n") : Text(1, c);
+        const std::wstring wide = toWide(lines);
+        DWORD written = 0;
+        WriteConsoleW(out, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    // A pipe or a file: UTF-8, lines ending in LF alone as on every other system.
+    const std::string bytes = ToUtf8(text);
+    DWORD written = 0;
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 Win32Platform::Win32Platform(Text programDirectory, std::wstring settingsKey, std::wstring policyKey)
@@ -164,6 +194,36 @@ Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const 
         throw std::runtime_error("the Open dialog of the system could not be loaded");
     if (!openDialog(&dialog))
         return {};  // cancelled, or the dialog failed: both give no name
+    return toText(file.data());
+}
+
+Text Win32Platform::saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+{
+    const std::wstring wideTitle = toWide(title);
+    const std::wstring wideFilter = dialogFilter(filter);
+    const std::wstring wideDirectory = toWide(directory);
+    const std::wstring wideName = toWide(name);
+    std::vector<wchar_t> file(32768, L'\0');
+    std::copy_n(wideName.begin(), std::min(wideName.size(), file.size() - 1), file.begin());
+    const auto dot = wideName.rfind(L'.');
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : wideName.substr(dot + 1);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = dialogOwner();
+    dialog.lpstrFilter = wideFilter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = wideDirectory.c_str();
+    dialog.lpstrTitle = wideTitle.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    using SaveDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto saveDialog = SystemFunction<SaveDialog>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (!saveDialog)
+        throw std::runtime_error("the Save dialog of the system could not be loaded");
+    if (!saveDialog(&dialog))
+        return {};
     return toText(file.data());
 }
 
@@ -244,10 +304,12 @@ Text Win32Platform::readSetting(const Text& section, const Text& key, const Text
 {
     const std::wstring path = m_settingsKey + L'\\' + toWide(section);
     const std::wstring name = toWide(key);
-    // The user's own value, else the machine's preset (an installer's or a policy's).
-    if (auto value = RegistryText(HKEY_CURRENT_USER, path, name))
-        return *value;
-    return RegistryText(HKEY_LOCAL_MACHINE, path, name).value_or(fallback);
+    return RegistryText(HKEY_CURRENT_USER, path, name).value_or(fallback);
+}
+
+Text Win32Platform::presetSetting(const Text& section, const Text& key)
+{
+    return RegistryText(HKEY_LOCAL_MACHINE, m_settingsKey + L'\\' + toWide(section), toWide(key)).value_or(Text());
 }
 
 Text Win32Platform::policySetting(const Text& key)
@@ -299,6 +361,18 @@ Text Win32Platform::dataDirectory() const
     Text directory;
     if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
         directory = toText(folder) + u'\\' + ThisApplication().title;
+    CoTaskMemFree(folder);
+    return directory;
+}
+
+Text Win32Platform::documentsDirectory() const
+{
+    using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static const auto knownFolderPath = SystemFunction<KnownFolderPath>(L"shell32.dll", "SHGetKnownFolderPath");
+    PWSTR folder = nullptr;
+    Text directory;
+    if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &folder)))
+        directory = toText(folder);
     CoTaskMemFree(folder);
     return directory;
 }

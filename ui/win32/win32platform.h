@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelon::win32 {
 
@@ -19,20 +20,21 @@ namespace kestrelon::win32 {
 // common dialogs (ending in two NULs).
 std::wstring dialogFilter(const Text& filter);
 
-// The quiz file named on the program's command line, as a full path; empty for
-// none. "Open with" and a double-click on a quiz file name it so.
-Text namedQuizFile();
+// The words of the program's command line after its name, as the C runtime reads
+// them.
+std::vector<std::wstring> CommandLineWords(std::wstring_view line);
+std::vector<Text> commandLineWords();
 
-// The first argument after the program's name on a command line, as the C runtime
-// reads it.
-std::wstring FirstArgument(std::wstring_view line);
+// Text for standard output (--help, --version): the console the program was
+// started from, a pipe or a file; a box when there is none.
+void WriteToStandardOutput(const Text& text);
 
 class Win32Platform : public Platform {
 public:
     // The registry key that holds the settings' sections: the user's under
     // HKEY_CURRENT_USER, the same place that Qt's settings use on Windows for this
-    // application; the machine's preset under HKEY_LOCAL_MACHINE, read where the
-    // user has none. The administrator's policies, which no user setting overrides,
+    // application; the machine's preset under HKEY_LOCAL_MACHINE, read apart from
+    // the user's. The administrator's policies, which no user setting overrides,
     // are under kPolicyKey in HKEY_LOCAL_MACHINE.
     static constexpr wchar_t kSettingsKey[] = L"Software\\Kestrelon\\Kestrelon";
     static constexpr wchar_t kPolicyKey[] = L"Software\\Policies\\Kestrelon\\Kestrelon";
@@ -50,14 +52,20 @@ public:
     void setWindow(HWND window) { m_window = window; }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
+    Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     std::size_t showList(const ListWindow& window) override;
     // The checker window (checkerwindow.h), modal over the player's window.
     void showChecker(const Text& path) override;
+    // The user's own values under HKEY_CURRENT_USER, and no others.
     Text readSetting(const Text& section, const Text& key, const Text& fallback) override;
     bool writeSetting(const Text& section, const Text& key, const Text& value) override;
+    // From HKEY_LOCAL_MACHINE alone.
     Text policySetting(const Text& key) override;
+    Text presetSetting(const Text& section, const Text& key) override;
     Text programDirectory() const override;
+    // The user's Documents folder (FOLDERID_Documents).
+    Text documentsDirectory() const override;
     // The roaming application data folder's "Kestrelon", where the program's own
     // data follows the user from machine to machine.
     Text dataDirectory() const override;

@@ -1,0 +1,86 @@
+#include "startarguments.h"
+
+#include "about.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrelon {
+
+namespace {
+
+// Relative to the folder the program was started in; left as given when the
+// system cannot say (a folder since removed), so that loading names it as it was.
+Text FullPath(const Text& word)
+{
+    const auto path = ToPath(word);
+    if (!path)
+        return word;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(*path, error);
+    return error ? word : full.lexically_normal().u16string();
+}
+
+}  // namespace
+
+StartArguments ReadStartArguments(const std::vector<Text>& words)
+{
+    StartArguments arguments;
+    bool options = true;
+    for (const Text& word : words) {
+        if (options && word == u"--") {
+            options = false;
+            continue;
+        }
+        if (options && (word == u"--help" || word == u"-h" || word == u"-?"
+#ifdef _WIN32
+                        || word == u"/?"
+#endif
+                        )) {
+            if (arguments.asks == StartArguments::Asks::Window)
+                arguments.asks = StartArguments::Asks::Help;
+            continue;
+        }
+        if (options && word == u"--version") {
+            if (arguments.asks == StartArguments::Asks::Window)
+                arguments.asks = StartArguments::Asks::Version;
+            continue;
+        }
+        // A lone "-" is taken as the option it looks like, not as a file.
+        if (options && word.starts_with(u'-')) {
+            arguments.unknownOptions.push_back(word);
+            continue;
+        }
+        if (word.empty())
+            continue;
+        if (arguments.file.empty())
+            arguments.file = FullPath(word);
+        else
+            arguments.notOpened.push_back(word);
+    }
+    return arguments;
+}
+
+Text UsageText()
+{
+    const Text& title = ThisApplication().title;
+    const Text program = u"kestrelon";
+    return u"Usage: " + program + u" [QUIZFILE]\n"
+         + u"       " + program + u" --help | --version\n"
+         + u"\n"
+         + title + u" plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
+         + u"administrator of this computer fixes opens instead of any other.\n"
+         + u"\n"
+         + u"  --help     show this text and exit\n"
+         + u"  --version  show the version and exit\n"
+         + u"  --         what follows is a quiz file, even if it begins with \"-\"\n";
+}
+
+Text VersionText()
+{
+    const AppInfo& info = ThisApplication();
+    return info.title + u' ' + DecimalText(info.major) + u'.' + DecimalText(info.minor) + u'.'
+         + DecimalText(info.revision) + u'\n';
+}
+
+}  // namespace kestrelon
