@@ -109,24 +109,6 @@ TextView TrimBlanks(TextView text)
     return first == TextView::npos ? TextView() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
-// A value as compared for "looks the same": without blanks and blank-like or
-// invisible characters at its ends, and without invisible ones inside.
-Text Normalized(TextView value)
-{
-    Text out;
-    out.reserve(value.size());
-    for (const char16_t c : value) {
-        const grammar::OddCharacter* odd = grammar::OddCharacterOf(c);
-        if (odd && grammar::ShowsAsNothing(*odd))
-            continue;
-        out += odd && grammar::ShowsAsBlank(*odd) ? u' ' : c;
-    }
-    const auto first = out.find_first_not_of(u' ');
-    if (first == Text::npos)
-        return {};
-    return out.substr(first, out.find_last_not_of(u' ') - first + 1);
-}
-
 // Which findings are shown: at most kMaxFindingsOfAKind of each check, and for a
 // check with more, one line at the first one left out that says how many.
 class Findings {
@@ -817,7 +799,7 @@ std::string_view Checker::key(std::string_view bytes, bool plain)
 {
     if (plain && !bytes.ends_with(' '))
         return bytes;
-    std::string normalized = ToUtf8(Normalized(Decode(bytes, m_encoding)));
+    std::string normalized = ToUtf8(grammar::LookAlikeKey(Decode(bytes, m_encoding)));
     if (normalized == bytes)
         return bytes;
     return m_keys.emplace_back(std::move(normalized));

@@ -21,23 +21,6 @@ Text LeftTrimmed(TextView text)
     return first == TextView::npos ? Text() : Text(text.substr(first));
 }
 
-// A value as the checker compares values for "looks the same": invisible
-// characters dropped, blank-like ones a blank, no blanks at the ends.
-Text LookKey(TextView value)
-{
-    Text out;
-    for (const char16_t c : value) {
-        const grammar::OddCharacter* odd = grammar::OddCharacterOf(c);
-        if (odd && grammar::ShowsAsNothing(*odd))
-            continue;
-        out += odd && grammar::ShowsAsBlank(*odd) ? u' ' : c;
-    }
-    const auto first = out.find_first_not_of(u' ');
-    if (first == Text::npos)
-        return {};
-    return out.substr(first, out.find_last_not_of(u' ') - first + 1);
-}
-
 bool FitsWindows1252(TextView text)
 {
     for (const char16_t c : text)
@@ -69,7 +52,7 @@ const std::string& Cell(const Row& row, std::size_t column)
 
 bool BlankRow(const Row& row)
 {
-    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return LookKey(FromUtf8(cell)).empty(); });
+    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return grammar::LookAlikeKey(FromUtf8(cell)).empty(); });
 }
 
 // The line CATEGORY n with its text from position 12 on, unchanged.
@@ -161,7 +144,7 @@ std::string CategoryName(const Table& table, const QuizPlan& plan, std::size_t c
     const std::size_t column = plan.categoryColumns.at(category);
     if (plan.firstRowNames && !table.rows.empty()) {
         const std::string name = ToUtf8(LeftTrimmed(OneLine(Cell(table.rows[0], column))));
-        if (!LookKey(FromUtf8(name)).empty())
+        if (!grammar::LookAlikeKey(FromUtf8(name)).empty())
             return name;
     }
     return "Column " + Number(column + 1);
@@ -185,7 +168,7 @@ QuizPlan SuggestPlan(const Table& table)
         plan.title = "Quiz";
     std::size_t rows = 0;
     for (std::size_t r = plan.firstRowNames ? 1 : 0; r < table.rows.size(); ++r)
-        rows += !LookKey(FromUtf8(Cell(table.rows[r], plan.subjectColumn))).empty();
+        rows += !grammar::LookAlikeKey(FromUtf8(Cell(table.rows[r], plan.subjectColumn))).empty();
     plan.passLength = static_cast<int>(std::clamp<std::size_t>(rows, 1, kDefaultPassLength));
     return plan;
 }
@@ -238,7 +221,7 @@ MadeQuiz MakeQuiz(const Table& table, const QuizPlan& plan)
         fields.push_back(OneLine(Cell(row, plan.subjectColumn)));
         for (const std::size_t column : plan.categoryColumns)
             fields.push_back(OneLine(Cell(row, column)));
-        if (LookKey(fields[0]).empty()) {
+        if (grammar::LookAlikeKey(fields[0]).empty()) {
             note(number, "row " + Number(number) + " has no subject: left out");
             continue;
         }
@@ -270,13 +253,13 @@ MadeQuiz MakeQuiz(const Table& table, const QuizPlan& plan)
     for (std::size_t f = 1; f <= categories; ++f) {
         std::map<Text, std::vector<Text>> spellings;
         for (const auto& fields : lines) {
-            auto& seen = spellings[LookKey(fields[f])];
+            auto& seen = spellings[grammar::LookAlikeKey(fields[f])];
             if (std::find(seen.begin(), seen.end(), fields[f]) == seen.end())
                 seen.push_back(fields[f]);
         }
         for (std::size_t l = 0; l < lines.size(); ++l) {
             Text& value = lines[l][f];
-            const Text key = LookKey(value);
+            const Text key = grammar::LookAlikeKey(value);
             const auto& seen = spellings[key];
             if (seen.size() < 2)
                 continue;
@@ -299,21 +282,21 @@ MadeQuiz MakeQuiz(const Table& table, const QuizPlan& plan)
             }
     std::map<Text, std::size_t> subjects;
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const auto [it, fresh] = subjects.try_emplace(LookKey(lines[l][0]), rowOf[l]);
+        const auto [it, fresh] = subjects.try_emplace(grammar::LookAlikeKey(lines[l][0]), rowOf[l]);
         if (!fresh)
             note(rowOf[l], "row " + Number(rowOf[l]) + ": the subject " + Quoted(ToUtf8(lines[l][0]))
                                + " is also in row " + Number(it->second) + "; give each subject one row");
     }
 
     Text title = LeftTrimmed(OneLine(plan.title));
-    if (LookKey(title).empty())
+    if (grammar::LookAlikeKey(title).empty())
         title = u"Quiz";
     std::vector<Text> questions;
     std::vector<Text> explanations;
     for (std::size_t i = 0; i < categories; ++i) {
         const auto pick = [&](const std::vector<std::string>& given, std::string_view fallback) {
             const Text text = i < given.size() ? OneLine(given[i]) : Text();
-            return LookKey(text).empty() ? FromUtf8(fallback) : text;
+            return grammar::LookAlikeKey(text).empty() ? FromUtf8(fallback) : text;
         };
         questions.push_back(pick(plan.questions, kDefaultQuestion));
         explanations.push_back(pick(plan.explanations, kDefaultExplanation));
@@ -519,7 +502,7 @@ ReplacedQuiz ReplaceTable(const Text& path, const std::vector<Row>& rows)
     }
 
     Row header = rows.front();
-    while (header.size() > 1 && LookKey(FromUtf8(header.back())).empty())
+    while (header.size() > 1 && grammar::LookAlikeKey(FromUtf8(header.back())).empty())
         header.pop_back();
     const std::size_t width = header.size();
     if (width - 1 > kMaxValueColumns) {
