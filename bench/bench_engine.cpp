@@ -13,12 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <time.h>
 #include <unistd.h>
@@ -53,13 +55,20 @@ const std::filesystem::path& Dir()
     return dir.path();
 }
 
-// The quiz of WriteQuiz, written once into the temporary folder.
-std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1, int questionsPerBlock = 30000)
+// The quiz of WriteQuiz, written once into the temporary folder, and dated an hour
+// back, as a quiz written before it is played: the reload at the end of a pass
+// trusts the stamp of no file written moments before.
+std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1, int questionsPerBlock = 30000,
+                                   Section section = {})
 {
     const auto path = Dir() / ("quiz-" + std::to_string(lineCount) + (values == Values::AllSame ? "-same" : "")
-                               + "-" + std::to_string(blocks) + "x" + std::to_string(questionsPerBlock) + ".txt");
-    if (!std::filesystem::exists(path) && !WriteQuiz(path, lineCount, values, blocks, questionsPerBlock))
-        std::abort();
+                               + "-" + std::to_string(blocks) + "x" + std::to_string(questionsPerBlock) + "-c"
+                               + std::to_string(section.categoryLines) + ".txt");
+    if (!std::filesystem::exists(path)) {
+        if (!WriteQuiz(path, lineCount, values, blocks, questionsPerBlock, section))
+            std::abort();
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     return path;
 }
 
@@ -189,6 +198,94 @@ void BM_BuildQuestionWorst(benchmark::State& state) { BuildQuestion(state, Value
 BENCHMARK(BM_BuildQuestionCommon)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_BuildQuestionWorst)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
+// OK to the next question as the user makes it, in the worst shapes and the common
+// one, each on the largest quiz: the question after the right answer to the one
+// before (common); the first question of a column after a load, when the column's
+// values are first looked at; the question after a block of 300,000 CATEGORY lines;
+// the OK on the last question, which shows the score line and reads the file again.
+// Each timed OK is the only one timed in its iteration; what prepares it is not.
+constexpr int kLongBlock = 300000;
+
+void BM_NextQuestionCommon(benchmark::State& state)
+{
+    RandomSource random(1);
+    QuizSession quiz(random);
+    if (!quiz.load(GenerateQuiz(kLargest, Values::Distinct).u16string()).loaded) {
+        state.SkipWithError("the generated quiz did not load");
+        return;
+    }
+    quiz.answer(std::nullopt);
+    for (auto _ : state) {
+        Step step = quiz.answer(quiz.correctOption());
+        benchmark::DoNotOptimize(step);
+    }
+}
+BENCHMARK(BM_NextQuestionCommon)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+void BM_FirstQuestionOfColumn(benchmark::State& state)
+{
+    const Text path = GenerateQuiz(kLargest, Values::Distinct).u16string();
+    RandomSource random(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto quiz = std::make_unique<QuizSession>(random);
+        if (!quiz->load(path).loaded) {
+            state.SkipWithError("the generated quiz did not load");
+            return;
+        }
+        state.ResumeTiming();
+        Step step = quiz->answer(std::nullopt);
+        benchmark::DoNotOptimize(step);
+        state.PauseTiming();
+        quiz.reset();
+        state.ResumeTiming();
+    }
+}
+// A fresh load before every timed OK: a fixed number of them, or the benchmark would
+// load until the OKs alone add up to its minimum time.
+BENCHMARK(BM_FirstQuestionOfColumn)->Iterations(200)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+void BM_QuestionAfterLongBlock(benchmark::State& state)
+{
+    const Text path = GenerateQuiz(kLargest, Values::Distinct, 1, 30000, {kLongBlock, false}).u16string();
+    RandomSource random(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto quiz = std::make_unique<QuizSession>(random);
+        if (!quiz->load(path).loaded) {
+            state.SkipWithError("the generated quiz did not load");
+            return;
+        }
+        state.ResumeTiming();
+        Step step = quiz->answer(std::nullopt);
+        benchmark::DoNotOptimize(step);
+        state.PauseTiming();
+        quiz.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuestionAfterLongBlock)->Iterations(20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+void BM_ReloadingOk(benchmark::State& state)
+{
+    RandomSource random(1);
+    QuizSession quiz(random);
+    if (!quiz.load(GenerateQuiz(kLargest, Values::Distinct, 1, 1).u16string()).loaded) {
+        state.SkipWithError("the generated quiz did not load");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        quiz.answer(std::nullopt);  // the one question
+        state.ResumeTiming();
+        Step step = quiz.answer(quiz.correctOption());  // the score line and the reload
+        benchmark::DoNotOptimize(step);
+        if (!step.reload || !step.reload->loaded)
+            state.SkipWithError("the reload failed");
+    }
+}
+BENCHMARK(BM_ReloadingOk)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
 // A whole pass as the user makes it: every question answered with OK (a quarter of
 // them right by chance, the rest explained), the score line, and the reload.
 void BM_Pass(benchmark::State& state)
@@ -263,6 +360,9 @@ int main(int argc, char** argv)
     const std::string largest = "/" + std::to_string(kestrelon::kLargest);
     reporter.printRatio("worst / common question of the largest quiz", "BM_BuildQuestionWorst" + largest,
                         "BM_BuildQuestionCommon" + largest, 2.0);
+    for (const char* worst : {"BM_FirstQuestionOfColumn", "BM_QuestionAfterLongBlock", "BM_ReloadingOk"})
+        reporter.printRatio(std::string(worst) + " / BM_NextQuestionCommon", std::string(worst) + "/",
+                            "BM_NextQuestionCommon/", 2.0);
     if (warmPairs > 0) {
         const auto warm = kestrelon::WarmLoadRatio(warmPairs, 20);
         std::printf("warm load / floor of the largest quiz, %d pairs of 20 calls: min %.2f, median %.2f "

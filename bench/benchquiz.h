@@ -12,8 +12,16 @@ namespace kestrelon {
 
 enum class Values { Distinct, AllSame };
 
+// The question section of the worst shapes: `categoryLines` CATEGORY lines before
+// the question blocks (a long block), after a first question of its own when
+// questionBefore; with one question of one block, the OK after it reloads.
+struct Section {
+    int categoryLines = 0;
+    bool questionBefore = false;
+};
+
 inline bool WriteQuiz(const std::filesystem::path& path, int lineCount, Values values, int blocks = 1,
-                      int questionsPerBlock = 30000)
+                      int questionsPerBlock = 30000, Section section = {})
 {
     std::ofstream out(path, std::ios::binary);
     out << "' Generated for the benchmarks\r\nKESTRELON=VER10\r\nDELIMITER=\";\"\r\nNONEOFABOVE=Y\r\n"
@@ -28,8 +36,13 @@ inline bool WriteQuiz(const std::filesystem::path& path, int lineCount, Values v
     }
     out << "\r\nANSWER\r\nCATEGORY 1 The chemical symbol of [OBJ] is [ANS].\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
         << "QUESTIONS\r\n";
+    const int first = section.questionBefore ? 2 : 1;
+    if (section.questionBefore)
+        out << "1 The first question, about [OBJ]?\r\n";
+    for (int i = 0; i < section.categoryLines; ++i)
+        out << "CATEGORY " << i % 5 + 1 << " Which is the [CAT] of [OBJ], template " << i << "?\r\n";
     for (int b = 0; b < blocks; ++b)
-        out << b * questionsPerBlock + 1 << '-' << (b + 1) * questionsPerBlock << " What is the [CAT] of [OBJ]?\r\n";
+        out << b * questionsPerBlock + first << '-' << (b + 1) * questionsPerBlock + first - 1 << " What is the [CAT] of [OBJ]?\r\n";
     out << "SCORES\r\n";
     return static_cast<bool>(out.flush());
 }

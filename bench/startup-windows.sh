@@ -13,6 +13,10 @@
 # its server kept running throughout (so that no start pays for booting it), and
 # with the lock $KESTRELON_WINE_LOCK (/tmp/kestrelon-wine.lock) held.
 #
+# The quiz player runs as it is shipped: installed from the Windows build with
+# `cmake --install --strip` into a folder of the run's own (the program, the sample
+# quiz and the help file side by side), not the unstripped program of the build.
+#
 # - start-up to the window mapped: fork of `wine PROGRAM` to the X server's
 #   MapNotify of the program's window; the program then closes it as a user would.
 #   The quiz player starts as on a first run: nothing remembered, the sample quiz
@@ -39,6 +43,10 @@ done
 [ -x "$paired" ] || { echo "missing $paired: build first (scripts/build)" >&2; exit 1; }
 wine=$(command -v wine) || { echo "missing wine: run scripts/test-windows" >&2; exit 1; }
 source bench/display.sh
+installed=$work/installed
+cmake --install "$windows" --prefix "$installed" --strip >/dev/null
+kestrelon=$installed/kestrelon.exe
+[ -f "$kestrelon" ] || { echo "cmake --install put no kestrelon.exe into $installed" >&2; exit 1; }
 
 export WINEPREFIX=$windows/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 lock=${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}

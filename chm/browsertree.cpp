@@ -166,7 +166,15 @@ bool BrowserTree::close(std::string_view name, bool* closedBlock)
 
 bool BrowserTree::preformatted() const
 {
-    return std::any_of(m_open.begin(), m_open.end(), [](const Element& e) { return e.name == "pre"; });
+    // The innermost of a <pre> and a <nobr> decides: in a <nobr>, inside a <pre> too,
+    // the browser makes a line feed a space.
+    for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
+        if (open->name == "pre")
+            return true;
+        if (open->noWrap)
+            return false;
+    }
+    return false;
 }
 
 void BrowserTree::recount()

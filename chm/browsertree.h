@@ -87,7 +87,7 @@ public:
     std::size_t depth() const { return m_open.size(); }
     // Open tables around what comes next.
     int tables() const { return m_tables; }
-    // Whether text here keeps its line breaks (inside <pre>).
+    // Whether text here keeps its line breaks (inside <pre>, and no <nobr> inside it).
     bool preformatted() const;
     // Whether spaces here break no lines. Asked for every space of a page.
     bool noWrap() const { return m_noWrap; }

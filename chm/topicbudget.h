@@ -38,8 +38,12 @@ struct TopicBudget {
     // Bytes of text in nested tables (inside two or more), as the filter writes it
     // out, spaces in place of markup included: 24 KB inside two, 384 bytes inside
     // eight, either costing the layout about four times our largest topic. Past it
-    // the rest of the page shows its tables flat.
+    // the rest of the page shows its tables flat. An image there counts as
+    // layoutImage bytes of it: the layout measures each image at every pass, and
+    // one that is missing (whose sign it looks up each time) costs it about as much
+    // as 140 bytes of text, one that is shown about a third of that.
     std::size_t layoutText = std::size_t{48} << 10;
+    std::size_t layoutImage = 256;
 
     // Columns of one table row, its cells' spans included; further cells of the row
     // are shown in the cell before them. colspan is cut to this too, and rowspan to

@@ -167,6 +167,11 @@ std::string Counted(int count, const char* one, const char* many)
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
+// The paragraph the notice is, as the filter writes it: a page it filtered before
+// has it at the top.
+constexpr std::string_view kNoticeStart = "<p style=\"background-color:#fff4c0\">";
+constexpr std::string_view kNoticeText = "This page is shortened: ";
+
 struct Container {
     std::string name;
     bool flat = false;
@@ -237,8 +242,7 @@ private:
     {
         if (m_runOn)
             return false;
-        if (m_blocks + weight() > m_budget.blocks && weight() > 1)
-            cutTables();
+        roomForBlock();
         if (m_blocks + weight() > m_budget.blocks) {
             runOn();
             return false;
@@ -246,6 +250,14 @@ private:
         m_blocks += weight();
         m_afterBlock = false;
         return true;
+    }
+
+    // Past the page's blocks in nested tables, the tables go first: out of them a
+    // block costs one.
+    void roomForBlock()
+    {
+        if (!m_runOn && m_blocks + weight() > m_budget.blocks && weight() > 1)
+            cutTables();
     }
 
     bool takeCells(std::uint64_t cells)
@@ -264,12 +276,11 @@ private:
             return;
         m_tablesOff = true;
         m_result.tablesCut = m_result.tablesCut || !m_runOn;
-        // An end for each table the topic has open, as the topic's own end tags
-        // would be, so that filtering the page again finds the tables it found; then
-        // for those the browser made.
-        for (auto open = m_open.rbegin(); open != m_open.rend(); ++open)
-            if (open->name == "table" && !open->flat)
-                emitEnd("table");
+        // An end for each table whose start went out and whose end has not, as the
+        // topic's own end tags would be, so that filtering the page again finds the
+        // tables it found; then for those the browser made.
+        while (std::find(m_passedOn.begin(), m_passedOn.end(), "table") != m_passedOn.end())
+            emitEnd("table");
         while (m_tree.tables() > 0)
             emitEnd("table");
         flattenOpenTables();
@@ -314,6 +325,8 @@ private:
 
     void emitStart(const HtmlTag& tag, int colSpan = 1, int rowSpan = 1)
     {
+        if (const Kind kind = KindOf(tag.name); kind == Kind::Table || kind == Kind::List)
+            m_passedOn.push_back(tag.name);
         AppendTag(m_out, tag);
         m_tree.open(tag.name, BrowserTree::Opening{colSpan, rowSpan, tag.name == "nobr"});
         if (MakesBlock(tag.name) || tag.name == "td" || tag.name == "th")
@@ -322,6 +335,11 @@ private:
 
     void emitEnd(std::string_view name)
     {
+        if (const Kind kind = KindOf(name); kind == Kind::Table || kind == Kind::List) {
+            const auto passed = std::find(m_passedOn.rbegin(), m_passedOn.rend(), name);
+            if (passed != m_passedOn.rend())
+                m_passedOn.erase(std::next(passed).base(), m_passedOn.end());
+        }
         m_out += "</";
         m_out += name;
         m_out += '>';
@@ -370,21 +388,35 @@ private:
         }
         if (!std::all_of(text.begin(), text.end(), IsSpace))
             intoCell();
-        if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
-            // Text after a block that closed makes a block of its own.
-            m_afterBlock = false;
-            m_blocks += weight();
-        }
-        const bool preformatted = m_tree.preformatted();  // line feeds make blocks
+        bool preformatted = m_tree.preformatted();  // line feeds make blocks
         std::size_t at = 0;
         while (at < text.size()) {
             // Text in nested tables only: the size budget holds the rest. Counted as
             // written out ("<" as "&lt;", with the breaks added), so that the page
             // filtered again counts the same.
+            const bool tablesOn = !m_tablesOff;
             beforeLayoutText();
-            const std::size_t written = m_out.size();
+            if (tablesOn && m_tablesOff)
+                preformatted = m_tree.preformatted();  // the tables closed, and a <pre> in them
+            afterBlock(text.substr(at, 1));
+            m_written = m_out.size();
+            const bool stillOn = !m_tablesOff;
             at += character(text, at, preformatted);
-            afterLayoutText(written);
+            afterLayoutText(m_written);
+            if (stillOn && m_tablesOff)
+                preformatted = m_tree.preformatted();  // they closed at it
+        }
+    }
+
+    // Text after a block that closed makes a block of its own, from its first
+    // character that is not a space: a text the filter reads in parts (around a tag
+    // it leaves out, or the tables a cut closes) is one filtered again, and its line
+    // feeds in a <pre> may take blocks before it.
+    void afterBlock(std::string_view text)
+    {
+        if (m_afterBlock && !std::all_of(text.begin(), text.end(), IsSpace)) {
+            m_afterBlock = false;
+            m_blocks += weight();
         }
     }
 
@@ -392,6 +424,16 @@ private:
     {
         if (weight() > 1 && m_layoutText + weight() > m_budget.layoutText)
             cutTables();
+    }
+
+    // An image in nested tables counts as text there, which the layout pays for as
+    // often.
+    void layoutImage()
+    {
+        if (weight() > 1 && m_layoutText + weight() * m_budget.layoutImage > m_budget.layoutText)
+            cutTables();
+        if (weight() > 1)
+            m_layoutText += weight() * m_budget.layoutImage;
     }
 
     void afterLayoutText(std::size_t written)
@@ -405,15 +447,21 @@ private:
     void gap()
     {
         beforeLayoutText();
-        const std::size_t written = m_out.size();
+        m_written = m_out.size();
         space();
-        afterLayoutText(written);
+        afterLayoutText(m_written);
+        m_written = m_out.size();  // counted, also for a text it is part of
     }
 
     // Outside <pre> a line feed is a space, also to style sheets that would make it
     // a block; inside, it is a block.
     void lineFeed(bool preformatted)
     {
+        if (preformatted) {
+            // Making room may close the tables, and a <pre> in them.
+            roomForBlock();
+            preformatted = m_tree.preformatted();
+        }
         if (preformatted && takeBlock()) {
             m_out += '\n';
             breakWord();
@@ -438,7 +486,10 @@ private:
         if (c == '&') {
             const Reference reference = ReadReference(text.substr(at));
             switch (reference.kind) {
-            case Reference::Kind::None: wordCharacter("&", 1); return 1;
+            // An "&" that starts no reference goes as "&amp;" too: filtered again, what
+            // the filter writes after it could make one with it ("<" as "&lt;" ends in
+            // a ";").
+            case Reference::Kind::None:
             case Reference::Kind::Unreadable: wordCharacter("&amp;", 1); return 1;
             case Reference::Kind::Named: break;
             case Reference::Kind::Numeric:
@@ -497,9 +548,32 @@ private:
                 ++m_result.wordsBroken;
             m_wordBroken = true;
             m_word = 0;
+            if (breakEndsTables(bytes))
+                return;
         }
         m_out.append(bytes);
         m_word += count;
+    }
+
+    // The break is text of its own, as the page filtered again reads it: it counts
+    // as written, and the character after it meets the budget again, which may end
+    // the tables before it. True when it has then been passed on as a space.
+    bool breakEndsTables(std::string_view bytes)
+    {
+        afterLayoutText(m_written);
+        const bool tablesOn = !m_tablesOff;
+        beforeLayoutText();
+        m_written = m_out.size();
+        if (!tablesOn || !m_tablesOff)
+            return false;
+        if (IsSpace(bytes[0]) && !m_tree.noWrap()) {
+            // A space of a <nobr> that closed with the tables.
+            m_out.append(bytes);
+            breakWord();
+            return true;
+        }
+        afterBlock(bytes);
+        return false;
     }
 
     // A space, of the text or in place of what is left out. Where spaces break no
@@ -590,6 +664,10 @@ private:
         }
         if (tag.name == "li" && !item())
             return;
+        if (tag.name == "p" && isOwnNotice(tag)) {
+            ownNotice();
+            return;
+        }
         if (MakesBlock(tag.name) && !takeBlock()) {
             leaveOut(tag.name);
             gap();
@@ -597,14 +675,19 @@ private:
         }
         if (!references(tag))
             return;
-        if (tag.name == "img")
+        if (tag.name == "img") {
+            layoutImage();
             breakWord();
+        }
         emitStart(tag, colSpan, rowSpan);
         // The notice opens a paragraph in the body, if the body is not already as
         // deep as elements may be, nor inside a table: in a cell its line would cost
-        // the layout more than the one block it is counted as.
+        // the layout more than the one block it is counted as. Nor where spaces break
+        // no lines, nor in what is not shown: there its line would be one word, or
+        // nothing, and the page filtered again would say so.
         if (tag.name == "body" && m_noticeAt == std::string::npos
-            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0)
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0
+            && !m_tree.noWrap() && !m_tree.preformatted() && !m_tree.open().back().hidden)
             m_noticeAt = m_out.size();
     }
 
@@ -617,6 +700,12 @@ private:
         }
         if (kind != Kind::Other && innermostFlat())
             return;
+        if (m_ownNotice && m_ownNotice->end == std::string::npos && tag.name == "p") {
+            emitEnd("p");
+            m_ownNotice->end = m_out.size();
+            m_afterBlock = m_ownNotice->afterBlock;
+            return;
+        }
         if (const auto dropped = m_dropped.find(tag.name); dropped != m_dropped.end() && dropped->second > 0) {
             --dropped->second;
             return;
@@ -625,6 +714,35 @@ private:
         if (m_runOn && (BrowserTree::IsBlock(tag.name) || kind != Kind::Other))
             return;
         emitEnd(tag.name);
+    }
+
+    // ---- the notice of a page filtered before ----
+
+    // Whether the paragraph opening here is the notice the filter put on the page
+    // when it filtered it before: where the notice goes, the filter's own markup,
+    // and only text up to its end. The block kept for the notice is its, so that
+    // filtering the page again counts what the first filtering counted.
+    bool isOwnNotice(const HtmlTag& tag) const
+    {
+        if (m_ownNotice || m_runOn || m_out.size() != (m_noticeAt == std::string::npos ? 0 : m_noticeAt))
+            return false;
+        std::string written;
+        AppendTag(written, tag);
+        if (written != kNoticeStart)
+            return false;
+        const std::string_view rest = m_html.substr(m_tokens.position());
+        const auto end = rest.find('<');
+        return rest.substr(0, kNoticeText.size()) == kNoticeText && end != std::string_view::npos
+            && rest.substr(end, 4) == "</p>" && rest.substr(0, end).find('&') == std::string_view::npos;
+    }
+
+    // Opens it without taking a block; its text makes none, and once it closes the
+    // page goes on as if it were not there.
+    void ownNotice()
+    {
+        m_ownNotice = OwnNotice{m_out.size(), std::string::npos, m_afterBlock};
+        emitStart(HtmlTag{"p", false, {{"style", "background-color:#fff4c0", true}}});
+        m_afterBlock = false;
     }
 
     // A row: it takes a row of its table's width, or opens a table of its own where
@@ -728,6 +846,11 @@ private:
             endTable();
     }
 
+    bool passedOn(std::string_view name) const
+    {
+        return std::find(m_passedOn.begin(), m_passedOn.end(), name) != m_passedOn.end();
+    }
+
     void flattenInnermostTable()
     {
         const auto innermost = std::find_if(m_open.rbegin(), m_open.rend(),
@@ -772,7 +895,10 @@ private:
     {
         // As the topic nests them, and as the browser will: it makes tables of its
         // own for cells and rows written without one.
-        const bool deep = static_cast<int>(m_open.size()) >= m_budget.nesting
+        // Those whose ends the browser will never find count too: filtered again,
+        // the page holds their start tags and not their ends.
+        const std::size_t nested = std::max(m_open.size(), m_passedOn.size());
+        const bool deep = static_cast<int>(nested) >= m_budget.nesting
             || (tag.name == "table" && m_tree.place("table").tables > m_budget.nesting);
         const bool tooDeepHere = !deep && tooDeep(tag.name);
         const bool flat = deep || tooDeepHere || m_runOn || (tag.name == "table" && m_tablesOff)
@@ -811,8 +937,11 @@ private:
         m_open.erase(std::next(match).base(), m_open.end());
         if (flat)
             lineBreak();
-        else
+        else if (passedOn(tag.name) || m_tree.isOpen(tag.name))
             emitEnd(tag.name);
+        // else the browser closed it already, as an element placed outside it does
+        // (a <dd> with no <dl> goes to the top): filtered again, its end closes
+        // nothing and goes.
     }
 
     // ---- references ----
@@ -930,7 +1059,11 @@ private:
             notice += '.';
             m_result.notice = notice;
             const std::string line = "<p style=\"background-color:#fff4c0\">" + notice + "</p>";
-            m_out.insert(m_noticeAt == std::string::npos ? 0 : m_noticeAt, line);
+            if (m_ownNotice && m_ownNotice->end != std::string::npos)
+                // Filtered before and cut again: one notice, in the place of the old.
+                m_out.replace(m_ownNotice->start, m_ownNotice->end - m_ownNotice->start, line);
+            else
+                m_out.insert(m_noticeAt == std::string::npos ? 0 : m_noticeAt, line);
         }
         m_result.html = std::move(m_out);
     }
@@ -947,6 +1080,9 @@ private:
 
     std::string m_out;
     std::vector<Container> m_open;  // tables and lists as the topic nests them, flat or not
+    // Tables and lists whose start tags went out and whose ends have not: what the
+    // page filtered again has open as its own, where its end tags find them.
+    std::vector<std::string> m_passedOn;
     BrowserTree m_tree;             // what the browser will make of m_out
     std::unordered_map<std::string, int> m_dropped;  // start tags left out, by name, whose end tags go too
     std::uint64_t m_blocks = 1;     // the notice's line is one
@@ -956,9 +1092,16 @@ private:
     bool m_tablesOff = false;
     bool m_runOn = false;
     bool m_afterBlock = false;      // a block closed, and no block opened since
+    std::size_t m_written = 0;      // where the text not yet counted in nested tables starts
     int m_word = 0;                 // characters since the last break opportunity
     bool m_wordBroken = false;
     std::size_t m_noticeAt = std::string::npos;
+    struct OwnNotice {
+        std::size_t start = 0;
+        std::size_t end = std::string::npos;  // past its end tag, once that is passed on
+        bool afterBlock = false;              // as it was where the notice opened
+    };
+    std::optional<OwnNotice> m_ownNotice;
     FilteredTopic m_result;
 };
 

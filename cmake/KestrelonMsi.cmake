@@ -5,7 +5,8 @@
 # part of ALL, under the application's identity and <VERSION>: the programs
 # kestrelon.exe and kestrelon-check.exe stripped, the help file and the sample quiz,
 # and the checker window kestrelon-checker.exe with its Start-menu entry when the
-# build has that target.
+# build has that target; kestrelon-close.dll, the custom action that asks running
+# copies to close, inside the package.
 #
 # wixl 0.101 takes no component condition, no property marked secure and no schedule
 # for MajorUpgrade, so this file, run as a script afterwards, sets them in the
@@ -57,6 +58,8 @@ function(kestrelon_msi target)
   foreach(program IN LISTS programs)
     list(APPEND strip COMMAND ${CMAKE_STRIP} -o ${stage}/${program}.exe $<TARGET_FILE:${program}>)
   endforeach()
+  # The custom action that asks the running copies to close.
+  list(APPEND strip COMMAND ${CMAKE_STRIP} -o ${stage}/kestrelon-close.dll $<TARGET_FILE:kestrelon-close>)
   add_custom_command(OUTPUT ${arg_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
     ${strip}
@@ -65,10 +68,10 @@ function(kestrelon_msi target)
       -D Title=${KESTRELON_TITLE} -D Version=${arg_VERSION} -D Company=${KESTRELON_COMPANY_NAME}
       -D Comments=${KESTRELON_COMMENTS} -D UpgradeCode=${KESTRELON_MSI_UPGRADE_CODE}
       -D Program=kestrelon.exe -D Checker=kestrelon-check.exe -D HelpFile=QuizHelp.chm
-      -D Sample=Orvandel.txt -D Icon=kestrelon.ico ${checker_window}
+      -D Sample=Orvandel.txt -D Icon=kestrelon.ico -D Closer=kestrelon-close.dll ${checker_window}
       ${wxs}
     COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${KESTRELON_MSIBUILD} -DMSI=${arg_OUTPUT} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
-    DEPENDS ${programs} ${wxs} ${help_file} ${sample} ${icon} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+    DEPENDS ${programs} kestrelon-close ${wxs} ${help_file} ${sample} ${icon} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
     COMMENT "Building the Windows Installer package ${arg_OUTPUT}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${arg_OUTPUT})

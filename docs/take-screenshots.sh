@@ -3,7 +3,8 @@
 # with its reason, a quiz in Greek, long captions cut with their tool tip, a quiz
 # file opened from the command line as "Open with" opens it, and the review of a
 # pass's mistakes, its practice pass and the score history, and the checker window
-# opened from the File menu and from its desktop entry's command. Needs xvfb-run, xdotool and ImageMagick's
+# opened from the File menu and from its desktop entry's command, and a table pasted into
+# the checker window made into a quiz. Needs xvfb-run, xdotool, xclip and ImageMagick's
 # import (not installed by scripts/setup: install them yourself).
 #   docs/take-screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -133,3 +134,34 @@ checker_shots() {
   cp "$work/checker-blank.png" "$root/docs/checker-trailing-blank.png"
 }
 checker_shots
+
+# A table copied in a spreadsheet, pasted into the checker window (Paste Table): the
+# maker with its sample questions, the quiz saved and checked, and played. Needs
+# xclip besides.
+table_shots() {
+  printf 'Country\tCapital\tCurrency\tLanguage\nFrance\tParis\tEuro\tFrench\nGermany\tBerlin\tEuro\tGerman\nItaly\tRome\tEuro\tItalian\nPoland\tWarsaw\tZ\xc5\x82oty\tPolish\nSweden\tStockholm\tKrona\tSwedish\nHungary\tBudapest\tForint\tHungarian\nNorway\tOslo\tKrone\tNorwegian\n' \
+    > "$work/europe.tsv"
+  rm -f "$work/config/Kestrelon/Kestrelon.conf"
+  XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 1400x950x24' bash -c '
+    xclip -selection clipboard -i "$1/europe.tsv" & sleep 0.5
+    "$0/bin/kestrelon-checker" & program=$!
+    sleep 3
+    xdotool windowfocus "$(xdotool search --sync --onlyvisible --name "Quiz Checker\$" | head -1)"
+    xdotool key alt+p; sleep 3
+    xdotool type --delay 20 "Countries of Europe"; sleep 2
+    import -window "$(xdotool search --name "New Quiz from Table" | head -1)" "$1/maker.png"
+    xdotool key alt+s; sleep 2
+    xdotool key ctrl+a; xdotool type --delay 20 "$1/europe.txt"; xdotool key Return; sleep 3
+    import -window "$(xdotool search --onlyvisible --name "Quiz Checker\$" | head -1)" "$1/maker-saved.png"
+    kill "$program"' "$build" "$work"
+  cp "$work/maker.png" "$root/docs/table-maker.png"
+  convert "$work/maker.png" -resize 700x "$root/docs/help/table-maker.png"
+  cp "$work/maker-saved.png" "$root/docs/table-maker-saved.png"
+  XDG_CONFIG_HOME="$work/config2" xvfb-run -a -s '-screen 0 640x480x24' bash -c '
+    "$0/bin/kestrelon" "$1/europe.txt" & program=$!
+    sleep 3
+    import -window root "$1/played.png"
+    kill "$program"' "$build" "$work"
+  convert "$work/played.png" -trim +repage "$root/docs/table-quiz-played.png"
+}
+table_shots

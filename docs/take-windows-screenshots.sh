@@ -4,7 +4,8 @@
 # as "Open with" opens it, and the checker window:
 # from the player's File menu on a quiz whose delimiter is wrong, and from its
 # Start-menu entry (the installer run silently first) on one with a blank at the end
-# of a value, chosen with Open…. Needs the Windows build (scripts/test-windows), xvfb-run,
+# of a value, chosen with Open…; and a table pasted into New Quiz from Table. Needs the
+# Windows build (scripts/test-windows), xvfb-run, xclip,
 # xdotool and ImageMagick; holds the Wine lock as the Windows check does.
 #   docs/take-windows-screenshots.sh [WINDOWS_BUILD_DIR]
 set -euo pipefail
@@ -71,3 +72,29 @@ cp "$root/tests/data/check/wrong-delimiter.txt" "$root/tests/data/check/trailing
 cp "$work/checker-menu.png" "$root/docs/windows-checker-wrong-delimiter.png"
 cp "$work/checker-menu.png" "$root/docs/help/checker-window.png"
 cp "$work/checker-start.png" "$root/docs/windows-checker-trailing-blank.png"
+
+# A table pasted from a spreadsheet into the checker window's New Quiz from Table,
+# and the quiz it made, saved and checked. Wine hands the X clipboard on to the
+# program's.
+printf 'Country\tCapital\tCurrency\tLanguage\nFrance\tParis\tEuro\tFrench\nGermany\tBerlin\tEuro\tGerman\nItaly\tRome\tEuro\tItalian\nPoland\tWarsaw\tZ\xc5\x82oty\tPolish\nSweden\tStockholm\tKrona\tSwedish\nHungary\tBudapest\tForint\tHungarian\nNorway\tOslo\tKrone\tNorwegian\n' \
+  > "$work/europe.tsv"
+(
+  flock 9
+  xvfb-run -a -s '-screen 0 1280x900x24' bash -c '
+    build=$0 work=$1 windows_work=$2
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    wineboot --init >/dev/null 2>&1
+    xclip -selection clipboard -i "$work/europe.tsv" & sleep 0.5
+    wine "$build/bin/kestrelon-checker.exe" & program=$!
+    sleep 10
+    xdotool windowfocus "$(xdotool search --name "Quiz Checker\$" | head -1)" 2>/dev/null || true
+    xdotool key alt+p; sleep 5
+    xdotool type --delay 20 "Countries of Europe"; sleep 3
+    import -window "$(xdotool search --name "New Quiz from Table" | head -1)" "$work/maker.png"
+    xdotool key alt+s; sleep 3
+    xdotool type --delay 20 "$windows_work\\europe.txt"; xdotool key Return; sleep 4
+    import -window "$(xdotool search --name "Quiz Checker\$" | head -1)" "$work/maker-saved.png"
+    wineserver -k' "$build" "$work" "Z:${work//\//\\}" 9>&-
+) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
+cp "$work/maker.png" "$root/docs/windows-table-maker.png"
+cp "$work/maker-saved.png" "$root/docs/windows-table-maker-saved.png"

@@ -100,6 +100,22 @@ private:
 
 }  // namespace
 
+Text LookAlikeKey(TextView value)
+{
+    Text out;
+    out.reserve(value.size());
+    for (const char16_t c : value) {
+        const OddCharacter* odd = OddCharacterOf(c);
+        if (odd && ShowsAsNothing(*odd))
+            continue;
+        out += odd && ShowsAsBlank(*odd) ? u' ' : c;
+    }
+    const auto first = out.find_first_not_of(u' ');
+    if (first == Text::npos)
+        return {};
+    return out.substr(first, out.find_last_not_of(u' ') - first + 1);
+}
+
 // What a line that the reader did not take as a keyword looks like: the keyword it
 // resembles and how it differs. Nothing when it resembles none, or when it is the
 // keyword exactly (a line passed over for its place, not for its spelling).

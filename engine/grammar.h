@@ -239,6 +239,10 @@ inline bool IsBlankLike(char16_t c)
     return c == u' ' || (odd && (ShowsAsBlank(*odd) || ShowsAsNothing(*odd)));
 }
 
+// A value as compared for "looks the same": without blanks and blank-like or
+// invisible characters at its ends, and without invisible ones inside.
+Text LookAlikeKey(TextView value);
+
 // The column (in characters, from 1) of the unit at index of line: a pair beyond
 // the Basic Multilingual Plane is one character.
 inline std::size_t ColumnOf(TextView line, std::size_t index)

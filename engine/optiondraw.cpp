@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-const OptionDraw::ColumnValues& OptionDraw::columnValues(int column)
+OptionDraw::ColumnValues& OptionDraw::columnValues(int column)
 {
     auto& slot = m_columns.at(static_cast<std::size_t>(column));
     if (slot)
@@ -29,22 +29,40 @@ const OptionDraw::ColumnValues& OptionDraw::columnValues(int column)
     if (values.many) {
         values.values.clear();
         values.lines.clear();
-        // Each field cut once per quiz, here.
-        values.ids.reserve(lineCount);
-        for (std::size_t i = 0; i < lineCount; ++i) {
-            const auto id = static_cast<std::int32_t>(values.idOf.size());
-            values.ids.push_back(values.idOf.try_emplace(m_quiz.valueBytes(i, column), id).first->second);
-        }
     }
     return values;
 }
 
+void OptionDraw::number(const Quiz& quiz, int column, ColumnValues& values)
+{
+    const std::size_t lineCount = quiz.lineCount();
+    values.ids.reserve(lineCount);
+    values.idOf.reserve(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const auto id = static_cast<std::int32_t>(values.idOf.size());
+        values.ids.push_back(values.idOf.try_emplace(quiz.valueBytes(i, column), id).first->second);
+    }
+}
+
 std::int16_t OptionDraw::drawPick(int column, std::string_view answer, std::span<const std::string_view> earlier)
 {
-    const ColumnValues& known = columnValues(column);
+    ColumnValues& known = columnValues(column);
     if (known.many) {
         // At least four values besides the answer: trying always ends, and every
-        // acceptable line is as likely as any other. Values compare as their ids.
+        // acceptable line is as likely as any other. The same lines are accepted
+        // whether fields or numbers compare, so the draw is the same either way.
+        const int lineCount = static_cast<int>(m_quiz.lineCount());
+        int tries = 0;
+        for (; known.ids.empty(); ++tries) {
+            if (tries == kTriesBeforeNumbering) {
+                number(m_quiz, column, known);
+                break;
+            }
+            const auto m = static_cast<std::int16_t>(RandomInt(m_random, 1, lineCount) - 1);
+            const std::string_view value = m_quiz.valueBytes(static_cast<std::size_t>(m), column);
+            if (value != answer && std::find(earlier.begin(), earlier.end(), value) == earlier.end())
+                return m;
+        }
         const auto idOf = [&](std::string_view value) {
             const auto found = known.idOf.find(value);
             return found == known.idOf.end() ? std::int32_t{-1} : found->second;
@@ -55,7 +73,6 @@ std::int16_t OptionDraw::drawPick(int column, std::string_view answer, std::span
         for (std::size_t i = 0; i < earlierCount; ++i)
             earlierIds[i] = idOf(earlier[i]);
         const auto earlierEnd = earlierIds.begin() + static_cast<std::ptrdiff_t>(earlierCount);
-        const int lineCount = static_cast<int>(m_quiz.lineCount());
         for (;;) {
             const auto m = static_cast<std::int16_t>(RandomInt(m_random, 1, lineCount) - 1);
             const std::int32_t id = known.ids[static_cast<std::size_t>(m)];

@@ -34,18 +34,25 @@ public:
     Options draw(std::int16_t answerLine, int column);
 
 private:
+    // A pick that has tried this many lines in vain numbers the column's values, so
+    // that its further tries compare numbers rather than fields cut anew.
+    static constexpr int kTriesBeforeNumbering = 64;
+
     // The different values of a column and the lines that hold each, when there are
-    // few; counted once per quiz, on the column's first question. With many, every
-    // line's value as a number instead, the same for the same value: a draw compares
-    // numbers, not fields cut anew from their lines.
+    // few; counted once per quiz, on the column's first question, up to the fifth
+    // value. With many, a try compares the line's field with the answer and the
+    // earlier picks; only a column whose tries keep failing (nearly every line one
+    // value) has every line's value numbered, once, the same number for the same
+    // value.
     struct ColumnValues {
         bool many = false;
         std::vector<std::string_view> values;          // as the file's bytes
         std::vector<std::vector<std::int16_t>> lines;  // by value
-        std::vector<std::int32_t> ids;                 // by line, when many
+        std::vector<std::int32_t> ids;                 // by line, once numbered
         std::unordered_map<std::string_view, std::int32_t> idOf;
     };
-    const ColumnValues& columnValues(int column);
+    ColumnValues& columnValues(int column);
+    static void number(const Quiz& quiz, int column, ColumnValues& values);
     // One wrong option's line: a value other than the answer and the earlier picks
     // where the column has one, else other than the answer, else the answer.
     std::int16_t drawPick(int column, std::string_view answer, std::span<const std::string_view> earlier);

@@ -131,17 +131,19 @@ QuizReading QuizReader::read()
     m_reading.fileEncoding = m_stream->fileEncoding();
     m_reading.strays = m_stream->strays();
     m_quiz->m_encoding = m_stream->encoding();
+    m_quiz->m_stamp = m_stream->stamp();
+    m_quiz->m_stampSettled = m_stream->stampSettled();
     if (m_stream->limit() == StreamLimit::FileTooLarge) {
         fail(LoadFailure::FileTooLarge, 0);
     } else if (readHeader()) {
         // The questions are read from memory, so that an author can save the file
         // while the quiz runs; the end of the pass reads it anew.
-        m_stream->checkRest();
+        QuestionSection::Runs runs = QuestionSection::FindRuns(*m_stream);
         if (m_stream->limit() == StreamLimit::None) {
             const std::size_t questionsLine = lineNumber();
             m_quiz->m_delimiterBytes = ByteDelimiter(m_quiz->m_delimiter, m_quiz->m_encoding);
-            m_quiz->m_questions = std::make_unique<QuestionSection>(std::move(m_stream),
-                                                                   m_quiz->m_header.categoryCount, m_observer);
+            m_quiz->m_questions = std::make_unique<QuestionSection>(
+                std::move(m_stream), m_quiz->m_header.categoryCount, m_observer, std::move(runs));
             // A quiz that can never ask a question is no quiz: its question section
             // must not end before its first block (SCORES there still shows a score).
             const QuestionSection::Ahead ahead = m_quiz->m_questions->lookAhead();

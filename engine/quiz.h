@@ -82,6 +82,10 @@ public:
     Text lineText(std::size_t line) const { return m_lines.text(line); }
 
     QuestionSection& questions() { return *m_questions; }
+    // The file's stamp as it was opened for this reading, and whether a later write
+    // changes it.
+    const FileStamp& stamp() const { return m_stamp; }
+    bool stampSettled() const { return m_stampSettled; }
 
 private:
     friend class QuizReader;
@@ -95,6 +99,8 @@ private:
     TextEncoding m_encoding = TextEncoding::Windows1252;
     LineTable m_lines;
     std::unique_ptr<QuestionSection> m_questions;
+    FileStamp m_stamp;
+    bool m_stampSettled = false;
 };
 
 struct QuizReading {

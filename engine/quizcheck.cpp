@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -107,24 +109,6 @@ TextView TrimBlanks(TextView text)
     return first == TextView::npos ? TextView() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
-// A value as compared for "looks the same": without blanks and blank-like or
-// invisible characters at its ends, and without invisible ones inside.
-Text Normalized(TextView value)
-{
-    Text out;
-    out.reserve(value.size());
-    for (const char16_t c : value) {
-        const grammar::OddCharacter* odd = grammar::OddCharacterOf(c);
-        if (odd && grammar::ShowsAsNothing(*odd))
-            continue;
-        out += odd && grammar::ShowsAsBlank(*odd) ? u' ' : c;
-    }
-    const auto first = out.find_first_not_of(u' ');
-    if (first == Text::npos)
-        return {};
-    return out.substr(first, out.find_last_not_of(u' ') - first + 1);
-}
-
 // Which findings are shown: at most kMaxFindingsOfAKind of each check, and for a
 // check with more, one line at the first one left out that says how many.
 class Findings {
@@ -182,6 +166,73 @@ private:
     };
     std::vector<Finding> m_findings;
     std::map<Check, Tally> m_tallies;
+};
+
+// The different values of a column, or the subjects, as the file's bytes: an open
+// table of indices into the entries, doubled when half full, so that it grows with
+// the different values rather than the lines, and a hash of eight bytes a step.
+template <class Value>
+class ByteTable {
+public:
+    struct Entry {
+        std::uint64_t hash;
+        std::string_view key;
+        Value value;
+    };
+
+    // The entry of key, made with value when there is none; true when it was made.
+    std::pair<Entry*, bool> try_emplace(std::string_view key, Value value)
+    {
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        const std::uint64_t hash = Hash(key);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t index = m_slots[slot];
+            if (index == 0) {
+                m_entries.push_back({hash, key, std::move(value)});
+                m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+                return {&m_entries.back(), true};
+            }
+            Entry& entry = m_entries[index - 1];
+            if (entry.hash == hash && entry.key == key)
+                return {&entry, false};
+        }
+    }
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    static std::uint64_t Hash(std::string_view bytes)
+    {
+        std::uint64_t hash = 0x9E3779B97F4A7C15u ^ bytes.size();
+        std::size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+            hash ^= hash >> 32;
+        }
+        std::uint64_t tail = 0;
+        if (i < bytes.size())
+            std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+        hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53u;
+        return hash ^ (hash >> 29);
+    }
+    void grow()
+    {
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(16, m_slots.size() * 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t e = 0; e < m_entries.size(); ++e) {
+            std::size_t slot = m_entries[e].hash & mask;
+            while (slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots[slot] = static_cast<std::uint32_t>(e + 1);
+        }
+        m_slots = std::move(slots);
+    }
+
+    std::vector<std::uint32_t> m_slots;  // 0: empty; else an entry's index + 1
+    std::vector<Entry> m_entries;
 };
 
 // Looks over the reader's shoulder, line by line, and then over the quiz it made:
@@ -294,10 +345,10 @@ private:
     std::array<std::optional<Text>, grammar::kMaxCategories + 1> m_longest;  // by column
     std::deque<std::string> m_keys;  // keys that are not a value's own bytes
     // By category: each value's key, with the first value and data line under it.
-    std::vector<std::unordered_map<std::string_view, std::pair<std::string_view, std::size_t>>> m_looks;
+    std::vector<ByteTable<std::pair<std::string_view, std::size_t>>> m_looks;
     // Values that look like the first value of their key, by column: each a different value too.
     std::set<std::pair<int, std::string_view>> m_variants;
-    std::unordered_map<std::string_view, std::size_t> m_subjects;  // key: the first data line
+    ByteTable<std::size_t> m_subjects;  // key: the first data line
 
     // The question section.
     std::int16_t m_questionNumber = 0;
@@ -748,7 +799,7 @@ std::string_view Checker::key(std::string_view bytes, bool plain)
 {
     if (plain && !bytes.ends_with(' '))
         return bytes;
-    std::string normalized = ToUtf8(Normalized(Decode(bytes, m_encoding)));
+    std::string normalized = ToUtf8(grammar::LookAlikeKey(Decode(bytes, m_encoding)));
     if (normalized == bytes)
         return bytes;
     return m_keys.emplace_back(std::move(normalized));
@@ -762,7 +813,7 @@ void Checker::dataLines(const Quiz& quiz)
     const std::string emptyField = std::string(delimiter) + ' ';
     m_looks.assign(categories, {});
     m_variants.clear();
-    m_subjects.clear();
+    m_subjects = {};
     std::array<int, grammar::kMaxCategories + 1> longestWidth{};
     std::vector<std::string_view> fields;
     for (std::size_t i = 0; i < quiz.lineCount(); ++i) {
@@ -857,13 +908,18 @@ void Checker::dataLines(const Quiz& quiz)
 void Checker::sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
 {
     auto& seen = m_looks[static_cast<std::size_t>(column - 2)];
-    const auto [it, fresh] = seen.try_emplace(key(bytes, plain), bytes, i);
-    if (fresh || it->second.first == bytes || !m_variants.emplace(column, bytes).second
-        || !tell(Check::BlankEndsDiffer, lineOf(i)))
+    const std::string_view valueKey = key(bytes, plain);
+    const auto [entry, fresh] = seen.try_emplace(valueKey, {bytes, i});
+    if (fresh)
         return;
-    const std::size_t j = it->second.second;
+    // Found under its own bytes a value whose key is its bytes too: the same bytes.
+    const std::string_view first = entry->value.first;
+    if ((valueKey.data() == bytes.data() && entry->key.data() == first.data()) || first == bytes
+        || !m_variants.emplace(column, bytes).second || !tell(Check::BlankEndsDiffer, lineOf(i)))
+        return;
+    const std::size_t j = entry->value.second;
     const Text value = Decode(bytes, m_encoding);
-    const Text other = Decode(it->second.first, m_encoding);
+    const Text other = Decode(first, m_encoding);
     const Text otherLine = u"line " + Number(lineOf(j));
     Text how;
     if (const OddAt mine = FirstOdd(value); mine.odd) {
@@ -887,10 +943,10 @@ void Checker::sameSubject(const Quiz& quiz, std::size_t i, std::string_view subj
 {
     if (subject.empty())
         return;
-    const auto [it, fresh] = m_subjects.try_emplace(key(subject, plain), i);
+    const auto [entry, fresh] = m_subjects.try_emplace(key(subject, plain), i);
     if (fresh || !tell(Check::SameSubject, lineOf(i)))
         return;
-    const std::size_t j = it->second;
+    const std::size_t j = entry->value;
     const int categories = quiz.header().categoryCount;
     int differs = 0;
     for (int c = 1; c <= categories && differs == 0; ++c)

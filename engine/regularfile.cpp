@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -23,6 +24,10 @@ constexpr const char* kNamedPipe = "it is a named pipe, not a file";
 constexpr const char* kDevice = "it is a device, not a file";
 constexpr const char* kSocket = "it is a socket, not a file";
 
+// A file written less than this long before its stamp was taken may be written
+// again within the same tick of its time (FAT keeps two seconds).
+constexpr std::int64_t kRacySeconds = 3;
+
 }  // namespace
 
 void RegularFile::fail(FileFault fault, std::string reason)
@@ -34,6 +39,26 @@ void RegularFile::fail(FileFault fault, std::string reason)
 #ifdef _WIN32
 
 namespace {
+
+std::int64_t Ticks(FILETIME time) { return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime); }
+
+// The stamp of an open regular file, as StampOf gives it by name.
+FileStamp StampOfHandle(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& information, bool& settled)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = information.dwVolumeSerialNumber;
+    stamp.node = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    stamp.size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    stamp.written = Ticks(information.ftLastWriteTime);
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        stamp.changed = basic.ChangeTime.QuadPart;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    settled = Ticks(now) - stamp.written >= kRacySeconds * 10'000'000;  // 100 ns ticks
+    return stamp;
+}
 
 // Where every named pipe of Windows lives, and nothing else: a pipe that refuses
 // the access asked for is still a pipe.
@@ -92,6 +117,7 @@ RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
         return;
     }
     m_size = (std::uintmax_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    m_stamp = StampOfHandle(handle, information, m_stampSettled);
 }
 
 RegularFile::~RegularFile()
@@ -167,6 +193,32 @@ bool RegularFile::tryLock()
 
 #else
 
+namespace {
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The stamp of an open regular file, as StampOf gives it by name.
+FileStamp StampOfStatus(const struct stat& status, bool& settled)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(status.st_dev);
+    stamp.node = static_cast<std::uint64_t>(status.st_ino);
+    if (S_ISREG(status.st_mode))
+        stamp.size = static_cast<std::uintmax_t>(status.st_size);
+    stamp.written = Nanoseconds(status.st_mtim);
+    stamp.changed = Nanoseconds(status.st_ctim);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    settled = S_ISREG(status.st_mode) && Nanoseconds(now) - stamp.written >= kRacySeconds * 1'000'000'000;
+    return stamp;
+}
+
+}  // namespace
+
 RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
 {
     // Without blocking: a named pipe would keep the open waiting for a writer, or for
@@ -201,6 +253,7 @@ RegularFile::RegularFile(const std::filesystem::path& path, Mode mode)
         fail(FileFault::NotRegular, kDevice);
     else
         m_size = static_cast<std::uintmax_t>(status.st_size);
+    m_stamp = StampOfStatus(status, m_stampSettled);
 }
 
 RegularFile::~RegularFile()

@@ -10,6 +10,8 @@
 // The one unit of the engine that speaks to the system directly (POSIX, or the
 // Windows API), since the standard library cannot open without blocking.
 
+#include "filestamp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +49,12 @@ public:
     const std::string& reason() const { return m_reason; }
     // The size the file had when it was opened; it may grow while it is read.
     std::uintmax_t size() const { return m_size; }
+    // The file's stamp when it was opened, before a byte of it was read.
+    const FileStamp& stamp() const { return m_stamp; }
+    // Whether the file was written long enough before it was opened that a later
+    // write changes its stamp: one written moments before may be written again
+    // within the same tick of its time (FAT keeps two seconds).
+    bool stampSettled() const { return m_stampSettled; }
 
     // Reads up to count bytes into buffer; 0 at the end of the file, and on an error
     // (then fault() and reason() say what it was).
@@ -74,6 +82,8 @@ private:
     FileFault m_fault = FileFault::None;
     std::string m_reason;
     std::uintmax_t m_size = 0;
+    FileStamp m_stamp;
+    bool m_stampSettled = false;
 };
 
 // The whole of a regular file of at most maxBytes. A larger one, or anything that is

@@ -39,6 +39,21 @@ LoadReport QuizSession::load(const Text& path)
     return report;
 }
 
+LoadReport QuizSession::reload()
+{
+    if (!m_quiz || m_observer)
+        return load(m_path);
+    const auto path = ToPath(m_path);
+    if (!path || !m_quiz->stampSettled() || StampOf(*path) != m_quiz->stamp())
+        return load(m_path);
+    m_random.seedFromClock();
+    m_quiz->questions().rewind();
+    m_unasked.resize(m_quiz->lineCount());
+    std::iota(m_unasked.begin(), m_unasked.end(), std::int16_t{0});
+    select(m_categoryName);
+    return LoadReport{true, {}, m_header};
+}
+
 void QuizSession::chooseCategory(const Text& name)
 {
     m_categoryName = name;
@@ -128,7 +143,7 @@ Step QuizSession::step(bool same, std::optional<int> choice)
         if (!nextQuestion(same, step)) {
             finishPass(step);
             m_questionNumber = 0;
-            step.reload = load(m_path);
+            step.reload = reload();
         }
     }
     // A window whose quiz no longer loads never shows a question left from before.

@@ -150,6 +150,11 @@ private:
     // step with what the session is after it.
     Step settled(Step step) const;
     Step practiseStep();
+    // The file read again at the end of a pass. A file whose stamp is the one it had
+    // when it was read is the same file: its quiz is kept and its question section
+    // read again from the start, without a word to an observer, who hears every
+    // line a reading meets, so with one the file is always read anew.
+    LoadReport reload();
     Step step(bool same, std::optional<int> choice);
     Step practiceStep(std::optional<int> choice);
     // Back to the quiz's own cycle, where the practice pass took it over.

@@ -220,6 +220,8 @@ void TextStream::readFile(const std::filesystem::path& path)
         return;
     }
     m_open = true;
+    m_stamp = file.stamp();
+    m_stampSettled = file.stampSettled();
     if (file.size() > kMaxFileBytes) {
         m_limit = StreamLimit::FileTooLarge;
         return;

@@ -21,6 +21,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,8 +120,15 @@ struct ByteDelimiter {
         }
         std::size_t start = 0;
         std::size_t held = 1;
+        // A delimiter of one byte, as nearly every quiz has, is looked for as that byte.
+        const auto find = [&](std::size_t from) {
+            if (bytes.size() != 1)
+                return line.find(bytes, from);
+            const void* at = from < line.size() ? std::memchr(line.data() + from, bytes[0], line.size() - from) : nullptr;
+            return at ? static_cast<std::size_t>(static_cast<const char*>(at) - line.data()) : std::string_view::npos;
+        };
         for (std::size_t k = 0;; ++k) {
-            const auto found = line.find(bytes, start);
+            const auto found = find(start);
             if (k < count)
                 fields[k] = line.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
             if (found == std::string_view::npos)
@@ -178,6 +186,11 @@ public:
     FileEncoding fileEncoding() const { return m_fileEncoding; }
     // The bytes that are not text in the file's encoding, and their lines.
     const StrayBytes& strays() const { return m_strays; }
+
+    // The file's stamp as it was opened, before it was read, and whether a later
+    // write changes it (see RegularFile::stampSettled).
+    const FileStamp& stamp() const { return m_stamp; }
+    bool stampSettled() const { return m_stampSettled; }
 
     // The whole file as read, shared with whoever keeps lines of it.
     std::shared_ptr<const FileBytes> bytes() const { return m_file; }
@@ -269,6 +282,8 @@ private:
     std::shared_ptr<FileBytes> m_file;
     FileEncoding m_fileEncoding = FileEncoding::Windows1252;
     StrayBytes m_strays;
+    FileStamp m_stamp;
+    bool m_stampSettled = false;
     bool m_open = false;
     FileFault m_openFault = FileFault::None;
     std::string m_openError;

@@ -4,9 +4,11 @@
 // few images. What the filter's budgets bound must hold on the laid-out page: its
 // tables' cells, columns and nesting, its lists' items and its longest unbreakable
 // word. What they are for, that no page freezes the viewer, is the time limit per
-// input: the layout may take at most kTimesOurLargest times what the program's own
-// largest topic takes here, in this thread's processor time, so that a busy machine
-// slows both alike; scripts/fuzz adds libFuzzer's own limit.
+// input: the layout may take at most 25 times what the program's own largest topic
+// takes here, in this thread's processor time, so that a busy machine slows both
+// alike; scripts/fuzz adds libFuzzer's own limit. That limit is for exploring: CI
+// sets KESTRELON_LAYOUT_TIMES=50, so that only a page that stalls the window fails
+// there, never one a slow or busy machine measures a little past the limit.
 
 #include "helppagelayout.h"
 #include "topicfilter.h"
@@ -77,7 +79,7 @@ constexpr char kPrefix[] = "chm://f1";
 // bench/stress.sh measures. Under the sanitizers a layout's time against our
 // topic's varies by up to twice from page to page, so the limit here is a wider
 // tripwire, for pages that would stall the window.
-constexpr double kTimesOurLargest = 25;
+double g_timesOurLargest = 25;
 double g_limitMs = 0;
 std::string g_largestPage;  // filtered
 
@@ -151,10 +153,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     std::ifstream file(KESTRELON_LARGEST_TOPIC, std::ios::binary);
     const std::string largest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Require(!largest.empty(), "the program's largest topic is there to compare with");
+    if (const QByteArray times = qgetenv("KESTRELON_LAYOUT_TIMES"); !times.isEmpty())
+        g_timesOurLargest = times.toDouble();
+    Require(g_timesOurLargest >= 1, "KESTRELON_LAYOUT_TIMES is a number of times, at least 1");
     g_largestPage = Filtered(largest).html;
-    g_limitMs = kTimesOurLargest * FastestLayoutMs(g_largestPage, 5);
-    std::fprintf(stderr, "fuzz_layout: the largest topic lays out in %.0f ms here; an input may take %.0f ms\n",
-                 g_limitMs / kTimesOurLargest, g_limitMs);
+    g_limitMs = g_timesOurLargest * FastestLayoutMs(g_largestPage, 5);
+    std::fprintf(stderr, "fuzz_layout: the largest topic lays out in %.0f ms here; an input may take %.0f ms (%.0f times)\n",
+                 g_limitMs / g_timesOurLargest, g_limitMs, g_timesOurLargest);
     return 0;
 }
 
@@ -173,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double ours = FastestLayoutMs(g_largestPage, 3);
         std::fprintf(stderr, "fuzz_layout: %.0f ms, past %.0f ms; timed again, %.0f ms against %.0f ms\n", took,
                      g_limitMs, again, ours);
-        Require(again <= kTimesOurLargest * ours, "the page lays out within its time of the program's largest topic");
+        Require(again <= g_timesOurLargest * ours, "the page lays out within its time of the program's largest topic");
     }
     Require(layout.cells <= static_cast<long long>(budget.cells), "the page's tables hold at most its cells");
     Require(layout.columns <= budget.rowColumns, "no table is wider than a row's columns");

@@ -54,17 +54,22 @@ bool Hangs(QChar c)
     return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
 }
 
-int LongestWord(const QString& text)
+int LongestWord(const QString& block)
 {
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     int longest = 0;
-    qsizetype last = 0;
-    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-        qsizetype end = at;
-        while (end > last && Hangs(text[end - 1]))
-            --end;
-        longest = std::max(longest, static_cast<int>(end - last));
-        last = at;
+    // A line break (<br>, U+2028 in the block) ends the line whatever is around it,
+    // as the layout has it; the boundary finder alone finds no break after one that
+    // follows a number and a slash ("1/").
+    for (const QString& text : block.split(QChar::LineSeparator)) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        qsizetype last = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+            qsizetype end = at;
+            while (end > last && Hangs(text[end - 1]))
+                --end;
+            longest = std::max(longest, static_cast<int>(end - last));
+            last = at;
+        }
     }
     return longest;
 }

@@ -78,6 +78,12 @@ void FilterTopicTwice(std::string_view html)
     Require(second.itemsMoved == 0, "filtered output holds no list past the budget");
     Require(second.wordsBroken == 0, "filtered output holds no word past the budget");
     Require(second.imagesLeftOut == 0, "filtered output holds no image past the budget");
+    // The filter's own output is a fixed point: filtered again it comes back as it
+    // went in, byte for byte. Only where rewritten links, breaks and the notice took
+    // it past the size budget does the second pass cut it; even then it keeps to
+    // the budgets above and shows no image the first did not.
+    if (first.html.size() <= budget.topicBytes)
+        Require(second.html == first.html && second.notice.empty(), "filtered output filtered again is the same");
     // Rewritten links can take the output past the size budget, and then the second
     // pass cuts images off its end; it can show no image the first did not.
     if (second.cut)

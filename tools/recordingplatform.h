@@ -72,6 +72,12 @@ public:
         dialogReplies.pop_front();
         return reply;
     }
+    // The Save dialog is recorded with the Open dialogs and answered from the same
+    // replies.
+    Text saveFileDialog(const Text& title, const Text& filter, const Text& dir, const Text&) override
+    {
+        return openFileDialog(title, filter, dir);
+    }
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
     {
         messages.push_back({text, icon, detail});

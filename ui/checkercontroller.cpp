@@ -38,8 +38,15 @@ Text Joined(const std::vector<Text>& lines, TextView newline)
 }  // namespace
 
 CheckerController::CheckerController(CheckerScreen& screen, Platform& platform)
-    : m_screen(screen), m_platform(platform), m_view(layout::textRoom())
+    : m_screen(screen), m_platform(platform), m_view(layout::textRoom()), m_tables(platform, screen)
 {
+}
+
+Text CheckerController::folder() const
+{
+    if (const auto path = ToPath(m_view.path()); path && path->has_parent_path())
+        return path->parent_path().u16string();
+    return {};
 }
 
 void CheckerController::openFile(const Text& path)
@@ -60,11 +67,8 @@ void CheckerController::dropped(const std::vector<Text>& files)
 
 void CheckerController::chooseFile()
 {
-    Text folder;
-    if (const auto path = ToPath(m_view.path()); path && path->has_parent_path())
-        folder = path->parent_path().u16string();
     const Text chosen =
-        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder);
+        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder());
     if (!chosen.empty())
         openFile(chosen);
 }
@@ -104,6 +108,28 @@ Text CheckerController::detail(int row, TextView newline) const
 Text CheckerController::preview(TextView newline) const
 {
     return Joined(m_view.contents().preview, newline);
+}
+
+void CheckerController::openSaved(const Text& quiz)
+{
+    if (!quiz.empty())
+        openFile(quiz);
+}
+
+void CheckerController::newFromTable() { openSaved(m_tables.newFromTable(folder())); }
+
+void CheckerController::newFromPasted() { openSaved(m_tables.newFromPasted(folder())); }
+
+void CheckerController::saveTableAsCsv()
+{
+    if (!m_view.path().empty())
+        m_tables.saveTableAsCsv(m_view.path());
+}
+
+void CheckerController::replaceTable()
+{
+    if (!m_view.path().empty() && m_tables.replaceTable(m_view.path()))
+        recheck();
 }
 
 }  // namespace kestrelon

@@ -7,6 +7,7 @@
 
 #include "checkerview.h"
 #include "platform.h"
+#include "tablemaker.h"
 #include "text.h"
 
 #include <array>
@@ -14,8 +15,9 @@
 
 namespace kestrelon {
 
-// What a face's checker window draws.
-class CheckerScreen {
+// What a face's checker window draws, and the clipboard and maker window its table
+// buttons need.
+class CheckerScreen : public TableFace {
 public:
     virtual ~CheckerScreen() = default;
     // The contents anew. keepPlace: the same file checked again, so the row selected
@@ -39,6 +41,13 @@ public:
     void poll();
     // Check Again.
     void recheck();
+    // The table buttons: a quiz made from a table file or from the clipboard's table
+    // is checked once saved; the checked quiz's table saved as CSV, or replaced from
+    // a table (and then checked again).
+    void newFromTable();
+    void newFromPasted();
+    void saveTableAsCsv();
+    void replaceTable();
 
     const CheckerView& view() const { return m_view; }
 
@@ -51,9 +60,14 @@ public:
     Text preview(TextView newline) const;
 
 private:
+    // The folder of the file checked, where dialogs start; empty with none.
+    Text folder() const;
+    void openSaved(const Text& quiz);
+
     CheckerScreen& m_screen;
     Platform& m_platform;
     CheckerView m_view;
+    TableCommands m_tables;
 };
 
 }  // namespace kestrelon

@@ -279,33 +279,43 @@ void CheckerView::check()
 
 void CheckerView::addSamples()
 {
-    RandomSource random(m_seed);
-    QuizSession session(random);
-    if (!session.load(m_path).loaded)
+    std::vector<Text> samples = SampleQuestions(m_path, m_seed);
+    if (samples.empty())
         return;
     auto& preview = m_contents.preview;
     preview.push_back({});
     preview.push_back(u"The first questions of a pass, as the player asks them (each answered wrongly, to show "
                       u"its explanation):");
+    preview.insert(preview.end(), std::make_move_iterator(samples.begin()), std::make_move_iterator(samples.end()));
+}
+
+std::vector<Text> CheckerView::SampleQuestions(const Text& path, std::uint32_t seed)
+{
+    std::vector<Text> lines;
+    RandomSource random(seed);
+    QuizSession session(random);
+    if (!session.load(path).loaded)
+        return lines;
     Step step = session.askAgain();
     for (std::size_t asked = 0; asked < kSampleQuestions && step.shows == Step::Shows::Question; ++asked) {
         const Question& question = step.question;
-        preview.push_back(u"  " + ShownText(captions::Shortened(question.text, captions::kQuestionChars)));
+        lines.push_back(u"  " + ShownText(captions::Shortened(question.text, captions::kQuestionChars)));
         for (int option = 1; option <= grammar::kOptionCount; ++option) {
             Text line = u"      " + Text(1, static_cast<char16_t>(u'a' + option - 1)) + u". "
                         + ShownText(captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
                                                         captions::kAnswerChars));
             if (option == question.correct)
                 line += u"   (right)";
-            preview.push_back(std::move(line));
+            lines.push_back(std::move(line));
         }
         step = session.answer(question.correct % grammar::kOptionCount + 1);
         if (step.explanation)
-            preview.push_back(u"      Explanation: "
-                              + ShownText(captions::Shortened(*step.explanation, captions::kBoxChars)));
+            lines.push_back(u"      Explanation: "
+                            + ShownText(captions::Shortened(*step.explanation, captions::kBoxChars)));
     }
     if (step.shows == Step::Shows::Score)
-        preview.push_back(u"  " + step.scoreLine);
+        lines.push_back(u"  " + step.scoreLine);
+    return lines;
 }
 
 }  // namespace kestrelon

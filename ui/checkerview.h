@@ -107,6 +107,10 @@ public:
     // A finding's text cut into what is wrong and how to mend it (FixStart): the
     // fix column holds a fix or nothing, never a reason.
     static CheckerRow Row(const Finding& finding);
+    // The first kSampleQuestions questions of a pass of the quiz at path, each with
+    // its options and answered wrongly to show its explanation, as preview lines;
+    // none when it does not load.
+    static std::vector<Text> SampleQuestions(const Text& path, std::uint32_t seed = kSampleSeed);
 
 private:
     static FileStamp StampOf(const Text& path);

@@ -30,6 +30,13 @@ public:
 
     // A modal Open dialog. filter is "Description|pattern". Empty text on cancel.
     virtual Text openFileDialog(const Text& title, const Text& filter, const Text& directory) = 0;
+    // A modal Save dialog, name the file name it offers; it asks before a file is
+    // replaced. Empty text on cancel, and from a platform that has none.
+    virtual Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+    {
+        (void)title, (void)filter, (void)directory, (void)name;
+        return {};
+    }
 
     // A modal box with OK only and the application's title as caption; returns
     // when it has been closed. detail, when not empty, is shown in the box below

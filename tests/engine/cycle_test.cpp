@@ -1,6 +1,7 @@
 #include "namedcases.h"
 #include "quizfixture.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -287,6 +288,85 @@ TEST_F(Cycle, ACategoryChosenByItsItemKeepsItsColumnBesideOneOfTheSameName)
     EXPECT_EQ(step.category, 3);
     EXPECT_EQ(answer(0).question.category, 3);
 }
+
+// A file read again at the end of a pass, written long enough ago that its stamp is
+// trusted: the same file goes on asking from its first block, with every line
+// unasked again, and a file written since is read anew, also when the edit keeps
+// its size and one of its times.
+enum class Edit { None, InPlaceOtherTime, InPlaceSameTime, RenamedOverSameTime };
+
+struct StampCase {
+    const char* name;
+    Edit edit;
+};
+
+class ReloadStamp : public Cycle, public testing::WithParamInterface<StampCase> {
+protected:
+    static std::string Bytes(bool edited)
+    {
+        std::string bytes = std::string("KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\n") + (edited ? "E" : "T")
+            + ",Value,Other\r\n";
+        for (int i = 1; i <= 8; ++i)
+            bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
+        return bytes + "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n1-8 " + (edited ? "Edit" : "What")
+            + " is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    }
+};
+
+TEST_P(ReloadStamp, TheSameFileAsksAgainAndAnEditedOneIsReadAnew)
+{
+    const auto path = files.dir() / "stamp.txt";
+    std::ofstream(path, std::ios::binary) << Bytes(false);
+    const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, written);
+    ASSERT_TRUE(loadFile(path.u16string()));
+
+    Step step = answer(0);
+    for (int i = 0; i < 7; ++i)
+        step = answerRight();
+    switch (GetParam().edit) {
+    case Edit::None:
+        break;
+    case Edit::InPlaceOtherTime:
+        std::ofstream(path, std::ios::binary) << Bytes(true);
+        std::filesystem::last_write_time(path, written - std::chrono::hours(1));
+        break;
+    case Edit::InPlaceSameTime:
+        std::ofstream(path, std::ios::binary) << Bytes(true);
+        std::filesystem::last_write_time(path, written);
+        break;
+    case Edit::RenamedOverSameTime: {
+        const auto edited = files.dir() / "stamp.txt.new";
+        std::ofstream(edited, std::ios::binary) << Bytes(true);
+        std::filesystem::last_write_time(edited, written);
+        std::filesystem::rename(edited, path);
+        break;
+    }
+    }
+    const Step end = answerRight();
+    ASSERT_TRUE(end.reload);
+    EXPECT_TRUE(end.reload->loaded);
+    ASSERT_EQ(Caption(end).substr(0, 16), u" Test completed.");
+
+    const bool edited = GetParam().edit != Edit::None;
+    std::set<int> lines;
+    for (int i = 0; i < 8; ++i) {
+        step = i == 0 ? answer(0) : answerRight();
+        ASSERT_EQ(Caption(step).substr(0, 8), (i == 0 ? u" 1. " : u" " + DecimalText(i + 1) + u". ") + (edited ? u"Edit" : u"What"))
+            << "question " << i + 1;
+        lines.insert(step.question.line);
+    }
+    EXPECT_EQ(session.header().title, edited ? u"E" : u"T");
+    EXPECT_EQ(lines.size(), 8u);
+    EXPECT_EQ(Caption(answerRight()).substr(0, 16), u" Test completed.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, ReloadStamp, testing::Values(
+    StampCase{"Unchanged", Edit::None},
+    StampCase{"InPlaceOtherTime", Edit::InPlaceOtherTime},
+    StampCase{"InPlaceSameTime", Edit::InPlaceSameTime},
+    StampCase{"RenamedOverSameTime", Edit::RenamedOverSameTime}),
+    CaseName());
 
 }  // namespace
 }  // namespace kestrelon

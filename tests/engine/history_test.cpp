@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -270,11 +272,101 @@ TEST_F(Store, ARecordLargerThanTheLimitStillGoesIn)
     EXPECT_EQ(reading.records[1].right, 2);
 }
 
+#ifndef _WIN32
+// The user whom permissions bind: the administrator writes into a read-only file, so
+// as root the append is made by a child process that has become this user.
+struct OrdinaryUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+OrdinaryUser Nobody()
+{
+    const passwd* entry = getpwnam("nobody");
+    return entry ? OrdinaryUser{entry->pw_uid, entry->pw_gid} : OrdinaryUser{65534, 65534};
+}
+
+// What the store says to an append made as an ordinary user; the child tells it
+// through a pipe, or that it could not become that user or reach the file at all.
+std::optional<Text> AppendAsOrdinaryUser(const std::filesystem::path& folder, std::string& failed)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        failed = "no pipe";
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string said;
+        const OrdinaryUser user = Nobody();
+        const std::string file = (folder / HistoryStore::kFileName).string();
+        if (setgid(user.gid) != 0 || setuid(user.uid) != 0)
+            said = "!cannot become the ordinary user";
+        else if (access(file.c_str(), R_OK) != 0 || access(file.c_str(), W_OK) == 0)
+            said = "!the file is not readable and read-only for the ordinary user";
+        else if (const auto appended = HistoryStore(folder).append(Record(1)); appended.recorded)
+            said = "!the record was written to a read-only file";
+        else if (appended.problem)
+            said = "=" + ToUtf8(*appended.problem);
+        else
+            said = "-";
+        for (std::size_t at = 0; at < said.size();) {
+            const ssize_t wrote = write(pipeEnds[1], said.data() + at, said.size() - at);
+            if (wrote <= 0)
+                break;
+            at += static_cast<std::size_t>(wrote);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || said.empty()) {
+        failed = "the child did not report";
+        return std::nullopt;
+    }
+    if (said[0] == '!')
+        failed = said.substr(1);
+    if (said[0] != '=')
+        return std::nullopt;
+    return FromUtf8(said.substr(1));
+}
+#endif
+
+// The history file made read-only, for whoever appends to it.
+bool MakeReadOnlyFile(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(folder);
+    const auto file = folder / HistoryStore::kFileName;
+    std::ofstream(file).flush();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#ifndef _WIN32
+    // As root, the ordinary user's own history made read-only, in a folder that user
+    // may enter and write; whether the user may read the file and not write it is
+    // checked as that user.
+    if (geteuid() == 0) {
+        const OrdinaryUser user = Nobody();
+        fs::permissions(folder.parent_path(), fs::perms::others_exec, fs::perm_options::add);
+        const bool owned = chown(folder.c_str(), user.uid, user.gid) == 0 && chown(file.c_str(), user.uid, user.gid) == 0;
+        (void)owned;
+        return true;
+    }
+#endif
+    return !std::ofstream(file, std::ios::app);
+}
+
 struct UnwritableCase {
     const char* name;
     // Makes the store's place unwritable; returns false where the system cannot.
     bool (*spoil)(const std::filesystem::path& folder);
     const char* reason;  // a part of what the store says, empty: anything
+    bool permissions = false;  // what stops the writing is the file's permissions
 };
 
 class Unwritable : public Store, public testing::WithParamInterface<UnwritableCase> {};
@@ -299,9 +391,19 @@ TEST_P(Unwritable, SaysWhyAndReadsWhatThereIs)
     if (!GetParam().spoil(folder))
         GTEST_SKIP() << "not on this system";
     const HistoryStore store(folder);
-    const auto appended = store.append(Record(1));
-    EXPECT_FALSE(appended.recorded);
-    const auto& problem = appended.problem;
+    std::optional<Text> problem;
+#ifndef _WIN32
+    if (GetParam().permissions && geteuid() == 0) {
+        std::string failed;
+        problem = AppendAsOrdinaryUser(folder, failed);
+        ASSERT_EQ(failed, "");
+    } else
+#endif
+    {
+        const auto appended = store.append(Record(1));
+        EXPECT_FALSE(appended.recorded);
+        problem = appended.problem;
+    }
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find(folder.u16string()), Text::npos) << ToUtf8(*problem);
     EXPECT_NE(ToUtf8(*problem).find(GetParam().reason), std::string::npos) << ToUtf8(*problem);
@@ -321,18 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Places, Unwritable, testing::Values(
                        return true;
                    },
                    ""},
-    UnwritableCase{"ReadOnlyFile",
-                   [](const std::filesystem::path& folder) {
-                       std::filesystem::create_directories(folder);
-                       const auto file = folder / HistoryStore::kFileName;
-                       std::ofstream(file).flush();
-                       std::filesystem::permissions(file, std::filesystem::perms::owner_read
-                                                              | std::filesystem::perms::group_read
-                                                              | std::filesystem::perms::others_read);
-                       // The system's administrator writes anyway.
-                       return !std::ofstream(file, std::ios::app);
-                   },
-                   ""},
+    UnwritableCase{"ReadOnlyFile", MakeReadOnlyFile, "Permission denied", true},
     UnwritableCase{"DeviceInItsPlace", DeviceInItsPlace, "it is a device, not a file"}),
     CaseName());
 

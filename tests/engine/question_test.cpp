@@ -3,6 +3,9 @@
 #include "placeholders.h"
 #include "quizfixture.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +136,106 @@ TEST_F(Questions, CategoryLineNumbersOutOfRangeArePassedOver)
     ASSERT_TRUE(loadSection({"CATEGORY 99 Wrong", "CATEGORY 0x Wrong", "CATEGORY 01 Right", "1 Plain", "SCORES"}));
     EXPECT_EQ(next(), u" 1. Right");
 }
+
+struct CategoryLineCase {
+    const char* name;
+    const char* line;       // as the UTF-8 file holds it
+    const char16_t* text;   // the template of category 1 in the block
+};
+
+class CategoryLine : public testing::TestWithParam<CategoryLineCase> {
+protected:
+    QuizFiles files;
+};
+
+// A CATEGORY line of the question section, among others for another category, with
+// its number written in every way the format reads one, or in none.
+TEST_P(CategoryLine, SetsTheTemplateOfTheCategoryItNumbers)
+{
+    const QuizReading reading = ReadQuiz(files.write(
+        "quiz.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS",
+                     "CATEGORY 2 Other", "CATEGORY 1 Overwritten", GetParam().line, "CATEGORY 2 Other again",
+                     "1 Question", "SCORES"}));
+    ASSERT_TRUE(reading.quiz);
+    QuestionSection& section = reading.quiz->questions();
+    ASSERT_EQ(section.readBlock(), QuestionSection::BlockEnd::Block);
+    EXPECT_EQ(section.questionTemplate(1), Text(GetParam().text));
+    EXPECT_EQ(section.questionTemplate(2), u"Other again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, CategoryLine, testing::Values(
+    CategoryLineCase{"DigitAndBlank", "CATEGORY 1 Plain [OBJ]", u"Plain [OBJ]"},
+    CategoryLineCase{"BlanksBeforeTheText", "CATEGORY 1    Blanks", u"Blanks"},
+    CategoryLineCase{"BlankBeforeTheDigit", "CATEGORY  1Tight", u"Tight"},
+    CategoryLineCase{"LeadingZero", "CATEGORY 01Zero", u"Zero"},
+    CategoryLineCase{"TabAfterTheDigit", "CATEGORY 1\tTab", u"Overwritten"},
+    CategoryLineCase{"NoText", "CATEGORY 1", u"Question"},
+    CategoryLineCase{"NoNumber", "CATEGORY x1 Lost", u"Overwritten"},
+    CategoryLineCase{"AccentAfterTheDigit", "CATEGORY 1\xC3\xA9 Lost", u"Overwritten"},
+    CategoryLineCase{"AccentsInTheText", "CATEGORY 1 \xC3\xBCn\xC3\xAF \xE2\x9C\x93", u"\u00FCn\u00EF \u2713"},
+    CategoryLineCase{"BeyondTheBasicPlane", "CATEGORY 1 \xF0\x9F\x98\x80 wide", u"\U0001F600 wide"}),
+    CaseName());
+
+struct LongBlockCase {
+    const char* name;
+    int lines;           // CATEGORY lines for categories 1 and 2 in turn, before the last of each
+    bool decodedLine;    // one among them whose number is not one byte a character
+    bool toTheEnd;       // the block runs to the end of the file, without its question line
+};
+
+class LongBlock : public Questions, public testing::WithParamInterface<LongBlockCase> {};
+
+// A block of CATEGORY lines, short or long enough to be stepped over once it was read
+// at load: each category takes the template of its last line, on every pass, and the
+// lines of the block after it count on from where it ended.
+TEST_P(LongBlock, SetsWhatItsLastLinesSayOnEveryPass)
+{
+    const auto& c = GetParam();
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDEFAULT=A\r\nDATA=OBJECT\r\nT,A,B\r\n";
+    for (int i = 1; i <= 10; ++i)
+        bytes += "s" + std::to_string(i) + ",a" + std::to_string(i) + ",b" + std::to_string(i) + "\r\n";
+    bytes += "\r\nQUESTIONS\r\n1 First [OBJ]\r\n";
+    for (int i = 0; i < c.lines; ++i) {
+        bytes += "CATEGORY " + std::to_string(i % 2 + 1) + " Early " + std::to_string(i) + "\r\n";
+        if (c.decodedLine && i == c.lines / 2)
+            bytes += "CATEGORY 1\xC3\xA9 not a number\r\n";
+    }
+    bytes += "CATEGORY 1 Last \xC3\xBC [OBJ]\r\nCATEGORY 3 Out of the quiz\r\nCATEGORY 2  Last of B [OBJ]\r\n";
+    if (c.toTheEnd)
+        bytes += "CATEGORY 1 At the end [OBJ]\r\n";
+    else
+        bytes += "2 Second [OBJ]\r\nCATEGORY 1 Third [OBJ]\r\n3 Plain [OBJ]\r\nSCORES\r\n";
+    const auto path = files.dir() / "long.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(loadFile(path.u16string()));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Text first = pass == 0 ? Caption(answer(0)) : next();
+        ASSERT_EQ(first.substr(0, 10), u" 1. First ");
+        if (c.toTheEnd) {
+            // The section ends in the block: the pass ends without a score line.
+            const Step end = answerRight();
+            ASSERT_TRUE(end.reload);
+            EXPECT_TRUE(end.reload->loaded);
+            continue;
+        }
+        EXPECT_EQ(next().substr(0, 11), u" 2. Last \u00FC ");
+        session.chooseCategory(u"B");
+        EXPECT_EQ(Caption(askAgain()).substr(0, 14), u" 2. Last of B ");
+        session.chooseCategory(u"A");
+        EXPECT_EQ(next().substr(0, 10), u" 3. Third ");
+        EXPECT_EQ(next().substr(0, 16), u" Test completed.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, LongBlock, testing::Values(
+    LongBlockCase{"Short", 10, false, false},
+    LongBlockCase{"Long", 3000, false, false},
+    LongBlockCase{"LongWithADecodedLine", 3000, true, false},
+    LongBlockCase{"LongToTheEnd", 3000, false, true}),
+    CaseName());
 
 struct EndCase {
     const char* name;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -327,18 +328,63 @@ INSTANTIATE_TEST_SUITE_P(Variants, ChmDamaged,
                                          DamageCase{"TailFlipped", 1, 1, 0.9}),
                          CaseName());
 
-// One byte at a time, all through the file: whatever each flip breaks, the reader
-// reports it or reads around it.
+// Every object's bytes, read in the order given; nothing for one that cannot be read.
+std::vector<std::optional<std::string>> ReadAll(ChmFile& file, bool backwards)
+{
+    const std::vector<std::string>& names = file.files();
+    std::vector<std::optional<std::string>> read(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t at = backwards ? names.size() - 1 - i : i;
+        read[at] = file.read(names[at]);
+    }
+    return read;
+}
+
+// One byte at a time, all through the file: each flip is refused as damaged or not
+// a help file, or the file opens and reads around it. What it reads does not depend
+// on the order objects are read in, so a failed or misled decompression leaves
+// nothing behind for the next read.
 TEST(ChmDamaged, SingleFlippedBytesAnywhere)
 {
     const std::string original = FileBytes(kFixture);
-    for (std::size_t at = 0; at < original.size(); at += 37) {
+    auto pristine = ChmFile::fromBytes(original);
+    ASSERT_TRUE(pristine.file);
+    std::map<std::string, std::optional<std::string>> before;
+    for (const std::string& name : pristine.file->files())
+        before[name] = pristine.file->read(name);
+
+    bool refused = false, unchanged = false, changed = false;
+    for (std::size_t at = 0; at < original.size(); at += at < 4 ? 1 : 37) {
         std::string bytes = original;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
         auto opened = ChmFile::fromBytes(std::move(bytes));
-        if (opened.file)
-            Exercise(*opened.file);
+        EXPECT_EQ(opened.file == nullptr, opened.error != ChmError::None) << "flip at " << at;
+        if (!opened.file) {
+            EXPECT_TRUE(opened.error == ChmError::NotChm || opened.error == ChmError::Damaged)
+                << "flip at " << at << ": " << ChmErrorText(opened.error);
+            if (at < 4) {
+                EXPECT_EQ(opened.error, ChmError::NotChm) << "a flip in the signature, at " << at;
+            }
+            refused = refused || opened.error == ChmError::Damaged;
+            continue;
+        }
+        EXPECT_GE(at, 4u) << "opened with a damaged signature";
+        const auto forwards = ReadAll(*opened.file, false);
+        EXPECT_EQ(ReadAll(*opened.file, true), forwards) << "flip at " << at;
+        bool same = opened.file->files().size() == before.size();
+        for (std::size_t i = 0; i < forwards.size(); ++i) {
+            const auto was = before.find(opened.file->files()[i]);
+            same = same && was != before.end() && was->second == forwards[i];
+        }
+        if (same)
+            unchanged = true;
+        else
+            changed = true;
+        Exercise(*opened.file);
     }
+    EXPECT_TRUE(refused) << "no flip in the directory was found damaged";
+    EXPECT_TRUE(unchanged) << "no flip in unused bytes left the file as it was";
+    EXPECT_TRUE(changed) << "no flip in the contents changed what was read";
 }
 
 TEST(ChmDamaged, HeaderCutShortIsNotAHelpFile)

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextFrame>
 #include <QTextTable>
@@ -176,6 +178,25 @@ private slots:
         QCOMPARE(index->item(0)->text(), QStringLiteral("beginning"));
         emit index->itemActivated(index->item(0));
         QCOMPARE(viewer->currentTopic(), QStringLiteral("/start.html"));
+    }
+
+    void buildsTheIndexWhenItsTabIsShown()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        auto* tabs = viewer->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        // As the user sees it: the list on the tab, not the accessor that builds it.
+        auto* shown = tabs->currentWidget()->findChild<QListWidget*>();
+        QVERIFY(shown);
+        QCOMPARE(shown->count(), 2);
+        QCOMPARE(shown->item(0)->text(), QStringLiteral("beginning"));
+        // Typed into at once: the keyword is found.
+        auto* filter = tabs->currentWidget()->findChild<QLineEdit*>();
+        QVERIFY(filter);
+        emit filter->textEdited(QStringLiteral("beg"));
+        QCOMPARE(shown->currentRow(), 0);
     }
 
     void followsLinksBackAndForward()

@@ -2,6 +2,7 @@
 // "Main" at its home topic, and every link, contents and index entry leads somewhere.
 
 #include "chmfile.h"
+#include "namedcases.h"
 
 #include <gtest/gtest.h>
 
@@ -143,27 +144,51 @@ TEST(HelpFile, IndexIsInAlphabeticalOrder)
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
-// An author finds the checker window from the welcome page, the menus' page and the
+// An author finds a window for authors from the welcome page, another page and the
 // index, and its page shows the window before the command line.
-TEST(HelpFile, TheCheckerWindowIsFoundWhereAuthorsLook)
+struct AuthorPageCase {
+    const char* name;
+    const char* page;
+    const char* otherPage;  // another page that leads to the window
+    const char* otherText;
+    std::vector<const char*> named;  // on the page
+    const char* indexed;             // an index entry's target
+};
+
+class HelpFileAuthorPage : public testing::TestWithParam<AuthorPageCase> {};
+
+TEST_P(HelpFileAuthorPage, IsFoundWhereAuthorsLook)
 {
+    const AuthorPageCase& c = GetParam();
     const auto file = OpenHelp();
     ASSERT_TRUE(file);
-    EXPECT_NE(file->read("/welcome.html").value_or("").find("href=\"checker.html\""), std::string::npos);
-    EXPECT_NE(file->read("/menus.html").value_or("").find("Check Quiz File&hellip;"), std::string::npos);
-    const std::string page = file->read("/checker.html").value_or("");
+    EXPECT_NE(file->read("/welcome.html").value_or("").find("href=\"" + std::string(c.page) + "\""),
+              std::string::npos);
+    EXPECT_NE(file->read(std::string("/") + c.otherPage).value_or("").find(c.otherText), std::string::npos);
+    const std::string page = file->read(std::string("/") + c.page).value_or("");
     const auto window = page.find("name=\"window\"");
     const auto command = page.find("name=\"command\"");
     ASSERT_NE(window, std::string::npos);
     ASSERT_NE(command, std::string::npos);
     EXPECT_LT(window, command);
-    for (const char* named : {"Kestrelon Quiz Checker", "kestrelon-checker", "kestrelon-check "})
+    for (const char* named : c.named)
         EXPECT_NE(page.find(named), std::string::npos) << named;
     bool indexed = false;
     for (const ChmSitemapEntry& entry : file->sitemap("/keywords.hhk"))
-        indexed = indexed || entry.local == "checker.html#window";
+        indexed = indexed || entry.local == c.indexed;
     EXPECT_TRUE(indexed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, HelpFileAuthorPage,
+    testing::Values(AuthorPageCase{"CheckerWindow", "checker.html", "menus.html", "Check Quiz File&hellip;",
+                                   {"Kestrelon Quiz Checker", "kestrelon-checker", "kestrelon-check "},
+                                   "checker.html#window"},
+                    AuthorPageCase{"TableMaker", "tables.html", "checker.html", "href=\"tables.html\"",
+                                   {"New Quiz from Table&hellip;", "Paste Table", "Save Table as CSV&hellip;",
+                                    "Replace Table from&hellip;", "--from-table", "--to-table"},
+                                   "tables.html#window"}),
+    CaseName());
 
 }  // namespace
 }  // namespace kestrelon

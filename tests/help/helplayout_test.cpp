@@ -79,6 +79,27 @@ private slots:
         QVERIFY2(layout.text.contains(end), qPrintable(layout.text.right(200)));
     }
 
+    // What fuzz_layout and the rows above hold pages to: the longest run the layout
+    // finds no break in.
+    void measuresTheLongestWordAsTheLayoutBreaks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("longest");
+        QTest::newRow("Words") << "<p>ab abcd abc</p>" << 4;
+        QTest::newRow("NoBreakSpacesJoin") << "<p>ab&nbsp;abcd abc</p>" << 7;
+        // Found by fuzz_layout: the boundary finder finds no break after a line
+        // break that follows "1/", where the layout breaks the line.
+        QTest::newRow("LineBreaksAfterANumberAndASlash") << "<p>f1/" + QString("<br>").repeated(50) + "Practising</p>"
+                                                         << 10;
+    }
+
+    void measuresTheLongestWordAsTheLayoutBreaks()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, longest);
+        QCOMPARE(fuzz::LayOutHelpPage(html.toStdString()).longestWord, longest);
+    }
+
 private:
     std::unique_ptr<ChmFile> m_file;
 };

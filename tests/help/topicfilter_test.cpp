@@ -52,6 +52,14 @@ std::string Nested(const char* open, const char* close, int levels)
     return html;
 }
 
+std::string Repeat(const std::string& text, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // A file of a few objects in memory; reads are counted per object.
 struct Objects {
     std::map<std::string, std::string> bytes;
@@ -176,6 +184,75 @@ TEST(TopicFilter, PutsTheNoticeFirstWhenTheBodyIsInATable)
     }
 }
 
+// Filtered again, the filter's output comes back byte for byte: the viewer may be
+// handed a page the filter has seen, and the fuzz targets hold every page to it.
+struct FixedPointCase {
+    const char* name;
+    std::string html;
+};
+
+class TopicFixedPoint : public testing::TestWithParam<FixedPointCase> {};
+
+TEST_P(TopicFixedPoint, FilteredAgainItIsTheSame)
+{
+    const FilteredTopic first = Filter(GetParam().html);
+    ASSERT_FALSE(first.notice.empty());
+    ASSERT_LE(first.html.size(), kTopicBudget.topicBytes);
+    const FilteredTopic second = Filter(first.html);
+    EXPECT_EQ(second.notice, "");
+    EXPECT_EQ(second.html, first.html);
+    EXPECT_EQ(Count(second.html, "This page is shortened"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, TopicFixedPoint,
+    testing::Values(
+        // Found by fuzz_topic: the notice went after a body inside <nobr>, where its
+        // spaces break no lines: filtered again, its line was a word past the budget.
+        FixedPointCase{"NoticeWhereSpacesBreakNoLines",
+                       "<nobr><body>" + Nested("<ul><li>", "</ul>", 10) + Repeat("<b>", 40) + "x"},
+        // Found by fuzz_topic: filtered again, the notice was a block more than the
+        // one kept for it, so a page at its blocks ran on.
+        FixedPointCase{"NoticeOfAPageAtItsBlocks", Repeat("<p>x", 4095) + std::string(300, 'w')},
+        FixedPointCase{"NoticeAfterHiddenText",
+                       "<html><head><title>t</title></head>" + Repeat("<p>x", 4094) + std::string(300, 'w')},
+        // A topic that starts as if it had been filtered: one notice, in place of its.
+        FixedPointCase{"ANoticeAlreadyThere", "<p style=\"background-color:#fff4c0\">This page is shortened: no.</p>"
+                                                  + Repeat("<p>x", 4095) + std::string(300, 'w')},
+        // Found by the byte-for-byte check on an input of an earlier finding: a line
+        // feed of a <pre> in nested tables that the budget closed there went out as a
+        // line feed, which filtered again, outside the <pre>, is a space.
+        FixedPointCase{"LineFeedWhereTheBlocksCloseTheTables",
+                       Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y\n", 3000)},
+        FixedPointCase{"LineFeedWhereTheTextClosesTheTables",
+                       Nested("<table><tr><td>", "", 2) + "<pre>" + Repeat("y ", 12288) + "\nz</pre>"},
+        // Found by fuzz_topic: the text after tables a cut closed in its middle was
+        // no block of its own, as it is filtered again, so a page at its blocks ran
+        // on sooner.
+        // Found by the CI's fuzz_topic: a break the filter puts in a long word is
+        // text of its own filtered again, after which the tables could end before
+        // the next character; the first filtering ended them after it.
+        FixedPointCase{"ABreakInAWordWhereTheTextClosesTheTables",
+                       Nested("<table><tr><td>", "", 2) + "abcdefg " + std::string(128 * 183, 'w')},
+        // Found by fuzz_topic: a <dd> with no <dl> goes to the top, closing the
+        // table it is in; the table's end, later, closed nothing, but went out, and
+        // filtered again it went.
+        FixedPointCase{"TheEndOfATableTheBrowserClosed",
+                       "<table><tr><td>a<dd>b<td colspan=100000>wide</td>r</table>x"},
+        FixedPointCase{"TextAfterTablesCutInIt",
+                       Nested("<table><tr><td>", "", 2) + Repeat("y ", 12288) + "z" + Repeat("<p>x", 4093)}),
+    CaseName());
+
+TEST(TopicFilter, AnAmpersandThatStartsNoReferenceStartsNoneFilteredAgain)
+{
+    // Found by fuzz_topic: "&#47" ends a text at a "<" that opens no tag; the "<"
+    // went out as "&lt;", whose ";" made "&#47&lt;" one reference filtered again.
+    for (const std::string html : {"<p>&#47<;</p>", "<p>a&b<c;</p>", "<p>&amp&lt;</p>"}) {
+        const FilteredTopic first = Filter(html);
+        EXPECT_EQ(Filter(first.html).html, first.html) << html;
+    }
+}
+
 TEST(TopicFilter, CutsATopicAtItsSizeBudget)
 {
     std::string html = "<html><body>";
@@ -228,14 +305,6 @@ TEST(TopicFilter, AnOrdinaryTopicKeepsItsText)
 }
 
 // ---- what the layout pays for --------------------------------------------------------
-
-std::string Repeat(const std::string& text, std::size_t times)
-{
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
 
 struct LayoutCase {
     const char* name;
@@ -369,6 +438,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "CountedAsWrittenOut",
                    .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("< ", 7000)),
                    .counted = "</table>", .count = 2, .tablesCut = true},
+        // Found by fuzz_layout: 60 images in tables nested 8 deep took the layout 40
+        // times our largest topic; each counts as text laid out there.
+        LayoutCase{.name = "ImagesCountToo",
+                   .html = Nested("<table><tr><td>", "</td></tr></table>", 8)
+                               .replace(8 * 15, 1, Repeat("<img src=\"x.png\" alt=\"p\"> ", 60)),
+                   .counted = "<img", .count = 60, .tablesCut = true},
+        LayoutCase{.name = "ImagesInOneTableDoNot",
+                   .html = "<table><tr><td>" + Repeat("<img src=\"x.png\"> ", 256) + "</td></tr></table>",
+                   .counted = "</table>", .count = 1},
         LayoutCase{.name = "InTwoTablesCountsTwice",
                    .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("yyy ", 7000)),
                    .counted = "</table>", .count = 2, .tablesCut = true}),
@@ -438,6 +516,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .counted = "&#8203;", .count = 2, .wordsBroken = 1},
         // Found by fuzz_layout: past the page's blocks a line break is a space, and
         // in <nobr> that joins the lines into one word.
+        // Found by fuzz_layout: a <nobr> in a <pre> makes its line feeds spaces, and
+        // its lines one word.
+        LayoutCase{.name = "LinesOfAPreInNobrJoin", .html = "<pre><nobr>" + Repeat("ab\n", 100),
+                   .counted = "&#8203;", .count = 2, .wordsBroken = 1},
         LayoutCase{.name = "LinesRunOnInNobrJoin", .html = "<nobr>" + Repeat("abcd<br>", 4200) + "</nobr>",
                    .counted = "&#8203;", .count = 4, .runOn = true, .wordsBroken = 1},
         LayoutCase{.name = "StylesThatDoNotWrapWrap",

@@ -8,8 +8,14 @@
 #include "qtplatform.h"
 #include "qttext.h"
 #include "recordingplatform.h"
+#include "tablemakerdialog.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -35,7 +41,21 @@ public:
     {
         return record.openFileDialog(title, filter, directory);
     }
+    Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name) override
+    {
+        return record.saveFileDialog(title, filter, directory, name);
+    }
+    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
+    {
+        record.showMessage(text, icon, detail);
+    }
 };
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void compareWithTheModel(const QtCheckerFace& face, const Text& path)
 {
@@ -71,6 +91,8 @@ private slots:
     void aDroppedFileIsChecked();
     void openAsksInTheFilesFolder();
     void keys();
+    void aPastedTableBecomesAQuiz();
+    void theTableGoesToCsvAndBack();
 };
 
 void CheckerWindowTest::showsTheModel_data()
@@ -190,9 +212,12 @@ void CheckerWindowTest::keys()
     // Down moves along the findings.
     face.press(test::Key::Down);
     QCOMPARE(face.findings()->currentItem(), face.findings()->topLevelItem(1));
-    // Tab: the findings, the preview, then the buttons in their row.
-    const QList<QWidget*> order{face.child<QWidget>("preview"), face.child<QWidget>("open"),
-                                face.child<QWidget>("recheck"), face.child<QWidget>("close"), face.findings()};
+    // Tab: the findings, the preview, then the buttons row by row.
+    const QList<QWidget*> order{face.child<QWidget>("preview"),      face.child<QWidget>("open"),
+                                face.child<QWidget>("recheck"),      face.child<QWidget>("close"),
+                                face.child<QWidget>("fromtable"),    face.child<QWidget>("pastetable"),
+                                face.child<QWidget>("savecsv"),      face.child<QWidget>("replacetable"),
+                                face.findings()};
     for (QWidget* next : order) {
         face.press(test::Key::Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -213,6 +238,75 @@ void CheckerWindowTest::keys()
     // Close closes it (a button's access key clicks it a moment later).
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!window.isVisible());
+}
+
+// Paste Table: the maker shows the table and samples that follow the edits; Save
+// writes the quiz, which the window then checks.
+void CheckerWindowTest::aPastedTableBecomesAQuiz()
+{
+    QTemporaryDir dir;
+    DialogPlatform platform;
+    CheckerWindow window(platform, {});
+    window.show();
+    QtCheckerFace face(window);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("Country\tCapital\nFrance\tParis\nNorway\tOslo\nPoland\tWarsaw\nSpain\tMadrid\n"));
+    const QString quiz = dir.filePath(QStringLiteral("capitals.txt"));
+    platform.record.dialogReplies.push_back(toText(quiz));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* maker = qobject_cast<TableMakerDialog*>(QApplication::activeModalWidget());
+        QVERIFY(maker);
+        shown = true;
+        auto* table = maker->findChild<QPlainTextEdit*>(QStringLiteral("table"));
+        QVERIFY(table->toPlainText().startsWith(QStringLiteral("1: Country | Capital\n2: France | Paris")));
+        auto* question = maker->findChild<QLineEdit*>(QStringLiteral("question"));
+        question->selectAll();
+        QTest::keyClicks(question, QStringLiteral("Which city governs [OBJ]?"));
+        auto* samples = maker->findChild<QPlainTextEdit*>(QStringLiteral("samples"));
+        QVERIFY(samples->toPlainText().contains(QStringLiteral("Which city governs ")));
+        auto* title = maker->findChild<QLineEdit*>(QStringLiteral("title"));
+        title->selectAll();
+        QTest::keyClicks(title, QStringLiteral("Capitals"));
+        QTest::mouseClick(maker->findChild<QPushButton*>(QStringLiteral("save")), Qt::LeftButton);
+    });
+    QTest::mouseClick(face.child<QPushButton>("pastetable"), Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(platform.record.dialogs.size(), std::size_t(1));
+    QCOMPARE(toQString(platform.record.dialogs[0].title), QStringLiteral("Save Quiz As"));
+    QVERIFY(platform.record.messages.empty());
+    QCOMPARE(fileBytes(quiz), QByteArray("KESTRELON=VER10\r\nDELIMITER=\",\"\r\nDEFAULT=All\r\nDATA=OBJECT\r\n"
+                                         "Capitals,Capital\r\nFrance,Paris\r\nNorway,Oslo\r\nPoland,Warsaw\r\n"
+                                         "Spain,Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n"
+                                         "1-4 Which city governs [OBJ]?\r\nSCORES\r\n"));
+    compareWithTheModel(face, toText(QFileInfo(quiz).absoluteFilePath()));
+    QVERIFY(face.rows().empty());
+}
+
+// Save Table as CSV… writes the quiz's table; Replace Table from… puts an edited
+// one back, and the window checks the quiz again.
+void CheckerWindowTest::theTableGoesToCsvAndBack()
+{
+    QTemporaryDir dir;
+    const QString quiz = dir.filePath(QStringLiteral("q.txt"));
+    writeFile(quiz, kQuiz);
+    DialogPlatform platform;
+    CheckerWindow window(platform, toText(quiz));
+    window.show();
+    QtCheckerFace face(window);
+    const QString csv = dir.filePath(QStringLiteral("q.csv"));
+    platform.record.dialogReplies.push_back(toText(csv));
+    QTest::mouseClick(face.child<QPushButton>("savecsv"), Qt::LeftButton);
+    QCOMPARE(fileBytes(csv), QByteArray("\xEF\xBB\xBFT,Capital\r\nFrance,Paris\r\nNorway,Oslo\r\nPoland,Warsaw\r\n"
+                                        "Spain,Madrid\r\n"));
+    writeFile(csv, "T,Capital\r\nFrance,Paris\r\nNorway,Oslo\r\nPoland,Warsaw\r\nSpain,Madrid\r\nItaly,Rome\r\n");
+    platform.record.dialogReplies.push_back(toText(csv));
+    QTest::mouseClick(face.child<QPushButton>("replacetable"), Qt::LeftButton);
+    QByteArray expected = kQuiz;
+    expected.replace("Spain;Madrid\r\n", "Spain;Madrid\r\nItaly;Rome\r\n");
+    QCOMPARE(fileBytes(quiz), expected);
+    QCOMPARE(platform.record.messages.size(), std::size_t(1));
+    compareWithTheModel(face, toText(quiz));
 }
 
 QTEST_MAIN(CheckerWindowTest)

@@ -5,6 +5,7 @@
 #include "checkerface.h"
 #include "layout.h"
 #include "namedcases.h"
+#include "tablemakerdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace kestrelon::test {
 namespace {
@@ -149,6 +152,77 @@ TEST(CheckerWindow, RunEndsWhenTheWindowIsClosed)
     window.run(SW_SHOW);
     EXPECT_TRUE(window.closed());
     EXPECT_FALSE(IsWindowVisible(window.handle()));
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void PutOnClipboard(std::wstring_view text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* bytes = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.begin(), text.end(), bytes);
+    bytes[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// What the maker dialog does while it is open, run from a timer of its modal loop.
+struct MakerVisit {
+    std::wstring table;    // the table as read
+    std::wstring samples;  // after the question was typed
+    bool done = false;
+};
+MakerVisit* g_visit = nullptr;
+
+void CALLBACK VisitMaker(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND maker = FindWindowW(nullptr, toWide(TableMaker::kCaption).c_str());
+    if (!maker || !g_visit || g_visit->done)
+        return;
+    KillTimer(nullptr, timer);
+    g_visit->done = true;
+    g_visit->table = controlText(GetDlgItem(maker, win32::kMakerTable));
+    SetDlgItemTextW(maker, win32::kMakerQuestion, L"Which city governs [OBJ]?");
+    SetDlgItemTextW(maker, win32::kMakerTitle, L"Capitals");
+    g_visit->samples = controlText(GetDlgItem(maker, win32::kMakerSamples));
+    SendMessageW(GetDlgItem(maker, IDOK), BM_CLICK, 0, 0);
+}
+
+// Paste Table: the maker shows the table and samples that follow the edits; Save
+// writes the quiz, which the window then checks.
+TEST(CheckerWindow, APastedTableBecomesAQuiz)
+{
+    QuizFiles files;
+    RecordingPlatform platform;
+    win32::CheckerWindow window(platform, {});
+    ShowWindow(window.handle(), SW_SHOW);
+    pumpMessages();
+    PutOnClipboard(L"Country\tCapital\r\nFrance\tParis\r\nNorway\tOslo\r\nPoland\tWarsaw\r\nSpain\tMadrid\r\n");
+    const Text quiz = files.path("capitals.txt");
+    platform.dialogReplies.push_back(quiz);
+    MakerVisit visit;
+    g_visit = &visit;
+    SetTimer(nullptr, 0, 50, &VisitMaker);
+    SendMessageW(GetDlgItem(window.handle(), win32::kCheckerPasteTable), BM_CLICK, 0, 0);
+    g_visit = nullptr;
+    ASSERT_TRUE(visit.done);
+    EXPECT_TRUE(visit.table.starts_with(L"1: Country | Capital\r\n2: France | Paris")) << toText(visit.table).size();
+    EXPECT_NE(visit.samples.find(L"Which city governs "), std::wstring::npos);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(FileBytes(*ToPath(quiz)),
+              "KESTRELON=VER10\r\nDELIMITER=\",\"\r\nDEFAULT=All\r\nDATA=OBJECT\r\nCapitals,Capital\r\nFrance,Paris\r\n"
+              "Norway,Oslo\r\nPoland,Warsaw\r\nSpain,Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n"
+              "1-4 Which city governs [OBJ]?\r\nSCORES\r\n");
+    ExpectTheModel(Win32CheckerFace(window.handle()), quiz);
 }
 
 }  // namespace

@@ -17,11 +17,21 @@
 //                              preset quiz FILE (or none); with --title, starts the
 //                              program from elsewhere, expects its window with TITLE
 //                              and no other, and closes it
-//   installcheck uninstall SCOPE DIR
+//   installcheck uninstall SCOPE DIR [--running]
 //                              leaves a quiz file of the user's in DIR and a
 //                              remembered quiz file in the registry, then runs the
 //                              uninstaller as the installed apps list would,
-//                              silently, until it has finished
+//                              silently, until it has finished; with --running, the
+//                              installed program and checker window are started
+//                              first and must have closed when asked, leaving the
+//                              score history as it was
+//   installcheck uninstall-refused SCOPE DIR
+//                              starts the installed program as a copy that cannot
+//                              answer (suspended), runs the silent uninstall the way
+//                              a deployment that reads its status does, and expects
+//                              a failure status with a message naming the program,
+//                              every file and the entry among the installed apps
+//                              kept
 //   installcheck removed SCOPE DIR
 //                              the program's files, the Start-menu entries, the apps
 //                              entry and every registry entry of the installer gone;
@@ -39,6 +49,8 @@
 #include <shobjidl.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,76 +233,88 @@ std::wstring className(HWND window)
     return name;
 }
 
-// A first start of a new user: nothing remembered, so the sample quiz beside the
-// program opens. Started from another folder, as a shortcut may do.
-void checkStarts(const std::wstring& dir, const std::wstring& title)
+// A program started from DIR with its one window on screen, or a null process.
+struct Started {
+    PROCESS_INFORMATION process{};
+    std::vector<HWND> windows;
+};
+
+Started startShown(const std::wstring& program, const wchar_t* folder = nullptr)
 {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
-    std::wstring command = L"\"" + dir + L"\\kestrelon.exe\"";
-    wchar_t elsewhere[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, elsewhere);
+    Started started;
+    std::wstring command = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, elsewhere, &startup,
-                        &process)) {
-        expect(false, L"the installed program does not start");
-        return;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                        &started.process)) {
+        expect(false, program + L" does not start");
+        return started;
     }
-    WaitForInputIdle(process.hProcess, 60000);
-    ProcessWindows windows{process.dwProcessId, {}};
+    WaitForInputIdle(started.process.hProcess, 60000);
+    ProcessWindows windows{started.process.dwProcessId, {}};
     // Until the window is on screen; a slow first start of Wine may take a while.
     for (int tries = 0; tries < 600 && windows.visible.empty(); ++tries) {
         Sleep(100);
         EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
     }
-    expect(windows.visible.size() == 1, L"the program shows " + std::to_wstring(windows.visible.size())
+    started.windows = windows.visible;
+    return started;
+}
+
+// The program ended by itself with status 0 (closed, not killed).
+void expectEnded(Started& started, const std::wstring& what)
+{
+    if (!started.process.hProcess)
+        return;
+    const bool ended = WaitForSingleObject(started.process.hProcess, 60000) == WAIT_OBJECT_0;
+    expect(ended, what + L" is still running");
+    DWORD status = 1;
+    GetExitCodeProcess(started.process.hProcess, &status);
+    if (ended)
+        expect(status == 0, what + L" ended with status " + std::to_wstring(status));
+    else
+        TerminateProcess(started.process.hProcess, 1);
+    CloseHandle(started.process.hThread);
+    CloseHandle(started.process.hProcess);
+    started.process = {};
+}
+
+// A first start of a new user: nothing remembered, so the sample quiz beside the
+// program opens. Started from another folder, as a shortcut may do.
+void checkStarts(const std::wstring& dir, const std::wstring& title)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
+    wchar_t elsewhere[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, elsewhere);
+    Started program = startShown(dir + L"\\kestrelon.exe", elsewhere);
+    if (!program.process.hProcess)
+        return;
+    expect(program.windows.size() == 1, L"the program shows " + std::to_wstring(program.windows.size())
                                             + L" windows, not its window alone");
-    for (HWND window : windows.visible) {
+    for (HWND window : program.windows) {
         expect(className(window) == L"KestrelonMainWindow", L"a window of class " + className(window) + L": "
                                                          + windowText(window));
         if (className(window) == L"KestrelonMainWindow")
             expect(windowText(window) == title, L"the window's title is " + windowText(window));
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
-    expect(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0, L"the program does not end on close");
-    DWORD status = 1;
-    GetExitCodeProcess(process.hProcess, &status);
-    expect(status == 0, L"the program ended with status " + std::to_wstring(status));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    expectEnded(program, L"the program, closed,");
 }
 
 // The checker window started as its Start-menu entry starts it: the program the
 // entry points at, with no file, shows its one window, and closes on WM_CLOSE.
 void checkCheckerStarts(const std::wstring& program)
 {
-    std::wstring command = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        expect(false, L"the installed checker window does not start");
+    Started checker = startShown(program);
+    if (!checker.process.hProcess)
         return;
-    }
-    WaitForInputIdle(process.hProcess, 60000);
-    ProcessWindows windows{process.dwProcessId, {}};
-    for (int tries = 0; tries < 600 && windows.visible.empty(); ++tries) {
-        Sleep(100);
-        EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
-    }
-    expect(windows.visible.size() == 1, L"the checker shows " + std::to_wstring(windows.visible.size())
+    expect(checker.windows.size() == 1, L"the checker shows " + std::to_wstring(checker.windows.size())
                                             + L" windows, not its window alone");
-    for (HWND window : windows.visible) {
+    for (HWND window : checker.windows) {
         expect(windowText(window) == L"Kestrelon Quiz Checker", L"the checker's title is " + windowText(window));
         PostMessageW(window, WM_CLOSE, 0, 0);
     }
-    expect(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0, L"the checker does not end on close");
-    DWORD status = 1;
-    GetExitCodeProcess(process.hProcess, &status);
-    expect(status == 0, L"the checker ended with status " + std::to_wstring(status));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    expectEnded(checker, L"the checker, closed,");
 }
 
 // "Open with Kestrelon" for .txt files, and .txt still opening with what it did.
@@ -363,8 +387,82 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
     }
 }
 
-void uninstall(const Scope& scope, const std::wstring& dir)
+std::string fileBytes(const std::wstring& path)
 {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The score history of this user, where the program keeps it.
+std::wstring historyFile()
+{
+    return knownFolder(FOLDERID_RoamingAppData) + L"\\Kestrelon\\history.jsonl";
+}
+
+void writeFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// The main window's controls (ui/win32/controlids.h).
+constexpr int kQuestionControl = 100;
+constexpr int kFirstAnswerControl = 105;
+constexpr int kOkControl = 111;
+
+// A pass of the sample quiz under way: OK on the introduction, the first option
+// chosen and OK. Posted, not sent: a wrong answer's explanation is a box that waits
+// for the pupil, which is where the uninstaller may find the program.
+// A control's text as the program holds it; another process's control is asked.
+std::wstring controlText(HWND control)
+{
+    wchar_t text[1024] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 10000, &copied);
+    return text;
+}
+
+void startPass(HWND window)
+{
+    const HWND question = GetDlgItem(window, kQuestionControl);
+    const std::wstring introduction = controlText(question);
+    const auto click = [&](int id) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    };
+    click(kOkControl);
+    for (int tries = 0; tries < 600 && controlText(question) == introduction; ++tries)
+        Sleep(100);
+    expect(controlText(question) != introduction, L"OK did not start a pass: " + introduction);
+    click(kFirstAnswerControl);
+    click(kOkControl);
+}
+
+void uninstall(const Scope& scope, const std::wstring& dir, bool running)
+{
+    // The program and the checker window as a user left them open, over a history
+    // that a pass finished earlier wrote.
+    std::vector<std::pair<Started, std::wstring>> started;
+    const std::wstring history = historyFile();
+    const std::string record = "{\"v\":1,\"time\":\"2024-05-01T12:00:00+02:00\",\"title\":\"Trees\","
+                               "\"file\":\"C:\\\\q\\\\trees.txt\",\"category\":\"All\",\"practice\":false,"
+                               "\"right\":3,\"wrong\":1,\"percent\":75,\"grade\":\"Good.\",\"missed\":[]}\n";
+    if (running) {
+        CreateDirectoryW(history.substr(0, history.rfind(L'\\')).c_str(), nullptr);
+        writeFile(history, record);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
+        wchar_t elsewhere[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, elsewhere);
+        for (const wchar_t* name : {L"kestrelon.exe", L"kestrelon-checker.exe"}) {
+            started.emplace_back(startShown(dir + L"\\" + name, elsewhere), name);
+            expect(started.back().first.windows.size() == 1, std::wstring(name) + L" shows "
+                                                                 + std::to_wstring(started.back().first.windows.size())
+                                                                 + L" windows, not its window alone");
+        }
+        if (started.front().first.windows.size() == 1)
+            startPass(started.front().first.windows.front());
+    }
     // What the user made meanwhile: a quiz file of their own, and a remembered one.
     HANDLE file = CreateFileW((dir + L"\\" + kUserQuiz).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -380,15 +478,95 @@ void uninstall(const Scope& scope, const std::wstring& dir)
     const std::wstring command = readString(scope.root(), entry, L"UninstallString").value_or(L"")
                                  + (scope.machine ? L" /qn" : L" /S");
     DWORD status = 0;
-    if (entry.empty() || !runToEnd(command, &status)) {
+    if (entry.empty() || !runToEnd(command, &status))
         expect(false, L"the uninstaller does not start: " + command);
-        return;
-    }
-    expect(status == 0, command + L" ended with status " + std::to_wstring(status));
+    else
+        expect(status == 0, command + L" ended with status " + std::to_wstring(status));
     // The NSIS uninstaller hands over to a copy of itself outside the folder, so that
     // it can remove itself; that copy is done once the uninstaller is gone.
     for (int tries = 0; !scope.machine && tries < 1200 && exists(dir + L"\\Uninstall.exe"); ++tries)
         Sleep(100);
+    for (auto& [program, name] : started)
+        expectEnded(program, name + L", asked to close by the uninstaller,");
+    if (running) {
+        expect(fileBytes(history) == record, L"the score history changed: " + history);
+        DeleteFileW(history.c_str());
+    }
+}
+
+// A copy of the program that cannot answer: started, and never let run.
+int uninstallRefused(const Scope& scope, const std::wstring& dir)
+{
+    std::wstring command = L"\"" + dir + L"\\kestrelon.exe\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION stuck{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup, &stuck)) {
+        expect(false, L"the installed program does not start");
+        return 1;
+    }
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring said = std::wstring(temp) + L"kestrelon-uninstall-said.txt";
+    std::wstring uninstall;
+    std::wstring copy;
+    if (scope.machine) {
+        // msiexec tells a silent failure in its log.
+        const std::wstring entry = uninstallKey(scope);
+        uninstall = L"msiexec /x " + entry.substr(entry.rfind(L'\\') + 1) + L" /qn /l*v \"" + said + L"\"";
+    } else {
+        // As the uninstaller's own copy runs: from outside the folder, told where the
+        // folder is, so that its status is the uninstall's.
+        copy = std::wstring(temp) + L"kestrelon-uninstall-copy.exe";
+        expect(CopyFileW((dir + L"\\Uninstall.exe").c_str(), copy.c_str(), FALSE), L"Uninstall.exe cannot be copied");
+        uninstall = L"\"" + copy + L"\" /S _?=" + dir;
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileW(said.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW redirected{};
+    redirected.cb = sizeof redirected;
+    redirected.dwFlags = STARTF_USESTDHANDLES;
+    redirected.hStdOutput = output;
+    redirected.hStdError = output;
+    PROCESS_INFORMATION process{};
+    DWORD status = 0;
+    if (CreateProcessW(nullptr, uninstall.data(), nullptr, nullptr, !scope.machine, 0, nullptr, nullptr,
+                       scope.machine ? &startup : &redirected, &process)) {
+        WaitForSingleObject(process.hProcess, 300000);
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        expect(false, L"the uninstaller does not start: " + uninstall);
+    }
+    CloseHandle(output);
+    expect(status != 0, uninstall + L" ended with status 0 while the program ran");
+    // Windows Installer's log is in the system's code page or UTF-16; either way the
+    // program's name is there in ASCII letters, alone or spaced by zero bytes.
+    std::string message = fileBytes(said);
+    std::string narrow;
+    for (const char c : message)
+        if (c != '\0')
+            narrow += c;
+    for (const char* part : {"Kestrelon cannot be removed while it runs", "kestrelon.exe is still running"})
+        expect(narrow.find(part) != std::string::npos,
+               uninstall + L" did not say: " + std::wstring(part, part + std::char_traits<char>::length(part)));
+
+    for (const std::wstring& file : scope.files())
+        expect(exists(dir + L"\\" + file), L"removed although the program ran: " + file);
+    expect(!uninstallKey(scope).empty(), L"gone from the installed apps although the program ran");
+    expect(exists(scope.startMenuEntry()), L"the Start-menu entry is gone although the program ran");
+
+    TerminateProcess(stuck.hProcess, 1);
+    WaitForSingleObject(stuck.hProcess, 60000);
+    CloseHandle(stuck.hThread);
+    CloseHandle(stuck.hProcess);
+    DeleteFileW(said.c_str());
+    if (!copy.empty())
+        DeleteFileW(copy.c_str());
+    return failures == 0 ? 0 : 1;
 }
 
 void checkRemoved(const Scope& scope, const std::wstring& dir)
@@ -455,7 +633,7 @@ int wmain(int argc, wchar_t* argv[])
     if (mode == L"clean")
         return clean();
     if (argc < 4 || (std::wstring(argv[2]) != L"user" && std::wstring(argv[2]) != L"machine")) {
-        std::fwprintf(stderr, L"usage: installcheck installed|uninstall|removed user|machine DIR ...\n"
+        std::fwprintf(stderr, L"usage: installcheck installed|uninstall|uninstall-refused|removed user|machine DIR ...\n"
                               L"       installcheck install-msi MSI [NAME=VALUE...] | clean\n");
         return 2;
     }
@@ -475,7 +653,9 @@ int wmain(int argc, wchar_t* argv[])
         }
         checkInstalled(scope, dir, argv[4], argv[5], preset, title);
     } else if (mode == L"uninstall") {
-        uninstall(scope, dir);
+        uninstall(scope, dir, argc > 4 && std::wstring(argv[4]) == L"--running");
+    } else if (mode == L"uninstall-refused") {
+        uninstallRefused(scope, dir);
     } else if (mode == L"removed") {
         checkRemoved(scope, dir);
     } else {

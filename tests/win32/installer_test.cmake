@@ -1,5 +1,5 @@
 # The installer as a user meets it, under Wine: a silent install into a folder of
-# the test's own, the installed program started, a silent uninstall.
+# the test's own, the installed program started, silent uninstalls while it runs.
 #   cmake -DEMULATOR=wine -DINSTALLER=setup.exe -DCHECK=installcheck.exe -DWORK=dir
 #         -DVERSION=x.y.z -DPUBLISHER=... -DTITLE="quiz title" -P installer_test.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -18,5 +18,10 @@ execute_process(COMMAND ${EMULATOR} winepath -w ${WORK}/Kestrelon
   OUTPUT_VARIABLE dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 run(${EMULATOR} ${INSTALLER} /S /D=${dir})
 run(${EMULATOR} ${CHECK} installed user ${dir} ${VERSION} ${PUBLISHER} --title ${TITLE})
-run(${EMULATOR} ${CHECK} uninstall user ${dir})
+# A copy of the program that does not close when asked stops the uninstaller, which
+# says why and leaves the installation whole.
+run(${EMULATOR} ${CHECK} uninstall-refused user ${dir})
+run(${EMULATOR} ${CHECK} installed user ${dir} ${VERSION} ${PUBLISHER})
+# Copies that close when asked are closed, and everything goes.
+run(${EMULATOR} ${CHECK} uninstall user ${dir} --running)
 run(${EMULATOR} ${CHECK} removed user ${dir})

@@ -1,6 +1,6 @@
 # The package for all users as a school deploys it, under Wine's msiexec: silent
 # installs, the installed program started, an older version upgraded in place, and
-# silent removals that leave the users' own files.
+# silent removals, one while the program runs, that leave the users' own files.
 #   cmake -DEMULATOR=wine -DMSI=new.msi -DOLDER_MSI=old.msi -DVERSION=x.y.z
 #         -DOLDER_VERSION=x.y.w -DPUBLISHER=... -DCHECK=installcheck.exe -DWORK=dir
 #         -DTITLE="quiz title" -P msi_test.cmake
@@ -29,7 +29,11 @@ run(${EMULATOR} ${CHECK} clean)
 # As it comes: Program Files, and no preset quiz.
 run(${EMULATOR} ${CHECK} install-msi ${msi})
 run(${EMULATOR} ${CHECK} installed machine default ${VERSION} ${PUBLISHER})
-run(${EMULATOR} ${CHECK} uninstall machine default)
+# A copy of the program that does not close when asked stops the removal, which says
+# why and leaves the installation whole; copies that close when asked are closed.
+run(${EMULATOR} ${CHECK} uninstall-refused machine default)
+run(${EMULATOR} ${CHECK} installed machine default ${VERSION} ${PUBLISHER})
+run(${EMULATOR} ${CHECK} uninstall machine default --running)
 run(${EMULATOR} ${CHECK} removed machine default)
 
 # A folder and a preset quiz chosen on the command line (the sample quiz, so that the

@@ -28,6 +28,7 @@
 #include <QVariant>
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kestrelon {
@@ -210,6 +211,10 @@ void ChmViewerWindow::createPanes()
     m_tabs = new QTabWidget;
     m_tabs->addTab(m_contents, tr("Contents"));
     m_tabs->addTab(indexPane, tr("Index"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, indexPane](int) {
+        if (m_tabs->currentWidget() == indexPane)
+            fillPendingIndex();
+    });
 
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->addWidget(m_tabs);
@@ -251,7 +256,9 @@ void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName
     if (!caption.isEmpty())
         setWindowTitle(caption);
     fillContents(start.contents);
-    fillIndex(start.index);
+    m_pendingIndex = start.index;
+    if (m_tabs->currentIndex() != 0)
+        fillPendingIndex();
     m_home = start.home;
     m_homeAction->setEnabled(!m_home.empty());
 
@@ -272,6 +279,7 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
     m_path.clear();
     m_contentsPath.clear();
     m_indexPath.clear();
+    m_pendingIndex.reset();
     m_contents->clear();
     m_index->clear();
     m_home.clear();
@@ -342,6 +350,12 @@ void ChmViewerWindow::fillContents(const std::string& path)
         parents.push_back(item);
     }
     m_contents->expandToDepth(0);
+}
+
+void ChmViewerWindow::fillPendingIndex()
+{
+    if (m_pendingIndex && m_file)
+        fillIndex(*std::exchange(m_pendingIndex, std::nullopt));
 }
 
 void ChmViewerWindow::fillIndex(const std::string& path)
@@ -425,6 +439,7 @@ void ChmViewerWindow::goHome()
 
 void ChmViewerWindow::findInIndex(const QString& text)
 {
+    fillPendingIndex();
     for (int row = 0; row < m_index->count(); ++row)
         if (m_index->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
             m_index->setCurrentRow(row);

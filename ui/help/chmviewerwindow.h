@@ -59,7 +59,12 @@ public:
 
     QTextBrowser* browser() const;
     QTreeWidget* contentsTree() const { return m_contents; }
-    QListWidget* indexList() const { return m_index; }
+    // The index, built first if it waits for its tab.
+    QListWidget* indexList()
+    {
+        fillPendingIndex();
+        return m_index;
+    }
 
 private:
     void createActions();
@@ -67,6 +72,8 @@ private:
     bool openFile(const QString& chmPath);
     void fillContents(const std::string& path);
     void fillIndex(const std::string& path);
+    // The index is built when its tab is first shown: most visits never show it.
+    void fillPendingIndex();
     void showTopic(const std::string& stored, const std::string& fragment);
     void showUrl(const QUrl& url);
     void showProblem(const QString& headline, const QString& detail);
@@ -84,6 +91,7 @@ private:
     QString m_path;      // absolute path of the file in m_file
     QString m_contentsPath;
     QString m_indexPath;
+    std::optional<std::string> m_pendingIndex;  // the index's sitemap, until its tab shows
     std::string m_home;  // stored name of the home topic
     QString m_problem;
     int m_generation = 0;  // makes each opened file's URLs its own in the resource cache

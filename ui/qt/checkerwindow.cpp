@@ -3,7 +3,10 @@
 #include "layout.h"
 #include "platform.h"
 #include "qttext.h"
+#include "tablemakerdialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -121,6 +124,21 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    auto* tableButtons = new QHBoxLayout;
+    QPushButton* fromTable = button(TableCommands::kNewButton, "fromtable", this);
+    QPushButton* pasteTable = button(TableCommands::kPasteButton, "pastetable", this);
+    QPushButton* saveCsv = button(TableCommands::kCsvButton, "savecsv", this);
+    QPushButton* replaceTable = button(TableCommands::kReplaceButton, "replacetable", this);
+    tableButtons->addWidget(fromTable);
+    tableButtons->addWidget(pasteTable);
+    tableButtons->addStretch(1);
+    tableButtons->addWidget(saveCsv);
+    tableButtons->addWidget(replaceTable);
+    layout->addLayout(tableButtons);
+    connect(fromTable, &QPushButton::clicked, this, [this] { m_controller.newFromTable(); });
+    connect(pasteTable, &QPushButton::clicked, this, [this] { m_controller.newFromPasted(); });
+    connect(saveCsv, &QPushButton::clicked, this, [this] { m_controller.saveTableAsCsv(); });
+    connect(replaceTable, &QPushButton::clicked, this, [this] { m_controller.replaceTable(); });
     connect(open, &QPushButton::clicked, this, [this] { m_controller.chooseFile(); });
     connect(recheck, &QPushButton::clicked, this, [this] { m_controller.recheck(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -129,6 +147,10 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     setTabOrder(m_preview, open);
     setTabOrder(open, recheck);
     setTabOrder(recheck, close);
+    setTabOrder(close, fromTable);
+    setTabOrder(fromTable, pasteTable);
+    setTabOrder(pasteTable, saveCsv);
+    setTabOrder(saveCsv, replaceTable);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(CheckerView::kPollMilliseconds);
@@ -168,6 +190,18 @@ void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
 
     m_preview->setPlainText(toQString(m_controller.preview(u"\n")));
     m_preview->verticalScrollBar()->setValue(scroll);
+}
+
+Text CheckerWindow::clipboardText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? toText(clipboard->text()) : Text();
+}
+
+bool CheckerWindow::showMaker(TableMaker& maker)
+{
+    TableMakerDialog dialog(maker, this);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CheckerWindow::showDetail()

@@ -3,13 +3,16 @@
 // authors. The file and the summary stand at the top, the findings below them as
 // a list of rows (line, kind, problem, fix) with the row selected whole below it,
 // then what the player reads as a
-// read-only text, and the buttons Open…, Check Again and Close. A quiz file
+// read-only text, and the buttons Open…, Check Again and Close; a second row holds
+// the table buttons: New Quiz from Table…, Paste Table, Save Table as CSV… and
+// Replace Table from…. A quiz file
 // dropped on the window is opened as if chosen; every second the model looks
 // whether the file changed on disk and, when it did, the window shows it anew.
 // Escape closes nothing: the window is left with Close or the frame's button.
 //
 // Objects carry names for the tests and the accessibility tree: "file", "summary",
-// "findings", "detail", "preview", "open", "recheck" and "close".
+// "findings", "detail", "preview", "open", "recheck", "close", and the table
+// buttons "fromtable", "pastetable", "savecsv" and "replacetable" (tablemaker.h).
 
 #include "checkercontroller.h"
 
@@ -47,6 +50,8 @@ protected:
 
 private:
     void showDetail();
+    Text clipboardText() override;
+    bool showMaker(TableMaker& maker) override;
 
     CheckerController m_controller;
     QLabel* m_file = nullptr;

@@ -107,6 +107,26 @@ Text QtPlatform::openFileDialog(const Text& title, const Text& filter, const Tex
     return toText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
+Text QtPlatform::saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+{
+    const DialogStateNotKept notKept;
+    QFileDialog dialog(dialogParent(), toQString(title), toQString(directory));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(qtNameFilters(toQString(filter)));
+    const QString offered = toQString(name);
+    if (!offered.isEmpty())
+        dialog.selectFile(offered);
+    const int suffix = offered.lastIndexOf(u'.');
+    if (suffix > 0)
+        dialog.setDefaultSuffix(offered.mid(suffix + 1));
+    const int result = dialog.exec();
+    takeBackFocus();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return toText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
 void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& detail)
 {
     // No more than the screen's work area can show, so that OK stays on it: a box

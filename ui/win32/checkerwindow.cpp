@@ -5,6 +5,7 @@
 #include "platform.h"
 #include "resource.h"
 #include "systemfunction.h"
+#include "tablemakerdialog.h"
 #include "wintext.h"
 
 #include <commctrl.h>
@@ -140,6 +141,18 @@ INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         case kCheckerClose:
             close();
             return TRUE;
+        case kCheckerFromTable:
+            m_controller.newFromTable();
+            return TRUE;
+        case kCheckerPasteTable:
+            m_controller.newFromPasted();
+            return TRUE;
+        case kCheckerSaveCsv:
+            m_controller.saveTableAsCsv();
+            return TRUE;
+        case kCheckerReplaceTable:
+            m_controller.replaceTable();
+            return TRUE;
         default:
             // IDOK and IDCANCEL, Enter and Escape: nothing is closed by a stray key.
             return TRUE;
@@ -190,6 +203,10 @@ void CheckerWindow::createControls()
     make(L"BUTTON", CheckerView::kOpenButton, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kCheckerOpen);
     make(L"BUTTON", CheckerView::kRecheckButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerRecheck);
     make(L"BUTTON", CheckerView::kCloseButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerClose);
+    make(L"BUTTON", TableCommands::kNewButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerFromTable);
+    make(L"BUTTON", TableCommands::kPasteButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerPasteTable);
+    make(L"BUTTON", TableCommands::kCsvButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerSaveCsv);
+    make(L"BUTTON", TableCommands::kReplaceButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCheckerReplaceTable);
     layOut();
     SetFocus(list);
 }
@@ -213,7 +230,9 @@ void CheckerWindow::layOut()
     y += line + line / 4;
     place(kCheckerSummary, margin, y, width, 2 * line);
     y += 2 * line + line / 2;
-    const int buttonsTop = client.bottom - margin - buttonHeight;
+    const int gap = margin / 2;
+    const int tableButtonsTop = client.bottom - margin - buttonHeight;
+    const int buttonsTop = tableButtonsTop - gap - buttonHeight;
     // The findings and the preview share what is left, the preview a little more.
     const int lists = std::max(0, buttonsTop - margin - y - 2 * (line + line / 4) - 3 * line - line);
     const int findings = lists * 2 / 5;
@@ -226,10 +245,15 @@ void CheckerWindow::layOut()
     place(kCheckerPreviewLabel, margin, y, width, line);
     y += line + line / 4;
     place(kCheckerPreview, margin, y, width, lists - findings);
-    const int gap = margin / 2;
     place(kCheckerOpen, margin, buttonsTop, buttonWidth, buttonHeight);
     place(kCheckerRecheck, margin + buttonWidth + gap, buttonsTop, buttonWidth, buttonHeight);
     place(kCheckerClose, client.right - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight);
+    // The table buttons are wider: their captions are longer.
+    const int tableWidth = buttonWidth * 3 / 2;
+    place(kCheckerFromTable, margin, tableButtonsTop, tableWidth, buttonHeight);
+    place(kCheckerPasteTable, margin + tableWidth + gap, tableButtonsTop, buttonWidth, buttonHeight);
+    place(kCheckerReplaceTable, client.right - margin - tableWidth, tableButtonsTop, tableWidth, buttonHeight);
+    place(kCheckerSaveCsv, client.right - margin - 2 * tableWidth - gap, tableButtonsTop, tableWidth, buttonHeight);
 }
 
 void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
@@ -273,6 +297,26 @@ void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
     const LRESULT firstLine = keepPlace ? SendMessageW(preview, EM_GETFIRSTVISIBLELINE, 0, 0) : 0;
     SetWindowTextW(preview, toWide(m_controller.preview(u"\r\n")).c_str());
     SendMessageW(preview, EM_LINESCROLL, 0, firstLine);
+}
+
+Text CheckerWindow::clipboardText()
+{
+    Text text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(m_window))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = toText(std::wstring_view(wide));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool CheckerWindow::showMaker(TableMaker& maker)
+{
+    return ShowTableMaker(maker, m_window);
 }
 
 void CheckerWindow::showDetail()

@@ -5,7 +5,9 @@
 // made here: the file and the summary at the top, the findings as a report list
 // view (line, kind, problem, fix) with the row selected whole below it, what the
 // player reads in a read-only edit
-// control, and the buttons Open…, Check Again and Close. A quiz file dropped on
+// control, and the buttons Open…, Check Again and Close; below them the table
+// buttons New Quiz from Table…, Paste Table, Save Table as CSV… and Replace Table
+// from… (tablemaker.h). A quiz file dropped on
 // the window is opened as if chosen; a timer asks the model every second whether
 // the file changed on disk. Escape and Enter close nothing: the window is left
 // with Close or the frame's button. It can be resized; the lists take the room.
@@ -35,6 +37,10 @@ enum CheckerId : int {
     kCheckerRecheck,
     kCheckerClose,
     kCheckerDetail,  // the row selected, whole
+    kCheckerFromTable,
+    kCheckerPasteTable,
+    kCheckerSaveCsv,
+    kCheckerReplaceTable,
 };
 
 class CheckerWindow : public CheckerScreen {
@@ -69,6 +75,8 @@ private:
     void showDetail();
     void dropped(HDROP drop);
     void close();
+    Text clipboardText() override;
+    bool showMaker(TableMaker& maker) override;
 
     CheckerController m_controller;
     HWND m_owner;

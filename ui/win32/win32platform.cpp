@@ -154,33 +154,63 @@ HWND Win32Platform::dialogOwner() const
     return m_window && IsWindow(m_window) && IsWindowVisible(m_window) ? m_window : nullptr;
 }
 
-Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const Text& directory)
+namespace {
+
+using FileDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
+
+// The common dialogs are loaded when first asked for: at start-up they, and all
+// they pull in, would cost every start for a dialog most starts never show.
+FileDialog CommonFileDialog(const char* function, const char* dialog)
+{
+    const auto run = SystemFunction<FileDialog>(L"comdlg32.dll", function);
+    if (!run)
+        throw std::runtime_error(std::string("the ") + dialog + " dialog of the system could not be loaded");
+    return run;
+}
+
+// Open and Save ask the same of their dialog; only the flags, a file name to start
+// from, and the system function differ.
+Text RunFileDialog(FileDialog run, HWND owner, const Text& title, const Text& filter, const Text& directory,
+                   const Text& name, DWORD flags)
 {
     const std::wstring wideTitle = toWide(title);
     const std::wstring wideFilter = dialogFilter(filter);
     const std::wstring wideDirectory = toWide(directory);
+    const std::wstring wideName = toWide(name);
     // Room for the longest path the system can hand back.
     std::vector<wchar_t> file(32768, L'\0');
+    std::copy_n(wideName.begin(), std::min(wideName.size(), file.size() - 1), file.begin());
+    const auto dot = wideName.rfind(L'.');
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : wideName.substr(dot + 1);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = dialogOwner();
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = wideFilter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = wideDirectory.c_str();
     dialog.lpstrTitle = wideTitle.c_str();
-    // A typed name of a file that does not exist is let through: loading rejects it.
-    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    // The common dialogs are loaded when first asked for: at start-up they, and all
-    // they pull in, would cost every start for a dialog most starts never show.
-    using OpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
-    static const auto openDialog = SystemFunction<OpenDialog>(L"comdlg32.dll", "GetOpenFileNameW");
-    if (!openDialog)
-        throw std::runtime_error("the Open dialog of the system could not be loaded");
-    if (!openDialog(&dialog))
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = flags | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (!run(&dialog))
         return {};  // cancelled, or the dialog failed: both give no name
     return toText(file.data());
+}
+
+}  // namespace
+
+Text Win32Platform::openFileDialog(const Text& title, const Text& filter, const Text& directory)
+{
+    // A typed name of a file that does not exist is let through: loading rejects it.
+    static const FileDialog open = CommonFileDialog("GetOpenFileNameW", "Open");
+    return RunFileDialog(open, dialogOwner(), title, filter, directory, {}, 0);
+}
+
+Text Win32Platform::saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name)
+{
+    static const FileDialog save = CommonFileDialog("GetSaveFileNameW", "Save");
+    return RunFileDialog(save, dialogOwner(), title, filter, directory, name, OFN_OVERWRITEPROMPT);
 }
 
 void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& detail)

@@ -52,6 +52,7 @@ public:
     void setWindow(HWND window) { m_window = window; }
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
+    Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name) override;
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override;
     std::size_t showList(const ListWindow& window) override;
     // The checker window (checkerwindow.h), modal over the player's window.

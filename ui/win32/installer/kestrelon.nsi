@@ -9,7 +9,15 @@
 ; application's identity:
 ;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=... -DPROGRAM=...
 ;            -DCHECKER=... -DCHECKERWINDOW=... -DHELPFILE=... -DSAMPLE=... -DICON=...
-;            -DOUTFILE=... kestrelon.nsi
+;            -DCLOSER=kestrelon-close.dll -DOUTFILE=... kestrelon.nsi
+;
+; The uninstaller first asks the copies of the program running from the folder to
+; close (kestrelon-close.dll). One that stays, or a file that cannot be removed,
+; stops it with a message, before the entry among the installed apps goes: then
+; nothing is orphaned and it can be run again. Silent (/S), the message goes to
+; standard error and the exit status is 2; as the installed apps list runs it, the
+; uninstaller hands over to a copy of itself and ends at once, so a deployment that
+; needs the status runs a copy of Uninstall.exe with /S _?=FOLDER and waits for it.
 
 Unicode true
 Target amd64-unicode
@@ -42,6 +50,7 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${COMPANY}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -88,13 +97,43 @@ Section "${TITLE}"
   System::Call "${ASSOC_CHANGED}"
 SectionEnd
 
+; Stops the uninstaller, saying why: in a box (Retry goes back to the label given),
+; or, silent, on standard error with the exit status 2.
+!macro UninstallStops MESSAGE RETRY
+  DetailPrint "${MESSAGE}"
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${MESSAGE}" /SD IDCANCEL IDRETRY ${RETRY}
+  ${If} ${Silent}
+    System::Call 'kernel32::GetStdHandle(i -12) p .r9'
+    ${If} $9 P<> 0
+      FileWrite $9 "${MESSAGE}$\r$\n"
+    ${EndIf}
+  ${EndIf}
+  SetErrorLevel 2
+  Abort "${MESSAGE}"
+!macroend
+
 Section "Uninstall"
   SetShellVarContext current
-  Delete "$SMPROGRAMS\${TITLE}.lnk"
-  Delete "$SMPROGRAMS\${TITLE} Quiz Checker.lnk"
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\kestrelon-close.dll" "${CLOSER}"
+closing:
+  ; The copies running from here are asked to close as a user would close them.
+  System::Call '"$PLUGINSDIR\kestrelon-close.dll"::CloseProgramsIn(w "$INSTDIR", w "${TITLE}", w .r1, i ${NSIS_MAX_STRLEN}) i .r0 ? u'
+  ${If} $0 != 0
+    !insertmacro UninstallStops "$1" closing
+  ${EndIf}
+  ; The programs first: one that cannot go keeps the rest, the uninstaller and the
+  ; entry among the installed apps.
+removing:
+  ClearErrors
   Delete "$INSTDIR\kestrelon.exe"
   Delete "$INSTDIR\kestrelon-check.exe"
   Delete "$INSTDIR\kestrelon-checker.exe"
+  ${If} ${Errors}
+    !insertmacro UninstallStops "${TITLE} cannot be removed: a program in $INSTDIR is in use. Close it, then uninstall ${TITLE} again." removing
+  ${EndIf}
+  Delete "$SMPROGRAMS\${TITLE}.lnk"
+  Delete "$SMPROGRAMS\${TITLE} Quiz Checker.lnk"
   Delete "$INSTDIR\QuizHelp.chm"
   Delete "$INSTDIR\Orvandel.txt"
   Delete "$INSTDIR\Uninstall.exe"

@@ -1,0 +1,47 @@
+cmake_minimum_required(VERSION 3.25)
+
+# Runs kestrelon-check with --from-table or --to-table and compares its output, and
+# its exit status as a last line "status N", with the expected lines; then the file
+# it wrote, byte for byte, with the expected file (none when it should write none).
+# In ARGS "@DATA@" stands for the test data folder and "@WORK@" for a folder of the
+# run's own.
+#
+# cmake -DCHECKER=... -DDATA=... -DWORK=... "-DARGS=--from-table;@DATA@/t.csv;--output;@WORK@/q.txt"
+#   -DEXPECTED=x.out -DWRITTEN=q.txt [-DWRITTEN_EXPECTED=q.expected] [-DEMULATOR=wine] -P run_convert.cmake
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(data "${DATA}")
+set(work "${WORK}")
+if(EMULATOR)
+  string(REPLACE "/" "\\" data "Z:${DATA}")
+  string(REPLACE "/" "\\" work "Z:${WORK}")
+endif()
+set(args "")
+foreach(arg IN LISTS ARGS)
+  string(REPLACE "@DATA@" "${data}" arg "${arg}")
+  string(REPLACE "@WORK@" "${work}" arg "${arg}")
+  list(APPEND args "${arg}")
+endforeach()
+execute_process(COMMAND ${EMULATOR} "${CHECKER}" ${args} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+string(REPLACE "${data}" "@DATA@" output "${output}")
+string(REPLACE "${work}" "@WORK@" output "${output}")
+if(EMULATOR)
+  string(REPLACE "\\" "/" output "${output}")
+endif()
+string(APPEND output "status ${status}\n")
+file(READ "${EXPECTED}" expected)
+if(NOT output STREQUAL expected)
+  file(WRITE "${WORK}/actual.out" "${output}")
+  execute_process(COMMAND diff -u "${EXPECTED}" "${WORK}/actual.out")
+  message(FATAL_ERROR "Output differs from ${EXPECTED}")
+endif()
+if(WRITTEN_EXPECTED)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${WRITTEN}" "${WRITTEN_EXPECTED}"
+    RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${WORK}/${WRITTEN} differs from ${WRITTEN_EXPECTED}")
+  endif()
+elseif(EXISTS "${WORK}/${WRITTEN}")
+  message(FATAL_ERROR "${WRITTEN} was written, though nothing should be")
+endif()
