@@ -51,7 +51,9 @@ LoadReport QuizSession::reload()
     m_unasked.resize(m_quiz->lineCount());
     std::iota(m_unasked.begin(), m_unasked.end(), std::int16_t{0});
     select(m_categoryName);
-    return LoadReport{true, {}, m_header};
+    LoadReport report{true, {}, m_header};
+    report.category = m_category;
+    return report;
 }
 
 void QuizSession::chooseCategory(const Text& name)

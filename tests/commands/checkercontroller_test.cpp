@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kestrelon {
 namespace {
@@ -23,6 +24,11 @@ struct Screen : CheckerScreen {
     };
     std::vector<Shown> shown;
     void display(const CheckerContents& contents, bool keepPlace) override { shown.push_back({contents, keepPlace}); }
+
+    Text clipboard;
+    int makers = 0;
+    Text clipboardText() override { return clipboard; }
+    bool showMaker(TableMaker&) override { return ++makers, true; }
 };
 
 class Checker : public testing::Test {
@@ -141,6 +147,40 @@ TEST_F(Checker, TheRowsAndThePreviewSayWhatTheViewHolds)
     for (std::size_t i = 0; i < contents.preview.size(); ++i)
         preview += (i ? u"\r\n" : u"") + contents.preview[i];
     EXPECT_EQ(controller.preview(u"\r\n"), preview);
+}
+
+// The table buttons: a pasted table made into a quiz is checked once saved, and the
+// checked quiz's table goes out as CSV and back in, with the quiz checked again.
+TEST_F(Checker, TableButtonsWorkOnTheFileChecked)
+{
+    QuizFiles files;
+    screen.clipboard = u"Country\tCapital\r\nFrance\tParis\r\nItaly\tRome\r\nSpain\tMadrid\r\n"
+                       u"Poland\tWarsaw\r\nNorway\tOslo\r\n";
+    // Without a file checked, the buttons on the checked file do nothing.
+    controller.saveTableAsCsv();
+    controller.replaceTable();
+    EXPECT_TRUE(platform.dialogs.empty());
+
+    const Text quiz = files.path("pasted.txt");
+    platform.dialogReplies = {quiz};
+    controller.newFromPasted();
+    EXPECT_EQ(screen.makers, 1);
+    EXPECT_EQ(controller.view().path(), quiz);
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_FALSE(screen.shown.back().keepPlace);
+
+    const Text csv = files.path("pasted.csv");
+    platform.dialogReplies = {csv};
+    controller.saveTableAsCsv();
+    ASSERT_TRUE(std::filesystem::exists(*ToPath(csv)));
+
+    std::ofstream(*ToPath(csv), std::ios::binary | std::ios::app) << "Sweden,Stockholm\r\n";
+    const std::size_t before = screen.shown.size();
+    platform.dialogReplies = {csv};
+    controller.replaceTable();
+    EXPECT_EQ(controller.view().path(), quiz);
+    ASSERT_GT(screen.shown.size(), before);
+    EXPECT_TRUE(screen.shown.back().keepPlace);
 }
 
 }  // namespace
