@@ -222,9 +222,9 @@ void BM_NextQuestionCommon(benchmark::State& state)
 }
 BENCHMARK(BM_NextQuestionCommon)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
-void BM_FirstQuestionOfColumn(benchmark::State& state)
+// The first OK after a fresh load of path, timed alone.
+void FirstOkAfterLoad(benchmark::State& state, const Text& path)
 {
-    const Text path = GenerateQuiz(kLargest, Values::Distinct).u16string();
     RandomSource random(1);
     for (auto _ : state) {
         state.PauseTiming();
@@ -241,28 +241,18 @@ void BM_FirstQuestionOfColumn(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_FirstQuestionOfColumn(benchmark::State& state)
+{
+    FirstOkAfterLoad(state, GenerateQuiz(kLargest, Values::Distinct).u16string());
+}
 // A fresh load before every timed OK: a fixed number of them, or the benchmark would
 // load until the OKs alone add up to its minimum time.
 BENCHMARK(BM_FirstQuestionOfColumn)->Iterations(200)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_QuestionAfterLongBlock(benchmark::State& state)
 {
-    const Text path = GenerateQuiz(kLargest, Values::Distinct, 1, 30000, {kLongBlock, false}).u16string();
-    RandomSource random(1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto quiz = std::make_unique<QuizSession>(random);
-        if (!quiz->load(path).loaded) {
-            state.SkipWithError("the generated quiz did not load");
-            return;
-        }
-        state.ResumeTiming();
-        Step step = quiz->answer(std::nullopt);
-        benchmark::DoNotOptimize(step);
-        state.PauseTiming();
-        quiz.reset();
-        state.ResumeTiming();
-    }
+    FirstOkAfterLoad(state, GenerateQuiz(kLargest, Values::Distinct, 1, 30000, {kLongBlock, false}).u16string());
 }
 BENCHMARK(BM_QuestionAfterLongBlock)->Iterations(20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
