@@ -3,6 +3,7 @@
 // assets.
 
 #include "accessibility.h"
+#include "logotext.h"
 #include "mainwindowsupport.h"
 
 #include <QFontDatabase>
@@ -69,6 +70,8 @@ private slots:
     void paletteDecidesTheTextColours();
     void windowFontFallsBackToLiberationSans();
     void logoTextUsesTheDisplayFace();
+    void logoTextImagesDrawWhatTheFaceDraws_data();
+    void logoTextImagesDrawWhatTheFaceDraws();
     void logoIsDrawnAtItsOwnSizeAndClipped();
     void assetsHaveTheirFormats();
     void iconIsTheDrawnPicture();
@@ -245,6 +248,45 @@ void MainWindowLayout::logoTextUsesTheDisplayFace()
     const QFontMetrics metrics(label->font());
     for (const QChar letter : label->text())
         QVERIFY2(metrics.inFont(letter), qPrintable(QString(letter)));
+}
+
+void MainWindowLayout::logoTextImagesDrawWhatTheFaceDraws_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("dark");  // the text colour the palette gives it
+    for (const int scale : kLogoTextScales) {
+        QTest::addRow("%dx light", scale) << scale << false;
+        QTest::addRow("%dx dark", scale) << scale << true;
+    }
+}
+
+// The build's image of the logo text, tinted, is the label's own drawing in its face,
+// pixel for pixel, at each scale it was made for.
+void MainWindowLayout::logoTextImagesDrawWhatTheFaceDraws()
+{
+    QFETCH(int, scale);
+    QFETCH(bool, dark);
+    if (dark)
+        m_session->window->setPalette(darkPalette());
+    auto* label = m_session->element<LogoTextLabel>(QStringLiteral("LogoText"));
+    const QImage made(QStringLiteral(":/kestrelon/") + logoTextImageName(scale));
+    QCOMPARE(made.size(), label->size() * scale);
+
+    const auto drawn = [&](bool images) {
+        label->setUsesDrawnImages(images);
+        QImage image(label->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(label->palette().color(QPalette::Window));
+        label->render(&image);
+        return image;
+    };
+    const QImage fromImage = drawn(true);
+    const QImage inFace = drawn(false);
+    QImage background(fromImage.size(), fromImage.format());
+    background.setDevicePixelRatio(scale);
+    background.fill(label->palette().color(QPalette::Window));
+    QVERIFY(fromImage != background);  // the text is there
+    QCOMPARE(fromImage, inFace);
 }
 
 void MainWindowLayout::logoIsDrawnAtItsOwnSizeAndClipped()

@@ -5,6 +5,8 @@
 #include "assets.h"
 #include "captionpolicy.h"
 #include "layout.h"
+#include "elementlook.h"
+#include "logotext.h"
 #include "platform.h"
 #include "qttext.h"
 #include "random.h"
@@ -35,16 +37,6 @@ namespace kestrelon {
 
 namespace {
 
-QString tableText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString tableName(std::string_view name)
-{
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
-}
-
 // "MS Sans Serif" is a Windows bitmap font; elsewhere Liberation Sans has its
 // metrics.
 void installFontSubstitutes()
@@ -52,32 +44,6 @@ void installFontSubstitutes()
     const QString window = tableText(layout::kWindowFamily);
     if (QFont::substitutes(window).isEmpty())
         QFont::insertSubstitutions(window, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-}
-
-// The decorative face of the logo text comes from fonts-cabinsketch, whose bold cut
-// registers under the family name without the blank. It draws only the table's own
-// logo text, every letter of which the face has: no fallback faces, whose lookup in
-// fontconfig costs start-up about 1.4 million instructions for nothing.
-QFont tableFont(const layout::Font& spec)
-{
-    QFont font(spec.face == layout::Face::Window
-                   ? QStringList{tableText(layout::kWindowFamily)}
-                   : QStringList{tableText(layout::kDisplayFamilyAlias),
-                                 tableText(layout::kDisplayFamily)});
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    if (spec.face == layout::Face::Display)
-        font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
-// The layout's places are twips; Qt scales its pixels itself, so they are taken at
-// 96 dpi.
-QRect pixels(const layout::Place& place)
-{
-    using layout::toPixels;
-    return {toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
-            toPixels(place.height, 96)};
 }
 
 accessibility::Rgb rgbOf(const QColor& colour)
@@ -122,20 +88,6 @@ std::optional<WindowCommands::Arrow> arrowOf(int key)
     }
 }
 
-// A label that keeps its place and size: it wraps at word boundaries and cuts off
-// what falls below its lower edge.
-void placeLabel(QLabel* label, const layout::Element& element)
-{
-    label->setText(tableText(element.text));
-    label->setObjectName(tableName(element.name));
-    const QRect geometry = pixels(element.place);
-    label->setGeometry(geometry);
-    label->setFixedSize(geometry.size());
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
 QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
 {
     auto* label = new QLabel(parent);
@@ -152,16 +104,6 @@ void setMarked(QAction* action, bool checked)
     action->setChecked(checked);
     if (!checked)
         action->setCheckable(false);
-}
-
-// The font of an element as the table gives it, and its background; its text colour
-// follows the palette (applyColours).
-void applyLook(QWidget* widget, const layout::Element& element)
-{
-    widget->setFont(tableFont(element.font));
-    // Labels are transparent unless the table gives them a background.
-    if (element.kind == layout::Kind::Label && element.background.kind != layout::Colour::Transparent)
-        widget->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -286,9 +228,7 @@ void MainWindow::createElements()
     m_logo->setAccessibleName(toQString(accessibility::LogoName()));
     m_logo->setGeometry(pixels(logo.place));
 
-    const auto& logoText = layout::element(layout::Id::LogoText);
-    m_logoText = fixedLabel(client, logoText);
-    applyLook(m_logoText, logoText);
+    m_logoText = createLogoTextLabel(client);
 
     const auto& ok = layout::element(layout::Id::Ok);
     m_ok = new QPushButton(tableText(ok.text), client);
