@@ -3,6 +3,7 @@
 // assets.
 
 #include "accessibility.h"
+#include "assets.h"
 #include "logotext.h"
 #include "mainwindowsupport.h"
 
@@ -386,11 +387,18 @@ void MainWindowLayout::assetsHaveTheirFormats()
 }
 
 // The icon is the asset script's picture, which the toolkit scales to each size: a
-// round badge, transparent in the corners.
+// round badge, transparent in the corners. The program's windows get it once the
+// first of them has painted, as the program sets it up.
 void MainWindowLayout::iconIsTheDrawnPicture()
 {
     const QImage drawn(QStringLiteral(":/kestrelon/kestrelon.png"));
     QCOMPARE(drawn.size(), QSize(128, 128));
+    const auto noIcon = qScopeGuard([] { QApplication::setWindowIcon(QIcon()); });
+    setWindowIconAfterFirstPaint();
+    QVERIFY(m_session->window->windowIcon().isNull());
+    m_session->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_session->window.get()));
+    QTRY_VERIFY(!m_session->window->windowIcon().isNull());
     const QIcon icon = m_session->window->windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
     const QImage small = icon.pixmap(16, 16).toImage();

@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(title);
     QApplication::setOrganizationName(title);
     QApplication::setDesktopFileName(QStringLiteral(KESTRELON_APP_ID ".Checker"));
-    QApplication::setWindowIcon(kestrelon::windowIcon());
+    kestrelon::setWindowIconAfterFirstPaint();
 
     kestrelon::QtPlatform platform;
     const QStringList arguments = QApplication::arguments();

@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(title);
     QApplication::setOrganizationName(title);
     QApplication::setDesktopFileName(QStringLiteral(KESTRELON_APP_ID));
-    QApplication::setWindowIcon(kestrelon::windowIcon());
+    kestrelon::setWindowIconAfterFirstPaint();
 
     kestrelon::RandomSource random;
     kestrelon::QtPlatform platform;

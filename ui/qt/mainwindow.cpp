@@ -169,7 +169,6 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
     installFontSubstitutes();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));
-    setWindowIcon(kestrelon::windowIcon());
     // Fixed single border, close button and system menu, no minimize or maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
