@@ -24,6 +24,21 @@ CreateReader ReaderFactory()
     return factory;
 }
 
+using CreateStream = HRESULT(WINAPI*)(HGLOBAL, BOOL, LPSTREAM*);
+
+// ole32's stream on memory, loaded with the first table read, not at every start
+// of the programs that can read one.
+CreateStream StreamFactory()
+{
+    static const CreateStream factory = [] {
+        HMODULE module = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return module ? reinterpret_cast<CreateStream>(
+                            reinterpret_cast<void*>(GetProcAddress(module, "CreateStreamOnHGlobal")))
+                      : nullptr;
+    }();
+    return factory;
+}
+
 template <class Interface>
 struct Held {
     Interface* p = nullptr;
@@ -62,14 +77,14 @@ XmlResult ParseXml(std::string_view document, XmlHandler& handler)
         result.error = "xmllite.dll is not there";
         return result;
     }
-    // The document in memory of the stream's own (ole32, which every Windows
-    // program here loads anyway), freed with the stream.
+    // The document in memory of the stream's own, freed with the stream.
     Held<IStream> stream;
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, document.size() + 1)) {
+    const CreateStream createStream = StreamFactory();
+    if (HGLOBAL memory = createStream ? GlobalAlloc(GMEM_MOVEABLE, document.size() + 1) : nullptr) {
         if (void* bytes = GlobalLock(memory)) {
             std::copy(document.begin(), document.end(), static_cast<char*>(bytes));
             GlobalUnlock(memory);
-            if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream.p)))
+            if (FAILED(createStream(memory, TRUE, &stream.p)))
                 stream.p = nullptr;
         }
         if (!stream.p)

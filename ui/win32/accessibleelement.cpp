@@ -1,5 +1,7 @@
 #include "accessibleelement.h"
 
+#include "apartment.h"
+#include "systemfunction.h"
 #include "wintext.h"
 
 // The interfaces' ids by __uuidof: oleacc's import library also names IID_IAccessible,
@@ -11,6 +13,17 @@
 namespace kestrelon::win32 {
 
 namespace {
+
+// oleacc and oleaut32 are loaded when a screen reader first asks (apartment.h).
+using CreateStandardFunction = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+using LresultFunction = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+using AllocStringFunction = BSTR(WINAPI*)(const OLECHAR*);
+
+BSTR AllocString(const std::wstring& text)
+{
+    static const auto alloc = SystemFunction<AllocStringFunction>(L"oleaut32.dll", "SysAllocString");
+    return alloc ? alloc(text.c_str()) : nullptr;
+}
 
 // A control's accessible object: what the window says of the control, and the
 // system's standard object for everything else. It asks the control anew on every
@@ -69,7 +82,7 @@ public:
             return result;
         if (description.name.empty())
             return S_FALSE;
-        *name = SysAllocString(toWide(description.name).c_str());
+        *name = AllocString(toWide(description.name));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
@@ -178,7 +191,7 @@ private:
     {
         if (!out)
             return E_POINTER;
-        VariantInit(out);
+        *out = VARIANT{};  // VT_EMPTY, as VariantInit leaves it
         Description description;
         if (const HRESULT result = describe(child, description); FAILED(result))
             return result;
@@ -198,11 +211,16 @@ LRESULT AnswerGetObject(HWND control, WPARAM wParam, LPARAM objectId)
 {
     if (static_cast<LONG>(objectId) != OBJID_CLIENT)
         return 0;
+    static const auto createStandard =
+        SystemFunction<CreateStandardFunction>(L"oleacc.dll", "CreateStdAccessibleObject");
+    static const auto lresultFromObject = SystemFunction<LresultFunction>(L"oleacc.dll", "LresultFromObject");
+    if (!JoinApartment() || !createStandard || !lresultFromObject)
+        return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+    if (FAILED(createStandard(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         standard = nullptr;
     auto* element = new AccessibleElement(control, standard);
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, element);
+    const LRESULT result = lresultFromObject(__uuidof(IAccessible), wParam, element);
     element->Release();  // LresultFromObject holds its own reference
     // A failure (COM not initialized on this thread) is an HRESULT below zero.
     return result < 0 ? 0 : result;

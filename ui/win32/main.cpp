@@ -7,21 +7,9 @@
 #include "startarguments.h"
 #include "win32platform.h"
 
+#include "apartment.h"
+
 #include <windows.h>
-#include <ole2.h>
-
-namespace {
-
-// A single-threaded apartment for the window's thread: screen readers' calls to the
-// window's accessible objects arrive through its message loop, one at a time.
-struct Apartment {
-    Apartment() { OleInitialize(nullptr); }
-    ~Apartment() { OleUninitialize(); }
-    Apartment(const Apartment&) = delete;
-    Apartment& operator=(const Apartment&) = delete;
-};
-
-}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
@@ -32,7 +20,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
                                                     : kestrelon::VersionText());
         return 0;
     }
-    const Apartment apartment;
+    // COM is set up when first needed (apartment.h), and left at the end.
+    const kestrelon::win32::ApartmentLeaver apartment;
     kestrelon::RandomSource random;
     kestrelon::win32::Win32Platform platform;
     kestrelon::win32::MainWindow window(platform, random);

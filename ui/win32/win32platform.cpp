@@ -1,6 +1,7 @@
 #include "win32platform.h"
 
 #include "about.h"
+#include "apartment.h"
 #include "captionpolicy.h"
 #include "checkerwindow.h"
 #include "handles.h"
@@ -162,6 +163,8 @@ using FileDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
 // they pull in, would cost every start for a dialog most starts never show.
 FileDialog CommonFileDialog(const char* function, const char* dialog)
 {
+    // The dialogs' shell folders are COM objects.
+    JoinApartment();
     const auto run = SystemFunction<FileDialog>(L"comdlg32.dll", function);
     if (!run)
         throw std::runtime_error(std::string("the ") + dialog + " dialog of the system could not be loaded");
@@ -337,6 +340,19 @@ Text Win32Platform::programDirectory() const
     return toText(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
 }
 
+namespace {
+
+// ole32's, which the shell has loaded by the time a folder of it is freed.
+void FreeTaskMemory(void* memory)
+{
+    using FreeFunction = void(WINAPI*)(LPVOID);
+    static const auto release = SystemFunction<FreeFunction>(L"ole32.dll", "CoTaskMemFree");
+    if (release)
+        release(memory);
+}
+
+}  // namespace
+
 Text Win32Platform::dataDirectory() const
 {
     // The shell is loaded when a finished pass first needs it, for the reason the
@@ -347,7 +363,7 @@ Text Win32Platform::dataDirectory() const
     Text directory;
     if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
         directory = toText(folder) + u'\\' + ThisApplication().title;
-    CoTaskMemFree(folder);
+    FreeTaskMemory(folder);
     return directory;
 }
 
@@ -359,14 +375,17 @@ Text Win32Platform::documentsDirectory() const
     Text directory;
     if (knownFolderPath && SUCCEEDED(knownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &folder)))
         directory = toText(folder);
-    CoTaskMemFree(folder);
+    FreeTaskMemory(folder);
     return directory;
 }
 
 HelpViewer& Win32Platform::helpViewer()
 {
-    if (!m_helpViewer)
+    if (!m_helpViewer) {
+        // The system's help viewer is an ActiveX host.
+        JoinApartment();
         m_helpViewer = createHelpViewer();
+    }
     return *m_helpViewer;
 }
 
