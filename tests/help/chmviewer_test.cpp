@@ -199,6 +199,25 @@ private slots:
         QCOMPARE(shown->currentRow(), 0);
     }
 
+    // As the user sees it, the tree on the window rather than the accessor that
+    // builds it: filled once the first page has painted, the page shown marked.
+    void fillsTheContentsOnceThePageHasPainted()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        auto* shown = viewer->findChild<QTreeWidget*>();
+        QVERIFY(shown);
+        viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTRY_COMPARE(shown->topLevelItemCount(), 2);
+        QVERIFY(shown->currentItem());
+        QCOMPARE(shown->currentItem()->data(0, Qt::UserRole).toUrl().path(), QStringLiteral("/start.html"));
+
+        // A second request on the painted window marks its topic at once.
+        emit viewer->browser()->anchorClicked(resolved(QStringLiteral("sub/deep.html")));
+        QCOMPARE(shown->currentItem()->text(0), QStringLiteral("Deep"));
+    }
+
     void followsLinksBackAndForward()
     {
         m_viewer->display(FileText(Fixture()), 0, 0);

@@ -183,6 +183,7 @@ void ChmViewerWindow::createPanes()
     m_browser->setOpenLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &ChmViewerWindow::followLink);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &ChmViewerWindow::selectInContents);
+    m_browser->viewport()->installEventFilter(this);
 
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
@@ -255,7 +256,9 @@ void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName
     const QString caption = FromChmText(start.caption);
     if (!caption.isEmpty())
         setWindowTitle(caption);
-    fillContents(start.contents);
+    m_pendingContents = start.contents;
+    if (m_pagePainted)
+        fillPendingContents();
     m_pendingIndex = start.index;
     if (m_tabs->currentIndex() != 0)
         fillPendingIndex();
@@ -280,6 +283,7 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
     m_contentsPath.clear();
     m_indexPath.clear();
     m_pendingIndex.reset();
+    m_pendingContents.reset();
     m_contents->clear();
     m_index->clear();
     m_home.clear();
@@ -350,6 +354,24 @@ void ChmViewerWindow::fillContents(const std::string& path)
         parents.push_back(item);
     }
     m_contents->expandToDepth(0);
+}
+
+void ChmViewerWindow::fillPendingContents()
+{
+    if (!m_pendingContents || !m_file)
+        return;
+    fillContents(*std::exchange(m_pendingContents, std::nullopt));
+    // The page was shown before its entry was there to be marked.
+    selectInContents(m_browser->source());
+}
+
+bool ChmViewerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_browser->viewport() && event->type() == QEvent::Paint && !m_pagePainted) {
+        m_pagePainted = true;
+        QMetaObject::invokeMethod(this, &ChmViewerWindow::fillPendingContents, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ChmViewerWindow::fillPendingIndex()

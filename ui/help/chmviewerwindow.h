@@ -58,13 +58,21 @@ public:
     std::size_t imagesDecoded() const;
 
     QTextBrowser* browser() const;
-    QTreeWidget* contentsTree() const { return m_contents; }
+    // The contents, built first if they wait for the first page to paint.
+    QTreeWidget* contentsTree()
+    {
+        fillPendingContents();
+        return m_contents;
+    }
     // The index, built first if it waits for its tab.
     QListWidget* indexList()
     {
         fillPendingIndex();
         return m_index;
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
@@ -74,6 +82,9 @@ private:
     void fillIndex(const std::string& path);
     // The index is built when its tab is first shown: most visits never show it.
     void fillPendingIndex();
+    // The contents are built once the first page has painted, which does not need
+    // them.
+    void fillPendingContents();
     void showTopic(const std::string& stored, const std::string& fragment);
     void showUrl(const QUrl& url);
     void showProblem(const QString& headline, const QString& detail);
@@ -92,6 +103,8 @@ private:
     QString m_contentsPath;
     QString m_indexPath;
     std::optional<std::string> m_pendingIndex;  // the index's sitemap, until its tab shows
+    std::optional<std::string> m_pendingContents;  // the contents' sitemap, until a page has painted
+    bool m_pagePainted = false;
     std::string m_home;  // stored name of the home topic
     QString m_problem;
     int m_generation = 0;  // makes each opened file's URLs its own in the resource cache
