@@ -1,8 +1,11 @@
 #include "quizcheck.h"
 
+#include "fields.h"
 #include "grammar.h"
+#include "numbers.h"
 #include "placeholders.h"
 #include "quiz.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
