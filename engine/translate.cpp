@@ -2,6 +2,7 @@
 
 #include "catalog.h"
 #include "catalogdata.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <atomic>

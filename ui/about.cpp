@@ -1,7 +1,9 @@
 #include "about.h"
 
 #include "appinfo_config.h"
+#include "numbers.h"
 #include "translate.h"
+#include "utf8.h"
 
 namespace kestrelon {
 

@@ -1,6 +1,8 @@
 #include "startarguments.h"
 
 #include "about.h"
+#include "numbers.h"
+#include "paths.h"
 #include "translate.h"
 
 #include <filesystem>

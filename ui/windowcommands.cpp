@@ -2,6 +2,8 @@
 
 #include "about.h"
 #include "helplauncher.h"
+#include "paths.h"
+#include "utf8.h"
 
 #include <exception>
 #include <filesystem>

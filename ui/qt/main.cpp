@@ -10,6 +10,7 @@
 #include "qttext.h"
 #include "random.h"
 #include "startarguments.h"
+#include "utf8.h"
 
 #include <QApplication>
 #include <QFile>
