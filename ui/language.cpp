@@ -1,5 +1,7 @@
 #include "language.h"
 
+#include "utf8.h"
+
 #include <cstdlib>
 
 namespace kestrelon {

@@ -71,14 +71,14 @@ Text UsageText()
     // TRANSLATORS: the command line's --help. Keep the options' names, and the lines
     // within 80 columns.
     return Format(Tr(u"Usage: {command} [QUIZFILE]\n"
-                     u"       {command} --help | --version\n"
-                     u"\n"
-                     u"{program} plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
-                     u"administrator of this computer fixes opens instead of any other.\n"
-                     u"\n"
-                     u"  --help     show this text and exit\n"
-                     u"  --version  show the version and exit\n"
-                     u"  --         what follows is a quiz file, even if it begins with \"-\"\n"),
+                     "       {command} --help | --version\n"
+                     "\n"
+                     "{program} plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
+                     "administrator of this computer fixes opens instead of any other.\n"
+                     "\n"
+                     "  --help     show this text and exit\n"
+                     "  --version  show the version and exit\n"
+                     "  --         what follows is a quiz file, even if it begins with \"-\"\n"),
                   {{u"command", program}, {u"program", title}});
 }
 

@@ -211,14 +211,14 @@ void WindowCommands::showHistory()
 Text WindowCommands::PolicyFileFails(const Text& path)
 {
     return Format(Tr(u"The administrator of this computer sets the quiz file \"{file}\", which cannot be opened. "
-                     u"Only the administrator can change it."),
+                     "Only the administrator can change it."),
                   {{u"file", path}});
 }
 
 Text WindowCommands::PresetFileFails(const Text& path)
 {
     return Format(Tr(u"The administrator of this computer sets the quiz file \"{file}\" to start with, which cannot "
-                     u"be opened. Open another quiz file, or ask the administrator."),
+                     "be opened. Open another quiz file, or ask the administrator."),
                   {{u"file", path}});
 }
 
