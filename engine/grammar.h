@@ -6,6 +6,7 @@
 #include "fields.h"
 #include "numbers.h"
 #include "text.h"
+#include "translate.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,8 @@ inline constexpr TextView kMagicKey = u"KESTRELON";
 inline constexpr TextView kMagicVersion = u"VER10";
 // NONEOFABOVE= turns the fourth option into this text now and then, but only with Y.
 inline constexpr TextView kNoneOfAboveOn = u"Y";
-inline constexpr TextView kNoneOfTheAbove = u"None of the above";
+// Shown in the quiz's language (translate.h).
+inline constexpr TextView kNoneOfTheAbove = N_(u"None of the above");
 
 enum class Placeholder { Object, Category, Answer };
 inline constexpr std::array<TextView, 3> kPlaceholderTags = {u"OBJ", u"CAT", u"ANS"};
