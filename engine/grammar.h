@@ -3,6 +3,8 @@
 // its lines. The reader and the checker both spell the format from here, so that
 // what the checker says of a line is what the reader did with it.
 
+#include "fields.h"
+#include "numbers.h"
 #include "text.h"
 
 #include <algorithm>

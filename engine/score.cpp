@@ -1,5 +1,7 @@
 #include "score.h"
 
+#include "numbers.h"
+
 #include <cmath>
 #include <limits>
 

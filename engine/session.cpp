@@ -1,6 +1,8 @@
 #include "session.h"
 
+#include "paths.h"
 #include "placeholders.h"
+#include "random.h"
 
 #include <algorithm>
 #include <numeric>

@@ -6,11 +6,14 @@
 #include "checkerview.h"
 #include "commandline.h"
 #include "history.h"
+#include "json.h"
 #include "layout.h"
+#include "paths.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "regularfile.h"
 #include "statewindow.h"
+#include "utf8.h"
 #include "windowcommands.h"
 
 #include <charconv>

@@ -1,6 +1,8 @@
 #include "about.h"
 
 #include "appinfo_config.h"
+#include "numbers.h"
+#include "utf8.h"
 
 namespace kestrelon {
 

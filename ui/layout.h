@@ -4,7 +4,7 @@
 // and the Win32 window both build themselves from this table, and the quiz checker
 // estimates from it how much text they show.
 
-#include "quizcheck.h"
+#include "textroom.h"
 
 #include <array>
 #include <cstdint>

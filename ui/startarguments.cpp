@@ -1,6 +1,8 @@
 #include "startarguments.h"
 
 #include "about.h"
+#include "numbers.h"
+#include "paths.h"
 
 #include <filesystem>
 #include <system_error>

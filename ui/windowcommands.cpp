@@ -3,6 +3,8 @@
 #include "about.h"
 #include "accessibility.h"
 #include "helplauncher.h"
+#include "paths.h"
+#include "utf8.h"
 
 #include <exception>
 #include <filesystem>

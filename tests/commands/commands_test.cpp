@@ -1,12 +1,15 @@
 #include "about.h"
 #include "history.h"
 #include "listwindow.h"
+#include "numbers.h"
+#include "paths.h"
 #include "recordingplatform.h"
 #include "namedcases.h"
 #include "quizfiles.h"
 #include "specialfiles.h"
 #include "startarguments.h"
 #include "statewindow.h"
+#include "utf8.h"
 #include "windowcommands.h"
 
 #include <gtest/gtest.h>

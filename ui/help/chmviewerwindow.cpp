@@ -3,6 +3,7 @@
 #include "about.h"
 #include "chmfile.h"
 #include "topicfilter.h"
+#include "utf8.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -9,6 +9,7 @@
 #include "qttext.h"
 #include "random.h"
 #include "startarguments.h"
+#include "utf8.h"
 
 #include <QApplication>
 #include <QFile>

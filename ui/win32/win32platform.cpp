@@ -8,6 +8,7 @@
 #include "listdialog.h"
 #include "placement.h"
 #include "systemfunction.h"
+#include "utf8.h"
 #include "wintext.h"
 
 #include <commdlg.h>
