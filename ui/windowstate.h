@@ -57,7 +57,7 @@ struct WindowState {
     // the order said: a question, the score line, the introduction, the start of a
     // practice pass. A screen reader follows the focus, which such a change leaves
     // where it was, so a face announces these (accessibility::Announcement) whenever
-    // announcements counts one more.
+    // announcements has counted on.
     std::vector<Text> announcement;
     unsigned announcements = 0;
     std::array<Option, 4> answers;
