@@ -2,6 +2,7 @@
 
 #include "asciicase.h"
 #include "text.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cstdint>

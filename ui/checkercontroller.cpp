@@ -1,6 +1,7 @@
 #include "checkercontroller.h"
 
 #include "layout.h"
+#include "paths.h"
 
 #include <filesystem>
 #include <system_error>

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kestrelon {
 
@@ -75,6 +77,10 @@ public:
     // The user's folder for the program's own data (the score history), which need
     // not exist yet; empty when none is kept.
     virtual Text dataDirectory() const = 0;
+    // The languages the user's system asks for, most wanted first ("de_AT.UTF-8",
+    // "fr-CA"); the interface takes the first that has a catalog (language.h).
+    virtual std::vector<std::string> userLanguages() const { return {}; }
+
     // The local time now, as the score history records it.
     virtual Text currentTime() const { return LocalHistoryTime(); }
 

@@ -1,6 +1,9 @@
 #include "startarguments.h"
 
 #include "about.h"
+#include "numbers.h"
+#include "paths.h"
+#include "translate.h"
 
 #include <filesystem>
 #include <system_error>
@@ -65,15 +68,18 @@ Text UsageText()
 {
     const Text& title = ThisApplication().title;
     const Text program = u"kestrelon";
-    return u"Usage: " + program + u" [QUIZFILE]\n"
-         + u"       " + program + u" --help | --version\n"
-         + u"\n"
-         + title + u" plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
-         + u"administrator of this computer fixes opens instead of any other.\n"
-         + u"\n"
-         + u"  --help     show this text and exit\n"
-         + u"  --version  show the version and exit\n"
-         + u"  --         what follows is a quiz file, even if it begins with \"-\"\n";
+    // TRANSLATORS: the command line's --help. Keep the options' names, and the lines
+    // within 80 columns.
+    return Format(Tr(u"Usage: {command} [QUIZFILE]\n"
+                     "       {command} --help | --version\n"
+                     "\n"
+                     "{program} plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
+                     "administrator of this computer fixes opens instead of any other.\n"
+                     "\n"
+                     "  --help     show this text and exit\n"
+                     "  --version  show the version and exit\n"
+                     "  --         what follows is a quiz file, even if it begins with \"-\"\n"),
+                  {{u"command", program}, {u"program", title}});
 }
 
 Text VersionText()

@@ -255,10 +255,12 @@ void MainWindowLayout::logoTextImagesDrawWhatTheFaceDraws_data()
 {
     QTest::addColumn<int>("scale");
     QTest::addColumn<bool>("dark");  // the text colour the palette gives it
+    QTest::addColumn<bool>("rightToLeft");
     for (const int scale : kLogoTextScales) {
-        QTest::addRow("%dx light", scale) << scale << false;
-        QTest::addRow("%dx dark", scale) << scale << true;
+        QTest::addRow("%dx light", scale) << scale << false << false;
+        QTest::addRow("%dx dark", scale) << scale << true << false;
     }
+    QTest::addRow("1x right to left") << 1 << false << true;
 }
 
 // The build's image of the logo text, tinted, is the label's own drawing in its face,
@@ -267,8 +269,11 @@ void MainWindowLayout::logoTextImagesDrawWhatTheFaceDraws()
 {
     QFETCH(int, scale);
     QFETCH(bool, dark);
+    QFETCH(bool, rightToLeft);
     if (dark)
         m_session->window->setPalette(darkPalette());
+    if (rightToLeft)
+        m_session->window->setLayoutDirection(Qt::RightToLeft);
     auto* label = m_session->element<LogoTextLabel>(QStringLiteral("LogoText"));
     const QImage made(QStringLiteral(":/kestrelon/") + logoTextImageName(scale));
     QCOMPARE(made.size(), label->size() * scale);

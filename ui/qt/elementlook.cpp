@@ -1,5 +1,7 @@
 #include "elementlook.h"
 
+#include "qttext.h"
+
 #include <QLabel>
 #include <QStringList>
 
@@ -41,7 +43,7 @@ QRect pixels(const layout::Place& place)
 
 void placeLabel(QLabel* label, const layout::Element& element)
 {
-    label->setText(tableText(element.text));
+    label->setText(toQString(layout::shownText(element)));
     label->setObjectName(tableName(element.name));
     const QRect geometry = pixels(element.place);
     label->setGeometry(geometry);

@@ -38,8 +38,10 @@ LogoTextLabel* createLogoTextLabel(QWidget* parent)
 
 void LogoTextLabel::paintEvent(QPaintEvent* event)
 {
-    // The images hold the text as the label lays it out at 96 dpi, enabled.
-    if (!m_usesImages || !isEnabled() || logicalDpiX() != kLogoTextDpi || logicalDpiY() != kLogoTextDpi) {
+    // The images hold the text as the label lays it out at 96 dpi, enabled, left to
+    // right.
+    if (!m_usesImages || !isEnabled() || logicalDpiX() != kLogoTextDpi || logicalDpiY() != kLogoTextDpi
+        || layoutDirection() != Qt::LeftToRight) {
         QLabel::paintEvent(event);
         return;
     }

@@ -4,6 +4,7 @@
 #include "captionpolicy.h"
 #include "checkerwindow.h"
 #include "helpviewerfactory.h"
+#include "language.h"
 #include "listdialog.h"
 #include "qttext.h"
 #include "regularfile.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -313,6 +315,19 @@ Text QtPlatform::presetSetting(const Text& section, const Text& key)
     const auto& values = machineSettings();
     const auto found = values.find(toQString(section) + QLatin1Char('/') + toQString(key));
     return found == values.end() ? Text() : toText(found->second);
+}
+
+std::vector<std::string> QtPlatform::userLanguages() const
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // gettext's own reading of the environment, which the desktop's language settings set.
+    return ProcessEnvironmentLanguages();
+#else
+    std::vector<std::string> languages;
+    for (const QString& name : QLocale::system().uiLanguages())
+        languages.push_back(name.toStdString());
+    return languages;
+#endif
 }
 
 Text QtPlatform::documentsDirectory() const

@@ -52,6 +52,7 @@ public:
     QString machineFile() const;
     // The user's documents folder (~/Documents), else the home folder.
     Text documentsDirectory() const override;
+    std::vector<std::string> userLanguages() const override;
 
     // The largest settings file read; the store holds one path.
     static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;

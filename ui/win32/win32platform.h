@@ -66,6 +66,7 @@ public:
     Text programDirectory() const override;
     // The user's Documents folder (FOLDERID_Documents).
     Text documentsDirectory() const override;
+    std::vector<std::string> userLanguages() const override;
     // The roaming application data folder's "Kestrelon", where the program's own
     // data follows the user from machine to machine.
     Text dataDirectory() const override;

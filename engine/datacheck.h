@@ -1,0 +1,85 @@
+#pragma once
+// The checker's pass over the data lines, as the quiz keeps them once its header
+// is read: the delimiter no line holds, values too few or too many, quoted
+// fields, subjects given twice, values that only look alike, options too long, and
+// categories with too few different values. It also keeps, by column, the longest
+// text, with which the question pass measures the widest question.
+
+#include "checkfindings.h"
+#include "headercheck.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrelon::check {
+
+// The different values of a column, or the subjects, as the file's bytes: an open
+// table of indices into the entries, doubled when half full, so that it grows with
+// the different values rather than the lines, and a hash of eight bytes a step.
+template <class Value>
+class ByteTable {
+public:
+    struct Entry {
+        std::uint64_t hash;
+        std::string_view key;
+        Value value;
+    };
+
+    // The entry of key, made with value when there is none; true when it was made.
+    std::pair<Entry*, bool> try_emplace(std::string_view key, Value value);
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    static std::uint64_t Hash(std::string_view bytes);
+    void grow();
+
+    std::vector<std::uint32_t> m_slots;  // 0: empty; else an entry's index + 1
+    std::vector<Entry> m_entries;
+};
+
+class DataCheck {
+public:
+    DataCheck(CheckState& state, HeaderCheck& header) : m_state(state), m_header(header) {}
+
+    // Whether the delimiter explains why no line is split; sets
+    // CheckState::delimiterIsCause.
+    void delimiterCause(const Quiz& quiz);
+    void dataLines(const Quiz& quiz);
+
+    // The different values of each category, for the preview.
+    const std::vector<std::size_t>& distinctValues() const { return m_distinct; }
+    // The widest text of a column (1: the subjects), as shown.
+    const Text& longest(int column) const;
+
+private:
+    void warn(Check check, std::size_t line, Text text) { m_state.warn(check, line, std::move(text)); }
+    bool tell(Check check, std::size_t line) { return m_state.tell(check, line); }
+
+    // plain: the line holds nothing but ASCII and no tab.
+    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain);
+    void sameSubject(const Quiz& quiz, std::size_t i, std::string_view subject, bool plain);
+    // The file's line of data line i of the quiz.
+    std::size_t lineOf(std::size_t i) const { return m_header.firstDataLine() + i; }
+    // The key under which a value counts as the same as another that looks alike.
+    std::string_view key(std::string_view bytes, bool plain);
+
+    CheckState& m_state;
+    HeaderCheck& m_header;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    std::vector<std::size_t> m_distinct;  // by category
+    std::array<std::optional<Text>, grammar::kMaxCategories + 1> m_longest;  // by column
+    std::deque<std::string> m_keys;  // keys that are not a value's own bytes
+    // By category: each value's key, with the first value and data line under it.
+    std::vector<ByteTable<std::pair<std::string_view, std::size_t>>> m_looks;
+    // Values that look like the first value of their key, by column: each a different value too.
+    std::set<std::pair<int, std::string_view>> m_variants;
+    ByteTable<std::size_t> m_subjects;  // key: the first data line
+};
+
+}  // namespace kestrelon::check
