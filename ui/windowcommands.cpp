@@ -8,7 +8,7 @@
 
 #include <exception>
 #include <filesystem>
-#include <iostream>
+#include <cstdio>
 #include <system_error>
 
 namespace kestrelon {
@@ -18,6 +18,17 @@ WindowCommands::WindowCommands(QuizWindow& window, Platform& platform, RandomSou
 {
 }
 
+namespace {
+
+// A line on the standard error through stdio: the iostreams' set-up would cost
+// every start about 300 KiB of the C++ library's pages for lines few starts write.
+void Log(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
+
 WindowCommands::~WindowCommands() = default;
 
 template <class Command>
@@ -25,7 +36,7 @@ void WindowCommands::guarded(std::u16string_view name, Command&& command) noexce
 {
     const auto report = [&](const std::string& what) noexcept {
         try {
-            std::cerr << "kestrelon: " << ToUtf8(name) << " failed: " << what << std::endl;
+            Log("kestrelon: " + ToUtf8(name) + " failed: " + what + "\n");
             // TRANSLATORS: {command} is a menu item's or button's name, "Open" or "OK".
             tell(Format(Tr(u"\"{command}\" could not be finished."), {{u"command", Text(name)}}), MessageIcon::Warning,
                  FromUtf8(what));
@@ -297,7 +308,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
         showMistakeItems(false);
         if (!arguments.unknownOptions.empty()) {
             const Text told = UnknownOptions(arguments.unknownOptions);
-            std::cerr << "kestrelon: " << ToUtf8(told) << '\n';
+            Log("kestrelon: " + ToUtf8(told) + "\n");
             tell(told, MessageIcon::Warning, Tr(u"kestrelon --help lists the options."));
         }
         // The policy first, from the machine's store, before anything of the user's
@@ -326,8 +337,8 @@ void WindowCommands::startUp(const StartArguments& arguments)
         m_remembered = m_platform.readSetting(Text(kSection), Text(kKey), {});
         // No path is that long: the setting is damaged, and costs nothing more.
         if (m_remembered.size() > kMaxPathChars) {
-            std::cerr << "kestrelon: the remembered quiz file's name is longer than a path can be; "
-                         "it is set aside\n";
+            Log("kestrelon: the remembered quiz file's name is longer than a path can be; "
+                "it is set aside\n");
             m_remembered.clear();
         }
         // Each file is read into a session of its own, which goes on screen only
@@ -359,8 +370,8 @@ void WindowCommands::startUp(const StartArguments& arguments)
         // offers; it is told only when nothing else loads.
         const auto passedOver = [&] {
             if (remembered)
-                std::cerr << "kestrelon: the quiz file opened last is passed over: "
-                          << ToUtf8(FailureText(m_remembered, remembered->report.error)) << '\n';
+                Log("kestrelon: the quiz file opened last is passed over: "
+                    + ToUtf8(FailureText(m_remembered, remembered->report.error)) + "\n");
         };
         if (const Text preset = m_platform.presetSetting(Text(kSection), Text(kKey)); !preset.empty()) {
             passedOver();

@@ -49,19 +49,27 @@ Text Naming(const char16_t* reason, const Text& path)
     return text;
 }
 
-// What is written to standard error while it lives.
+// What is written to standard error, the stream itself however it is written to,
+// from its making to the first call of text().
 class StandardError {
 public:
-    StandardError() : m_before(std::cerr.rdbuf(m_captured.rdbuf())) {}
-    ~StandardError() { std::cerr.rdbuf(m_before); }
+    StandardError() { testing::internal::CaptureStderr(); }
+    ~StandardError() { (void)text(); }
     StandardError(const StandardError&) = delete;
     StandardError& operator=(const StandardError&) = delete;
 
-    std::string text() const { return m_captured.str(); }
+    const std::string& text() const
+    {
+        if (!m_taken) {
+            m_text = testing::internal::GetCapturedStderr();
+            m_taken = true;
+        }
+        return m_text;
+    }
 
 private:
-    std::ostringstream m_captured;
-    std::streambuf* m_before;
+    mutable std::string m_text;
+    mutable bool m_taken = false;
 };
 
 // What the user sees, for comparing before and after a command.

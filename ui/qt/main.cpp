@@ -17,7 +17,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -40,9 +40,12 @@ int main(int argc, char* argv[])
     if (const auto asked = kestrelon::ReadStartArguments(Words(argc, argv));
         asked.asks != kestrelon::StartArguments::Asks::Window) {
         kestrelon::SetInterfaceLanguage(kestrelon::FirstWithCatalog(kestrelon::ProcessEnvironmentLanguages()));
-        std::cout << kestrelon::ToUtf8(asked.asks == kestrelon::StartArguments::Asks::Help ? kestrelon::UsageText()
-                                                                                           : kestrelon::VersionText());
-        return std::cout.flush() ? 0 : 1;
+        // stdio, not iostreams, whose set-up would cost every start.
+        const std::string text = kestrelon::ToUtf8(asked.asks == kestrelon::StartArguments::Asks::Help
+                                                        ? kestrelon::UsageText()
+                                                        : kestrelon::VersionText());
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
     QApplication app(argc, argv);
     const QString title = kestrelon::toQString(kestrelon::ThisApplication().title);

@@ -22,7 +22,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 namespace kestrelon {
@@ -44,6 +44,14 @@ QStringList qtNameFilters(const QString& filter)
 }
 
 namespace {
+
+// A line on the standard error through stdio, as the commands write theirs
+// (windowcommands.cpp): no iostreams set up at start.
+void Log(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 
 // QFileDialog keeps its own state (folders visited, history, view, sizes) in the
 // user's "QtProject" settings: it reads them when made and writes them when
@@ -192,8 +200,8 @@ bool QtPlatform::settingsUsable()
         return true;
     const std::string why =
         file ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes" : file.reason();
-    std::cerr << "kestrelon: the settings file " << path.toStdString() << " is set aside (" << why
-              << "); the defaults are used\n";
+    Log("kestrelon: the settings file " + path.toStdString() + " is set aside (" + why
+        + "); the defaults are used\n");
     m_settingsUsable = false;
     return false;
 }
@@ -261,10 +269,10 @@ const std::map<QString, QString>& QtPlatform::machineSettings()
     if (contents.fault == FileFault::Missing)
         return *m_machine;
     if (contents.fault != FileFault::None || contents.tooLarge) {
-        std::cerr << "kestrelon: the machine's settings file " << path.toStdString() << " is set aside ("
-                  << (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
-                                        : contents.reason)
-                  << "); no policy or preset is read from it\n";
+        Log("kestrelon: the machine's settings file " + path.toStdString() + " is set aside ("
+            + (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                                 : contents.reason)
+            + "); no policy or preset is read from it\n");
         return *m_machine;
     }
     *m_machine = SettingsOf(contents.bytes);
