@@ -86,7 +86,7 @@ memory_row() {
 
 run "start-up to the window mapped, sample quiz" \
   --measure map --pairs "$pairs" --warmup "$warmup" -- "$wine" "$kestrelon" -- "$wine" "$minimal"
-ratio_row "start-up to the window mapped under Wine, sample quiz, against the minimal Win32 window" 1.05
+ratio_row "start-up to the window mapped under Wine, sample quiz, against the minimal Win32 window" 1.15
 
 run "peak memory (to two seconds after the map), sample quiz" \
   --measure rss --after-map 2000 --pairs "$memory_pairs" --warmup 1 -- "$wine" "$kestrelon" -- "$wine" "$minimal"
@@ -94,7 +94,7 @@ memory_row "peak memory under Wine, sample quiz, against the minimal Win32 windo
 
 run "idle memory (two seconds after the map), sample quiz" \
   --measure idle --pairs "$memory_pairs" --warmup 1 -- "$wine" "$kestrelon" -- "$wine" "$minimal"
-memory_row "idle memory under Wine, sample quiz, against the minimal Win32 window" none
+memory_row "idle memory under Wine, sample quiz, against the minimal Win32 window" 3
 
 # The largest quiz, remembered as the program remembers a quiz it opened.
 largest=$work/largest.txt

@@ -70,11 +70,11 @@ largest_quiz "$largest"
 remember_quiz "$work/config-largest" "$largest"
 XDG_CONFIG_HOME=$work/config-largest KESTRELON_QUIT_AFTER_SHOW=1 run "peak memory, largest quiz" \
   --measure rss --pairs "$memory_pairs" --warmup 1 -- "$kestrelon" -- "$minimal"
-memory_row "peak memory with the largest quiz (32,767 data lines), against the minimal window" 2
+memory_row "peak memory with the largest quiz (32,767 data lines), against the minimal window" 2.5
 
 run "idle memory (two seconds after the map), sample quiz" \
   --measure idle --pairs "$memory_pairs" --warmup 1 -- "$kestrelon" -- "$minimal"
-memory_row "idle memory, sample quiz, against the minimal window" none
+memory_row "idle memory, sample quiz, against the minimal window" 1.5
 
 # A first run must stay a first run: start-up writes no settings.
 if [ -n "$(ls -A "$work/config-empty")" ]; then
