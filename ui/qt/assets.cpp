@@ -8,10 +8,7 @@ namespace kestrelon {
 
 QIcon windowIcon()
 {
-    // With its size given, the icon is decoded only when a size is first drawn.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/kestrelon/kestrelon.png"), QSize(128, 128));
-    return icon;
+    return QIcon(QStringLiteral(":/kestrelon/kestrelon.png"));
 }
 
 namespace {
