@@ -3,7 +3,7 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "checkerwindow.h"
-#include "helpviewerfactory.h"
+#include "chmhelpviewer.h"
 #include "listdialog.h"
 #include "qttext.h"
 #include "regularfile.h"
@@ -338,7 +338,7 @@ Text QtPlatform::dataDirectory() const
 HelpViewer& QtPlatform::helpViewer()
 {
     if (!m_helpViewer)
-        m_helpViewer = createHelpViewer();
+        m_helpViewer = std::make_unique<ChmHelpViewer>();
     return *m_helpViewer;
 }
 
