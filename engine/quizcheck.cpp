@@ -26,7 +26,7 @@ namespace {
 
 using grammar::LookAlike;
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+using grammar::IsAsciiLetter;
 
 Text Number(std::size_t value) { return DecimalText(static_cast<long long>(value)); }
 

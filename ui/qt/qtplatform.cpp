@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -24,6 +25,14 @@
 #include <string>
 
 namespace kestrelon {
+
+std::vector<Text> commandLineWords(int argc, char* argv[])
+{
+    std::vector<Text> words;
+    for (int i = 1; i < argc; ++i)
+        words.push_back(toText(QFile::decodeName(argv[i])));
+    return words;
+}
 
 QStringList qtNameFilters(const QString& filter)
 {
