@@ -56,6 +56,10 @@ inline std::optional<Placeholder> PlaceholderOf(TextView tag)
     return std::nullopt;
 }
 
+// The letters of the format's keywords and tags: ASCII only, whatever the file's
+// encoding.
+inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 // "all" in any mix of capitals: every category, drawn anew for each question.
 inline bool IsAllCategories(TextView name)
 {

@@ -78,16 +78,14 @@ void PrintState(const WindowState& window, const WindowCommands& commands)
 // Opened as every file is (RegularFile): a settings file that is not a regular file
 // of a sane size is set aside with a word on standard error; the defaults are used,
 // and nothing is written to it. False when it was set aside.
-constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
-
 bool ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
 {
-    const FileContents contents = ReadRegularFile(path, kMaxSettingsBytes);
+    const FileContents contents = ReadRegularFile(path, Platform::kMaxSettingsBytes);
     if (contents.fault == FileFault::Missing)
         return true;
     if (contents.fault != FileFault::None || contents.tooLarge) {
         std::cerr << "quizdriver: the settings file " << ToUtf8(path.u16string()) << " is set aside ("
-                  << (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                  << (contents.tooLarge ? "it is larger than " + std::to_string(Platform::kMaxSettingsBytes) + " bytes"
                                         : contents.reason)
                   << "); the defaults are used\n";
         return false;

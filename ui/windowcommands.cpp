@@ -501,7 +501,8 @@ void WindowCommands::openFile(bool haveQuiz)
         tell(Tr(kFixedByPolicy), MessageIcon::Warning, {});
         return;
     }
-    // Asks until a file is chosen that either opens or ends the asking.
+    // While no quiz file has been named yet a file that is not valid asks again;
+    // any other answer ends the asking.
     for (;;) {
         present();
         const Text chosen =
