@@ -44,6 +44,8 @@ public:
     bool noneOfTheAbove() const { return m_noneOfTheAbove; }
     // The first DEFAULT= line's name; empty when there is none.
     const Text& defaultCategory() const { return m_defaultCategory; }
+    // The last LANGUAGE= line's code, without blanks around it; empty without one.
+    const Text& language() const { return m_language; }
     // The explanation template of category 1 to kMaxCategories.
     const Text& answerTemplate(int category) const { return m_answerTemplates.at(static_cast<std::size_t>(category)); }
     TextEncoding encoding() const { return m_encoding; }
@@ -97,6 +99,7 @@ private:
     ByteDelimiter m_delimiterBytes;  // the delimiter as the data lines hold it
     bool m_noneOfTheAbove = false;
     Text m_defaultCategory;
+    Text m_language;
     std::array<Text, grammar::kMaxCategoryNumber + 1> m_answerTemplates;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     LineTable m_lines;
