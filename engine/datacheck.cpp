@@ -7,6 +7,25 @@
 
 namespace kestrelon::check {
 
+namespace {
+
+// Most values are short: compared a word at a time, without a call.
+bool SameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.size() > 16 || a.size() < 8)
+        return a == b;
+    std::uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&a2, a.data() + a.size() - 8, 8);
+    std::memcpy(&b2, b.data() + b.size() - 8, 8);
+    return a1 == b1 && a2 == b2;
+}
+
+}  // namespace
+
 template <class Value>
 std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace(std::string_view key, Value value)
 {
@@ -22,7 +41,7 @@ std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace
             return {&m_entries.back(), true};
         }
         Entry& entry = m_entries[index - 1];
-        if (entry.hash == hash && entry.key == key)
+        if (entry.hash == hash && SameBytes(entry.key, key))
             return {&entry, false};
     }
 }
@@ -38,11 +57,21 @@ std::uint64_t ByteTable<Value>::Hash(std::string_view bytes)
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
         hash ^= hash >> 32;
     }
+    // The last bytes as one word: overlapping the words before, or gathered from a
+    // short key, without a call for a copy of a length not known here.
     std::uint64_t tail = 0;
-    if (i < bytes.size())
-        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53u;
-    return hash ^ (hash >> 29);
+    if (bytes.size() >= 8) {
+        if (i < bytes.size())
+            std::memcpy(&tail, bytes.data() + bytes.size() - 8, 8);
+    } else {
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+    }
+    // Every byte reaches the low bits, which choose the slot.
+    hash ^= tail;
+    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDu;
+    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53u;
+    return hash ^ (hash >> 33);
 }
 
 template <class Value>
@@ -119,10 +148,8 @@ void DataCheck::delimiterCause(const Quiz& quiz)
     m_state.delimiterIsCause = true;
 }
 
-std::string_view DataCheck::key(std::string_view bytes, bool plain)
+std::string_view DataCheck::lookAlikeKey(std::string_view bytes)
 {
-    if (plain && !bytes.ends_with(' '))
-        return bytes;
     std::string normalized = ToUtf8(grammar::LookAlikeKey(Decode(bytes, m_encoding)));
     if (normalized == bytes)
         return bytes;

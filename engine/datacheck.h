@@ -67,7 +67,11 @@ private:
     // The file's line of data line i of the quiz.
     std::size_t lineOf(std::size_t i) const { return m_header.firstDataLine() + i; }
     // The key under which a value counts as the same as another that looks alike.
-    std::string_view key(std::string_view bytes, bool plain);
+    std::string_view key(std::string_view bytes, bool plain)
+    {
+        return plain && !bytes.ends_with(' ') ? bytes : lookAlikeKey(bytes);
+    }
+    std::string_view lookAlikeKey(std::string_view bytes);
 
     CheckState& m_state;
     HeaderCheck& m_header;
