@@ -7,27 +7,8 @@
 
 namespace kestrelon::check {
 
-namespace {
-
-// Most values are short: compared a word at a time, without a call.
-bool SameBytes(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (a.size() > 16 || a.size() < 8)
-        return a == b;
-    std::uint64_t a1, a2, b1, b2;
-    std::memcpy(&a1, a.data(), 8);
-    std::memcpy(&b1, b.data(), 8);
-    std::memcpy(&a2, a.data() + a.size() - 8, 8);
-    std::memcpy(&b2, b.data() + b.size() - 8, 8);
-    return a1 == b1 && a2 == b2;
-}
-
-}  // namespace
-
 template <class Value>
-std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace(std::string_view key, Value value)
+std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace(std::string_view key, const Value& value)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         grow();
@@ -36,13 +17,25 @@ std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t index = m_slots[slot];
         if (index == 0) {
-            m_entries.push_back({hash, key, std::move(value)});
+            m_entries.push_back({hash, key, value});
             m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
             return {&m_entries.back(), true};
         }
         Entry& entry = m_entries[index - 1];
-        if (entry.hash == hash && SameBytes(entry.key, key))
+        if (entry.hash != hash || entry.key.size() != key.size())
+            continue;
+        if (key.size() >= 8 && key.size() <= 16) {
+            // Most values are short: compared a word at a time, without a call.
+            std::uint64_t a1, a2, b1, b2;
+            std::memcpy(&a1, entry.key.data(), 8);
+            std::memcpy(&b1, key.data(), 8);
+            std::memcpy(&a2, entry.key.data() + key.size() - 8, 8);
+            std::memcpy(&b2, key.data() + key.size() - 8, 8);
+            if (a1 == b1 && a2 == b2)
+                return {&entry, false};
+        } else if (entry.key == key) {
             return {&entry, false};
+        }
     }
 }
 
@@ -270,19 +263,13 @@ void DataCheck::dataLines(const Quiz& quiz)
                      + u": options repeat; give it four or more different values");
 }
 
-void DataCheck::sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
+void DataCheck::lookAlike(const Quiz& quiz, std::size_t i, int column, std::string_view bytes,
+                          const std::pair<std::string_view, std::size_t>& firstSeen)
 {
-    auto& seen = m_looks[static_cast<std::size_t>(column - 2)];
-    const std::string_view valueKey = key(bytes, plain);
-    const auto [entry, fresh] = seen.try_emplace(valueKey, {bytes, i});
-    if (fresh)
+    const std::string_view first = firstSeen.first;
+    if (first == bytes || !m_variants.emplace(column, bytes).second || !tell(Check::BlankEndsDiffer, lineOf(i)))
         return;
-    // Found under its own bytes a value whose key is its bytes too: the same bytes.
-    const std::string_view first = entry->value.first;
-    if ((valueKey.data() == bytes.data() && entry->key.data() == first.data()) || first == bytes
-        || !m_variants.emplace(column, bytes).second || !tell(Check::BlankEndsDiffer, lineOf(i)))
-        return;
-    const std::size_t j = entry->value.second;
+    const std::size_t j = firstSeen.second;
     const Text value = Decode(bytes, m_encoding);
     const Text other = Decode(first, m_encoding);
     const Text otherLine = u"line " + Number(lineOf(j));

@@ -32,7 +32,7 @@ public:
     };
 
     // The entry of key, made with value when there is none; true when it was made.
-    std::pair<Entry*, bool> try_emplace(std::string_view key, Value value);
+    std::pair<Entry*, bool> try_emplace(std::string_view key, const Value& value);
     std::size_t size() const { return m_entries.size(); }
 
 private:
@@ -62,7 +62,17 @@ private:
     bool tell(Check check, std::size_t line) { return m_state.tell(check, line); }
 
     // plain: the line holds nothing but ASCII and no tab.
-    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain);
+    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
+    {
+        const std::string_view valueKey = key(bytes, plain);
+        const auto [entry, fresh] = m_looks[static_cast<std::size_t>(column - 2)].try_emplace(valueKey, {bytes, i});
+        // Found under its own bytes a value whose key is its bytes too: the same bytes.
+        if (!fresh && !(valueKey.data() == bytes.data() && entry->key.data() == entry->value.first.data()))
+            lookAlike(quiz, i, column, bytes, entry->value);
+    }
+    // A value found under the key of another, which may only look like it.
+    void lookAlike(const Quiz& quiz, std::size_t i, int column, std::string_view bytes,
+                   const std::pair<std::string_view, std::size_t>& firstSeen);
     void sameSubject(const Quiz& quiz, std::size_t i, std::string_view subject, bool plain);
     // The file's line of data line i of the quiz.
     std::size_t lineOf(std::size_t i) const { return m_header.firstDataLine() + i; }

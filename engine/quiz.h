@@ -65,7 +65,8 @@ public:
     {
         const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
         for (auto& field : fields)
-            field = LTrimBytes(field);
+            while (!field.empty() && field.front() == ' ')  // as LTrimBytes, without a call a field
+                field.remove_prefix(1);
         return held;
     }
     // How many fields a data line has, as valueBytes cuts them: 1 without a

@@ -96,6 +96,26 @@ std::string Encode(TextView text, TextEncoding encoding);
 std::size_t CompactUtf8(char* bytes, std::size_t size, StrayBytes* strays = nullptr, std::size_t firstLine = 1,
                         std::size_t firstColumn = 1);
 
+// Where byte first stands in text from position from on; npos when nowhere.
+inline std::size_t FindByte(std::string_view text, std::size_t from, char byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+    std::size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        word ^= pattern;  // a zero byte where byte stands
+        if (const std::uint64_t zeros = (word - kOnes) & ~word & kHighs)
+            return at + static_cast<std::size_t>(std::countr_zero(zeros) / 8);
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == byte)
+            return at;
+    return std::string_view::npos;
+}
+
 // A delimiter as the bytes of a file in encoding, for FieldBytes.
 struct ByteDelimiter {
     ByteDelimiter() = default;
@@ -120,12 +140,10 @@ struct ByteDelimiter {
         }
         std::size_t start = 0;
         std::size_t held = 1;
-        // A delimiter of one byte, as nearly every quiz has, is looked for as that byte.
+        // A delimiter of one byte, as nearly every quiz has, is looked for as that byte,
+        // eight at a time: fields are short, and a call a field would cost more.
         const auto find = [&](std::size_t from) {
-            if (bytes.size() != 1)
-                return line.find(bytes, from);
-            const void* at = from < line.size() ? std::memchr(line.data() + from, bytes[0], line.size() - from) : nullptr;
-            return at ? static_cast<std::size_t>(static_cast<const char*>(at) - line.data()) : std::string_view::npos;
+            return bytes.size() == 1 ? FindByte(line, from, bytes[0]) : line.find(bytes, from);
         };
         for (std::size_t k = 0;; ++k) {
             const auto found = find(start);
