@@ -3,68 +3,23 @@
 #include "grammar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kestrelon::check {
 
 template <class Value>
-std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace(std::string_view key, const Value& value)
+typename ByteTable<Value>::Entry* ByteTable<Value>::make(std::uint64_t hash, std::string_view key, const Value& value)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         grow();
-    const std::uint64_t hash = Hash(key);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t index = m_slots[slot];
-        if (index == 0) {
-            m_entries.push_back({hash, key, value});
-            m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
-            return {&m_entries.back(), true};
-        }
-        Entry& entry = m_entries[index - 1];
-        if (entry.hash != hash || entry.key.size() != key.size())
-            continue;
-        if (key.size() >= 8 && key.size() <= 16) {
-            // Most values are short: compared a word at a time, without a call.
-            std::uint64_t a1, a2, b1, b2;
-            std::memcpy(&a1, entry.key.data(), 8);
-            std::memcpy(&b1, key.data(), 8);
-            std::memcpy(&a2, entry.key.data() + key.size() - 8, 8);
-            std::memcpy(&b2, key.data() + key.size() - 8, 8);
-            if (a1 == b1 && a2 == b2)
-                return {&entry, false};
-        } else if (entry.key == key) {
-            return {&entry, false};
-        }
-    }
-}
-
-template <class Value>
-std::uint64_t ByteTable<Value>::Hash(std::string_view bytes)
-{
-    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
-        hash ^= hash >> 32;
-    }
-    // The last bytes as one word: overlapping the words before, or gathered from a
-    // short key, without a call for a copy of a length not known here.
-    std::uint64_t tail = 0;
-    if (bytes.size() >= 8) {
-        if (i < bytes.size())
-            std::memcpy(&tail, bytes.data() + bytes.size() - 8, 8);
-    } else {
-        for (std::size_t k = 0; k < bytes.size(); ++k)
-            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
-    }
-    // Every byte reaches the low bits, which choose the slot.
-    hash ^= tail;
-    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDu;
-    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53u;
-    return hash ^ (hash >> 33);
+    std::size_t slot = hash >> m_shift;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_entries.push_back({hash, key, value});
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    return &m_entries.back();
 }
 
 template <class Value>
@@ -72,13 +27,15 @@ void ByteTable<Value>::grow()
 {
     std::vector<std::uint32_t> slots(std::max<std::size_t>(16, m_slots.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
+    const int shift = 64 - std::countr_zero(slots.size());
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        std::size_t slot = m_entries[e].hash & mask;
+        std::size_t slot = m_entries[e].hash >> shift;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
         slots[slot] = static_cast<std::uint32_t>(e + 1);
     }
     m_slots = std::move(slots);
+    m_shift = shift;
 }
 
 void DataCheck::delimiterCause(const Quiz& quiz)

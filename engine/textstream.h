@@ -147,8 +147,9 @@ struct ByteDelimiter {
         };
         for (std::size_t k = 0;; ++k) {
             const auto found = find(start);
+            const std::size_t end = found == std::string_view::npos ? line.size() : found;
             if (k < count)
-                fields[k] = line.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
+                fields[k] = std::string_view(line.data() + start, end - start);
             if (found == std::string_view::npos)
                 return held;
             ++held;
