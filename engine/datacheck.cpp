@@ -1,6 +1,7 @@
 #include "datacheck.h"
 
 #include "grammar.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <bit>

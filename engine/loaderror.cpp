@@ -1,6 +1,7 @@
 #include "loaderror.h"
 
 #include "grammar.h"
+#include "numbers.h"
 #include "textstream.h"
 
 namespace kestrelon {

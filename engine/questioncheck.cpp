@@ -2,6 +2,8 @@
 
 #include "grammar.h"
 #include "placeholders.h"
+#include "numbers.h"
+#include "fields.h"
 
 #include <algorithm>
 

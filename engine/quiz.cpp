@@ -1,5 +1,9 @@
 #include "quiz.h"
 
+#include "fields.h"
+#include "paths.h"
+#include "utf8.h"
+
 #include <algorithm>
 
 namespace kestrelon {

@@ -8,6 +8,7 @@
 // file through it, the checker with a LoadObserver looking over its shoulder.
 // Failures are results: a file that is not a valid quiz gives its LoadError.
 
+#include "fields.h"
 #include "grammar.h"
 #include "linetable.h"
 #include "loaderror.h"

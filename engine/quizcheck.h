@@ -11,6 +11,7 @@
 // stop after kMaxFindingsOfAKind, and one more line says how many more there are.
 
 #include "text.h"
+#include "textroom.h"
 
 #include <cstddef>
 #include <string_view>
@@ -117,14 +118,6 @@ struct CheckResult {
     // then one value a category), at most kPreviewLines.
     static constexpr std::size_t kPreviewLines = 20;
     std::vector<std::vector<Text>> firstDataLines;
-};
-
-// How much text the window shows, in average glyphs: the question label's width and
-// lines, an option's width. The window's layout knows them; the checker is told.
-struct TextRoom {
-    int questionWidth;
-    int questionLines;
-    int optionWidth;
 };
 
 CheckResult CheckQuiz(const Text& path, const TextRoom& room);

@@ -15,6 +15,7 @@
 // the file's own bytes, decoded only when shown. A UTF-16 file is turned into UTF-8
 // there, once, so that everything after the stream sees UTF-8 bytes.
 
+#include "fields.h"
 #include "regularfile.h"
 #include "text.h"
 

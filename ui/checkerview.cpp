@@ -3,8 +3,11 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "grammar.h"
+#include "numbers.h"
+#include "paths.h"
 #include "random.h"
 #include "session.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <exception>

@@ -5,9 +5,11 @@
 #include "grammar.h"
 #include "layout.h"
 #include "namedcases.h"
+#include "numbers.h"
 #include "quizfiles.h"
 #include "random.h"
 #include "session.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "namedcases.h"
 #include "quizfixture.h"
+#include "utf8.h"
 
 #include <set>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "namedcases.h"
 #include "quizfixture.h"
+#include "utf8.h"
 
 #include <string>
 

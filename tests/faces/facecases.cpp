@@ -8,6 +8,9 @@
 #include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
+#include "numbers.h"
+#include "paths.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 // says "not tested here" and shows as skipped; on Windows it runs in full.
 
 #include "mainwindowsupport.h"
+#include "numbers.h"
+#include "utf8.h"
 
 #include <oleacc.h>
 

@@ -5,7 +5,9 @@
 #include "checkerface.h"
 #include "layout.h"
 #include "namedcases.h"
+#include "paths.h"
 #include "tablemakerdialog.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
