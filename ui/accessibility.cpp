@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "captionpolicy.h"
+#include "windowstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,26 @@ Text WindowName(TextView title)
 Text LogoName()
 {
     return Format(Tr(u"{program} logo"), {{u"program", ThisApplication().title}});
+}
+
+Text Announcement(const WindowState& state, int focusedOption)
+{
+    Text said;
+    const auto add = [&said](TextView text) {
+        if (text.empty())
+            return;
+        if (!said.empty())
+            said += u'\n';
+        said += text;
+    };
+    for (const Text& text : state.announcement)
+        add(captions::Limited(text, captions::kToolTipChars).text);
+    if (focusedOption >= 1 && focusedOption <= 4) {
+        const auto& option = state.answers.at(static_cast<std::size_t>(focusedOption - 1));
+        if (option.visible)
+            add(option.name);  // cut already
+    }
+    return said;
 }
 
 double RelativeLuminance(Rgb colour)

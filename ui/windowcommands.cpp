@@ -1,6 +1,7 @@
 #include "windowcommands.h"
 
 #include "about.h"
+#include "accessibility.h"
 #include "helplauncher.h"
 #include "paths.h"
 #include "utf8.h"
@@ -186,6 +187,9 @@ void WindowCommands::practise()
     const Step step = m_session->practise();
     if (step.shows != Step::Shows::Unchanged) {
         showStep(step);
+        // A pupil who does not see the window hears which pass begins.
+        if (step.shows == Step::Shows::Question)
+            m_state.announce({Text(accessibility::kPracticeStarts), step.question.text});
     } else if (!step.loaded) {
         tell(Tr(kNotValid), MessageIcon::Warning, FailureText(m_filename, step.error));
     } else {

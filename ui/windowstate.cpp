@@ -48,6 +48,13 @@ void WindowState::showQuestion(const Text& text)
 {
     question = text;
     ++questionShows;
+    announce({text});
+}
+
+void WindowState::announce(std::vector<Text> texts)
+{
+    announcement = std::move(texts);
+    ++announcements;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "text.h"
 
 #include <array>
+#include <vector>
 
 namespace kestrelon {
 
@@ -52,6 +53,13 @@ struct WindowState {
     // Counts the texts put in the question label: a face tells screen readers of each,
     // even of one that reads as the last did, since it is new on screen all the same.
     unsigned questionShows = 0;
+    // What a screen reader is to say unasked of the last change in place, whole texts in
+    // the order said: a question, the score line, the introduction, the start of a
+    // practice pass. A screen reader follows the focus, which such a change leaves
+    // where it was, so a face announces these (accessibility::Announcement) whenever
+    // announcements has counted on.
+    std::vector<Text> announcement;
+    unsigned announcements = 0;
     std::array<Option, 4> answers;
     std::array<bool, 4> letters{true, true, true, true};  // each letter label shown
     bool logo = true;
@@ -70,8 +78,10 @@ struct WindowState {
     // Shows the four options and their letters, or the logo and its text.
     void showOptions(bool shown);
     void selectAnswer(int option);
-    // Puts text in the question label.
+    // Puts text in the question label, and announces it.
     void showQuestion(const Text& text);
+    // Announces texts, said in turn.
+    void announce(std::vector<Text> texts);
 
     bool operator==(const WindowState&) const = default;
 };

@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextOption>
+#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -208,13 +209,54 @@ private:
     QPixmap m_picture;
 };
 
+// What a screen reader is to say of a change in place: a notification in a status
+// bar, neither of which is drawn. Orca speaks the name of a notification each time
+// one shows, wherever the focus is, and in a status bar without the word
+// "notification"; it speaks neither the name change of a label nor, under Qt 6.4,
+// that of the focused option (whose event carries no text).
+class Announcer : public QWidget {
+public:
+    explicit Announcer(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Announcer"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        m_notice = new QWidget(this);
+        m_notice->setObjectName(QStringLiteral("Announcement"));
+        m_notice->setFocusPolicy(Qt::NoFocus);
+        m_notice->setGeometry(0, 0, 0, 0);
+    }
+
+    void say(const QString& text)
+    {
+        m_notice->setAccessibleName(text);
+        // Shown anew, so that a text that reads as the last is said again.
+        m_notice->hide();
+        m_notice->show();
+    }
+
+    bool isNotice(const QObject* object) const { return object == m_notice; }
+
+private:
+    QWidget* m_notice = nullptr;
+};
+
 namespace {
 
-// The logo picture as assistive technology sees it: an image, not a frame.
-QAccessibleInterface* accessibleLogo(const QString&, QObject* object)
+// The logo picture as assistive technology sees it: an image, not a frame; the
+// announcer a notification.
+QAccessibleInterface* accessibleElement(const QString&, QObject* object)
 {
     if (auto* logo = dynamic_cast<LogoBox*>(object))
         return new QAccessibleWidget(logo, QAccessible::Graphic);
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::StatusBar);
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        if (const auto* announcer = dynamic_cast<const Announcer*>(widget->parentWidget());
+            announcer && announcer->isNotice(widget))
+            return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
     return nullptr;
 }
 
@@ -222,8 +264,8 @@ QAccessibleInterface* accessibleLogo(const QString&, QObject* object)
 
 MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent) : QMainWindow(parent)
 {
-    static const bool logoFactory = (QAccessible::installFactory(&accessibleLogo), true);
-    (void)logoFactory;
+    static const bool elementFactory = (QAccessible::installFactory(&accessibleElement), true);
+    (void)elementFactory;
     installFontSubstitutes();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));
@@ -271,8 +313,8 @@ void MainWindow::createElements()
         answer->setGeometry(pixels(option.place));
         answer->setAccessibleName(toQString(accessibility::OptionName(i + 1, {})));
         applyLook(answer, option);
-        // The letter labels its option for assistive technology too.
-        m_letters[i]->setBuddy(answer);
+        // The letter is no label of its option for assistive technology: the option's
+        // name starts with it, and a screen reader would say it twice.
         answer->installEventFilter(this);
         m_answerGroup->addButton(answer, i + 1);
         m_answers[i] = answer;
@@ -300,6 +342,8 @@ void MainWindow::createElements()
     m_ok->setDefault(false);
     m_ok->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { run([&] { m_commands->ok(); }); });
+
+    m_announcer = new Announcer(client);
 }
 
 void MainWindow::createMenus()
@@ -368,6 +412,9 @@ void MainWindow::changeEvent(QEvent* event)
     // keyboard is how many users find where they are. Activation clears the mark
     // that shows it; it is set again here.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // What changed while a box or the window's opening had the screen reader's ear.
+        if (m_announcementDue)
+            sayAnnouncement();
         setAttribute(Qt::WA_KeyboardFocusChange);
         if (QWidget* focus = focusWidget())
             focus->update();
@@ -569,8 +616,31 @@ void MainWindow::draw(const WindowState& state)
     }
     if (state.focus != 0)
         m_answers.at(static_cast<std::size_t>(state.focus - 1))->setFocus(Qt::TabFocusReason);
+    const bool announce = state.announcements != m_drawn.announcements;
     m_drawn = state;
     m_drawn.focus = 0;
+    if (announce) {
+        m_announcementDue = true;
+        if (isActiveWindow())
+            sayAnnouncement();
+    }
+}
+
+void MainWindow::sayAnnouncement()
+{
+    // After the events of a focus move or of the window's activation have gone out: a
+    // screen reader that speaks those first has what it says of them cut off by this,
+    // which says the focused option again.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_announcementDue || !isActiveWindow())
+            return;
+        m_announcementDue = false;
+        int focused = 0;
+        for (int i = 1; i <= 4; ++i)
+            if (m_answers.at(static_cast<std::size_t>(i - 1))->hasFocus())
+                focused = i;
+        m_announcer->say(toQString(accessibility::Announcement(m_drawn, focused)));
+    });
 }
 
 }  // namespace kestrelon

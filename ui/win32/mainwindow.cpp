@@ -29,6 +29,8 @@ constexpr wchar_t kWindowClass[] = L"KestrelonMainWindow";
 // maximize button, no sizing border.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+// Posted to the window itself: the announcement is raised once the queue is through.
+constexpr UINT kSayAnnouncement = WM_APP + 2;
 
 // The element of a control id, or -1.
 int elementIndex(int id)
@@ -528,8 +530,23 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             HWND focus = GetFocus();
             if (focus && IsChild(m_window, focus))
                 m_lastFocus = focus;
+        } else if (m_announcementDue) {
+            // What changed while a box or the window's opening had the screen reader's ear.
+            queueAnnouncement();
         }
         break;
+    case kSayAnnouncement:
+        raiseAnnouncement();
+        return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT answer = AnswerGetObject(m_window, wParam, lParam, kAnnouncementObject))
+            return answer;
+        break;
+    case kDescribeElement:
+        if (lParam != kAnnouncementObject)
+            break;
+        *reinterpret_cast<Description*>(wParam) = {ROLE_SYSTEM_ALERT, m_announcement, STATE_SYSTEM_READONLY};
+        return TRUE;
     case WM_SETFOCUS:
         // The window itself takes no keys: the focus goes on to its control.
         if (m_lastFocus && IsWindowVisible(m_lastFocus) && IsWindowEnabled(m_lastFocus)) {
@@ -904,6 +921,31 @@ void MainWindow::draw(const WindowState& state)
     }
     if (state.focus != 0)
         focusAnswer(state.focus);
+    if (state.announcements != was.announcements) {
+        m_announcementDue = true;
+        if (GetActiveWindow() == m_window)
+            queueAnnouncement();
+    }
+}
+
+void MainWindow::queueAnnouncement()
+{
+    PostMessageW(m_window, kSayAnnouncement, 0, 0);
+}
+
+void MainWindow::raiseAnnouncement()
+{
+    if (!m_announcementDue || GetActiveWindow() != m_window)
+        return;
+    m_announcementDue = false;
+    int focused = 0;
+    for (int i = 1; i <= 4; ++i)
+        if (GetFocus() == answer(i))
+            focused = i;
+    m_announcement = accessibility::Announcement(m_drawn, focused);
+    // user32's, like every event the window raises: oleacc loads only once a screen
+    // reader asks for the object.
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, m_window, kAnnouncementObject, CHILDID_SELF);
 }
 
 }  // namespace kestrelon::win32
