@@ -77,8 +77,13 @@ QFont tableFont(const layout::Font& spec)
 QRect pixels(const layout::Place& place)
 {
     using layout::toPixels;
-    return {toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
-            toPixels(place.height, 96)};
+    QRect placed{toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
+                 toPixels(place.height, 96)};
+    // Right to left the window mirrors, as a mirrored Win32 window does by itself: Qt
+    // mirrors what its layouts place, not a place given.
+    if (QGuiApplication::isRightToLeft())
+        placed.moveLeft(toPixels(layout::kClientArea.width, 96) - placed.left() - placed.width());
+    return placed;
 }
 
 accessibility::Rgb rgbOf(const QColor& colour)
@@ -553,6 +558,7 @@ void MainWindow::showQuestion(const WindowState& state)
         QAccessibleEvent changed(m_question, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
+    m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
 }
@@ -572,8 +578,11 @@ void MainWindow::draw(const WindowState& state)
         QRadioButton* answer = m_answers[i];
         if (option.name != was.name)
             answer->setAccessibleName(toQString(option.name));
-        if (option.shown != was.shown)
+        if (option.shown != was.shown) {
+            // An option reads, and its button lies, as its own text does.
+            answer->setLayoutDirection(option.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
             answer->setText(toQString(option.shown));
+        }
         if (option.toolTip != was.toolTip)
             answer->setToolTip(toQString(option.toolTip));
         if (option.visible != was.visible)
