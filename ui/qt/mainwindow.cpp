@@ -183,8 +183,11 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
+        painter.setLayoutDirection(layoutDirection());
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The question's own direction (set from the window's state), not the window's.
+        option.setTextDirection(layoutDirection());
         painter.drawText(QRectF(contentsRect()), text(), option);
     }
 };
@@ -578,11 +581,10 @@ void MainWindow::draw(const WindowState& state)
         QRadioButton* answer = m_answers[i];
         if (option.name != was.name)
             answer->setAccessibleName(toQString(option.name));
-        if (option.shown != was.shown) {
-            // An option reads, and its button lies, as its own text does.
-            answer->setLayoutDirection(option.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        // Its button stays where the window puts it; the text reads its own way by
+        // the bidirectional algorithm.
+        if (option.shown != was.shown)
             answer->setText(toQString(option.shown));
-        }
         if (option.toolTip != was.toolTip)
             answer->setToolTip(toQString(option.toolTip));
         if (option.visible != was.visible)
