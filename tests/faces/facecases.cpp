@@ -10,6 +10,7 @@
 #include "namedcases.h"
 #include "numbers.h"
 #include "paths.h"
+#include "translate.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -1150,6 +1151,62 @@ TEST_F(FaceChecker, TheCheckerShowsEveryMistakeOfARejectedQuiz)
     });
     face->choose(menus::Item::CheckQuiz);
     EXPECT_TRUE(looked);
+}
+
+// --- The pseudo-language -----------------------------------------------------------
+
+// Under the pseudo-language every text of the program is bracketed and 40% longer:
+// one without its brackets bypassed the catalog, and one cut short must end in its
+// ellipsis with the whole, brackets and all, in its tool tip.
+class FacePseudo : public FaceTest {
+protected:
+    void SetUp() override
+    {
+        SetInterfaceLanguage(LanguageFor(kPseudoCode));
+        face = MakeFace();
+    }
+    void TearDown() override { SetInterfaceLanguage(English()); }
+
+    static bool Bracketed(const Text& text) { return text.size() >= 2 && text.front() == u'[' && text.back() == u']'; }
+    // shown is the whole text in brackets, or a cut of it with the whole in toolTip.
+    static void ExpectFromTheCatalog(const Text& shown, const Text& toolTip, const std::string& where)
+    {
+        if (!shown.empty() && shown.back() == captions::kEllipsis) {
+            EXPECT_EQ(shown.front(), u'[') << where << ": " << Show(shown);
+            EXPECT_TRUE(Bracketed(toolTip)) << where << " is cut without the whole in its tool tip: " << Show(toolTip);
+            return;
+        }
+        EXPECT_TRUE(Bracketed(shown)) << where << ": " << Show(shown);
+    }
+};
+
+TEST_F(FacePseudo, EveryTextOfTheWindowComesFromTheCatalog)
+{
+    start();
+    for (const auto& entry : menus::kMenus)
+        ExpectFromTheCatalog(face->menuCaption(entry.menu), {}, std::string(entry.name));
+    for (const auto& entry : menus::kItems)
+        if (entry.kind == menus::Kind::Command)
+            ExpectFromTheCatalog(face->itemCaption(entry.item), face->itemToolTip(entry.item), std::string(entry.name));
+    ExpectFromTheCatalog(face->look(layout::Id::Ok).text, {}, "OK");
+    for (int option = 1; option <= 4; ++option)
+        ExpectFromTheCatalog(face->look(layout::letter(option)).text, {}, "letter " + std::to_string(option));
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the introduction");
+
+    // A pass with a wrong answer ends on the score line, the program's own text.
+    face->clickOk();
+    while (face->session().questionNumber() != 0 && face->answered() < 10) {
+        face->clickOption(right() % 4 + 1);
+        face->clickOk();
+    }
+    ASSERT_GT(face->answered(), 0);
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the score line");
+
+    // A box of the program's, after the explanations (the quiz's own): a file that is no quiz.
+    face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", "no quiz\r\n"));
+    face->choose(menus::Item::Open);
+    ASSERT_FALSE(face->records().messages.empty());
+    ExpectFromTheCatalog(face->records().messages.back().text, {}, "the box of a file that is no quiz");
 }
 
 }  // namespace

@@ -77,8 +77,13 @@ QFont tableFont(const layout::Font& spec)
 QRect pixels(const layout::Place& place)
 {
     using layout::toPixels;
-    return {toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
-            toPixels(place.height, 96)};
+    QRect placed{toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
+                 toPixels(place.height, 96)};
+    // Right to left the window mirrors, as a mirrored Win32 window does by itself: Qt
+    // mirrors what its layouts place, not a place given.
+    if (QGuiApplication::isRightToLeft())
+        placed.moveLeft(toPixels(layout::kClientArea.width, 96) - placed.left() - placed.width());
+    return placed;
 }
 
 accessibility::Rgb rgbOf(const QColor& colour)
@@ -178,8 +183,11 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
+        painter.setLayoutDirection(layoutDirection());
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The question's own direction (set from the window's state), not the window's.
+        option.setTextDirection(layoutDirection());
         painter.drawText(QRectF(contentsRect()), text(), option);
     }
 };
@@ -553,6 +561,7 @@ void MainWindow::showQuestion(const WindowState& state)
         QAccessibleEvent changed(m_question, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
+    m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
 }
@@ -572,6 +581,8 @@ void MainWindow::draw(const WindowState& state)
         QRadioButton* answer = m_answers[i];
         if (option.name != was.name)
             answer->setAccessibleName(toQString(option.name));
+        // Its button stays where the window puts it; the text reads its own way by
+        // the bidirectional algorithm.
         if (option.shown != was.shown)
             answer->setText(toQString(option.shown));
         if (option.toolTip != was.toolTip)
