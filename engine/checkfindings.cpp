@@ -40,8 +40,11 @@ std::vector<Finding> Findings::take()
                      + (tally.more == 1 ? u"is" : u"are") + u" not shown: the checker shows the first "
                      + Number(kMaxFindingsOfAKind) + u" of a kind",
                  Check::More});
-    std::stable_sort(m_findings.begin(), m_findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    std::stable_sort(m_findings.begin(), m_findings.end(), [](const Finding& a, const Finding& b) {
+        if (a.line != b.line)
+            return a.line < b.line;
+        return a.kind == Finding::Kind::Error && b.kind != Finding::Kind::Error;
+    });
     return std::move(m_findings);
 }
 
@@ -64,7 +67,6 @@ TextView TrimBlanks(TextView text)
     return first == TextView::npos ? TextView() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 namespace {
 
@@ -202,7 +204,7 @@ void CheckCategoryNamed(CheckState& state, std::size_t number, std::int16_t cate
 {
     if ((category == 0 || category > state.quiz->header().categoryCount) && !state.categoriesLost())
         state.warn(Check::CategoryUnnamed, number,
-                   u"category " + DecimalText(category) + u" has no name in the header: this line is never used");
+                   u"category " + DecimalText(category) + u" has no name in the title line: this line is never used");
 }
 
 }  // namespace kestrelon::check

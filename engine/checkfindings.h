@@ -23,13 +23,17 @@ namespace kestrelon::check {
 class Findings {
 public:
     void add(Check check, std::size_t line, Text text, Finding::Kind kind = Finding::Kind::Warning);
+    // A reason the file is not a valid quiz: shown whatever the count, before the
+    // warnings on its line.
+    void error(const Finding& finding) { m_findings.push_back(finding); }
     // Counts a finding of check on line when its kind is full already, so that the
     // caller need not make its text; false when it is still to be made.
     bool counted(Check check, std::size_t line);
     // Findings of a check that were counted but not made: they are among those not
     // shown.
     void more(Check check, std::size_t count) { m_tallies[check].more += count; }
-    // The findings in line order, with the lines that say how many were not shown.
+    // The findings in line order, errors first on a line, with the lines that say
+    // how many were not shown.
     std::vector<Finding> take();
 
 private:
@@ -60,6 +64,9 @@ struct CheckState {
     Findings findings;
     const Quiz* quiz = nullptr;
     bool delimiterIsCause = false;
+    // A line the reader was asked to take for DATA=OBJECT: its own reason says
+    // what is wrong with it.
+    std::size_t tableLine = 0;
 };
 
 // The wording the passes share.
@@ -68,7 +75,7 @@ Text Plural(std::size_t count, const char16_t* one, const char16_t* many);
 // Text of the file shown in a finding, cut as Quoted cuts it, without its quotes.
 Text Cut(TextView text);
 TextView TrimBlanks(TextView text);
-bool IsAsciiLetter(char16_t c);
+using grammar::IsAsciiLetter;
 // Width in average glyphs; a pair beyond the Basic Multilingual Plane counts once.
 int Width(TextView text);
 // How many lines of `width` glyphs the text takes when wrapped at blanks.

@@ -76,6 +76,9 @@ void DataCheck::delimiterCause(const Quiz& quiz)
         return;
     }
     const LineTable& lines = quiz.dataLines();
+    // Without data lines the reader's own reason says what is missing.
+    if (lines.size() == 0)
+        return;
     const std::string_view delimiter = quiz.delimiterBytes();
     if (!delimiter.empty())
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -102,7 +105,7 @@ void DataCheck::delimiterCause(const Quiz& quiz)
                     ? Quoted(delimiterLine.text) + u" has a blank in its delimiter " + Quoted(value)
                           + u", and no data line holds it"
                     : Quoted(delimiterLine.text) + u": no data line holds its delimiter " + Quoted(value);
-    text += u", so no line is split, no value is read and every answer is empty";
+    text += u", so the lines are not cut into values, and every answer shows empty";
     const std::size_t valueAt = grammar::kDelimiterKey.size();
     if (const OddAt odd = FirstOdd(TextView(delimiterLine.text).substr(std::min(valueAt, delimiterLine.text.size()))); odd.odd)
         text += u" (" + OddWords(delimiterLine.text, {odd.odd, valueAt + odd.index}) + u")";
@@ -153,16 +156,29 @@ void DataCheck::dataLines(const Quiz& quiz)
             // The first field is the subject; the categories' values follow it.
             const std::size_t given = held - 1;
             if (given < categories) {
-                if (tell(Check::FewerValues, number))
+                // A line pasted from a spreadsheet holds tabs where the delimiter belongs:
+                // its values are there, only not cut apart.
+                const auto tabs = delimiter == "\t" ? 0 : static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+                if (!tell(Check::FewerValues, number))
+                    ;
+                else if (tabs > 0 && given + tabs >= categories)
                     warn(Check::FewerValues, number,
-                     u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the header names "
-                         + Plural(categories, u"category", u"categories")
-                         + u": the missing values show as empty options; add them");
+                         u"this data line holds " + (tabs == 1 ? Text(u"a tab") : Number(tabs) + u" tabs")
+                             + u" where the delimiter " + Quoted(quiz.delimiter())
+                             + u" belongs, so the player takes " + (tabs == 1 ? u"it" : u"them")
+                             + u" for part of a value and the other categories show empty options; replace each tab "
+                               u"with "
+                             + Quoted(quiz.delimiter()));
+                else
+                    warn(Check::FewerValues, number,
+                         u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the title line names "
+                             + Plural(categories, u"category", u"categories")
+                             + u": the missing values show as empty options; add them");
             } else if (given > categories) {
                 const std::string_view extra = quiz.fieldsFrom(i, static_cast<int>(categories) + 2);
                 if (extra.find_first_not_of(emptyField) != std::string_view::npos && tell(Check::MoreValues, number))
                     warn(Check::MoreValues, number,
-                         u"this data line has " + Number(given) + u" values after its subject, the header names "
+                         u"this data line has " + Number(given) + u" values after its subject, the title line names "
                              + Plural(categories, u"category", u"categories") + u": " + Quoted(Decode(extra, m_encoding))
                              + u" is never asked, and if a value holds the delimiter " + Quoted(quiz.delimiter())
                              + u" itself, it is cut in two and the values after it stand in the wrong categories; "
@@ -218,7 +234,7 @@ void DataCheck::dataLines(const Quiz& quiz)
         m_distinct.push_back(looks.size());
     for (const auto& [column, value] : m_variants)
         ++m_distinct[static_cast<std::size_t>(column - 2)];
-    if (m_state.delimiterIsCause || m_header.fieldNamesLine() == 0)
+    if (m_state.delimiterIsCause || m_header.fieldNamesLine() == 0 || quiz.lineCount() == 0)
         return;
     for (std::size_t c = 0; c < categories; ++c)
         if (!header.categories[c].empty() && m_distinct[c] < 4)

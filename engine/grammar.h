@@ -6,6 +6,7 @@
 #include "fields.h"
 #include "numbers.h"
 #include "text.h"
+#include "translate.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,8 @@ inline constexpr TextView kMagicKey = u"KESTRELON";
 inline constexpr TextView kMagicVersion = u"VER10";
 // NONEOFABOVE= turns the fourth option into this text now and then, but only with Y.
 inline constexpr TextView kNoneOfAboveOn = u"Y";
-inline constexpr TextView kNoneOfTheAbove = u"None of the above";
+// Shown in the quiz's language (translate.h).
+inline constexpr TextView kNoneOfTheAbove = N_(u"None of the above");
 
 enum class Placeholder { Object, Category, Answer };
 inline constexpr std::array<TextView, 3> kPlaceholderTags = {u"OBJ", u"CAT", u"ANS"};
@@ -53,6 +55,10 @@ inline std::optional<Placeholder> PlaceholderOf(TextView tag)
             return static_cast<Placeholder>(i);
     return std::nullopt;
 }
+
+// The letters of the format's keywords and tags: ASCII only, whatever the file's
+// encoding.
+inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // "all" in any mix of capitals: every category, drawn anew for each question.
 inline bool IsAllCategories(TextView name)

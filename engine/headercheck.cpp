@@ -135,7 +135,7 @@ void HeaderCheck::defaultLine(std::size_t number, const Text& text)
 void HeaderCheck::dataKeyLine(std::size_t number, const Text& text)
 {
     const TextView value = TextView(text).substr(grammar::kDataKey.size());
-    if (value == grammar::kObjectTable) {
+    if (value == grammar::kObjectTable || number == m_state.tableLine) {
         if (!m_tables.empty())
             warn(Check::SecondDataTable, number,
                  u"a second DATA=OBJECT table replaces the one on line " + Number(m_tables.back().keyLine) + u": its "
@@ -146,20 +146,20 @@ void HeaderCheck::dataKeyLine(std::size_t number, const Text& text)
         m_dataSeen = true;
         if (!m_delimiterLine.seen)
             warn(Check::NoDelimiterLine, number,
-                 u"no DELIMITER= line above the data block: the title and the category names are empty; add "
+                 u"no DELIMITER= line above DATA=OBJECT: the title and the category names are empty; add "
                  u"DELIMITER= with your separator above DATA=OBJECT");
         return;
     }
     m_inTable = false;
     if (TrimBlanks(value) == grammar::kObjectTable) {
         warn(Check::DataNotObject, number,
-             Quoted(text) + u" is not DATA=OBJECT: this data block is not read; remove the blanks");
+             Quoted(text) + u" is not DATA=OBJECT: the data lines below it are not read; remove the blanks");
         return;
     }
     if (const auto lookAlike = grammar::LookAlikeDataObject(text)) {
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         warn(Check::DataNotObject, number,
-             Quoted(text) + u" is not DATA=OBJECT: it " + words.how + u", so this data block is not read; " + words.fix);
+             Quoted(text) + u" is not DATA=OBJECT: it " + words.how + u", so the data lines below it are not read; " + words.fix);
         return;
     }
     warn(Check::DataNotObject, number,
@@ -196,7 +196,7 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         const Text keyword = KeywordText(lookAlike->keyword);
         warn(Check::KeyLookAlike, number,
-             Quoted(text) + u" is not read as a key: it looks like " + keyword + u" but " + words.how + u"; "
+             Quoted(text) + u" is ignored: it looks like " + keyword + u" but " + words.how + u"; "
                  + words.fix);
         return;
     }
@@ -207,8 +207,8 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         ++end;
     if (end >= 3 && end < text.size() && text[end] == u'=' && tell(Check::UnknownKey, number))
         warn(Check::UnknownKey, number,
-             Quoted(text) + u" is not read as a key: the quiz knows no key " + Cut(TextView(text).substr(0, end + 1))
-                 + u" (the keys are DELIMITER=, NONEOFABOVE=, DEFAULT=, SECTION, DATA=, ANSWER and QUESTIONS); "
+             Quoted(text) + u" is ignored: the player knows no line that starts with " + Cut(TextView(text).substr(0, end + 1))
+                 + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, SECTION, DATA=, ANSWER and QUESTIONS); "
                    u"remove the line, or start it with ' to keep it as a note");
 }
 
@@ -276,7 +276,7 @@ void HeaderCheck::headerRead()
         for (const auto& [first, last] : m_earlyAnswers)
             warn(Check::AnswerBeforeData, first,
                  u"the ANSWER block (lines " + Number(first) + u" to " + Number(last)
-                     + u") stands above the data block, whose categories it explains: move it below line "
+                     + u") stands above DATA=OBJECT and the data lines, whose categories it explains: move it below line "
                      + Number(m_tables.back().endLine) + u", the empty line that ends the data");
     defaultCategory();
 }

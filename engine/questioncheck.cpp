@@ -11,7 +11,7 @@ namespace kestrelon::check {
 
 void QuestionCheck::line(std::size_t number, LineRole role, const Text& text)
 {
-    if (m_questionsDone)
+    if (m_questionsDone || (role == LineRole::SectionEnd && number == m_passedEmptyLine))
         return;
     m_lastLine = number;
     if (m_emptyLine != 0) {
@@ -119,15 +119,15 @@ void QuestionCheck::questionLine(std::size_t number, const Text& text)
                && (digits = digitsFrom(0)) > 0) {
         warn(Check::RangeWithBlanks, number,
              Quoted(text.substr(0, parsed.numbers.size() + 1 + digits))
-                 + u" has a blank after its dash, so the end of the range cannot be read and the block keeps the "
-                   u"numbers of the block before it: write the range without blanks, as "
+                 + u" has a blank after its dash, so the end of the range cannot be read and these questions keep the "
+                   u"numbers of the ones before them: write the range without blanks, as "
                  + Text(parsed.numbers) + Text(after.substr(0, digits)));
     } else if (!parsed.start || !parsed.finish) {
         Text words = u"the question number " + Quoted(parsed.numbers) + u" cannot be read";
         if (const OddAt odd = FirstOdd(parsed.numbers); odd.odd)
             words += u" (" + OddWords(text, odd) + u")";
         warn(Check::QuestionNumberUnreadable, number,
-             words + u": the block keeps the numbers of the block before it; write a number such as 7 or a range "
+             words + u": these questions keep the numbers of the ones before them; write a number such as 7 or a range "
                      u"such as 3-5");
     } else if (parsed.range && *parsed.finish < *parsed.start) {
         warn(Check::RangeReversed, number,

@@ -23,6 +23,9 @@ public:
     // Whether the pass still wants lines of the question section.
     bool wantsMore() const { return !m_questionsDone; }
     void questionsRead();
+    // The empty line the reader's reason is about: the blocks after it are checked
+    // as the author meant them.
+    void passEmptyLine(std::size_t line) { m_passedEmptyLine = line; }
 
 private:
     void warn(Check check, std::size_t line, Text text) { m_state.warn(check, line, std::move(text)); }
@@ -44,6 +47,7 @@ private:
     std::size_t m_emptyLine = 0;
     std::size_t m_lastLine = 0;
     bool m_questionsDone = false;
+    std::size_t m_passedEmptyLine = 0;
 };
 
 }  // namespace kestrelon::check

@@ -83,6 +83,8 @@ public:
     Text lineText(std::size_t line) const { return m_lines.text(line); }
 
     QuestionSection& questions() { return *m_questions; }
+    // False only for a quiz read on past its mistakes whose header never ended.
+    bool hasQuestions() const { return m_questions != nullptr; }
     // The file's stamp as it was opened for this reading, and whether a later write
     // changes it.
     const FileStamp& stamp() const { return m_stamp; }
@@ -104,9 +106,29 @@ private:
     bool m_stampSettled = false;
 };
 
+// How far a reading goes. The player stops at a file's first mistake; the checker
+// reads on past it, as a compiler does, to tell what else is wrong.
+struct ReadOptions {
+    // Read on past the reason a file is not a valid quiz: QuizReading::partial keeps
+    // what was read, and moreErrors the reasons met after the first.
+    bool readOn = false;
+    // Lines taken for the keyword they were meant as, though misspelled; 0: none.
+    std::size_t questionsLine = 0;  // as QUESTIONS
+    std::size_t tableLine = 0;      // as DATA=OBJECT
+};
+
 struct QuizReading {
     std::unique_ptr<Quiz> quiz;  // null when the file is not a valid quiz
     LoadError error;             // why not; empty after a success
+    // With ReadOptions::readOn, a file that is not a valid quiz: what could be read
+    // of it (its question section only when its header ended), never to be played;
+    // null when not even its first line was read.
+    std::unique_ptr<Quiz> partial;
+    // With readOn, the reasons met after error, in the file's order. A line meant as
+    // DATA=OBJECT in a quiz that has no data lines is among them even when the
+    // reading ended before QUESTIONS, as the reason the file gives once that is
+    // mended.
+    std::vector<LoadError> moreErrors;
     // The data block's header record as far as the file was read: the window shows
     // its title and categories even when a later line fails.
     std::optional<QuizHeader> header;
@@ -119,6 +141,6 @@ struct QuizReading {
 
 // Reads the quiz file at path up to its QUESTIONS line. observer, when not null,
 // hears of every line read, here and in the question section later.
-QuizReading ReadQuiz(const Text& path, LoadObserver* observer = nullptr);
+QuizReading ReadQuiz(const Text& path, LoadObserver* observer = nullptr, const ReadOptions& options = {});
 
 }  // namespace kestrelon

@@ -83,7 +83,8 @@ struct Finding {
 };
 
 // A finding's text says what is wrong, then after its last "; " or ": " outside
-// `quoted` file text, how to mend it, starting with what to do: one of these words.
+// the file's text quoted in it (between U+201C and U+201D), how to mend it,
+// starting with what to do: one of these words.
 // A text whose last part says anything else (why, or what follows) names no fix.
 inline constexpr std::u16string_view kFixVerbs[] = {
     u"add", u"ask", u"choose", u"end", u"give", u"join", u"move", u"put",

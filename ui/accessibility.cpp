@@ -12,10 +12,9 @@ namespace kestrelon::accessibility {
 Text OptionName(int option, TextView caption)
 {
     // The letter label's text without its full stop: "b".
-    TextView letter = layout::element(layout::letter(option)).text;
-    if (letter.ends_with(u'.'))
-        letter.remove_suffix(1);
-    Text name(letter);
+    Text name = layout::shownText(layout::element(layout::letter(option)));
+    if (name.ends_with(u'.'))
+        name.pop_back();
     if (!caption.empty())
         name += u", " + captions::Limited(caption, captions::kToolTipChars).text;
     return name;
@@ -33,7 +32,7 @@ Text WindowName(TextView title)
 
 Text LogoName()
 {
-    return ThisApplication().title + u" logo";
+    return Format(Tr(u"{program} logo"), {{u"program", ThisApplication().title}});
 }
 
 Text Announcement(const WindowState& state, int focusedOption)

@@ -9,13 +9,13 @@ namespace kestrelon {
 
 WindowState::WindowState()
     : title(ThisApplication().title), shownTitle(title), windowName(accessibility::WindowName(title)),
-      question(layout::kIntro), shownQuestion(question), questionName(accessibility::QuestionName(question))
+      question(Tr(layout::kIntro)), shownQuestion(question), questionName(accessibility::QuestionName(question))
 {
     for (int i = 1; i <= 4; ++i)
         answers[static_cast<std::size_t>(i - 1)].name = accessibility::OptionName(i, {});
     for (const auto& entry : menus::kItems) {
         MenuItem& made = item(entry.item);
-        made.caption = Text(entry.caption);
+        made.caption = menus::caption(entry.caption);
         made.shown = made.caption;
         made.visible = entry.visibleAtStart;
     }

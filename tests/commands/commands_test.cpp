@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RememberedButUnusable, testing::Values(
 TEST_F(Commands, ARememberedNameLongerThanAPathIsSetAside)
 {
     const Text sample = quiz("Orvandel.txt", "Sample");
-    rememberFile(Text(WindowCommands::kMaxPathChars + 1, u'x'));
+    rememberFile(Text(kMaxPathChars + 1, u'x'));
     commands.startUp();
     EXPECT_EQ(commands.filename(), sample);
     EXPECT_EQ(window.title, u"Sample");

@@ -1121,5 +1121,36 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
     EXPECT_TRUE(face->shown());
 }
 
+// A file with three mistakes, two of which stop the player: the checker goes on
+// past the first and lists all three, each row whole, none cut.
+TEST_F(FaceChecker, TheCheckerShowsEveryMistakeOfARejectedQuiz)
+{
+    const std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT \r\nCapitals of Europe;Country\r\n"
+                              "Paris;France\r\nBerlin;Germany\r\nRome;Italy\r\nMadrid;Spain\r\n\r\nANSWER\r\n"
+                              "The [CAT] of [OBJ] is [ANS].\r\nQUESTINOS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    // The quiz on screen, then saved with the mistakes.
+    const Text path = face->writeQuiz("three.txt", SimpleQuiz("Trees;Bark;Leaf", 3, "Roots"));
+    face->storeFilename(path);
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->writeQuiz("three.txt", bytes);
+    CheckerView expected(layout::textRoom());
+    expected.open(path);
+    std::vector<Text> lines;
+    for (const CheckerRow& row : expected.contents().rows)
+        lines.push_back(row.line + u' ' + row.kind);
+    ASSERT_EQ(lines, (std::vector<Text>{u"2 Warning", u"3 Error", u"12 Error"}));
+
+    bool looked = false;
+    face->whenCheckerOpens([&](CheckerFace& checker) {
+        looked = true;
+        EXPECT_EQ(checker.rows(), expected.contents().rows);
+        EXPECT_TRUE(checker.rowsShowWhole());
+        EXPECT_TRUE(checker.recheckEnabled());
+    });
+    face->choose(menus::Item::CheckQuiz);
+    EXPECT_TRUE(looked);
+}
+
 }  // namespace
 }  // namespace kestrelon::test

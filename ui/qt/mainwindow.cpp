@@ -127,7 +127,7 @@ std::optional<WindowCommands::Arrow> arrowOf(int key)
 // what falls below its lower edge.
 void placeLabel(QLabel* label, const layout::Element& element)
 {
-    label->setText(tableText(element.text));
+    label->setText(toQString(layout::shownText(element)));
     label->setObjectName(tableName(element.name));
     const QRect geometry = pixels(element.place);
     label->setGeometry(geometry);
@@ -308,7 +308,7 @@ void MainWindow::createElements()
         applyLook(m_letters[i], letter);
 
         const auto& option = layout::element(layout::answer(i + 1));
-        auto* answer = new QRadioButton(tableText(option.text), client);
+        auto* answer = new QRadioButton(toQString(layout::shownText(option)), client);
         answer->setObjectName(tableName(option.name));
         answer->setGeometry(pixels(option.place));
         answer->setAccessibleName(toQString(accessibility::OptionName(i + 1, {})));
@@ -333,7 +333,7 @@ void MainWindow::createElements()
     applyLook(m_logoText, logoText);
 
     const auto& ok = layout::element(layout::Id::Ok);
-    m_ok = new QPushButton(tableText(ok.text), client);
+    m_ok = new QPushButton(toQString(layout::shownText(ok)), client);
     m_ok->setObjectName(tableName(ok.name));
     m_ok->setGeometry(pixels(ok.place));
     applyLook(m_ok, ok);
@@ -354,7 +354,7 @@ void MainWindow::createMenus()
     bar->setFont(QApplication::font("QMenuBar"));
     std::array<QMenu*, menus::kMenus.size()> barMenus{};
     for (const auto& entry : menus::kMenus) {
-        QMenu* menu = bar->addMenu(tableText(entry.caption));
+        QMenu* menu = bar->addMenu(toQString(menus::caption(entry.caption)));
         menu->setObjectName(tableName(entry.name));
         menu->setFont(QApplication::font("QMenu"));
         menu->setToolTipsVisible(true);  // the whole of a long category name
@@ -363,7 +363,7 @@ void MainWindow::createMenus()
     for (const auto& entry : menus::kItems) {
         QMenu* menu = barMenus[static_cast<std::size_t>(entry.menu)];
         QAction* action = entry.kind == menus::Kind::Separator ? menu->addSeparator()
-                                                               : menu->addAction(tableText(entry.caption));
+                                                               : menu->addAction(toQString(menus::caption(entry.caption)));
         action->setObjectName(tableName(entry.name));
         action->setVisible(entry.visibleAtStart);
         action->setShortcut(keyOf(entry.shortcut));

@@ -194,7 +194,7 @@ void MainWindow::createElements()
             style |= BS_PUSHBUTTON | WS_TABSTOP;
             break;
         }
-        HWND control = CreateWindowExW(exStyle, windowClass, toWide(e.text).c_str(), style, 0, 0, 0, 0,
+        HWND control = CreateWindowExW(exStyle, windowClass, toWide(layout::shownText(e)).c_str(), style, 0, 0, 0, 0,
                                        m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
                                        GetModuleHandleW(nullptr), nullptr);
         m_elements[static_cast<int>(id)] = control;
@@ -209,7 +209,7 @@ void MainWindow::createMenus()
     for (const auto& entry : menus::kMenus) {
         HMENU menu = CreatePopupMenu();
         m_menus[static_cast<std::size_t>(entry.menu)] = menu;
-        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(entry.caption).c_str());
+        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(menus::caption(entry.caption)).c_str());
     }
     std::vector<ACCEL> shortcuts;
     for (const auto& entry : menus::kItems) {
@@ -804,7 +804,7 @@ Description MainWindow::describe(HWND control) const
     default:
         description.name = e.kind == layout::Kind::Option
                               ? m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].name
-                              : Text(e.text);
+                              : layout::shownText(e);
         break;
     }
     if (!IsWindowVisible(control))
