@@ -933,8 +933,13 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
         EXPECT_EQ(list.focused(), 0);
         EXPECT_EQ(list.currentRow(0), 0);
         EXPECT_EQ(list.highlightedRows(0), 0);
+        // The first arrow highlights a row (Windows' list the focused one, Qt's the
+        // next one), and Up goes back to the first.
         list.press(Key::Down);
-        EXPECT_EQ(list.currentRow(0), 1);
+        EXPECT_EQ(list.highlightedRows(0), 1);
+        EXPECT_LE(list.currentRow(0), 1);
+        list.press(Key::Up);
+        EXPECT_EQ(list.currentRow(0), 0);
         EXPECT_EQ(list.highlightedRows(0), 1);
         EXPECT_TRUE(list.open());
     });
