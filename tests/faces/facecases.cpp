@@ -5,6 +5,7 @@
 #include "captionpolicy.h"
 #include "face.h"
 #include "history.h"
+#include "json.h"
 #include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
