@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "captionpolicy.h"
 #include "quizwindow.h"
+#include "textdirection.h"
 
 namespace kestrelon {
 
@@ -68,6 +69,18 @@ captions::Shown Fit(const QuizWindow& window, layout::Id id, TextView caption, s
 
 }  // namespace
 
+namespace {
+
+// A text without a strong character reads as the interface does.
+bool ReadsRightToLeft(TextView text)
+{
+    const TextDirection direction = FirstStrongDirection(text);
+    return direction == TextDirection::Neutral ? InterfaceLanguage().rightToLeft()
+                                               : direction == TextDirection::RightToLeft;
+}
+
+}  // namespace
+
 void Lay(WindowState& state, const WindowState& before, const QuizWindow& window)
 {
     if (state.title != before.title) {
@@ -82,10 +95,12 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
         state.shownQuestion = shown.text;
         state.questionToolTip = shown.toolTip;
         state.questionName = accessibility::QuestionName(state.question);
+        state.questionRightToLeft = ReadsRightToLeft(state.question);
     } else {
         state.shownQuestion = before.shownQuestion;
         state.questionToolTip = before.questionToolTip;
         state.questionName = before.questionName;
+        state.questionRightToLeft = before.questionRightToLeft;
     }
     for (int i = 1; i <= 4; ++i) {
         auto& option = state.answers[static_cast<std::size_t>(i - 1)];
@@ -94,6 +109,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
             option.shown = was.shown;
             option.toolTip = was.toolTip;
             option.name = was.name;
+            option.rightToLeft = was.rightToLeft;
             continue;
         }
         // An option is one line.
@@ -101,6 +117,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
         option.shown = captions::Literal(shown.text);
         option.toolTip = shown.toolTip;
         option.name = accessibility::OptionName(i, option.caption);
+        option.rightToLeft = ReadsRightToLeft(option.caption);
     }
     for (const auto& entry : menus::kItems) {
         auto& item = state.item(entry.item);

@@ -24,6 +24,9 @@ struct WindowState {
         Text name;     // what a screen reader reads: its letter and its whole caption
         bool visible = true;
         bool selected = false;
+        // The caption reads right to left (textdirection.h); false for a caption with
+        // no strong character, which reads as the window does.
+        bool rightToLeft = false;
 
         bool operator==(const Option&) const = default;
     };
@@ -50,6 +53,8 @@ struct WindowState {
     Text shownQuestion;
     Text questionToolTip;
     Text questionName;
+    // Which way the question label's text reads (textdirection.h).
+    bool questionRightToLeft = false;
     // Counts the texts put in the question label: a face tells screen readers of each,
     // even of one that reads as the last did, since it is new on screen all the same.
     unsigned questionShows = 0;

@@ -2,6 +2,7 @@
 
 #include "qttext.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStringList>
 
@@ -37,8 +38,13 @@ QFont tableFont(const layout::Font& spec)
 QRect pixels(const layout::Place& place)
 {
     using layout::toPixels;
-    return {toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
-            toPixels(place.height, 96)};
+    QRect placed{toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
+                 toPixels(place.height, 96)};
+    // Right to left the window mirrors, as a mirrored Win32 window does by itself: Qt
+    // mirrors what its layouts place, not a place given.
+    if (QGuiApplication::isRightToLeft())
+        placed.moveLeft(toPixels(layout::kClientArea.width, 96) - placed.left() - placed.width());
+    return placed;
 }
 
 void placeLabel(QLabel* label, const layout::Element& element)

@@ -120,8 +120,11 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
+        painter.setLayoutDirection(layoutDirection());
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The question's own direction (set from the window's state), not the window's.
+        option.setTextDirection(layoutDirection());
         painter.drawText(QRectF(contentsRect()), text(), option);
     }
 };
@@ -492,6 +495,7 @@ void MainWindow::showQuestion(const WindowState& state)
         QAccessibleEvent changed(m_question, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
+    m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
 }
@@ -511,6 +515,8 @@ void MainWindow::draw(const WindowState& state)
         QRadioButton* answer = m_answers[i];
         if (option.name != was.name)
             answer->setAccessibleName(toQString(option.name));
+        // Its button stays where the window puts it; the text reads its own way by
+        // the bidirectional algorithm.
         if (option.shown != was.shown)
             answer->setText(toQString(option.shown));
         if (option.toolTip != was.toolTip)

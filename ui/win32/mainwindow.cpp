@@ -871,6 +871,20 @@ void MainWindow::focusAnswer(int option)
     }
 }
 
+void MainWindow::setReadingOrder(HWND control, bool rightToLeft, bool aligned)
+{
+    // A mirrored window reads right to left already; elsewhere a Hebrew or Arabic text
+    // asks for it, and the question stands at the right as it begins there.
+    const bool mirrored = (GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    const LONG_PTR flags = WS_EX_RTLREADING | (aligned ? WS_EX_RIGHT : 0);
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_EXSTYLE);
+    const LONG_PTR wanted = rightToLeft && !mirrored ? style | flags : style & ~flags;
+    if (wanted != style) {
+        SetWindowLongPtrW(control, GWL_EXSTYLE, wanted);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
 void MainWindow::draw(const WindowState& state)
 {
     const WindowState was = std::exchange(m_drawn, state);
@@ -878,8 +892,10 @@ void MainWindow::draw(const WindowState& state)
     if (state.shownTitle != was.shownTitle)
         SetWindowTextW(m_window, toWide(state.shownTitle).c_str());
     HWND question = element(layout::Id::Question);
-    if (state.shownQuestion != was.shownQuestion)
+    if (state.shownQuestion != was.shownQuestion) {
+        setReadingOrder(question, state.questionRightToLeft, true);
         SetWindowTextW(question, toWide(state.shownQuestion).c_str());
+    }
     if (state.questionToolTip != was.questionToolTip)
         setToolTip(question, state.questionToolTip);
     // A screen reader reads the new question (or the score), even one that reads as
@@ -890,8 +906,10 @@ void MainWindow::draw(const WindowState& state)
         const auto& option = state.answers[static_cast<std::size_t>(i - 1)];
         const auto& before = was.answers[static_cast<std::size_t>(i - 1)];
         HWND control = answer(i);
-        if (option.shown != before.shown)
+        if (option.shown != before.shown) {
+            setReadingOrder(control, option.rightToLeft, false);
             SetWindowTextW(control, toWide(option.shown).c_str());
+        }
         if (option.toolTip != before.toolTip)
             setToolTip(control, option.toolTip);
         if (option.name != before.name)

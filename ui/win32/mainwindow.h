@@ -95,6 +95,8 @@ public:
     static constexpr LONG kAnnouncementObject = 1;
 
 private:
+    // A quiz text's reading order on control, and on the question its alignment too.
+    void setReadingOrder(HWND control, bool rightToLeft, bool aligned);
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,

@@ -5,7 +5,7 @@
 #include "captionpolicy.h"
 #include "checkerwindow.h"
 #include "handles.h"
-#include "helpviewerfactory.h"
+#include "htmlhelpviewer.h"
 #include "listdialog.h"
 #include "placement.h"
 #include "systemfunction.h"
@@ -409,7 +409,7 @@ HelpViewer& Win32Platform::helpViewer()
     if (!m_helpViewer) {
         // The system's help viewer is an ActiveX host.
         JoinApartment();
-        m_helpViewer = createHelpViewer();
+        m_helpViewer = std::make_unique<HtmlHelpViewer>();
     }
     return *m_helpViewer;
 }
