@@ -67,7 +67,6 @@ TextView TrimBlanks(TextView text)
     return first == TextView::npos ? TextView() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 namespace {
 

@@ -75,7 +75,7 @@ Text Plural(std::size_t count, const char16_t* one, const char16_t* many);
 // Text of the file shown in a finding, cut as Quoted cuts it, without its quotes.
 Text Cut(TextView text);
 TextView TrimBlanks(TextView text);
-bool IsAsciiLetter(char16_t c);
+using grammar::IsAsciiLetter;
 // Width in average glyphs; a pair beyond the Basic Multilingual Plane counts once.
 int Width(TextView text);
 // How many lines of `width` glyphs the text takes when wrapped at blanks.

@@ -1,6 +1,7 @@
 #include "headercheck.h"
 
 #include "grammar.h"
+#include "quizlanguage.h"
 
 #include <unordered_set>
 
@@ -66,6 +67,9 @@ void HeaderCheck::line(std::size_t number, LineRole role, const Text& text)
     case LineRole::Ignored:
         ignoredLine(number, text);
         break;
+    case LineRole::Language:
+        language(number, text);
+        break;
     case LineRole::Questions:
         if (!m_answerSeen)
             warn(Check::NoAnswerBlock, number,
@@ -120,6 +124,26 @@ void HeaderCheck::noneOfAbove(std::size_t number, const Text& text)
         warn(Check::NoneOfAboveMeaningless, number,
              Quoted(text) + u" means nothing, and None of the above stays off" + where
                  + u": write NONEOFABOVE=Y to switch it on, or NONEOFABOVE=N to leave it off");
+}
+
+void HeaderCheck::language(std::size_t number, const Text& text)
+{
+    const TextView code = TrimBlanks(grammar::From(text, grammar::kLanguageKey.size() + 1));
+    if (!code.empty() && !CatalogLanguage(code).empty())
+        return;
+    Text languages;
+    for (const std::u16string_view catalog : kCatalogLanguages)
+        languages += (languages.empty() ? u"" : u", ") + Text(catalog);
+    if (code.empty())
+        warn(Check::LanguageUnknown, number,
+             Quoted(text) + u" names no language, so the texts the player adds to the quiz (None of the above, the "
+                            u"score line) stay in English; write the quiz's language after LANGUAGE=, one of "
+                 + languages + u", or remove the line");
+    else
+        warn(Check::LanguageUnknown, number,
+             Quoted(text) + u" names a language the player has no texts in, so the texts it adds to the quiz (None of "
+                            u"the above, the score line) stay in English; write one of "
+                 + languages + u", or remove the line");
 }
 
 void HeaderCheck::defaultLine(std::size_t number, const Text& text)
@@ -208,7 +232,7 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
     if (end >= 3 && end < text.size() && text[end] == u'=' && tell(Check::UnknownKey, number))
         warn(Check::UnknownKey, number,
              Quoted(text) + u" is ignored: the player knows no line that starts with " + Cut(TextView(text).substr(0, end + 1))
-                 + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, SECTION, DATA=, ANSWER and QUESTIONS); "
+                 + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, LANGUAGE=, SECTION, DATA=, ANSWER and QUESTIONS); "
                    u"remove the line, or start it with ' to keep it as a note");
 }
 

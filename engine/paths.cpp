@@ -29,4 +29,14 @@ std::optional<std::filesystem::path> ToPath(const Text& text)
     }
 }
 
+Text FullPath(const Text& path)
+{
+    const auto native = ToPath(path);
+    if (path.empty() || !native || native->has_root_directory())
+        return path;
+    std::error_code error;
+    const auto full = std::filesystem::absolute(*native, error);
+    return error ? path : full.lexically_normal().u16string();
+}
+
 }  // namespace kestrelon

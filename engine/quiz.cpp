@@ -264,6 +264,9 @@ bool QuizReader::readHeader()
             defaultTaken = !quiz.m_defaultCategory.empty();
         } else if (line.starts_with(grammar::kSectionKey)) {
             note(LineRole::Section, line);
+        } else if (line.starts_with(grammar::kLanguageKey)) {
+            note(LineRole::Language, line);
+            quiz.m_language = Trimmed(grammar::From(line, grammar::kLanguageKey.size() + 1));
         } else if (line.starts_with(grammar::kDataKey)) {
             note(LineRole::Data, line);
             m_dataKind = grammar::From(line, grammar::kDataKey.size() + 1);

@@ -45,6 +45,8 @@ public:
     bool noneOfTheAbove() const { return m_noneOfTheAbove; }
     // The first DEFAULT= line's name; empty when there is none.
     const Text& defaultCategory() const { return m_defaultCategory; }
+    // The last LANGUAGE= line's code, without blanks around it; empty without one.
+    const Text& language() const { return m_language; }
     // The explanation template of category 1 to kMaxCategories.
     const Text& answerTemplate(int category) const { return m_answerTemplates.at(static_cast<std::size_t>(category)); }
     TextEncoding encoding() const { return m_encoding; }
@@ -64,7 +66,8 @@ public:
     {
         const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
         for (auto& field : fields)
-            field = LTrimBytes(field);
+            while (!field.empty() && field.front() == ' ')  // as LTrimBytes, without a call a field
+                field.remove_prefix(1);
         return held;
     }
     // How many fields a data line has, as valueBytes cuts them: 1 without a
@@ -98,6 +101,7 @@ private:
     ByteDelimiter m_delimiterBytes;  // the delimiter as the data lines hold it
     bool m_noneOfTheAbove = false;
     Text m_defaultCategory;
+    Text m_language;
     std::array<Text, grammar::kMaxCategoryNumber + 1> m_answerTemplates;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     LineTable m_lines;

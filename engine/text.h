@@ -15,7 +15,10 @@ using TextView = std::u16string_view;
 
 // The first unit of a pair that stands for a character beyond the Basic
 // Multilingual Plane.
-inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
 
 // Plain ASCII text (the fixed texts of the program) as Text.
 inline Text FromAscii(std::string_view ascii)

@@ -6,6 +6,7 @@
 
 #include "history.h"
 #include "listwindow.h"
+#include "paths.h"
 #include "text.h"
 
 #include <cstddef>
@@ -56,7 +57,11 @@ public:
 
     // The per-user settings store, under the application's title: the user's own
     // values alone. A store that cannot be used reads as empty; writeSetting is
-    // false when the value was not kept.
+    // false when the value was not kept. The store holds paths and a few words: a
+    // store's file larger than kMaxSettingsBytes, or a value longer than a path, is
+    // damaged and set aside.
+    static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
+    static constexpr std::size_t kMaxSettingChars = kMaxPathChars;
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
     virtual bool writeSetting(const Text& section, const Text& key, const Text& value) = 0;
     // What the machine's administrator set for every user, from the machine's own

@@ -5,26 +5,7 @@
 #include "paths.h"
 #include "translate.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace kestrelon {
-
-namespace {
-
-// Relative to the folder the program was started in; left as given when the
-// system cannot say (a folder since removed), so that loading names it as it was.
-Text FullPath(const Text& word)
-{
-    const auto path = ToPath(word);
-    if (!path)
-        return word;
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(*path, error);
-    return error ? word : full.lexically_normal().u16string();
-}
-
-}  // namespace
 
 StartArguments ReadStartArguments(const std::vector<Text>& words)
 {

@@ -202,14 +202,11 @@ void WindowCommands::showHistory()
     const Text folder = m_platform.dataDirectory();
     const auto path = ToPath(folder);
     HistoryStore::Reading reading;
-    Text historyFile;
-    if (!folder.empty() && path) {
-        const HistoryStore store(*path);
-        reading = store.read();
-        historyFile = store.file().u16string();
-    }
+    const bool kept = !folder.empty() && path;
+    if (kept)
+        reading = HistoryStore(*path).read();
     present();
-    m_platform.showList(HistoryWindow(m_session->header().title, m_filename, reading, historyFile));
+    m_platform.showList(HistoryWindow(m_session->header().title, m_filename, reading, kept));
 }
 
 Text WindowCommands::PolicyFileFails(const Text& path)
@@ -501,7 +498,8 @@ void WindowCommands::openFile(bool haveQuiz)
         tell(Tr(kFixedByPolicy), MessageIcon::Warning, {});
         return;
     }
-    // Asks until a file is chosen that either opens or ends the asking.
+    // While no quiz file has been named yet a file that is not valid asks again;
+    // any other answer ends the asking.
     for (;;) {
         present();
         const Text chosen =

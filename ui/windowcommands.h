@@ -104,8 +104,6 @@ public:
     // The command line's words that are not opened.
     static Text NotOpened(const std::vector<Text>& files);
     static Text UnknownOptions(const std::vector<Text>& options);
-    // The longest path Windows or Linux takes, in characters.
-    static constexpr std::size_t kMaxPathChars = 32767;
     // The question label's text while no quiz is open: at creation (the layout
     // table's), and when a quiz fails to load.
     static constexpr std::u16string_view kIntroduction = layout::kIntro;

@@ -5,6 +5,7 @@
 #include "captionpolicy.h"
 #include "face.h"
 #include "history.h"
+#include "json.h"
 #include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
@@ -32,6 +33,19 @@ const Text kTreesIntro = u"Choose a file category or press OK to begin the quiz 
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 
 std::string Show(const Text& text) { return ToUtf8(text); }
+
+// A list window's sections as a face shows them: each row by its whole text.
+std::vector<ListFace::Section> Shown(const ListWindow& window)
+{
+    std::vector<ListFace::Section> sections;
+    for (const ListSection& section : window.sections) {
+        ListFace::Section shown{section.heading, {}};
+        for (const ListRow& row : section.rows)
+            shown.rows.push_back(RowText(row));
+        sections.push_back(std::move(shown));
+    }
+    return sections;
+}
 
 class FaceTest : public testing::Test {
 protected:
@@ -865,6 +879,20 @@ protected:
             face->clickOk();
         }
     }
+    // The player moved to the middle of the screen, where a list window centred over
+    // it has room; returns the player's centre.
+    std::pair<int, int> centrePlayer()
+    {
+        const Frame area = face->workArea();
+        const Frame player = face->frame();
+        face->moveTo(area.left + (area.width - player.width) / 2, area.top + (area.height - player.height) / 2);
+        return face->frame().centre();
+    }
+    static void expectCentredOver(const ListFace& list, std::pair<int, int> player)
+    {
+        EXPECT_NEAR(list.frame().centre().first, player.first, 2);
+        EXPECT_NEAR(list.frame().centre().second, player.second, 2);
+    }
     // The quiz of five questions on screen, its first pass missing the second and
     // the fourth.
     void passWithMisses()
@@ -896,18 +924,28 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
     passWithMisses();
     const Text scoreLine = face->question();
     const ListWindow expected = ReviewWindow(*face->session().lastPass());
+    const auto player = centrePlayer();
     bool looked = false;
     face->whenListOpens([&](ListFace& list) {
         looked = true;
         EXPECT_EQ(list.caption(), u"Review Mistakes");
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.buttons(), expected.buttons);
-        // The list has the focus on its first line, for the arrow keys and a screen reader.
+        expectCentredOver(list, player);
+        // The list has the focus on its first row, for the arrow keys and a screen
+        // reader, with nothing highlighted until the user moves.
         EXPECT_EQ(list.focused(), 0);
-        EXPECT_EQ(list.currentLine(0), 0);
+        EXPECT_EQ(list.currentRow(0), 0);
+        EXPECT_EQ(list.highlightedRows(0), 0);
+        // The first arrow highlights a row (Windows' list the focused one, Qt's the
+        // next one), and Up goes back to the first.
         list.press(Key::Down);
-        EXPECT_EQ(list.currentLine(0), 1);
+        EXPECT_EQ(list.highlightedRows(0), 1);
+        EXPECT_LE(list.currentRow(0), 1);
+        list.press(Key::Up);
+        EXPECT_EQ(list.currentRow(0), 0);
+        EXPECT_EQ(list.highlightedRows(0), 1);
         EXPECT_TRUE(list.open());
     });
     face->choose(menus::Item::ReviewMistakes);
@@ -917,6 +955,34 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
     EXPECT_EQ(face->records().lists[0].pressed, expected.closeButton());
     EXPECT_EQ(face->question(), scoreLine);
     EXPECT_FALSE(face->session().practising());
+}
+
+// A row is as tall as its wrapped text, however long the explanation, and shows the
+// answer chosen and the right one in their marks' colours.
+TEST_F(FaceMistakes, ReviewRowsAreWholeAndMarked)
+{
+    std::string bytes = SimpleQuiz("Trees;Bark;Leaf", 3);
+    std::string explanation;
+    for (int i = 0; i < 8; ++i)
+        explanation += "The [CAT] of [OBJ] is [ANS], as a walk in the woods in any season shows. ";
+    bytes.replace(bytes.find("The [CAT] of [OBJ] is [ANS]."), 28, explanation);
+    face->writeQuiz("Orvandel.txt", bytes);
+    ASSERT_TRUE(face->load());
+    face->show();
+    pass("wrr");
+    ASSERT_TRUE(face->session().hasMistakes());
+    face->whenListOpens([&](ListFace& list) {
+        ASSERT_EQ(list.sections().size(), 1u);
+        ASSERT_EQ(list.sections()[0].rows.size(), 1u);
+        // The question, two answers and an explanation of several lines.
+        EXPECT_GE(list.rowHeight(0, 0), 7 * list.lineHeight(0));
+        const auto background = list.listBackground(0);
+        const auto text = list.listText(0);
+        EXPECT_TRUE(list.rowShows(0, 0, MarkColour(ListMark::Wrong, background, text, false)));
+        EXPECT_TRUE(list.rowShows(0, 0, MarkColour(ListMark::Right, background, text, false)));
+    });
+    face->choose(menus::Item::ReviewMistakes);
+    ASSERT_EQ(face->records().lists.size(), 1u);
 }
 
 struct ReviewKeysCase {
@@ -1007,12 +1073,11 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     const auto reading = store.read();
     ASSERT_EQ(reading.records.size(), 1u);
     EXPECT_EQ(reading.damaged, 1);
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), reading, true);
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.caption(), u"Score History");
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.buttons(), std::vector<Text>{u"Close"});
         EXPECT_EQ(list.focused(), 0);
         // Tab goes from list to list.
@@ -1024,7 +1089,41 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     face->choose(menus::Item::ScoreHistory);
     ASSERT_EQ(face->records().lists.size(), 1u);
     EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
-    EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].window.sections[0].rows.size(), 1u);
+}
+
+// A pupil's history of the quiz (tests/data/history/passes.jsonl, with a practice
+// pass and another quiz's among them): no path in it, nothing highlighted, and the
+// chart of the full passes with its figures for a screen reader.
+TEST_F(FaceMistakes, ScoreHistoryChartsTheLastFullPasses)
+{
+    start("Trees;Bark;Leaf", 3);
+    const auto folder = ToPath(face->dataDir());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    std::ifstream fixture(std::filesystem::path(KESTRELON_TEST_DATA) / "history" / "passes.jsonl",
+                          std::ios::binary);
+    ASSERT_TRUE(fixture);
+    std::string lines(std::istreambuf_iterator<char>(fixture), {});
+    const std::string quiz = JsonString(face->commands().filename());
+    for (auto at = lines.find("@QUIZ@"); at != std::string::npos; at = lines.find("@QUIZ@", at))
+        lines.replace(at, 6, quiz);
+    std::ofstream(*folder / HistoryStore::kFileName, std::ios::binary) << lines;
+    const ListWindow expected =
+        HistoryWindow(face->title(), face->commands().filename(), HistoryStore(*folder).read(), true);
+    const auto player = centrePlayer();
+    face->whenListOpens([&](ListFace& list) {
+        EXPECT_EQ(list.summary(), (std::vector<Text>{u"Quiz: Trees", u"File: Orvandel.txt", u"5 passes recorded.",
+                                                    Text(kHistoryFileInHelp)}));
+        EXPECT_EQ(list.sections(), Shown(expected));
+        EXPECT_EQ(list.chartName(), u"Chart of the last 4 full passes, oldest first: 20%, 50%, 75%, 60%.");
+        EXPECT_TRUE(list.chartShown());
+        EXPECT_EQ(list.highlightedRows(0), 0);
+        EXPECT_EQ(list.highlightedRows(1), 0);
+        expectCentredOver(list, player);
+    });
+    face->choose(menus::Item::ScoreHistory);
+    ASSERT_EQ(face->records().lists.size(), 1u);
 }
 
 // A history larger than what is read (one joined from many, say) is listed from its
@@ -1052,13 +1151,12 @@ TEST_F(FaceMistakes, ScoreHistorySaysWhenOlderRecordsWereNotRead)
 
     const auto reading = store.read();
     ASSERT_TRUE(reading.olderNotRead);
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), reading, true);
     ASSERT_NE(std::find(expected.summary.begin(), expected.summary.end(), Text(kOlderRecordsNotRead)),
               expected.summary.end());
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         list.press(Key::Escape);
         EXPECT_FALSE(list.open());
     });
@@ -1210,7 +1308,7 @@ TEST_F(FacePseudo, EveryTextOfTheWindowComesFromTheCatalog)
             ExpectFromTheCatalog(list.caption(), {}, "a list's caption");
             for (const Text& line : list.summary())
                 ExpectFromTheCatalog(line, {}, "a list's summary");
-            for (const ListSection& section : list.sections())
+            for (const ListFace::Section& section : list.sections())
                 ExpectFromTheCatalog(section.heading, {}, "a list's section");
             for (const Text& button : list.buttons())
                 ExpectFromTheCatalog(button, {}, "a list's button");

@@ -13,31 +13,16 @@
 #include "utf8.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <iostream>
-#include <vector>
-
-namespace {
-
-// The words after the program's name, as file names are spelt on this system.
-std::vector<kestrelon::Text> Words(int argc, char* argv[])
-{
-    std::vector<kestrelon::Text> words;
-    for (int i = 1; i < argc; ++i)
-        words.push_back(kestrelon::toText(QFile::decodeName(argv[i])));
-    return words;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
     // --help and --version need no display: they are answered before the toolkit
     // starts, in the system's language (the settings store needs the toolkit).
-    if (const auto asked = kestrelon::ReadStartArguments(Words(argc, argv));
+    if (const auto asked = kestrelon::ReadStartArguments(kestrelon::commandLineWords(argc, argv));
         asked.asks != kestrelon::StartArguments::Asks::Window) {
         kestrelon::SetInterfaceLanguage(kestrelon::FirstWithCatalog(kestrelon::ProcessEnvironmentLanguages()));
         std::cout << kestrelon::ToUtf8(asked.asks == kestrelon::StartArguments::Asks::Help ? kestrelon::UsageText()
@@ -65,7 +50,7 @@ int main(int argc, char* argv[])
     platform.setWindow(&window);
     // "kestrelon FILE" opens FILE, as "Open with" and a double-click on a quiz do;
     // the toolkit has taken its own options (-platform, -style) out of argv.
-    if (!window.load(kestrelon::ReadStartArguments(Words(argc, argv))))
+    if (!window.load(kestrelon::ReadStartArguments(kestrelon::commandLineWords(argc, argv))))
         return 0;
     kestrelon::QuitOnFirstPaint quitter(window);
     window.show();

@@ -3,7 +3,7 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "checkerwindow.h"
-#include "helpviewerfactory.h"
+#include "chmhelpviewer.h"
 #include "language.h"
 #include "listdialog.h"
 #include "qttext.h"
@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -26,6 +27,14 @@
 #include <string>
 
 namespace kestrelon {
+
+std::vector<Text> commandLineWords(int argc, char* argv[])
+{
+    std::vector<Text> words;
+    for (int i = 1; i < argc; ++i)
+        words.push_back(toText(QFile::decodeName(argv[i])));
+    return words;
+}
 
 QStringList qtNameFilters(const QString& filter)
 {
@@ -353,7 +362,7 @@ Text QtPlatform::dataDirectory() const
 HelpViewer& QtPlatform::helpViewer()
 {
     if (!m_helpViewer)
-        m_helpViewer = createHelpViewer();
+        m_helpViewer = std::make_unique<ChmHelpViewer>();
     return *m_helpViewer;
 }
 

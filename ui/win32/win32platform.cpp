@@ -4,7 +4,7 @@
 #include "captionpolicy.h"
 #include "checkerwindow.h"
 #include "handles.h"
-#include "helpviewerfactory.h"
+#include "htmlhelpviewer.h"
 #include "listdialog.h"
 #include "placement.h"
 #include "systemfunction.h"
@@ -391,7 +391,7 @@ Text Win32Platform::documentsDirectory() const
 HelpViewer& Win32Platform::helpViewer()
 {
     if (!m_helpViewer)
-        m_helpViewer = createHelpViewer();
+        m_helpViewer = std::make_unique<HtmlHelpViewer>();
     return *m_helpViewer;
 }
 
