@@ -101,6 +101,9 @@ const Catalog* Language::catalog() const
 Text Language::lookup(TextView context, TextView msgid, TextView pluralText, long long n, bool isPlural) const
 {
     const TextView english = isPlural && n != 1 ? pluralText : msgid;
+    // No text is a text of none: the empty msgid is a catalog's header.
+    if (msgid.empty())
+        return {};
     if (m_pseudo)
         return Pseudo(english);
     if (const Catalog* found = catalog()) {

@@ -289,7 +289,7 @@ Text Stem(const Text& path)
 
 Text TableCommands::newFromTable(const Text& folder)
 {
-    const Text chosen = m_platform.openFileDialog(Text(TableMaker::kTableDialogTitle), Text(TableMaker::kTableFilter),
+    const Text chosen = m_platform.openFileDialog(Tr(TableMaker::kTableDialogTitle), Tr(TableMaker::kTableFilter),
                                                   folder);
     if (chosen.empty())
         return {};
@@ -316,7 +316,7 @@ Text TableCommands::newFromPasted(const Text& folder)
 Text TableCommands::make(TableMaker& maker, const Text& folder, const Text& name)
 {
     while (m_face.showMaker(maker)) {
-        const Text path = m_platform.saveFileDialog(Text(TableMaker::kSaveDialogTitle), Text(TableMaker::kQuizFilter),
+        const Text path = m_platform.saveFileDialog(Tr(TableMaker::kSaveDialogTitle), Tr(TableMaker::kQuizFilter),
                                                     folder, name);
         if (path.empty())
             continue;  // back to the maker, as the teacher left it
@@ -333,7 +333,7 @@ void TableCommands::saveTableAsCsv(const Text& quiz)
 {
     const auto file = ToPath(quiz);
     const Text folder = file ? file->parent_path().u16string() : Text();
-    const Text path = m_platform.saveFileDialog(Text(TableMaker::kCsvDialogTitle), Text(TableMaker::kCsvFilter), folder,
+    const Text path = m_platform.saveFileDialog(Tr(TableMaker::kCsvDialogTitle), Tr(TableMaker::kCsvFilter), folder,
                                                 Stem(quiz) + u".csv");
     if (path.empty())
         return;
@@ -345,7 +345,7 @@ bool TableCommands::replaceTable(const Text& quiz)
 {
     const auto file = ToPath(quiz);
     const Text folder = file ? file->parent_path().u16string() : Text();
-    const Text table = m_platform.openFileDialog(Text(kReplaceDialogTitle), Text(TableMaker::kTableFilter), folder);
+    const Text table = m_platform.openFileDialog(Tr(kReplaceDialogTitle), Tr(TableMaker::kTableFilter), folder);
     if (table.empty())
         return false;
     std::size_t changed = 0;
