@@ -173,3 +173,20 @@ table_shots() {
   convert "$work/played.png" -trim +repage "$root/docs/table-quiz-played.png"
 }
 table_shots
+
+# The window in German with its File menu open, and mirrored in Arabic on a quiz in
+# Arabic: the interface's language from the environment, as a desktop sets it.
+language_shot() {
+  local language=$1 locale=$2 quiz=$3 keys=$4 out=$5
+  mkdir -p "$work/config/Kestrelon"
+  printf '[Settings]\nFilename=%s\n' "$quiz" > "$work/config/Kestrelon/Kestrelon.conf"
+  XDG_CONFIG_HOME="$work/config" LANGUAGE=$language LANG=$locale xvfb-run -a -s '-screen 0 480x300x24' bash -c '
+    "$0/bin/kestrelon" & program=$!
+    sleep 3
+    for key in $1; do xdotool key "$key"; sleep 0.6; done
+    import -window root "$2"
+    kill "$program"' "$build" "$keys" "$work/language.png"
+  convert "$work/language.png" -trim +repage "$out"
+}
+language_shot de de_DE.UTF-8 "$root/tests/data/capitals-de.txt" "space alt+d" "$root/docs/qt-german.png"
+language_shot ar ar_EG.UTF-8 "$root/tests/data/capitals-ar.txt" "space" "$root/docs/qt-arabic.png"

@@ -1300,6 +1300,23 @@ TEST_F(FacePseudo, EveryTextOfTheWindowComesFromTheCatalog)
     ASSERT_GT(face->answered(), 0);
     ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the score line");
 
+    // The lists' own texts; the questions and options in them are the quiz's.
+    for (const menus::Item item : {menus::Item::ReviewMistakes, menus::Item::ScoreHistory}) {
+        bool looked = false;
+        face->whenListOpens([&](ListFace& list) {
+            looked = true;
+            ExpectFromTheCatalog(list.caption(), {}, "a list's caption");
+            for (const Text& line : list.summary())
+                ExpectFromTheCatalog(line, {}, "a list's summary");
+            for (const ListFace::Section& section : list.sections())
+                ExpectFromTheCatalog(section.heading, {}, "a list's section");
+            for (const Text& button : list.buttons())
+                ExpectFromTheCatalog(button, {}, "a list's button");
+        });
+        face->choose(item);
+        EXPECT_TRUE(looked) << std::string(menus::entry(item).name);
+    }
+
     // A box of the program's, after the explanations (the quiz's own): a file that is no quiz.
     face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", "no quiz\r\n"));
     face->choose(menus::Item::Open);
