@@ -46,6 +46,33 @@ Text WindowCommands::Introduction(TextView title)
     return u"Choose a file category or press OK to begin the quiz \"" + Text(title) + u"\".";
 }
 
+Text WindowCommands::WrongHeading(int option, TextView caption)
+{
+    if (option < 1 || option > grammar::kOptionCount)
+        return Text(kNothingChosenHeading);
+    Text heading(kWrongHeading);
+    const auto put = [&heading](std::u16string_view tag, TextView value) {
+        if (const auto at = heading.find(tag); at != Text::npos)
+            heading.replace(at, tag.size(), value);
+    };
+    const char16_t letter[] = {static_cast<char16_t>(u'a' + option - 1), 0};
+    put(u"{letter}", letter);
+    put(u"{answer}", caption);
+    return heading;
+}
+
+void WindowCommands::showIntroduction()
+{
+    const Text text = Introduction(m_menu.title);
+    const Text whole(m_menu.title);
+    // The title stands in its quotes, before the closing one.
+    const auto quote = text.rfind(u'"');
+    WindowState::Span yields;
+    if (!whole.empty() && quote != Text::npos && quote >= whole.size())
+        yields = {quote - whole.size(), whole.size()};
+    m_state.showQuestion(text, yields);
+}
+
 void WindowCommands::present()
 {
     Lay(m_state, m_shown, m_window);
@@ -110,10 +137,13 @@ void WindowCommands::markCategory(int category)
         m_state.item(menus::category(k)).checked = k == category;
 }
 
-void WindowCommands::showStep(const Step& step)
+void WindowCommands::showStep(const Step& step, const Text& heading)
 {
-    if (step.explanation)
-        tell(*step.explanation, MessageIcon::None, {});
+    m_state.mark.clear();
+    if (step.explanation) {
+        present();
+        m_platform.showExplanation(heading.empty() ? Text(kNothingChosenHeading) : heading, *step.explanation);
+    }
     if (step.reload)
         showLoad(*step.reload);
     m_state.showOptions(step.optionsShown);
@@ -138,6 +168,7 @@ void WindowCommands::showStep(const Step& step)
         break;
     }
     showMistakeItems(step.mistakes);
+    m_state.passMark = m_session->practising() ? Text(kPracticeMark) : Text();
     if (step.finished)
         recordPass(*step.finished);
 }
@@ -331,7 +362,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
             remembered = tryLoad(m_remembered);
             if (remembered->report.loaded) {
                 take(*remembered, m_remembered);
-                m_state.showQuestion(Introduction(m_menu.title));
+                showIntroduction();
                 return;
             }
         }
@@ -354,7 +385,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
             if (fromSample->report.loaded) {
                 passedOver();
                 take(*fromSample, sample);
-                m_state.showQuestion(Introduction(m_menu.title));
+                showIntroduction();
                 return;
             }
         }
@@ -378,7 +409,7 @@ void WindowCommands::loadAdministrators(const Text& path, bool fixed)
     const LoadReport report = m_session->load(path);
     showLoad(report);
     if (report.loaded) {
-        m_state.showQuestion(Introduction(m_menu.title));
+        showIntroduction();
         return;
     }
     tell(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning,
@@ -606,8 +637,17 @@ void WindowCommands::ok()
         // the reason stays the same. That covers the reload at the end of a pass too.
         const bool broken = !m_session->isLoaded() && !m_filename.empty();
         const int selected = m_state.selectedAnswer();
+        const bool asked = m_state.answers[0].visible;
+        const bool right = asked && selected != 0 && selected == m_session->correctOption();
+        const Text heading =
+            asked ? WrongHeading(selected, selected != 0 ? TextView(m_state.answers[static_cast<std::size_t>(selected - 1)].caption)
+                                                         : TextView())
+                  : Text();
         const Step step = m_session->answer(selected != 0 ? std::optional<int>(selected) : std::nullopt);
-        showStep(step);
+        showStep(step, heading);
+        // Said in the window, not in a box: the next question is already there.
+        if (right)
+            m_state.mark = Text(kRightMark);
         if (step.loaded) {
             m_toldFailure.reset();
         } else if (broken && m_toldFailure != step.error) {

@@ -56,6 +56,7 @@ public:
 
     captions::Room room(layout::Id element) const override;
     int textWidth(layout::Id element, TextView text) const override;
+    Extent workArea() const override;
     void draw(const WindowState& state) override;
 
 protected:
@@ -75,6 +76,11 @@ private:
     void setTabOrder();
     void focusFirst();
     void showQuestion(const WindowState& state);
+    // The whole caption of an option cut to the screen, beside it while it has the
+    // focus; none for null.
+    void showFocusToolTip(QRadioButton* answer);
+    // Every element at its place in a window grown by growth.
+    void placeElements(layout::Growth growth);
     // Runs one command, then closes the window if the command ended the program.
     template <class Command>
     void run(Command&& command);
@@ -88,6 +94,8 @@ private:
     LogoBox* m_logo = nullptr;
     QLabel* m_logoText = nullptr;
     QPushButton* m_ok = nullptr;
+    QLabel* m_mark = nullptr;
+    QLabel* m_passMark = nullptr;
     bool m_altAlone = false;  // Alt is down, and no other key since
     std::array<QAction*, menus::kItemCount> m_items{};
     // What the widgets show now.

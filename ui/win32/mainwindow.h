@@ -87,7 +87,11 @@ public:
 
     captions::Room room(layout::Id element) const override;
     int textWidth(layout::Id element, TextView text) const override;
+    int pixelsPerInch() const override { return m_dpi; }
+    Extent workArea() const override;
     void draw(const WindowState& state) override;
+    // The tool tip shown beside the focused option, empty when none shows.
+    Text focusToolTip() const { return IsWindowVisible(m_menuToolTip) ? m_focusToolTip : Text(); }
 
 private:
 
@@ -113,6 +117,11 @@ private:
     void applyDpi(int dpi);
     void createFonts();
     void fitWindowToClientArea(const RECT* suggested);
+    // Every element at its place in the window as grown for the texts drawn.
+    void placeElements();
+    void keepOnWorkArea();
+    void paintQuestion(HWND control);
+    void showFocusToolTip(HWND control);
     void command(int id, int notification);
     LRESULT controlColour(HDC dc, HWND control);
     LRESULT customDraw(NMCUSTOMDRAW& draw);
@@ -144,6 +153,7 @@ private:
     Bitmap m_logo;
     Icon m_icon;
     HWND m_lastFocus = nullptr;
+    Text m_focusToolTip;
     // Set while a control takes the focus: a radio button that gets the focus tells
     // its parent it was clicked, which is no choice of the user's.
     bool m_takingFocus = false;
