@@ -30,6 +30,7 @@
 #include <QToolTip>
 #include <QScreen>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -190,8 +191,12 @@ protected:
             ++blanks;
         QRectF room(contentsRect());
         room.setLeft(room.left() + fontMetrics().horizontalAdvance(caption.left(blanks)));
-        QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Lines that fill the label start at its top; fewer stand in its middle.
+        const QRectF lines = painter.boundingRect(room, caption.mid(blanks), option);
+        if (lines.height() < room.height())
+            room.translate(0, (room.height() - lines.height()) / 2);
         painter.drawText(room, caption.mid(blanks), option);
     }
 };
@@ -521,7 +526,9 @@ captions::Room MainWindow::room(layout::Id element) const
         width -= shown->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, shown)
                + shown->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, shown);
     }
-    return {width, own.height(), shown->fontMetrics().lineSpacing()};
+    // A line as the label lays it out, rounded up: a whole number of pixels rounded
+    // down would promise a line more than the label holds.
+    return {width, own.height(), static_cast<int>(std::ceil(QFontMetricsF(shown->font()).lineSpacing()))};
 }
 
 void MainWindow::showFocusToolTip(QRadioButton* answer)
@@ -570,7 +577,9 @@ void MainWindow::placeElements(layout::Growth growth)
 
 int MainWindow::textWidth(layout::Id element, TextView text) const
 {
-    return widget(element)->fontMetrics().horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    // Rounded up: pieces measured apart never add up to less than the line drawn.
+    const QFontMetricsF metrics(widget(element)->font());
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())))));
 }
 
 void MainWindow::showQuestion(const WindowState& state)

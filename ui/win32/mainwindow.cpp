@@ -824,7 +824,7 @@ void MainWindow::paintQuestion(HWND control)
     RECT measured = text;
     const int height = DrawTextW(dc, caption.c_str() + blanks, static_cast<int>(caption.size() - blanks), &measured,
                                  format | DT_CALCRECT);
-    text.top += std::max(0, (bounds.bottom - bounds.top - height) / 2);
+    text.top += std::max<LONG>(0, (bounds.bottom - bounds.top - height) / 2);
     DrawTextW(dc, caption.c_str() + blanks, static_cast<int>(caption.size() - blanks), &text, format);
     EndPaint(control, &paint);
 }
