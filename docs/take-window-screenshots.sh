@@ -51,11 +51,11 @@ qt_shots() {
   printf '[Settings]\nFilename=%s\n' "$file" > "$work/config/Kestrelon/Kestrelon.conf"
 }
 
-# The sample quiz's first question.
+# The sample quiz's first question, b chosen with the key B.
 qt_shots "$build/bin/Orvandel.txt"
 XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 480x300x24' bash -c '
   "$0/bin/kestrelon" & program=$!
-  sleep 3; xdotool mousemove 170 60; xdotool key space; sleep 1
+  sleep 3; xdotool mousemove 170 60; xdotool key space; sleep 1; xdotool key b; sleep 0.5
   import -window root "$1"
   kill "$program"' "$build" "$work/question.png"
 convert "$work/question.png" -trim +repage "$root/docs/screenshot.png"
@@ -104,8 +104,8 @@ export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="m
       sleep 3
       xdotool windowfocus "$(xdotool search --onlyvisible --name "$1" | head -1)" 2>/dev/null || true
     }
-    remember "$build/bin/Orvandel.txt"; start "Orvandel"
-    xdotool key space; sleep 1.5; import -window root "$work/win-question.png"
+    remember "$build/bin/Orvandel.txt"; start "First Forty"
+    xdotool key space; sleep 1.5; xdotool key b; sleep 1; import -window root "$work/win-question.png"
     kill "$program"; sleep 2
     remember "$work/rivers.txt"; start "Great Rivers"
     xdotool key space; sleep 1.5; import -window root "$work/win-grown.png"
