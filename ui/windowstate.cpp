@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "captionpolicy.h"
 #include "quizwindow.h"
+#include "textdirection.h"
 
 #include <algorithm>
 
@@ -11,13 +12,13 @@ namespace kestrelon {
 
 WindowState::WindowState()
     : title(ThisApplication().title), shownTitle(title), windowName(accessibility::WindowName(title)),
-      question(layout::kIntro), shownQuestion(question), questionName(accessibility::QuestionName(question))
+      question(Tr(layout::kIntro)), shownQuestion(question), questionName(accessibility::QuestionName(question))
 {
     for (int i = 1; i <= 4; ++i)
         answers[static_cast<std::size_t>(i - 1)].name = accessibility::OptionName(i, {});
     for (const auto& entry : menus::kItems) {
         MenuItem& made = item(entry.item);
-        made.caption = Text(entry.caption);
+        made.caption = menus::caption(entry.caption);
         made.shown = made.caption;
         made.visible = entry.visibleAtStart;
     }
@@ -51,9 +52,24 @@ void WindowState::showQuestion(const Text& text, Span yields)
     question = text;
     questionYields = yields;
     ++questionShows;
+    announce({text});
+}
+
+void WindowState::announce(std::vector<Text> texts)
+{
+    announcement = std::move(texts);
+    ++announcements;
 }
 
 namespace {
+
+// A text without a strong character reads as the interface does.
+bool ReadsRightToLeft(TextView text)
+{
+    const TextDirection direction = FirstStrongDirection(text);
+    return direction == TextDirection::Neutral ? InterfaceLanguage().rightToLeft()
+                                               : direction == TextDirection::RightToLeft;
+}
 
 captions::Measure MeasureIn(const QuizWindow& window, layout::Id id)
 {
@@ -145,7 +161,7 @@ captions::Shown FitQuestion(const WindowState& state, int width, int lines, cons
 
 // The window's growth for the question and the options state shows, within the
 // screen's work area, and the captions as they show in it.
-void LayTexts(WindowState& state, const QuizWindow& window)
+void LayTexts(WindowState& state, const WindowState& before, const QuizWindow& window)
 {
     using layout::Id;
     const int ppi = std::max(1, window.pixelsPerInch());
@@ -187,6 +203,9 @@ void LayTexts(WindowState& state, const QuizWindow& window)
     state.shownQuestion = shownQuestion.text;
     state.questionToolTip = shownQuestion.toolTip;
     state.questionName = accessibility::QuestionName(state.question);
+    // The reading order is asked of a text once, when it comes.
+    state.questionRightToLeft =
+        state.question == before.question ? before.questionRightToLeft : ReadsRightToLeft(state.question);
 
     for (int i = 1; i <= 4; ++i) {
         auto& option = state.answers[static_cast<std::size_t>(i - 1)];
@@ -196,6 +215,8 @@ void LayTexts(WindowState& state, const QuizWindow& window)
         option.shown = captions::Literal(shown.text);
         option.toolTip = shown.toolTip;
         option.name = accessibility::OptionName(i, option.caption);
+        const auto& was = before.answers[static_cast<std::size_t>(i - 1)];
+        option.rightToLeft = option.caption == was.caption ? was.rightToLeft : ReadsRightToLeft(option.caption);
     }
 }
 
@@ -226,13 +247,15 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
         state.shownQuestion = before.shownQuestion;
         state.questionToolTip = before.questionToolTip;
         state.questionName = before.questionName;
+        state.questionRightToLeft = before.questionRightToLeft;
         for (std::size_t i = 0; i < state.answers.size(); ++i) {
             state.answers[i].shown = before.answers[i].shown;
             state.answers[i].toolTip = before.answers[i].toolTip;
             state.answers[i].name = before.answers[i].name;
+            state.answers[i].rightToLeft = before.answers[i].rightToLeft;
         }
     } else {
-        LayTexts(state, window);
+        LayTexts(state, before, window);
     }
     for (const auto& entry : menus::kItems) {
         auto& item = state.item(entry.item);

@@ -34,6 +34,7 @@ class QRadioButton;
 
 namespace kestrelon {
 
+class Announcer;
 class LogoBox;
 class Platform;
 class RandomSource;
@@ -81,6 +82,8 @@ private:
     void showFocusToolTip(QRadioButton* answer);
     // Every element at its place in a window grown by growth.
     void placeElements(layout::Growth growth);
+    // Says the last announcement once the window is active, the focus moved.
+    void sayAnnouncement();
     // Runs one command, then closes the window if the command ended the program.
     template <class Command>
     void run(Command&& command);
@@ -96,6 +99,8 @@ private:
     QPushButton* m_ok = nullptr;
     QLabel* m_mark = nullptr;
     QLabel* m_passMark = nullptr;
+    Announcer* m_announcer = nullptr;
+    bool m_announcementDue = false;  // the last announcement is still to be said
     bool m_altAlone = false;  // Alt is down, and no other key since
     std::array<QAction*, menus::kItemCount> m_items{};
     // What the widgets show now.
