@@ -3,7 +3,8 @@
 # and, with a Windows build, on the Win32 face under Wine: a question of the sample
 # quiz (the letters on the options' line), a question whose options are too long for
 # the window's own size (the window grown for them), the box after a wrong answer,
-# the mark of a right one, and a practice pass. Needs xvfb-run, xdotool and
+# the mark of a right one, a practice pass, and (on the Qt face) the introduction of a
+# quiz whose title is longer than the screen holds. Needs xvfb-run, xdotool and
 # ImageMagick (not installed by scripts/setup: install them yourself); the Windows
 # part holds the Wine lock as the Windows check does.
 #   docs/take-window-screenshots.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]
@@ -25,6 +26,10 @@ trap 'rm -rf "$work"' EXIT
   printf '\r\nANSWER\r\nThe [OBJ] [ANS].\r\nQUESTIONS\r\n1-20 Which is the course of the [OBJ]?\r\nSCORES\r\n'
 } > "$work/rivers.txt"
 cp "$root/tests/data/elements.txt" "$work/elements.txt"
+# A title longer than the screen holds: the introduction cuts it inside its quotes.
+title="The"; for i in $(seq 1 60); do title+=" Forty"; done
+printf 'KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\n%s Rivers;Course\r\nNile;north\r\nAmazon;east\r\nVolga;south\r\nRhine;west\r\nIndus;south-west\r\n\r\nANSWER\r\nThe [OBJ] flows [ANS].\r\nQUESTIONS\r\n1-3 Which way does the [OBJ] flow?\r\nSCORES\r\n' \
+  "$title" > "$work/title.txt"
 
 # The keys that play on: an option with Enter, a, b, c and d in turn, until a box
 # has come up (the answer was wrong: the first is saved as $1) and a right answer
@@ -59,6 +64,15 @@ XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 480x300x24' bash -c '
   import -window root "$1"
   kill "$program"' "$build" "$work/question.png"
 convert "$work/question.png" -trim +repage "$root/docs/screenshot.png"
+
+# The introduction of a quiz whose title the screen cannot hold.
+qt_shots "$work/title.txt"
+XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 480x300x24' bash -c '
+  "$0/bin/kestrelon" & program=$!
+  sleep 3
+  import -window root "$1"
+  kill "$program"' "$build" "$work/title.png"
+convert "$work/title.png" -trim +repage "$root/docs/window-long-title.png"
 
 # The rivers: the window grown, then a wrong answer's box and a right answer's mark.
 qt_shots "$work/rivers.txt"

@@ -139,7 +139,20 @@ captions::Shown FitQuestion(const WindowState& state, int width, int lines, cons
         const TextView before = whole.substr(0, yields.start);
         const TextView span = whole.substr(yields.start, yields.length);
         const TextView after = whole.substr(yields.start + yields.length);
-        const auto with = [&](std::size_t chars) { return Text(before) + captions::Shortened(span, chars) + Text(after); };
+        // Cut after a word where one is left whole, never after a blank.
+        const auto with = [&](std::size_t chars) {
+            // Never inside a character.
+            Text cut = captions::Shortened(span, chars);
+            cut.pop_back();
+            TextView start = cut;
+            if (start.size() < span.size() && span[start.size()] != u' ') {
+                if (const auto blank = start.find_last_of(u' '); blank != TextView::npos && blank > 0)
+                    start = start.substr(0, blank);
+            }
+            while (!start.empty() && start.back() == u' ')
+                start.remove_suffix(1);
+            return Text(before) + Text(start) + captions::kEllipsis + Text(after);
+        };
         // Fitting only grows harder as more of the span shows; no more of it than a
         // question label lays out.
         std::size_t low = 0;
