@@ -199,7 +199,11 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
         });
     // The reason, when there is one, as the box's second paragraph.
     const Text shown = fitted.detail.empty() ? fitted.text : fitted.text + u"\r\n\r\n" + fitted.detail;
-    const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0) | (owner ? 0 : MB_TASKMODAL);
+    const UINT type = MB_OK
+                    | (icon == MessageIcon::Warning       ? MB_ICONWARNING
+                       : icon == MessageIcon::Information ? MB_ICONINFORMATION
+                                                          : 0)
+                    | (owner ? 0 : MB_TASKMODAL);
     if (owner) {
         t_boxOwner = owner;
         t_boxHook = SetWindowsHookExW(WH_CBT, &CentreBoxOverOwner, nullptr, GetCurrentThreadId());
