@@ -46,7 +46,8 @@ SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
 QUESTIONS = 3  # a pass
 INTRO = f"Choose a file category or press OK to begin the quiz \"{TITLE}\"."
 NOT_A_QUIZ_LINES = ["KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "Broken quiz,A", "x,1"]
-NOT_A_QUIZ_REASON = "line 3: the data block runs to the end of the file: end it with an empty line."
+NOT_A_QUIZ_REASON = ("line 3: the file ends inside the data lines: put an empty line after the last one, then QUESTIONS "
+                     "and the questions.")
 TITLE_BAR = "Kestrelon"  # the boxes' caption
 
 
