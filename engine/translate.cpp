@@ -79,7 +79,8 @@ Language::~Language() = default;
 
 bool Language::rightToLeft() const
 {
-    const std::string_view primary = Primary(Normalised(m_code));
+    const std::string normal = Normalised(m_code);  // the view below is into it
+    const std::string_view primary = Primary(normal);
     return primary == "ar" || primary == "he" || primary == "fa" || primary == "ur";
 }
 
