@@ -409,6 +409,7 @@ bool QuizReader::readDataBlock()
             return true;
         }
         if (m_options.readOn && m_reading.keywordInData == 0 && m_inData == 0) {
+            // The keywords are ASCII: the same bytes in every encoding lines are kept in.
             const std::string_view questions = "QUESTIONS";
             if (line == "ANSWER" || line.starts_with(questions))
                 m_inData = lineNumber();
