@@ -224,7 +224,7 @@ void CheckerView::check()
     }
     auto& preview = m_contents.preview;
     if (!result.loaded) {
-        m_contents.summary = errors > 1 ? kRejectedForErrors : kRejectedForError;
+        m_contents.summary = Tr(errors > 1 ? kRejectedForErrors : kRejectedForError);
         // A file that could not be opened has nothing to show.
         if (!result.findings.empty() && result.findings.front().line == 0) {
             preview.push_back(u"Nothing was read.");

@@ -17,6 +17,7 @@
 #include "filestamp.h"
 #include "quizcheck.h"
 #include "text.h"
+#include "translate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,9 +86,9 @@ public:
 
     // The summary of a file the player rejects.
     static constexpr std::u16string_view kRejectedForError =
-        u"Not a valid quiz file: the player rejects it for the error below.";
+        N_(u"Not a valid quiz file: the player rejects it for the error below.");
     static constexpr std::u16string_view kRejectedForErrors =
-        u"Not a valid quiz file: the player rejects it for the errors below.";
+        N_(u"Not a valid quiz file: the player rejects it for the errors below.");
 
     static constexpr int kPollMilliseconds = 1000;
     static constexpr std::size_t kSampleQuestions = 3;
