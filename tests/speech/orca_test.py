@@ -20,7 +20,6 @@ over AT-SPI, as the screen reader reads them.
 Exit status 0 when every step was heard, 1 otherwise.
 """
 
-import fcntl
 import os
 import re
 import shutil
@@ -36,8 +35,6 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 DEADLINE = 30  # seconds one step may take to be heard
 SCREEN = (800, 600)
-LOCK = "/tmp/kestrelon-orca.lock"
-LOCK_WAIT = 300  # seconds, for another pass under Orca to end
 SPEAKING = 0.25  # seconds the recording voice takes to say a text
 
 KEY_RETURN = 0xFF0D
@@ -49,7 +46,8 @@ SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
 QUESTIONS = 3  # a pass
 INTRO = f"Choose a file category or press OK to begin the quiz \"{TITLE}\"."
 NOT_A_QUIZ_LINES = ["KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "Broken quiz,A", "x,1"]
-NOT_A_QUIZ_REASON = "line 3: the file ends inside the data lines: put an empty line after the last one, then QUESTIONS and the questions."
+NOT_A_QUIZ_REASON = ("line 3: the file ends inside the data lines: put an empty line after the last one, then QUESTIONS "
+                     "and the questions.")
 TITLE_BAR = "Kestrelon"  # the boxes' caption
 
 
@@ -64,23 +62,6 @@ def quiz_bytes():
     lines += ["", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
               f"1-{QUESTIONS} What is the [CAT] of [OBJ]?", "SCORES"]
     return "".join(line + "\r\n" for line in lines).encode()
-
-
-# Orca as /usr/bin/orca starts it, less its one-instance rule: that launcher refuses
-# to start while another Orca of the same user runs anywhere on the machine (and
-# kills them all with --replace), though each test's Orca has a display and buses of
-# its own. Its debug output goes to the file named first.
-ORCA = """
-import sys
-from orca import debug, orca
-debug.debugLevel = debug.LEVEL_ALL
-debug.eventDebugLevel = debug.LEVEL_OFF
-debug.debugFile = open(sys.argv[1], "w")
-manager = orca.getSettingsManager()
-manager.activate(None, {})
-sys.path.insert(0, manager.getPrefsDir())
-sys.exit(orca.main())
-"""
 
 
 class Failure(Exception):
@@ -405,23 +386,10 @@ def open_file(path):
 
 
 def run(program_path):
-    for tool in ("orca", "speech-dispatcher", "Xvfb"):  # orca: its Python modules come with it
+    for tool in ("orca", "speech-dispatcher", "Xvfb"):
         if not shutil.which(tool):
             print(f"{tool} is not installed (scripts/setup installs it)")
             return 1
-    # One pass under Orca at a time on a machine: two at once, each on displays and buses
-    # of its own, have left one Orca deaf to its program after start-up.
-    lock = open(LOCK, "w")
-    end = time.monotonic() + LOCK_WAIT
-    while True:
-        try:
-            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            break
-        except BlockingIOError:
-            if time.monotonic() >= end:
-                print(f"another pass under Orca held {LOCK} for {LOCK_WAIT} s")
-                return 1
-            time.sleep(0.5)
     work = tempfile.mkdtemp(prefix="kestrelon-orca-")
     server, display = start_display()
     processes = []
@@ -440,13 +408,9 @@ def run(program_path):
             env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("the speech server's socket", lambda: os.path.exists(socket))
         orca_log = os.path.join(work, "orca-debug.txt")
-        orca_output = os.path.join(work, "orca-output.txt")
-        with open(orca_output, "w") as output:
-            processes.append(subprocess.Popen(["/usr/bin/python3", "-c", ORCA, orca_log], env=environment,
-                                              stdout=output, stderr=subprocess.STDOUT))
+        processes.append(subprocess.Popen(["orca", "--replace", "--debug-file", orca_log], env=environment,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT))
         if not speech.wait(["Screen reader on."], "Orca starting"):
-            with open(orca_output, errors="replace") as output:
-                print("Orca's output:", output.read()[-3000:], sep="\n")
             raise Failure("Orca did not start speaking")
         print("Orca is speaking:", speech.utterances(), flush=True)
         Atspi.init()
