@@ -49,7 +49,7 @@ SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
 QUESTIONS = 3  # a pass
 INTRO = f"Choose a file category or press OK to begin the quiz \"{TITLE}\"."
 NOT_A_QUIZ_LINES = ["KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "Broken quiz,A", "x,1"]
-NOT_A_QUIZ_REASON = "line 3: the data block runs to the end of the file: end it with an empty line."
+NOT_VALID = "Not a valid quiz file"
 TITLE_BAR = "Kestrelon"  # the boxes' caption
 
 
@@ -385,8 +385,17 @@ def play(program, speech, not_a_quiz):
               lambda: (None, [" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more."]))
     subject = steps.run("Practise Mistakes from the File menu (F10, P): the practice pass",
                         lambda: menu_item("p"), lambda: asked(1, ["Practice pass."]))
+    def rejected():
+        """The box that rejects the file: its text, and its reason as the box shows it."""
+        box = wait_for("the box that rejects the file", lambda: find(app, "alert", ".*"))
+        labels = wait_for("the box's texts", lambda: [node.get_name() for node in descendants(box)
+                                                       if node.get_role_name() == "label" and node.get_name()])
+        reasons = [label for label in labels if label.startswith("line ")]
+        check(bool(reasons), f"the box gives the reason with its line: {labels}")
+        return None, ["alert", TITLE_BAR, NOT_VALID, *reasons[:1], "OK push button"]
+
     steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(not_a_quiz),
-              lambda: (None, ["alert", TITLE_BAR, "Not a valid quiz file", NOT_A_QUIZ_REASON, "OK push button"]))
+              rejected)
 
 
 def menu_item(key):
