@@ -8,7 +8,7 @@ Inside a session bus of its own (dbus-run-session) it starts a virtual display
 (Xvfb), a speech server (speech-dispatcher) whose only voice writes each text it is
 given to a file instead of a sound card, Orca with settings of its own in a
 temporary home, and then the program on a quiz of its own. It plays with the
-keyboard alone: the introduction, OK to begin, a right answer, a wrong one (the
+keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a wrong one (the
 explanation's box, closed by Escape), the rest of the pass to the score line, a
 practice pass, and a file that is not a quiz (the box that rejects it). After each
 key it waits, with a generous deadline, until the texts a pupil must hear have been
@@ -373,6 +373,8 @@ def play(program, speech, not_a_quiz):
         return lambda: (type_text(letter), time.sleep(0.3), press(KEY_RETURN))
 
     subject = steps.run("OK begins the pass", lambda: press(KEY_RETURN), lambda: asked(1))
+    # Orca's where-am-I on an option: the question, as its group, then the option.
+    steps.run("where am I (KP_Enter, Orca's key)", lambda: press(0xFF8D), lambda: asked(1))
     right = "abcd"[option_texts(app).index(value(subject))]
     subject = steps.run(f"the right answer, {right}, then Enter", answer(right), lambda: asked(2))
     options = option_texts(app)
