@@ -8,11 +8,11 @@ Inside a session bus of its own (dbus-run-session) it starts a virtual display
 (Xvfb), a speech server (speech-dispatcher) whose only voice writes each text it is
 given to a file instead of a sound card, Orca with settings of its own in a
 temporary home, and then the program on a quiz of its own. It plays with the
-keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a wrong one (the
-explanation's box, closed by Escape), the rest of the pass to the score line, a
-practice pass, and a file that is not a quiz (the box that rejects it). After each
-key it waits, with a generous deadline, until the texts a pupil must hear have been
-spoken, and it prints what was spoken at each step.
+keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a
+wrong one (the explanation's box, closed by Escape), the rest of the pass to the
+score line, a practice pass, and a file that is not a quiz (the box that rejects
+it). After each key it waits, with a generous deadline, until the texts a pupil must
+hear have been spoken, and it prints what was spoken at each step.
 
 The options' texts, which the test needs to know which answer is right, are read
 over AT-SPI, as the screen reader reads them.
@@ -386,7 +386,7 @@ def play(program, speech, not_a_quiz):
     steps.run(f"the last answer, {right}, then Enter: the score", answer(right),
               lambda: (None, [" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more."]))
     subject = steps.run("Practise Mistakes from the File menu (F10, P): the practice pass",
-                        lambda: menu_item("p"), lambda: asked(1, ["Practice pass."]))
+                        lambda: menu_item(app, "p"), lambda: asked(1, ["Practice pass."]))
     def rejected():
         """The box that rejects the file: its text, and its reason as the box shows it."""
         box = wait_for("the box that rejects the file", lambda: find(app, "alert", ".*"))
@@ -396,21 +396,32 @@ def play(program, speech, not_a_quiz):
         check(bool(reasons), f"the box gives the reason with its line: {labels}")
         return None, ["alert", TITLE_BAR, NOT_VALID, *reasons[:1], "OK push button"]
 
-    steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(not_a_quiz),
+    steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(app, not_a_quiz),
               rejected)
 
 
-def menu_item(key):
-    # F10 opens the File menu; a letter chooses its item.
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def menu_item(app, key):
+    """F10 opens the File menu; once it shows, a letter chooses its item."""
     press(0xFFC7)
-    time.sleep(0.5)
+    wait_for("the File menu open", lambda: (item := find(app, "menu item", "Open.*")) and showing(item))
     press(ord(key))
 
 
-def open_file(path):
-    # The Open dialog, whose file name field has the focus.
-    menu_item("o")
-    time.sleep(1.5)
+def open_file(app, path):
+    """The Open dialog, whose file name field has the focus: the path typed, and Enter."""
+    menu_item(app, "o")
+
+    def field():
+        dialog = find(app, "dialog", "Select Quiz File")
+        if not dialog:
+            return None
+        return next((node for node in descendants(dialog) if node.get_role_name() == "text"
+                     and node.get_state_set().contains(Atspi.StateType.FOCUSED)), None)
+    wait_for("the Open dialog's file name field", field)
     type_text(path)
     press(KEY_RETURN)
 
