@@ -266,6 +266,8 @@ def private_environment(work, display):
         environment[name] = path
     environment["DISPLAY"] = display
     environment["QT_QPA_PLATFORM"] = "xcb"
+    # The program's English texts, which the steps listen for.
+    environment.pop("LANGUAGE", None)
     environment["LANG"] = environment["LC_ALL"] = "C.UTF-8"
     return environment
 
