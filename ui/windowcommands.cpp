@@ -211,7 +211,7 @@ void WindowCommands::practise()
         showStep(step);
         // A pupil who does not see the window hears which pass begins.
         if (step.shows == Step::Shows::Question)
-            m_state.announce({Text(accessibility::kPracticeStarts), step.question.text});
+            m_state.announce({Tr(accessibility::kPracticeStarts), step.question.text});
     } else if (!step.loaded) {
         tell(Tr(kNotValid), MessageIcon::Warning, FailureText(m_filename, step.error));
     } else {

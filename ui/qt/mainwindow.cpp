@@ -657,6 +657,9 @@ void MainWindow::showQuestion(const WindowState& state)
     m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
+    // The options' container is their group for a screen reader: Orca's where-am-I on
+    // an option says the group's name, the question, before the option.
+    centralWidget()->setAccessibleName(name);
 }
 
 void MainWindow::draw(const WindowState& state)
