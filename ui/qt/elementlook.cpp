@@ -56,7 +56,10 @@ void placeLabel(QLabel* label, const layout::Element& element)
     label->setFixedSize(geometry.size());
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A letter and a mark stand on the text line of their row, centred in it as an
+    // option's text is.
+    const bool rowText = element.id != layout::Id::Question && element.id != layout::Id::LogoText;
+    label->setAlignment(Qt::AlignLeft | (rowText ? Qt::AlignVCenter : Qt::AlignTop));
 }
 
 void applyLook(QWidget* widget, const layout::Element& element)
