@@ -11,11 +11,13 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QImage>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -200,7 +202,8 @@ private slots:
     }
 
     // As the user sees it, the tree on the window rather than the accessor that
-    // builds it: filled once the first page has painted, the page shown marked.
+    // builds it: filled once the first page has painted, the page shown marked, and
+    // the toolbar's icons set.
     void fillsTheContentsOnceThePageHasPainted()
     {
         m_viewer->display(FileText(Fixture()), 0, 0);
@@ -211,6 +214,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         QTRY_COMPARE(shown->topLevelItemCount(), 2);
         QVERIFY(shown->currentItem());
+        // The toolbar's icons come with them.
+        auto* toolBar = viewer->findChild<QToolBar*>();
+        QVERIFY(toolBar);
+        for (const QAction* action : toolBar->actions())
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
         QCOMPARE(shown->currentItem()->data(0, Qt::UserRole).toUrl().path(), QStringLiteral("/start.html"));
 
         // A second request on the painted window marks its topic at once.

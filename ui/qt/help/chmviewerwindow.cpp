@@ -239,12 +239,11 @@ void ChmViewerWindow::createActions()
     QToolBar* toolBar = addToolBar(Shown(Tr(u"Navigation")));
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_back = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), Shown(Tr(u"Back")), m_browser,
-                                &QTextBrowser::backward);
-    m_forward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), Shown(Tr(u"Forward")), m_browser,
-                                   &QTextBrowser::forward);
-    m_homeAction = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), Shown(Tr(u"Home")), this,
-                                      &ChmViewerWindow::goHome);
+    // The icons come after the first page (setToolBarIcons); a button is as large
+    // without its icon as with it, so nothing moves when they do.
+    m_back = toolBar->addAction(Shown(Tr(u"Back")), m_browser, &QTextBrowser::backward);
+    m_forward = toolBar->addAction(Shown(Tr(u"Forward")), m_browser, &QTextBrowser::forward);
+    m_homeAction = toolBar->addAction(Shown(Tr(u"Home")), this, &ChmViewerWindow::goHome);
     m_back->setShortcut(QKeySequence::Back);
     m_forward->setShortcut(QKeySequence::Forward);
     m_back->setEnabled(false);
@@ -374,11 +373,20 @@ void ChmViewerWindow::fillPendingContents()
     selectInContents(m_browser->source());
 }
 
+void ChmViewerWindow::setToolBarIcons()
+{
+    // The style decodes every size of each icon as it makes it.
+    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    m_homeAction->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+}
+
 bool ChmViewerWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_browser->viewport() && event->type() == QEvent::Paint && !m_pagePainted) {
         m_pagePainted = true;
         QMetaObject::invokeMethod(this, &ChmViewerWindow::fillPendingContents, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ChmViewerWindow::setToolBarIcons, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

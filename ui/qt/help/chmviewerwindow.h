@@ -85,6 +85,8 @@ private:
     // The contents are built once the first page has painted, which does not need
     // them.
     void fillPendingContents();
+    // The toolbar's icons, likewise after the first page.
+    void setToolBarIcons();
     void showTopic(const std::string& stored, const std::string& fragment);
     void showUrl(const QUrl& url);
     void showProblem(const QString& headline, const QString& detail);
