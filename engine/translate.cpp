@@ -79,7 +79,9 @@ Language::~Language() = default;
 
 bool Language::rightToLeft() const
 {
-    const std::string_view primary = Primary(Normalised(m_code));
+    // Primary's view points into the normalised code, which must outlive it.
+    const std::string normal = Normalised(m_code);
+    const std::string_view primary = Primary(normal);
     return primary == "ar" || primary == "he" || primary == "fa" || primary == "ur";
 }
 
