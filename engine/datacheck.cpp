@@ -1,49 +1,27 @@
 #include "datacheck.h"
 
 #include "grammar.h"
+#include "translate.h"
 #include "utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kestrelon::check {
 
 template <class Value>
-std::pair<typename ByteTable<Value>::Entry*, bool> ByteTable<Value>::try_emplace(std::string_view key, Value value)
+typename ByteTable<Value>::Entry* ByteTable<Value>::make(std::uint64_t hash, std::string_view key, const Value& value)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size())
         grow();
-    const std::uint64_t hash = Hash(key);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t index = m_slots[slot];
-        if (index == 0) {
-            m_entries.push_back({hash, key, std::move(value)});
-            m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
-            return {&m_entries.back(), true};
-        }
-        Entry& entry = m_entries[index - 1];
-        if (entry.hash == hash && entry.key == key)
-            return {&entry, false};
-    }
-}
-
-template <class Value>
-std::uint64_t ByteTable<Value>::Hash(std::string_view bytes)
-{
-    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
-        hash ^= hash >> 32;
-    }
-    std::uint64_t tail = 0;
-    if (i < bytes.size())
-        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53u;
-    return hash ^ (hash >> 29);
+    std::size_t slot = hash >> m_shift;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_entries.push_back({hash, key, value});
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    return &m_entries.back();
 }
 
 template <class Value>
@@ -51,13 +29,15 @@ void ByteTable<Value>::grow()
 {
     std::vector<std::uint32_t> slots(std::max<std::size_t>(16, m_slots.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
+    const int shift = 64 - std::countr_zero(slots.size());
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        std::size_t slot = m_entries[e].hash & mask;
+        std::size_t slot = m_entries[e].hash >> shift;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
         slots[slot] = static_cast<std::uint32_t>(e + 1);
     }
     m_slots = std::move(slots);
+    m_shift = shift;
 }
 
 void DataCheck::delimiterCause(const Quiz& quiz)
@@ -120,10 +100,8 @@ void DataCheck::delimiterCause(const Quiz& quiz)
     m_state.delimiterIsCause = true;
 }
 
-std::string_view DataCheck::key(std::string_view bytes, bool plain)
+std::string_view DataCheck::lookAlikeKey(std::string_view bytes)
 {
-    if (plain && !bytes.ends_with(' '))
-        return bytes;
     std::string normalized = ToUtf8(grammar::LookAlikeKey(Decode(bytes, m_encoding)));
     if (normalized == bytes)
         return bytes;
@@ -163,12 +141,14 @@ void DataCheck::dataLines(const Quiz& quiz)
                     ;
                 else if (tabs > 0 && given + tabs >= categories)
                     warn(Check::FewerValues, number,
-                         u"this data line holds " + (tabs == 1 ? Text(u"a tab") : Number(tabs) + u" tabs")
-                             + u" where the delimiter " + Quoted(quiz.delimiter())
-                             + u" belongs, so the player takes " + (tabs == 1 ? u"it" : u"them")
-                             + u" for part of a value and the other categories show empty options; replace each tab "
-                               u"with "
-                             + Quoted(quiz.delimiter()));
+                         Format(TrN(u"this data line holds a tab where the delimiter {delimiter} belongs, so the "
+                                    u"player takes it for part of a value and the other categories show empty "
+                                    u"options; replace the tab with {delimiter}",
+                                    u"this data line holds {count} tabs where the delimiter {delimiter} belongs, so "
+                                    u"the player takes them for part of a value and the other categories show empty "
+                                    u"options; replace each tab with {delimiter}",
+                                    static_cast<long long>(tabs)),
+                                {{u"count", Number(tabs)}, {u"delimiter", Quoted(quiz.delimiter())}}));
                 else
                     warn(Check::FewerValues, number,
                          u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the title line names "
@@ -244,19 +224,13 @@ void DataCheck::dataLines(const Quiz& quiz)
                      + u": options repeat; give it four or more different values");
 }
 
-void DataCheck::sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
+void DataCheck::lookAlike(const Quiz& quiz, std::size_t i, int column, std::string_view bytes,
+                          const std::pair<std::string_view, std::size_t>& firstSeen)
 {
-    auto& seen = m_looks[static_cast<std::size_t>(column - 2)];
-    const std::string_view valueKey = key(bytes, plain);
-    const auto [entry, fresh] = seen.try_emplace(valueKey, {bytes, i});
-    if (fresh)
+    const std::string_view first = firstSeen.first;
+    if (first == bytes || !m_variants.emplace(column, bytes).second || !tell(Check::BlankEndsDiffer, lineOf(i)))
         return;
-    // Found under its own bytes a value whose key is its bytes too: the same bytes.
-    const std::string_view first = entry->value.first;
-    if ((valueKey.data() == bytes.data() && entry->key.data() == first.data()) || first == bytes
-        || !m_variants.emplace(column, bytes).second || !tell(Check::BlankEndsDiffer, lineOf(i)))
-        return;
-    const std::size_t j = entry->value.second;
+    const std::size_t j = firstSeen.second;
     const Text value = Decode(bytes, m_encoding);
     const Text other = Decode(first, m_encoding);
     const Text otherLine = u"line " + Number(lineOf(j));

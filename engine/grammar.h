@@ -30,6 +30,9 @@ inline constexpr TextView kDelimiterKey = u"DELIMITER=";
 inline constexpr TextView kNoneOfAboveKey = u"NONEOFABOVE=";
 inline constexpr TextView kDefaultKey = u"DEFAULT=";
 inline constexpr TextView kSectionKey = u"SECTION ";
+// The language of the quiz's own texts, as a code such as fr or pt_BR. A player
+// that does not know the key ignores the line, as it does any other.
+inline constexpr TextView kLanguageKey = u"LANGUAGE=";
 inline constexpr TextView kDataKey = u"DATA=";
 // The one data block that is asked: DATA=OBJECT.
 inline constexpr TextView kObjectTable = u"OBJECT";

@@ -1,6 +1,8 @@
 #include "headercheck.h"
 
 #include "grammar.h"
+#include "translate.h"
+#include "utf8.h"
 
 #include <unordered_set>
 
@@ -66,6 +68,9 @@ void HeaderCheck::line(std::size_t number, LineRole role, const Text& text)
     case LineRole::Ignored:
         ignoredLine(number, text);
         break;
+    case LineRole::Language:
+        language(number, text);
+        break;
     case LineRole::Questions:
         if (!m_answerSeen)
             warn(Check::NoAnswerBlock, number,
@@ -120,6 +125,25 @@ void HeaderCheck::noneOfAbove(std::size_t number, const Text& text)
         warn(Check::NoneOfAboveMeaningless, number,
              Quoted(text) + u" means nothing, and None of the above stays off" + where
                  + u": write NONEOFABOVE=Y to switch it on, or NONEOFABOVE=N to leave it off");
+}
+
+void HeaderCheck::language(std::size_t number, const Text& text)
+{
+    // The language the player takes for the code, as it takes it from its catalogs.
+    const TextView code = TrimBlanks(grammar::From(text, grammar::kLanguageKey.size() + 1));
+    if (!code.empty() && FindLanguage(ToUtf8(code)))
+        return;
+    Text codes;
+    for (const std::string_view catalog : CatalogCodes())
+        codes += (codes.empty() ? u"" : u", ") + FromUtf8(catalog);
+    warn(Check::LanguageUnknown, number,
+         Format(code.empty() ? Tr(u"{line} names no language, so the texts the player adds to the quiz (None of the "
+                                  u"above, the score line) stay in English; write the quiz's language after "
+                                  u"LANGUAGE=, one of {codes}, or remove the line")
+                             : Tr(u"{line} names a language the player has no texts in, so the texts it adds to the "
+                                  u"quiz (None of the above, the score line) stay in English; write one of {codes}, "
+                                  u"or remove the line"),
+                {{u"line", Quoted(text)}, {u"codes", codes}}));
 }
 
 void HeaderCheck::defaultLine(std::size_t number, const Text& text)
@@ -208,7 +232,7 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
     if (end >= 3 && end < text.size() && text[end] == u'=' && tell(Check::UnknownKey, number))
         warn(Check::UnknownKey, number,
              Quoted(text) + u" is ignored: the player knows no line that starts with " + Cut(TextView(text).substr(0, end + 1))
-                 + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, SECTION, DATA=, ANSWER and QUESTIONS); "
+                 + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, LANGUAGE=, SECTION, DATA=, ANSWER and QUESTIONS); "
                    u"remove the line, or start it with ' to keep it as a note");
 }
 

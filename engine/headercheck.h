@@ -47,6 +47,7 @@ private:
 
     void delimiter(std::size_t number, const Text& text);
     void noneOfAbove(std::size_t number, const Text& text);
+    void language(std::size_t number, const Text& text);
     void defaultLine(std::size_t number, const Text& text);
     void dataKeyLine(std::size_t number, const Text& text);
     void ignoredLine(std::size_t number, const Text& text);

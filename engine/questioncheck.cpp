@@ -141,7 +141,7 @@ void QuestionCheck::questionLine(std::size_t number, const Text& text)
     questionFits(number, parsed.text, m_questionNumber, 0);
 }
 
-void QuestionCheck::questionFits(std::size_t number, TextView templ, std::int16_t questionNumber, int category)
+void QuestionCheck::questionFits(std::size_t lineNumber, TextView templ, std::int16_t questionNumber, int category)
 {
     const QuizHeader& header = m_state.quiz->header();
     const int from = category == 0 ? 1 : category;
@@ -156,26 +156,50 @@ void QuestionCheck::questionFits(std::size_t number, TextView templ, std::int16_
         names += templ.substr(at).starts_with(u"[CAT]");
         answers += templ.substr(at).starts_with(u"[ANS]");
     }
+    if (!m_widthsKnown) {
+        // The same for every question of the quiz.
+        for (int k = 1; k <= grammar::kMaxCategories; ++k) {
+            m_nameWidths[static_cast<std::size_t>(k - 1)] = Width(header.categories[static_cast<std::size_t>(k - 1)]);
+            m_longestWidths[static_cast<std::size_t>(k - 1)] = Width(m_data.longest(k + 1));
+        }
+        m_widthsKnown = true;
+    }
     int widest = from;
     std::size_t most = 0;
     for (int k = from; k <= to; ++k) {
-        const std::size_t weight = names * static_cast<std::size_t>(Width(header.categories[static_cast<std::size_t>(k - 1)]))
-                                 + answers * static_cast<std::size_t>(Width(m_data.longest(k + 1)));
+        const std::size_t weight = names * static_cast<std::size_t>(m_nameWidths[static_cast<std::size_t>(k - 1)])
+                                 + answers * static_cast<std::size_t>(m_longestWidths[static_cast<std::size_t>(k - 1)]);
         if (weight > most) {
             most = weight;
             widest = k;
         }
     }
+    // Question lines repeat their template, and a number of as many digits wraps
+    // the same: the last one measured is not measured again.
+    const Text number = grammar::QuestionNumberText(questionNumber);
+    Fit& last = m_lastFit;
+    if (last.measured && last.category == widest && last.numberWidth == number.size() && last.templ == templ) {
+        if (last.tooLong && tell(Check::QuestionTooLong, lineNumber))
+            tooLong(lineNumber);
+        return;
+    }
     // Only the start of the question matters: past what the label holds it is cut.
     const auto room = static_cast<std::size_t>((m_state.room.questionWidth + 1) * (m_state.room.questionLines + 1));
-    const Text caption = grammar::QuestionNumberText(questionNumber) + u". "
+    const Text caption = number + u". "
                        + FillPlaceholders(templ, m_data.longest(1), header.categories[static_cast<std::size_t>(widest - 1)],
                                           m_data.longest(widest + 1), room);
-    if (WrappedLines(caption, m_state.room.questionWidth) > m_state.room.questionLines && tell(Check::QuestionTooLong, number))
-        warn(Check::QuestionTooLong, number,
-             u"the question may be cut off in the window with the longest subject and value (about "
-                 + Number(static_cast<std::size_t>(m_state.room.questionWidth * m_state.room.questionLines))
-                 + u" characters fit on its two lines): shorten it");
+    last = {true, widest, number.size(), Text(templ),
+            WrappedLines(caption, m_state.room.questionWidth) > m_state.room.questionLines};
+    if (last.tooLong && tell(Check::QuestionTooLong, lineNumber))
+        tooLong(lineNumber);
+}
+
+void QuestionCheck::tooLong(std::size_t number)
+{
+    warn(Check::QuestionTooLong, number,
+         u"the question may be cut off in the window with the longest subject and value (about "
+             + Number(static_cast<std::size_t>(m_state.room.questionWidth * m_state.room.questionLines))
+             + u" characters fit on its two lines): shorten it");
 }
 
 void QuestionCheck::blockRead(std::int16_t start, std::int16_t finish)

@@ -8,6 +8,7 @@
 #include "datacheck.h"
 #include "loadobserver.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +33,8 @@ private:
     bool tell(Check check, std::size_t line) { return m_state.tell(check, line); }
 
     void questionLine(std::size_t number, const Text& text);
-    void questionFits(std::size_t number, TextView templ, std::int16_t questionNumber, int category);
+    void questionFits(std::size_t lineNumber, TextView templ, std::int16_t questionNumber, int category);
+    void tooLong(std::size_t number);
 
     CheckState& m_state;
     const DataCheck& m_data;
@@ -48,6 +50,19 @@ private:
     std::size_t m_lastLine = 0;
     bool m_questionsDone = false;
     std::size_t m_passedEmptyLine = 0;
+    // The widths of the category names and of each column's longest value.
+    bool m_widthsKnown = false;
+    std::array<int, grammar::kMaxCategories> m_nameWidths{};
+    std::array<int, grammar::kMaxCategories> m_longestWidths{};
+    // The last template measured, for the category and the number's width.
+    struct Fit {
+        bool measured = false;
+        int category = 0;
+        std::size_t numberWidth = 0;
+        Text templ;
+        bool tooLong = false;
+    };
+    Fit m_lastFit;
 };
 
 }  // namespace kestrelon::check

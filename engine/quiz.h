@@ -45,6 +45,8 @@ public:
     bool noneOfTheAbove() const { return m_noneOfTheAbove; }
     // The first DEFAULT= line's name; empty when there is none.
     const Text& defaultCategory() const { return m_defaultCategory; }
+    // The last LANGUAGE= line's code, without blanks around it; empty without one.
+    const Text& language() const { return m_language; }
     // The explanation template of category 1 to kMaxCategories.
     const Text& answerTemplate(int category) const { return m_answerTemplates.at(static_cast<std::size_t>(category)); }
     TextEncoding encoding() const { return m_encoding; }
@@ -64,7 +66,8 @@ public:
     {
         const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
         for (auto& field : fields)
-            field = LTrimBytes(field);
+            while (!field.empty() && field.front() == ' ')  // as LTrimBytes, without a call a field
+                field.remove_prefix(1);
         return held;
     }
     // How many fields a data line has, as valueBytes cuts them: 1 without a
@@ -98,6 +101,7 @@ private:
     ByteDelimiter m_delimiterBytes;  // the delimiter as the data lines hold it
     bool m_noneOfTheAbove = false;
     Text m_defaultCategory;
+    Text m_language;
     std::array<Text, grammar::kMaxCategoryNumber + 1> m_answerTemplates;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     LineTable m_lines;
@@ -115,6 +119,8 @@ struct ReadOptions {
     // Lines taken for the keyword they were meant as, though misspelled; 0: none.
     std::size_t questionsLine = 0;  // as QUESTIONS
     std::size_t tableLine = 0;      // as DATA=OBJECT
+    // A line before which the data lines end, as if an empty line stood there.
+    std::size_t dataEndLine = 0;
 };
 
 struct QuizReading {
@@ -129,6 +135,10 @@ struct QuizReading {
     // reading ended before QUESTIONS, as the reason the file gives once that is
     // mended.
     std::vector<LoadError> moreErrors;
+    // With readOn, data lines that run to the end of the file: the first among them
+    // that is an ANSWER or QUESTIONS line, which the empty line was likely meant
+    // above; 0 when none is.
+    std::size_t keywordInData = 0;
     // The data block's header record as far as the file was read: the window shows
     // its title and categories even when a later line fails.
     std::optional<QuizHeader> header;

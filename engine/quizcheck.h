@@ -69,6 +69,7 @@ enum class Check {
     EmptyLineInQuestions,
     NoScores,
     ScoresFirst,          // SCORES right after QUESTIONS: a score without questions
+    LanguageUnknown,      // LANGUAGE= with a code the program has no texts in
 };
 
 // The findings of one kind shown before one line says how many more there are.

@@ -69,7 +69,14 @@ void PrintState(const WindowState& window, const WindowCommands& commands)
     out << "],\"mSepCategory\":" << Json(window.item(menus::Item::SepCategory).visible)
         << ",\"filename\":" << Json(commands.filename()) << ",\"right\":" << session.score().right()
         << ",\"wrong\":" << session.score().wrong() << ",\"correct\":" << session.correctOption()
-        << ",\"number\":" << session.questionNumber() << "}\n";
+        << ",\"number\":" << session.questionNumber();
+    // What the window says beside OK, only while it says it: the mark of a right
+    // answer, and that a practice pass runs.
+    if (!window.mark.empty())
+        out << ",\"mark\":" << Json(window.mark);
+    if (!window.passMark.empty())
+        out << ",\"practice\":true";
+    out << "}\n";
     std::cout << out.str();
 }
 
@@ -135,6 +142,9 @@ void PrintEvents(RecordingPlatform& platform)
         // A box with a detail (why a file was rejected) prints it after the rest.
         if (!message.detail.empty())
             std::cout << ",\"detail\":" << Json(message.detail);
+        // The wrong answer's heading, a line of its own above the explanation.
+        if (!message.heading.empty())
+            std::cout << ",\"heading\":" << Json(message.heading);
         std::cout << "}\n";
     };
     platform.onHelp = [](const RecordingPlatform::HelpCall& call) {
@@ -166,11 +176,34 @@ void PrintEvents(RecordingPlatform& platform)
                 out += (i ? "," : "") + Json(list[i]);
             return out + ']';
         };
-        std::cout << "{\"event\":\"list\",\"title\":" << Json(window.title) << ",\"summary\":" << texts(window.summary)
-                  << ",\"sections\":[";
-        for (std::size_t i = 0; i < window.sections.size(); ++i)
-            std::cout << (i ? "," : "") << "{\"heading\":" << Json(window.sections[i].heading)
-                      << ",\"lines\":" << texts(window.sections[i].lines) << '}';
+        const auto row = [](const ListRow& shown) {
+            std::string out = "{\"lines\":[";
+            for (std::size_t i = 0; i < shown.lines.size(); ++i) {
+                const ListLine& line = shown.lines[i];
+                out += (i ? ",{" : "{") + std::string("\"text\":") + Json(line.text);
+                if (line.mark != ListMark::None)
+                    out += std::string(",\"mark\":") + (line.mark == ListMark::Right ? "\"right\"" : "\"wrong\"");
+                out += '}';
+            }
+            out += ']';
+            if (!shown.note.empty())
+                out += ",\"note\":" + Json(shown.note);
+            return out + '}';
+        };
+        std::cout << "{\"event\":\"list\",\"title\":" << Json(window.title) << ",\"summary\":" << texts(window.summary);
+        if (window.chart) {
+            std::cout << ",\"chart\":{\"heading\":" << Json(window.chart->heading) << ",\"percents\":[";
+            for (std::size_t i = 0; i < window.chart->percents.size(); ++i)
+                std::cout << (i ? "," : "") << window.chart->percents[i];
+            std::cout << "],\"description\":" << Json(window.chart->description) << '}';
+        }
+        std::cout << ",\"sections\":[";
+        for (std::size_t i = 0; i < window.sections.size(); ++i) {
+            std::cout << (i ? "," : "") << "{\"heading\":" << Json(window.sections[i].heading) << ",\"rows\":[";
+            for (std::size_t r = 0; r < window.sections[i].rows.size(); ++r)
+                std::cout << (r ? "," : "") << row(window.sections[i].rows[r]);
+            std::cout << "]}";
+        }
         std::cout << "],\"buttons\":" << texts(window.buttons) << ",\"pressed\":"
                   << Json(window.buttons.at(platform.lists.back().pressed)) << "}\n";
     };

@@ -50,6 +50,28 @@ TEST(Check, CleanQuizHasNoFindings)
         ADD_FAILURE() << finding.line << ": " << Show(finding.text);
 }
 
+// A language the program has texts in, as a quiz may name it: nothing to say.
+class KnownLanguage : public testing::TestWithParam<const char*> {};
+
+TEST_P(KnownLanguage, HasNoFinding)
+{
+    QuizFiles files;
+    const auto result = CheckQuiz(
+        files.writeBytes("q.txt", "KESTRELON=VER10\r\nLANGUAGE=" + std::string(GetParam()) + "\r\n" + kHead.substr(17)
+                                      + kData + kAnswer + kTail),
+        kRoom);
+    EXPECT_TRUE(result.loaded);
+    for (const auto& finding : result.findings)
+        ADD_FAILURE() << finding.line << ": " << Show(finding.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, KnownLanguage, testing::Values("fr", "pt_BR", "pt-br", "de_AT", "ar"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, [](char c) { return c == '_' || c == '-'; });
+                             return name;
+                         });
+
 TEST_P(CheckWarning, FindsItAtItsLine)
 {
     const auto result = CheckQuiz(files.writeBytes("q.txt", GetParam().bytes), kRoom);
@@ -230,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
                 Check::QuestionNumberUnreadable, u"(column 2 holds a tab, where a blank belongs)"},
     WarningCase{"ScoresRightAfterQuestions", kHead + kData + kAnswer + "QUESTIONS\r\nSCORES\r\n", 13, Check::ScoresFirst,
                 u"the quiz asks no question and shows a perfect score at once"},
+    WarningCase{"LanguageWithoutTexts", "KESTRELON=VER10\r\nLANGUAGE=tlh\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
+                2, Check::LanguageUnknown, u"names a language the player has no texts in"},
+    WarningCase{"LanguageEmpty", "KESTRELON=VER10\r\nLANGUAGE=\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
+                2, Check::LanguageUnknown, u"names no language"},
     // A line pasted from a spreadsheet: its values are there, cut by tabs.
     WarningCase{"TabWhereTheDelimiterBelongs", kHead + "a,red\r\nb\tgreen\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer + kTail, 6,
                 Check::FewerValues, u"holds a tab where the delimiter \u201C,\u201D belongs"},
@@ -326,6 +352,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadOn, testing::Values(
                {{13, Check::LoadError}, {14, Check::PlaceholderUnknown}}},
     ReadOnCase{"DataToTheEndWithASubjectTwice", kHead + "a,red\r\nb,green\r\na,blue\r\nc,white\r\nd,black\r\n",
                {{3, Check::LoadError}, {7, Check::SameSubject}}},
+    // The empty line was meant above ANSWER: the explanations and the questions are
+    // checked, and the lines after the data are no data lines with values missing.
+    ReadOnCase{"DataToTheEndOverAnswerAndQuestions",
+               kHead + "a,red\r\nb,green\r\nc,blue\r\nd,white\r\n" + kAnswer
+                   + "QUESTIONS\r\n1 What is the [CAT] of [OJB]?\r\nSCORES\r\n",
+               {{3, Check::LoadError}, {12, Check::PlaceholderUnknown}}},
     ReadOnCase{"MagicLineWithALetterOffThenAKeyInSmallLetters",
                "KESTRELON=VER1O\r\nDefault=Colour\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
                {{1, Check::LoadError}, {2, Check::KeyLookAlike}}},

@@ -5,11 +5,13 @@
 #include "captionpolicy.h"
 #include "face.h"
 #include "history.h"
+#include "json.h"
 #include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
 #include "numbers.h"
 #include "paths.h"
+#include "translate.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,19 @@ const Text kTreesIntro = u"Choose a file category or press OK to begin the quiz 
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 
 std::string Show(const Text& text) { return ToUtf8(text); }
+
+// A list window's sections as a face shows them: each row by its whole text.
+std::vector<ListFace::Section> Shown(const ListWindow& window)
+{
+    std::vector<ListFace::Section> sections;
+    for (const ListSection& section : window.sections) {
+        ListFace::Section shown{section.heading, {}};
+        for (const ListRow& row : section.rows)
+            shown.rows.push_back(RowText(row));
+        sections.push_back(std::move(shown));
+    }
+    return sections;
+}
 
 class FaceTest : public testing::Test {
 protected:
@@ -87,17 +102,19 @@ const char16_t* const kIntro = u"Choose a file category or press OK to begin the
 
 INSTANTIATE_TEST_SUITE_P(Elements, FaceLayout, testing::Values(
     LookCase{"Question", layout::Id::Question, 16, 0, 305, 41, kIntro, 12, true},
-    LookCase{"Letter1", layout::Id::Letter1, 16, 48, 17, 17, u"a.", 8.25, false},
-    LookCase{"Letter2", layout::Id::Letter2, 16, 72, 17, 17, u"b.", 8.25, false},
-    LookCase{"Letter3", layout::Id::Letter3, 16, 96, 17, 17, u"c.", 8.25, false},
-    LookCase{"Letter4", layout::Id::Letter4, 16, 120, 17, 17, u"d.", 8.25, false},
+    LookCase{"Letter1", layout::Id::Letter1, 16, 48, 17, 17, u"a.", 9.75, true},
+    LookCase{"Letter2", layout::Id::Letter2, 16, 72, 17, 17, u"b.", 9.75, true},
+    LookCase{"Letter3", layout::Id::Letter3, 16, 96, 17, 17, u"c.", 9.75, true},
+    LookCase{"Letter4", layout::Id::Letter4, 16, 120, 17, 17, u"d.", 9.75, true},
     LookCase{"Answer1", layout::Id::Answer1, 32, 48, 289, 17, u"", 9.75, true},
     LookCase{"Answer2", layout::Id::Answer2, 32, 72, 289, 17, u"", 9.75, true},
     LookCase{"Answer3", layout::Id::Answer3, 32, 96, 289, 17, u"", 9.75, true},
     LookCase{"Answer4", layout::Id::Answer4, 32, 120, 289, 17, u"", 9.75, true},
     LookCase{"Logo", layout::Id::Logo, 56, 48, 105, 89, u"", 8.25, false},
     LookCase{"LogoText", layout::Id::LogoText, 184, 64, 113, 73, u"Orvandel", 18, true},
-    LookCase{"Ok", layout::Id::Ok, 136, 152, 65, 25, u"OK", 9.75, false}),
+    LookCase{"Ok", layout::Id::Ok, 136, 152, 65, 25, u"OK", 9.75, false},
+    LookCase{"Mark", layout::Id::Mark, 209, 152, 112, 25, u"", 9.75, true},
+    LookCase{"PassMark", layout::Id::PassMark, 16, 152, 112, 25, u"", 9.75, true}),
     CaseName());
 
 using FaceWindow = FaceTest;
@@ -759,18 +776,22 @@ TEST_F(FaceMenus, OpenShowsTheItemsOfTheNewQuizOnly)
 
 // --- Captions ---------------------------------------------------------------------
 
+// What a caption does that does not fit the window's own size.
+enum class Fit { Fits, Grows, Cut };
+
 struct CaptionCase {
     const char* name;
     int option;  // 0: the question
     const char16_t* text;
-    bool cut;
+    Fit fit;
 };
 
 class FaceCaptions : public FaceTest, public testing::WithParamInterface<CaptionCase> {};
 
-// What does not fit ends in an ellipsis at a word boundary; the whole text stays one
-// hover away.
-TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
+// A text that fits leaves the window as it is; one that does not grows it up to the
+// screen's work area and shows whole; only past that is it cut, at a word boundary
+// with an ellipsis, the whole text one hover away.
+TEST_P(FaceCaptions, GrowTheWindowOrAreCutWithTheWholeInTheToolTip)
 {
     const CaptionCase& c = GetParam();
     start();
@@ -778,6 +799,7 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     const Text text = c.text;
     const layout::Id id = c.option == 0 ? layout::Id::Question : layout::answer(c.option);
     const Face::Look was = face->look(id);
+    const auto ownSize = face->clientArea();
     const WindowState before = face->commands().state();
     WindowState state = before;
     if (c.option == 0)
@@ -788,11 +810,20 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     face->window().draw(state);
     const Text shown = c.option == 0 ? face->question() : face->optionCaption(c.option);
     const Text tip = c.option == 0 ? face->questionToolTip() : face->optionToolTip(c.option);
-    // The element keeps its place and size: what does not fit is cut, never grown into.
     const Face::Look look = face->look(id);
-    EXPECT_EQ(std::make_tuple(look.left, look.top, look.width, look.height),
-              std::make_tuple(was.left, was.top, was.width, was.height));
-    if (!c.cut) {
+    const auto size = face->clientArea();
+    if (c.fit == Fit::Fits) {
+        EXPECT_EQ(std::make_tuple(look.left, look.top, look.width, look.height),
+                  std::make_tuple(was.left, was.top, was.width, was.height));
+        EXPECT_EQ(size, ownSize);
+    } else if (c.option == 0) {
+        EXPECT_GT(look.height, was.height);
+        EXPECT_GT(size.second, ownSize.second);
+    } else {
+        EXPECT_GT(look.width, was.width);
+        EXPECT_GT(size.first, ownSize.first);
+    }
+    if (c.fit != Fit::Cut) {
         EXPECT_EQ(shown, text);
         EXPECT_EQ(tip, u"");
         return;
@@ -805,17 +836,105 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     EXPECT_EQ(text.at(start.size()), u' ') << Show(shown);
 }
 
+// Wider than any screen: some 2,000 pixels of words.
+const char16_t* const kPastTheScreen =
+    u"An answer that goes on and on about the many long-named isotopes of a very heavy element, listing each "
+    u"of them with its mass and half-life, the year it was first made, the laboratory that made it, and the "
+    u"names of all the people who worked there at the time, which no window can ever show on one line";
+
 INSTANTIATE_TEST_SUITE_P(Texts, FaceCaptions, testing::Values(
-    CaptionCase{"ShortQuestion", 0, u" 1. What is the Symbol of Helium?", false},
+    CaptionCase{"ShortQuestion", 0, u" 1. What is the Symbol of Helium?", Fit::Fits},
     CaptionCase{"QuestionOfFourLines", 0,
                 u" 12. Which of the following long-winded descriptions names the one and only element whose atomic "
                 u"number is exactly twelve, and why would anyone ever ask it in such a long way?",
-                true},
-    CaptionCase{"ShortOption", 2, u"He", false},
+                Fit::Grows},
+    CaptionCase{"ShortOption", 2, u"He", Fit::Fits},
     CaptionCase{"OptionWiderThanItsButton", 3,
-                u"The most common isotope of a very long-named element, by far the most common", true},
-    CaptionCase{"OptionWithAnAmpersand", 1, u"Salt & Pepper", false}),
+                u"The most common isotope of a very long-named element, by far the most common", Fit::Grows},
+    CaptionCase{"OptionPastTheScreen", 4, kPastTheScreen, Fit::Cut},
+    CaptionCase{"OptionWithAnAmpersand", 1, u"Salt & Pepper", Fit::Fits}),
     CaseName());
+
+// A quiz whose Bark values are too long for the window's own size but fit the
+// screen, whose Leaf values fit, and whose Root values are wider than any screen.
+std::string GrowingQuiz()
+{
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N", "DEFAULT=all",
+                                   "DATA=OBJECT", "Trees;Bark;Leaf;Root"};
+    for (const std::string subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
+        lines.push_back(subject + ";the rough grey bark of the old " + subject + " tree that stands by the river;"
+                        + subject + " leaf;" + subject + " " + ToUtf8(kPastTheScreen));
+    lines.insert(lines.end(), {"", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
+                               "1-3 What is the [CAT] of [OBJ]?", "SCORES"});
+    return QuizBytes(lines);
+}
+
+using FaceGrowth = FaceTest;
+
+// The window grows for the options of a question and goes back to its own size for
+// the next question, whose options fit.
+TEST_F(FaceGrowth, ALongOptionShowsWholeAndTheWindowReturnsToItsSize)
+{
+    face->writeQuiz("Orvandel.txt", GrowingQuiz());
+    ASSERT_TRUE(face->load());
+    face->show();
+    const auto ownSize = face->clientArea();
+    ASSERT_EQ(ownSize, std::make_pair(347, 185));
+    face->choose(menus::category(1));
+    ASSERT_TRUE(face->optionShown(1));
+    EXPECT_GT(face->clientArea().first, ownSize.first);
+    EXPECT_EQ(face->clientArea().second, ownSize.second);
+    for (int i = 1; i <= 4; ++i) {
+        const Text whole = face->commands().state().answers[static_cast<std::size_t>(i - 1)].caption;
+        EXPECT_EQ(face->optionCaption(i), whole) << i;
+        EXPECT_EQ(face->optionToolTip(i), u"") << i;
+        EXPECT_GE(face->look(layout::answer(i)).width, face->window().textWidth(layout::answer(i), whole)) << i;
+    }
+    face->choose(menus::category(2));
+    EXPECT_EQ(face->clientArea(), ownSize);
+    EXPECT_EQ(face->look(layout::Id::Ok).left, 136);
+    EXPECT_EQ(face->look(layout::answer(1)).width, 289);
+}
+
+// Past the screen's work area an option is cut, and the keyboard reaches the whole
+// of it: the focused option shows its tool tip.
+TEST_F(FaceGrowth, AnOptionPastTheScreenShowsWholeInItsToolTipOnFocus)
+{
+    face->writeQuiz("Orvandel.txt", GrowingQuiz());
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->choose(menus::category(3));
+    ASSERT_TRUE(face->optionShown(1));
+    const auto whole = [&](int option) { return face->commands().state().answers.at(static_cast<std::size_t>(option - 1)).caption; };
+    // The option that has the focus as the question comes shows it at once.
+    const int first = face->focused();
+    ASSERT_GE(first, 1);
+    EXPECT_EQ(face->optionCaption(first).back(), captions::kEllipsis);
+    EXPECT_EQ(face->shownToolTip(), whole(first));
+    const int next = first % 4 + 1;
+    face->focus(next);
+    EXPECT_EQ(face->shownToolTip(), whole(next));
+}
+
+// The introduction shows a long title whole where the window can grow for it, and
+// past that cuts the title inside its quotes: the sentence keeps its end.
+TEST_F(FaceGrowth, TheIntroductionCutsOnlyInsideTheTitlesQuotes)
+{
+    std::string title;
+    for (int i = 0; i < 200; ++i)
+        title += "Forty ";
+    title += "Trees";
+    face->writeQuiz("Orvandel.txt", SimpleQuiz(title + ";Bark;Leaf"));
+    ASSERT_TRUE(face->load());
+    face->show();
+    const Text shown = face->question();
+    const Text begins = u"Choose a file category or press OK to begin the quiz \"Forty Forty ";
+    EXPECT_TRUE(shown.starts_with(begins)) << Show(shown);
+    EXPECT_TRUE(shown.ends_with(Text(1, captions::kEllipsis) + u"\".")) << Show(shown);
+    EXPECT_EQ(face->questionToolTip(), captions::Shortened(WindowCommands::Introduction(FromUtf8(title)),
+                                                           captions::kToolTipChars));
+    EXPECT_GT(face->clientArea().second, 185);
+}
 
 // Fields of thousands of characters: every element shows what it can, the tool tip
 // the rest up to its limit, and the whole name still chooses its category.
@@ -851,6 +970,79 @@ TEST_F(FaceCaptions, HugeFieldsAreCutWithTheWholeInTheToolTip)
     }
 }
 
+// --- Alignment --------------------------------------------------------------------
+
+using FaceAlignment = FaceTest;
+
+// Each letter stands on the line its option's text stands on.
+TEST_F(FaceAlignment, LettersStandOnTheOptionsBaseline)
+{
+    firstQuestion();
+    // OK takes the focus, so that no focus frame is drawn on an option.
+    face->clickOption(1);
+    face->focus(kOkFocus);
+    for (int i = 1; i <= 4; ++i) {
+        const Face::Look letter = face->look(layout::letter(i));
+        const Face::Look option = face->look(layout::answer(i));
+        ASSERT_GT(option.baseline, option.top) << i;
+        EXPECT_EQ(letter.baseline, option.baseline) << i;
+    }
+}
+
+// --- What a pupil is told of an answer -------------------------------------------------
+
+struct WrongCase {
+    const char* name;
+    bool choose;  // a wrong option clicked, or Enter with none chosen
+};
+
+class FaceWrongAnswer : public FaceTest, public testing::WithParamInterface<WrongCase> {};
+
+// The box says first, in a heading of its own, that the answer was wrong and which
+// one it was; the explanation below it reads as the template makes it.
+TEST_P(FaceWrongAnswer, TheBoxHeadsTheExplanationWithTheAnswerGiven)
+{
+    firstQuestion();
+    const int wrong = right() % 4 + 1;
+    const Text caption = face->optionCaption(wrong);
+    Text heading = u"Not quite: no answer was chosen.";
+    if (GetParam().choose) {
+        face->clickOption(wrong);
+        face->clickOk();
+        heading = u"Not quite: you chose " + Text(1, static_cast<char16_t>(u'a' + wrong - 1)) + u", " + caption + u".";
+    } else {
+        face->focus(1);
+        face->press(Key::Return);
+    }
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].heading, heading);
+    EXPECT_TRUE(face->records().messages[0].text.starts_with(u"The ")) << Show(face->records().messages[0].text);
+    EXPECT_EQ(face->records().messages[0].text.find(u"Not quite"), Text::npos);
+    EXPECT_EQ(face->look(layout::Id::Mark).text, u"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FaceWrongAnswer,
+                         testing::Values(WrongCase{"AWrongOption", true}, WrongCase{"NoneChosen", false}), CaseName());
+
+// A right answer is said beside OK while the next question shows, with no box; the
+// next answer takes the mark away.
+TEST_F(FaceWindow, ARightAnswerIsMarkedBesideOk)
+{
+    firstQuestion();
+    EXPECT_EQ(face->look(layout::Id::Mark).text, u"");
+    face->clickOption(right());
+    face->clickOk();
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_EQ(face->session().questionNumber(), 2);
+    const Face::Look mark = face->look(layout::Id::Mark);
+    EXPECT_EQ(mark.text, WindowCommands::kRightMark);
+    EXPECT_TRUE(mark.shown);
+    EXPECT_GT(mark.baseline, 0);
+    face->clickOption(right() % 4 + 1);
+    face->clickOk();
+    EXPECT_EQ(face->look(layout::Id::Mark).text, u"");
+}
+
 // --- Mistakes and the score history ---------------------------------------------------
 
 class FaceMistakes : public FaceTest {
@@ -863,6 +1055,20 @@ protected:
             face->clickOption(a == 'r' ? right() : right() % 4 + 1);
             face->clickOk();
         }
+    }
+    // The player moved to the middle of the screen, where a list window centred over
+    // it has room; returns the player's centre.
+    std::pair<int, int> centrePlayer()
+    {
+        const Frame area = face->workArea();
+        const Frame player = face->frame();
+        face->moveTo(area.left + (area.width - player.width) / 2, area.top + (area.height - player.height) / 2);
+        return face->frame().centre();
+    }
+    static void expectCentredOver(const ListFace& list, std::pair<int, int> player)
+    {
+        EXPECT_NEAR(list.frame().centre().first, player.first, 2);
+        EXPECT_NEAR(list.frame().centre().second, player.second, 2);
     }
     // The quiz of five questions on screen, its first pass missing the second and
     // the fourth.
@@ -895,18 +1101,28 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
     passWithMisses();
     const Text scoreLine = face->question();
     const ListWindow expected = ReviewWindow(*face->session().lastPass());
+    const auto player = centrePlayer();
     bool looked = false;
     face->whenListOpens([&](ListFace& list) {
         looked = true;
         EXPECT_EQ(list.caption(), u"Review Mistakes");
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.buttons(), expected.buttons);
-        // The list has the focus on its first line, for the arrow keys and a screen reader.
+        expectCentredOver(list, player);
+        // The list has the focus on its first row, for the arrow keys and a screen
+        // reader, with nothing highlighted until the user moves.
         EXPECT_EQ(list.focused(), 0);
-        EXPECT_EQ(list.currentLine(0), 0);
+        EXPECT_EQ(list.currentRow(0), 0);
+        EXPECT_EQ(list.highlightedRows(0), 0);
+        // The first arrow highlights a row (Windows' list the focused one, Qt's the
+        // next one), and Up goes back to the first.
         list.press(Key::Down);
-        EXPECT_EQ(list.currentLine(0), 1);
+        EXPECT_EQ(list.highlightedRows(0), 1);
+        EXPECT_LE(list.currentRow(0), 1);
+        list.press(Key::Up);
+        EXPECT_EQ(list.currentRow(0), 0);
+        EXPECT_EQ(list.highlightedRows(0), 1);
         EXPECT_TRUE(list.open());
     });
     face->choose(menus::Item::ReviewMistakes);
@@ -916,6 +1132,34 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
     EXPECT_EQ(face->records().lists[0].pressed, expected.closeButton());
     EXPECT_EQ(face->question(), scoreLine);
     EXPECT_FALSE(face->session().practising());
+}
+
+// A row is as tall as its wrapped text, however long the explanation, and shows the
+// answer chosen and the right one in their marks' colours.
+TEST_F(FaceMistakes, ReviewRowsAreWholeAndMarked)
+{
+    std::string bytes = SimpleQuiz("Trees;Bark;Leaf", 3);
+    std::string explanation;
+    for (int i = 0; i < 8; ++i)
+        explanation += "The [CAT] of [OBJ] is [ANS], as a walk in the woods in any season shows. ";
+    bytes.replace(bytes.find("The [CAT] of [OBJ] is [ANS]."), 28, explanation);
+    face->writeQuiz("Orvandel.txt", bytes);
+    ASSERT_TRUE(face->load());
+    face->show();
+    pass("wrr");
+    ASSERT_TRUE(face->session().hasMistakes());
+    face->whenListOpens([&](ListFace& list) {
+        ASSERT_EQ(list.sections().size(), 1u);
+        ASSERT_EQ(list.sections()[0].rows.size(), 1u);
+        // The question, two answers and an explanation of several lines.
+        EXPECT_GE(list.rowHeight(0, 0), 7 * list.lineHeight(0));
+        const auto background = list.listBackground(0);
+        const auto text = list.listText(0);
+        EXPECT_TRUE(list.rowShows(0, 0, MarkColour(ListMark::Wrong, background, text, false)));
+        EXPECT_TRUE(list.rowShows(0, 0, MarkColour(ListMark::Right, background, text, false)));
+    });
+    face->choose(menus::Item::ReviewMistakes);
+    ASSERT_EQ(face->records().lists.size(), 1u);
 }
 
 struct ReviewKeysCase {
@@ -995,6 +1239,26 @@ TEST_F(FaceMistakes, PracticePassToItsScoreLine)
     EXPECT_FALSE(face->session().practising());
 }
 
+// A practice pass says so in the window while it runs, and no longer once the quiz
+// takes up again.
+TEST_F(FaceMistakes, APracticePassIsMarkedWhileItRuns)
+{
+    passWithMisses();
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, u"");
+    face->choose(menus::Item::PractiseMistakes);
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, WindowCommands::kPracticeMark);
+    face->clickOption(right());
+    face->clickOk();
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, WindowCommands::kPracticeMark);
+    face->clickOption(right());
+    face->clickOk();
+    // Its score line says it was a practice pass.
+    ASSERT_TRUE(face->question().starts_with(u" Practice pass.")) << Show(face->question());
+    face->clickOk();
+    EXPECT_FALSE(face->session().practising());
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, u"");
+}
+
 TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
 {
     const auto folder = ToPath(face->dataDir());
@@ -1006,12 +1270,11 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     const auto reading = store.read();
     ASSERT_EQ(reading.records.size(), 1u);
     EXPECT_EQ(reading.damaged, 1);
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), reading, true);
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.caption(), u"Score History");
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.buttons(), std::vector<Text>{u"Close"});
         EXPECT_EQ(list.focused(), 0);
         // Tab goes from list to list.
@@ -1023,7 +1286,41 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     face->choose(menus::Item::ScoreHistory);
     ASSERT_EQ(face->records().lists.size(), 1u);
     EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
-    EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].window.sections[0].rows.size(), 1u);
+}
+
+// A pupil's history of the quiz (tests/data/history/passes.jsonl, with a practice
+// pass and another quiz's among them): no path in it, nothing highlighted, and the
+// chart of the full passes with its figures for a screen reader.
+TEST_F(FaceMistakes, ScoreHistoryChartsTheLastFullPasses)
+{
+    start("Trees;Bark;Leaf", 3);
+    const auto folder = ToPath(face->dataDir());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    std::ifstream fixture(std::filesystem::path(KESTRELON_TEST_DATA) / "history" / "passes.jsonl",
+                          std::ios::binary);
+    ASSERT_TRUE(fixture);
+    std::string lines(std::istreambuf_iterator<char>(fixture), {});
+    const std::string quiz = JsonString(face->commands().filename());
+    for (auto at = lines.find("@QUIZ@"); at != std::string::npos; at = lines.find("@QUIZ@", at))
+        lines.replace(at, 6, quiz);
+    std::ofstream(*folder / HistoryStore::kFileName, std::ios::binary) << lines;
+    const ListWindow expected =
+        HistoryWindow(face->title(), face->commands().filename(), HistoryStore(*folder).read(), true);
+    const auto player = centrePlayer();
+    face->whenListOpens([&](ListFace& list) {
+        EXPECT_EQ(list.summary(), (std::vector<Text>{u"Quiz: Trees", u"File: Orvandel.txt", u"5 passes recorded.",
+                                                    Text(kHistoryFileInHelp)}));
+        EXPECT_EQ(list.sections(), Shown(expected));
+        EXPECT_EQ(list.chartName(), u"Chart of the last 4 full passes, oldest first: 20%, 50%, 75%, 60%.");
+        EXPECT_TRUE(list.chartShown());
+        EXPECT_EQ(list.highlightedRows(0), 0);
+        EXPECT_EQ(list.highlightedRows(1), 0);
+        expectCentredOver(list, player);
+    });
+    face->choose(menus::Item::ScoreHistory);
+    ASSERT_EQ(face->records().lists.size(), 1u);
 }
 
 // A history larger than what is read (one joined from many, say) is listed from its
@@ -1051,13 +1348,12 @@ TEST_F(FaceMistakes, ScoreHistorySaysWhenOlderRecordsWereNotRead)
 
     const auto reading = store.read();
     ASSERT_TRUE(reading.olderNotRead);
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), reading, true);
     ASSERT_NE(std::find(expected.summary.begin(), expected.summary.end(), Text(kOlderRecordsNotRead)),
               expected.summary.end());
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         list.press(Key::Escape);
         EXPECT_FALSE(list.open());
     });
@@ -1150,6 +1446,79 @@ TEST_F(FaceChecker, TheCheckerShowsEveryMistakeOfARejectedQuiz)
     });
     face->choose(menus::Item::CheckQuiz);
     EXPECT_TRUE(looked);
+}
+
+// --- The pseudo-language -----------------------------------------------------------
+
+// Under the pseudo-language every text of the program is bracketed and 40% longer:
+// one without its brackets bypassed the catalog, and one cut short must end in its
+// ellipsis with the whole, brackets and all, in its tool tip.
+class FacePseudo : public FaceTest {
+protected:
+    void SetUp() override
+    {
+        SetInterfaceLanguage(LanguageFor(kPseudoCode));
+        face = MakeFace();
+    }
+    void TearDown() override { SetInterfaceLanguage(English()); }
+
+    static bool Bracketed(const Text& text) { return text.size() >= 2 && text.front() == u'[' && text.back() == u']'; }
+    // shown is the whole text in brackets, or a cut of it with the whole in toolTip.
+    static void ExpectFromTheCatalog(const Text& shown, const Text& toolTip, const std::string& where)
+    {
+        if (!shown.empty() && shown.back() == captions::kEllipsis) {
+            EXPECT_EQ(shown.front(), u'[') << where << ": " << Show(shown);
+            EXPECT_TRUE(Bracketed(toolTip)) << where << " is cut without the whole in its tool tip: " << Show(toolTip);
+            return;
+        }
+        EXPECT_TRUE(Bracketed(shown)) << where << ": " << Show(shown);
+    }
+};
+
+TEST_F(FacePseudo, EveryTextOfTheWindowComesFromTheCatalog)
+{
+    start();
+    for (const auto& entry : menus::kMenus)
+        ExpectFromTheCatalog(face->menuCaption(entry.menu), {}, std::string(entry.name));
+    for (const auto& entry : menus::kItems)
+        if (entry.kind == menus::Kind::Command)
+            ExpectFromTheCatalog(face->itemCaption(entry.item), face->itemToolTip(entry.item), std::string(entry.name));
+    ExpectFromTheCatalog(face->look(layout::Id::Ok).text, {}, "OK");
+    for (int option = 1; option <= 4; ++option)
+        ExpectFromTheCatalog(face->look(layout::letter(option)).text, {}, "letter " + std::to_string(option));
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the introduction");
+
+    // A pass with a wrong answer ends on the score line, the program's own text.
+    face->clickOk();
+    while (face->session().questionNumber() != 0 && face->answered() < 10) {
+        face->clickOption(right() % 4 + 1);
+        face->clickOk();
+    }
+    ASSERT_GT(face->answered(), 0);
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the score line");
+
+    // The lists' own texts; the questions and options in them are the quiz's.
+    for (const menus::Item item : {menus::Item::ReviewMistakes, menus::Item::ScoreHistory}) {
+        bool looked = false;
+        face->whenListOpens([&](ListFace& list) {
+            looked = true;
+            ExpectFromTheCatalog(list.caption(), {}, "a list's caption");
+            for (const Text& line : list.summary())
+                ExpectFromTheCatalog(line, {}, "a list's summary");
+            for (const ListFace::Section& section : list.sections())
+                ExpectFromTheCatalog(section.heading, {}, "a list's section");
+            for (const Text& button : list.buttons())
+                ExpectFromTheCatalog(button, {}, "a list's button");
+        });
+        face->choose(item);
+        EXPECT_TRUE(looked) << std::string(menus::entry(item).name);
+    }
+
+    // A box of the program's, after the explanations (the quiz's own): a file that is no quiz.
+    face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", "no quiz\r\n"));
+    face->choose(menus::Item::Open);
+    ASSERT_FALSE(face->records().messages.empty());
+    ExpectFromTheCatalog(face->records().messages.back().text, {}, "the box of a file that is no quiz");
 }
 
 }  // namespace

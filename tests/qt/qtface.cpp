@@ -11,6 +11,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolTip>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,11 @@ void strike(const Stroke& stroke, QWidget* window)
         QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
 }
 
+Frame frameOf(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
 // The list dialog's elements by their names.
 class QtListFace : public ListFace {
 public:
@@ -108,15 +117,16 @@ public:
             lines.push_back(toText(label->text()));
         return lines;
     }
-    std::vector<ListSection> sections() const override
+    std::vector<Section> sections() const override
     {
-        std::vector<ListSection> sections;
+        std::vector<Section> sections;
         while (QListWidget* list = this->list(sections.size())) {
-            ListSection section;
+            Section section;
             section.heading =
                 toText(m_dialog.findChild<QLabel*>(QStringLiteral("heading(%1)").arg(sections.size() + 1))->text());
+            // Each row as a screen reader names it.
             for (int row = 0; row < list->count(); ++row)
-                section.lines.push_back(toText(list->item(row)->text()));
+                section.rows.push_back(toText(list->item(row)->data(Qt::AccessibleTextRole).toString()));
             // A screen reader names the list by its heading.
             EXPECT_EQ(toText(list->accessibleName()), section.heading);
             sections.push_back(std::move(section));
@@ -141,12 +151,57 @@ public:
                 return kButtonFocus + static_cast<int>(i);
         return -1;
     }
-    int currentLine(std::size_t index) const override { return list(index)->currentRow(); }
+    int currentRow(std::size_t index) const override { return list(index)->currentRow(); }
+    int highlightedRows(std::size_t index) const override
+    {
+        return static_cast<int>(list(index)->selectedItems().size());
+    }
+    int rowHeight(std::size_t index, std::size_t row) const override
+    {
+        QListWidget* shown = list(index);
+        return shown->visualItemRect(shown->item(static_cast<int>(row))).height();
+    }
+    int lineHeight(std::size_t index) const override { return list(index)->fontMetrics().height(); }
+    accessibility::Rgb listBackground(std::size_t index) const override
+    {
+        return rgb(list(index)->palette().color(QPalette::Base));
+    }
+    accessibility::Rgb listText(std::size_t index) const override
+    {
+        return rgb(list(index)->palette().color(QPalette::Text));
+    }
+    bool rowShows(std::size_t index, std::size_t row, accessibility::Rgb colour) const override
+    {
+        QListWidget* shown = list(index);
+        const QRect place = shown->visualItemRect(shown->item(static_cast<int>(row)));
+        const QImage image = shown->viewport()->grab(place).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (rgb(image.pixelColor(x, y)) == colour)
+                    return true;
+        return false;
+    }
+    Text chartName() const override
+    {
+        const QWidget* chart = m_dialog.findChild<QWidget*>(QStringLiteral("chart"));
+        return chart ? toText(chart->accessibleName()) : Text();
+    }
+    bool chartShown() const override
+    {
+        const QWidget* chart = m_dialog.findChild<QWidget*>(QStringLiteral("chart"));
+        return chart && chart->isVisible() && chart->width() > 100 && chart->height() > chart->fontMetrics().height() * 3;
+    }
+    Frame frame() const override { return frameOf(m_dialog.frameGeometry()); }
     void press(Key key) override { strike({key}, &m_dialog); }
     void clickButton(std::size_t index) override { QTest::mouseClick(button(index), Qt::LeftButton); }
     bool open() const override { return m_dialog.isVisible(); }
 
 private:
+    static accessibility::Rgb rgb(const QColor& colour)
+    {
+        return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                static_cast<std::uint8_t>(colour.blue())};
+    }
     QListWidget* list(std::size_t index) const
     {
         return m_dialog.findChild<QListWidget*>(QStringLiteral("list(%1)").arg(index + 1));
@@ -216,6 +271,8 @@ public:
     {
         QWidget* target = element == kOkFocus ? static_cast<QWidget*>(m_session.ok()) : m_session.answer(element);
         target->setFocus(Qt::TabFocusReason);
+        // What the focus brings (an option's tool tip) comes once the event loop gets to it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     void press(Key key, char16_t character) override { type({{key, character}}); }
     void type(const std::vector<Stroke>& strokes) override
@@ -244,6 +301,20 @@ public:
         look.bold = element->font().bold();
         look.shown = !element->isHidden();
         look.enabled = element->isEnabled();
+        int textLeft = 0;
+        if (qobject_cast<QRadioButton*>(element))
+            textLeft = element->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, element)
+                     + element->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, element);
+        // Dark ink only: the focus frame and the circle are lighter than any text.
+        const QImage drawn = element->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = drawn.height() - 1; y >= 0 && look.baseline < 0; --y)
+            for (int x = textLeft; x < drawn.width(); ++x) {
+                const QRgb pixel = drawn.pixel(x, y);
+                if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 300) {
+                    look.baseline = element->y() + y + 1;
+                    break;
+                }
+            }
         return look;
     }
     std::pair<int, int> clientArea() const override
@@ -251,6 +322,9 @@ public:
         const QWidget* client = m_session.window->centralWidget();
         return {client->width(), client->height()};
     }
+    Frame frame() const override { return frameOf(m_session.window->frameGeometry()); }
+    Frame workArea() const override { return frameOf(m_session.window->screen()->availableGeometry()); }
+    void moveTo(int left, int top) override { m_session.window->move(left, top); }
 
     Text title() const override { return toText(m_session.window->windowTitle()); }
     Text question() const override { return toText(m_session.question()->text()); }
@@ -306,6 +380,16 @@ public:
         const QAction* found = action(item);
         const Text tip = toText(found->toolTip());
         return tip == Unescaped(found->text()) ? Text() : tip;
+    }
+    // The tool tip's own window, which outlives the toolkit's note of it when one tip
+    // follows another at once.
+    Text shownToolTip() const override
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* tip = qobject_cast<QLabel*>(window);
+                tip && tip->objectName() == QStringLiteral("qtooltip_label") && tip->isVisible())
+                return toText(tip->text());
+        return {};
     }
     bool itemShown(menus::Item item) const override { return action(item)->isVisible(); }
     bool itemChecked(menus::Item item) const override { return action(item)->isChecked(); }

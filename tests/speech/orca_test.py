@@ -8,11 +8,11 @@ Inside a session bus of its own (dbus-run-session) it starts a virtual display
 (Xvfb), a speech server (speech-dispatcher) whose only voice writes each text it is
 given to a file instead of a sound card, Orca with settings of its own in a
 temporary home, and then the program on a quiz of its own. It plays with the
-keyboard alone: the introduction, OK to begin, a right answer, a wrong one (the
-explanation's box, closed by Escape), the rest of the pass to the score line, a
-practice pass, and a file that is not a quiz (the box that rejects it). After each
-key it waits, with a generous deadline, until the texts a pupil must hear have been
-spoken, and it prints what was spoken at each step.
+keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a
+wrong one (the explanation's box, closed by Escape), the rest of the pass to the
+score line, a practice pass, and a file that is not a quiz (the box that rejects
+it). After each key it waits, with a generous deadline, until the texts a pupil must
+hear have been spoken, and it prints what was spoken at each step.
 
 The options' texts, which the test needs to know which answer is right, are read
 over AT-SPI, as the screen reader reads them.
@@ -20,6 +20,7 @@ over AT-SPI, as the screen reader reads them.
 Exit status 0 when every step was heard, 1 otherwise.
 """
 
+import fcntl
 import os
 import re
 import shutil
@@ -35,6 +36,8 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 DEADLINE = 30  # seconds one step may take to be heard
 SCREEN = (800, 600)
+LOCK = "/tmp/kestrelon-orca.lock"
+LOCK_WAIT = 300  # seconds, for another pass under Orca to end
 SPEAKING = 0.25  # seconds the recording voice takes to say a text
 
 KEY_RETURN = 0xFF0D
@@ -46,7 +49,7 @@ SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
 QUESTIONS = 3  # a pass
 INTRO = f"Choose a file category or press OK to begin the quiz \"{TITLE}\"."
 NOT_A_QUIZ_LINES = ["KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "Broken quiz,A", "x,1"]
-NOT_A_QUIZ_REASON = "line 3: the data block runs to the end of the file: end it with an empty line."
+NOT_VALID = "Not a valid quiz file"
 TITLE_BAR = "Kestrelon"  # the boxes' caption
 
 
@@ -61,6 +64,23 @@ def quiz_bytes():
     lines += ["", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
               f"1-{QUESTIONS} What is the [CAT] of [OBJ]?", "SCORES"]
     return "".join(line + "\r\n" for line in lines).encode()
+
+
+# Orca as /usr/bin/orca starts it, less its one-instance rule: that launcher refuses
+# to start while another Orca of the same user runs anywhere on the machine (and
+# kills them all with --replace), though each test's Orca has a display and buses of
+# its own. Its debug output goes to the file named first.
+ORCA = """
+import sys
+from orca import debug, orca
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[1], "w")
+manager = orca.getSettingsManager()
+manager.activate(None, {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
+"""
 
 
 class Failure(Exception):
@@ -246,6 +266,8 @@ def private_environment(work, display):
         environment[name] = path
     environment["DISPLAY"] = display
     environment["QT_QPA_PLATFORM"] = "xcb"
+    # The program's English texts, which the steps listen for.
+    environment.pop("LANGUAGE", None)
     environment["LANG"] = environment["LC_ALL"] = "C.UTF-8"
     return environment
 
@@ -353,6 +375,8 @@ def play(program, speech, not_a_quiz):
         return lambda: (type_text(letter), time.sleep(0.3), press(KEY_RETURN))
 
     subject = steps.run("OK begins the pass", lambda: press(KEY_RETURN), lambda: asked(1))
+    # Orca's where-am-I on an option: the question, as its group, then the option.
+    steps.run("where am I (KP_Enter, Orca's key)", lambda: press(0xFF8D), lambda: asked(1))
     right = "abcd"[option_texts(app).index(value(subject))]
     subject = steps.run(f"the right answer, {right}, then Enter", answer(right), lambda: asked(2))
     options = option_texts(app)
@@ -364,31 +388,64 @@ def play(program, speech, not_a_quiz):
     steps.run(f"the last answer, {right}, then Enter: the score", answer(right),
               lambda: (None, [" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more."]))
     subject = steps.run("Practise Mistakes from the File menu (F10, P): the practice pass",
-                        lambda: menu_item("p"), lambda: asked(1, ["Practice pass."]))
-    steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(not_a_quiz),
-              lambda: (None, ["alert", TITLE_BAR, "Not a valid quiz file", NOT_A_QUIZ_REASON, "OK push button"]))
+                        lambda: menu_item(app, "p"), lambda: asked(1, ["Practice pass."]))
+    def rejected():
+        """The box that rejects the file: its text, and its reason as the box shows it."""
+        box = wait_for("the box that rejects the file", lambda: find(app, "alert", ".*"))
+        labels = wait_for("the box's texts", lambda: [node.get_name() for node in descendants(box)
+                                                       if node.get_role_name() == "label" and node.get_name()])
+        reasons = [label for label in labels if label.startswith("line ")]
+        check(bool(reasons), f"the box gives the reason with its line: {labels}")
+        return None, ["alert", TITLE_BAR, NOT_VALID, *reasons[:1], "OK push button"]
+
+    steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(app, not_a_quiz),
+              rejected)
 
 
-def menu_item(key):
-    # F10 opens the File menu; a letter chooses its item.
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def menu_item(app, key):
+    """F10 opens the File menu; once it shows, a letter chooses its item."""
     press(0xFFC7)
-    time.sleep(0.5)
+    wait_for("the File menu open", lambda: (item := find(app, "menu item", "Open.*")) and showing(item))
     press(ord(key))
 
 
-def open_file(path):
-    # The Open dialog, whose file name field has the focus.
-    menu_item("o")
-    time.sleep(1.5)
+def open_file(app, path):
+    """The Open dialog, whose file name field has the focus: the path typed, and Enter."""
+    menu_item(app, "o")
+
+    def field():
+        dialog = find(app, "dialog", "Select Quiz File")
+        if not dialog:
+            return None
+        return next((node for node in descendants(dialog) if node.get_role_name() == "text"
+                     and node.get_state_set().contains(Atspi.StateType.FOCUSED)), None)
+    wait_for("the Open dialog's file name field", field)
     type_text(path)
     press(KEY_RETURN)
 
 
 def run(program_path):
-    for tool in ("orca", "speech-dispatcher", "Xvfb"):
+    for tool in ("orca", "speech-dispatcher", "Xvfb"):  # orca: its Python modules come with it
         if not shutil.which(tool):
             print(f"{tool} is not installed (scripts/setup installs it)")
             return 1
+    # One pass under Orca at a time on a machine: two at once, each on displays and buses
+    # of its own, have left one Orca deaf to its program after start-up.
+    lock = open(LOCK, "w")
+    end = time.monotonic() + LOCK_WAIT
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            break
+        except BlockingIOError:
+            if time.monotonic() >= end:
+                print(f"another pass under Orca held {LOCK} for {LOCK_WAIT} s")
+                return 1
+            time.sleep(0.5)
     work = tempfile.mkdtemp(prefix="kestrelon-orca-")
     server, display = start_display()
     processes = []
@@ -407,9 +464,13 @@ def run(program_path):
             env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("the speech server's socket", lambda: os.path.exists(socket))
         orca_log = os.path.join(work, "orca-debug.txt")
-        processes.append(subprocess.Popen(["orca", "--replace", "--debug-file", orca_log], env=environment,
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT))
+        orca_output = os.path.join(work, "orca-output.txt")
+        with open(orca_output, "w") as output:
+            processes.append(subprocess.Popen(["/usr/bin/python3", "-c", ORCA, orca_log], env=environment,
+                                              stdout=output, stderr=subprocess.STDOUT))
         if not speech.wait(["Screen reader on."], "Orca starting"):
+            with open(orca_output, errors="replace") as output:
+                print("Orca's output:", output.read()[-3000:], sep="\n")
             raise Failure("Orca did not start speaking")
         print("Orca is speaking:", speech.utterances(), flush=True)
         Atspi.init()

@@ -191,7 +191,11 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
         });
     // The reason, when there is one, as the box's second paragraph.
     const Text shown = fitted.detail.empty() ? fitted.text : fitted.text + u"\r\n\r\n" + fitted.detail;
-    const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0) | (owner ? 0 : MB_TASKMODAL);
+    const UINT type = MB_OK
+                    | (icon == MessageIcon::Warning       ? MB_ICONWARNING
+                       : icon == MessageIcon::Information ? MB_ICONINFORMATION
+                                                          : 0)
+                    | (owner ? 0 : MB_TASKMODAL);
     if (owner) {
         t_boxOwner = owner;
         t_boxHook = SetWindowsHookExW(WH_CBT, &CentreBoxOverOwner, nullptr, GetCurrentThreadId());
@@ -303,26 +307,7 @@ Text Win32Platform::dataDirectory() const
 
 std::vector<std::string> Win32Platform::userLanguages() const
 {
-    ULONG count = 0;
-    ULONG size = 0;
-    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0)
-        return {};
-    std::wstring names(size, L'\0');
-    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size))
-        return {};
-    // "de-DE\0fr-FR\0\0": tags of ASCII letters, digits and hyphens.
-    std::vector<std::string> languages;
-    std::string name;
-    for (wchar_t c : names) {
-        if (c == L'\0') {
-            if (!name.empty())
-                languages.push_back(name);
-            name.clear();
-        } else if (c < 0x80) {
-            name += static_cast<char>(c);
-        }
-    }
-    return languages;
+    return SystemLanguages();
 }
 
 Text Win32Platform::documentsDirectory() const
