@@ -5,6 +5,7 @@
 // platform, tests/win32/win32face.cpp under Wine) and runs the same cases
 // (facecases.cpp) against it.
 
+#include "accessibility.h"
 #include "checkerview.h"
 #include "layout.h"
 #include "menus.h"
@@ -79,6 +80,19 @@ public:
     virtual void press(Key key) = 0;
     // Still on screen.
     virtual bool open() const = 0;
+};
+
+// The colours a user can give the window: the system's normal look, a dark one, and
+// high contrast with white on black.
+enum class Scheme { Normal, Dark, HighContrastBlack };
+
+// What an element shows on screen, in the device's pixels: rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<accessibility::Rgb> pixels;
+
+    accessibility::Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 class Face {
@@ -160,6 +174,11 @@ public:
     virtual int focused() const = 0;
     // The element with the focus shows its focus frame.
     virtual bool focusFrameShown() const = 0;
+    // The window in the colours of scheme, until the face is gone; false where this
+    // face cannot be put in them.
+    virtual bool useScheme(Scheme scheme) = 0;
+    // An element as it is drawn now, with the window's background behind it.
+    virtual Picture picture(layout::Id element) const = 0;
     virtual bool okEnabled() const = 0;
     virtual Text menuCaption(menus::Menu menu) const = 0;
     // As written, with "&" marking an access key; without the shortcut key.

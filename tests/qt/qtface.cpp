@@ -10,11 +10,15 @@
 #include <QListWidget>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <optional>
 
 namespace kestrelon::test {
 namespace {
@@ -95,6 +99,35 @@ void strike(const Stroke& stroke, QWidget* window)
         QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
 }
 
+// The palettes a Linux desktop gives for a dark look and for high contrast.
+QPalette PaletteOf(Scheme scheme)
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    if (scheme == Scheme::Normal)
+        return palette;
+    const bool black = scheme == Scheme::HighContrastBlack;
+    const QColor window = black ? QColor(0, 0, 0) : QColor(53, 53, 53);
+    const QColor base = black ? QColor(0, 0, 0) : QColor(35, 35, 35);
+    const QColor text = QColor(255, 255, 255);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
+                                     QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+        palette.setColor(role, window);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::ToolTipBase})
+        palette.setColor(role, base);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::BrightText, QPalette::ToolTipText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Highlight, black ? QColor(26, 235, 255) : QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, black ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    if (!black) {
+        // A dark theme's shading, a little lighter and darker than its window.
+        palette.setColor(QPalette::Light, QColor(75, 75, 75));
+        palette.setColor(QPalette::Dark, QColor(35, 35, 35));
+        palette.setColor(QPalette::Shadow, QColor(20, 20, 20));
+    }
+    return palette;
+}
+
 // The list dialog's elements by their names.
 class QtListFace : public ListFace {
 public:
@@ -162,6 +195,13 @@ private:
 class QtFace : public Face {
 public:
     explicit QtFace(std::shared_ptr<Place> place = std::make_shared<Place>()) : m_session(std::move(place)) {}
+    ~QtFace() override
+    {
+        if (m_palette)
+            QApplication::setPalette(*m_palette);
+    }
+    QtFace(const QtFace&) = delete;
+    QtFace& operator=(const QtFace&) = delete;
 
     RecordingPlatform& records() override { return m_session.platform->record; }
     Text programDir() const override { return toText(m_session.programDir()); }
@@ -289,6 +329,30 @@ public:
         window->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
         return shown != plain;
     }
+    // The application's palette, as a desktop's colour scheme sets it.
+    bool useScheme(Scheme scheme) override
+    {
+        if (!m_palette)
+            m_palette = QApplication::palette();
+        QApplication::setPalette(PaletteOf(scheme));
+        QCoreApplication::processEvents();
+        return true;
+    }
+    Picture picture(layout::Id id) const override
+    {
+        const auto& name = layout::element(id).name;
+        QWidget* element = m_session.element(QLatin1String(name.data(), qsizetype(name.size())));
+        const QImage image = element->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Picture picture{image.width(), image.height(), {}};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                picture.pixels.push_back({static_cast<std::uint8_t>(qRed(pixel)),
+                                          static_cast<std::uint8_t>(qGreen(pixel)),
+                                          static_cast<std::uint8_t>(qBlue(pixel))});
+            }
+        return picture;
+    }
     bool okEnabled() const override { return m_session.ok()->isEnabled(); }
     Text menuCaption(menus::Menu menu) const override
     {
@@ -345,6 +409,7 @@ private:
     }
 
     Session m_session;
+    std::optional<QPalette> m_palette;  // the application's, put back at the end
 };
 
 }  // namespace
