@@ -179,6 +179,9 @@ public:
     virtual bool useScheme(Scheme scheme) = 0;
     // An element as it is drawn now, with the window's background behind it.
     virtual Picture picture(layout::Id element) const = 0;
+    // The menu bar's titles in order, each as drawn once strokes are typed, while the
+    // keyboard is still on the bar; the face then leaves the bar with Escape.
+    virtual std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes) = 0;
     virtual bool okEnabled() const = 0;
     virtual Text menuCaption(menus::Menu menu) const = 0;
     // As written, with "&" marking an access key; without the shortcut key.

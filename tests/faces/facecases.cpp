@@ -622,6 +622,42 @@ INSTANTIATE_TEST_SUITE_P(Schemes, FaceOutlines, testing::Values(
     SchemeCase{"HighContrastBlack", Scheme::HighContrastBlack}),
     CaseName());
 
+struct TitleCase {
+    const char* name;
+    std::vector<Stroke> keys;
+    int title;  // the menu whose title the keyboard is on, from 0
+};
+
+class FaceMenuTitle : public FaceTest, public testing::WithParamInterface<TitleCase> {};
+
+// Where the keyboard is on the menu bar shows: that title stands out from the others
+// at 3:1 or more.
+TEST_P(FaceMenuTitle, TheKeyboardsTitleIsHighlighted)
+{
+    const TitleCase& c = GetParam();
+    firstQuestion();
+    face->focus(1);
+    const std::vector<Picture> titles = face->menuTitlesAfter(c.keys);
+    ASSERT_EQ(titles.size(), menus::kMenus.size());
+    const accessibility::Rgb focused = Background(titles.at(static_cast<std::size_t>(c.title)));
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (static_cast<int>(i) != c.title) {
+            EXPECT_GE(accessibility::ContrastRatio(focused, Background(titles[i])), 3.0)
+                << "title " << c.title << " against title " << i;
+        }
+    }
+    // Escape left the bar, and the keys are the window's again.
+    EXPECT_EQ(face->focused(), 1);
+    EXPECT_TRUE(face->focusFrameShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuTitle, testing::Values(
+    TitleCase{"AltAlone", {{Key::Alt}}, 0},
+    TitleCase{"AltThenRight", {{Key::Alt}, {Key::Right}}, 1},
+    TitleCase{"EscapeOutOfAnOpenMenu", {{Key::Alt}, {Key::Down}, {Key::Escape}}, 0},
+    TitleCase{"EscapeOutOfTheHelpMenu", {{Key::Character, u'h', true}, {Key::Escape}}, 1}),
+    CaseName());
+
 using FaceEnter = FaceTest;
 
 TEST_F(FaceEnter, ReturnWithNothingSelectedCountsWrongAndExplains)

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -126,6 +127,20 @@ QPalette PaletteOf(Scheme scheme)
         palette.setColor(QPalette::Shadow, QColor(20, 20, 20));
     }
     return palette;
+}
+
+// The pixels of place in image.
+Picture PictureOf(const QImage& image, const QRect& place)
+{
+    const QImage part = image.copy(place).convertToFormat(QImage::Format_RGB32);
+    Picture picture{part.width(), part.height(), {}};
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            picture.pixels.push_back({static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+                                      static_cast<std::uint8_t>(qBlue(pixel))});
+        }
+    return picture;
 }
 
 // The list dialog's elements by their names.
@@ -342,16 +357,24 @@ public:
     {
         const auto& name = layout::element(id).name;
         QWidget* element = m_session.element(QLatin1String(name.data(), qsizetype(name.size())));
-        const QImage image = element->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Picture picture{image.width(), image.height(), {}};
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                picture.pixels.push_back({static_cast<std::uint8_t>(qRed(pixel)),
-                                          static_cast<std::uint8_t>(qGreen(pixel)),
-                                          static_cast<std::uint8_t>(qBlue(pixel))});
-            }
-        return picture;
+        const QImage image = element->grab().toImage();
+        return PictureOf(image, image.rect());
+    }
+    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes) override
+    {
+        type(strokes);
+        QMenuBar* bar = m_session.window->menuBar();
+        const QImage image = bar->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        std::vector<Picture> titles;
+        for (QAction* action : bar->actions()) {
+            const QRect place = bar->actionGeometry(action);
+            titles.push_back(PictureOf(image, QRect((QPointF(place.topLeft()) * ratio).toPoint(),
+                                                    (QSizeF(place.size()) * ratio).toSize())));
+        }
+        for (int i = 0; i < 3 && (QApplication::activePopupWidget() || bar->hasFocus()); ++i)
+            type({{Key::Escape}});
+        return titles;
     }
     bool okEnabled() const override { return m_session.ok()->isEnabled(); }
     Text menuCaption(menus::Menu menu) const override
