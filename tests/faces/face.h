@@ -180,8 +180,12 @@ public:
     // An element as it is drawn now, with the window's background behind it.
     virtual Picture picture(layout::Id element) const = 0;
     // The menu bar's titles in order, each as drawn once strokes are typed, while the
-    // keyboard is still on the bar; the face then leaves the bar with Escape.
-    virtual std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes) = 0;
+    // keyboard is still on the bar, with a screenshot of the window then when shot is
+    // a name; the face then leaves the bar with Escape.
+    virtual std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes, const std::string& shot = {}) = 0;
+    // The window as drawn, menu bar included, written for the documentation when
+    // KESTRELON_SCREENSHOT_DIR names a folder: name.png (Qt) or name.bmp (Win32).
+    virtual void screenshot(const std::string& name) = 0;
     virtual bool okEnabled() const = 0;
     virtual Text menuCaption(menus::Menu menu) const = 0;
     // As written, with "&" marking an access key; without the shortcut key.

@@ -603,6 +603,7 @@ TEST_P(FaceOutlines, FocusFrameStandsOutAtThreeToOne)
     ASSERT_EQ(face->focused(), 2);
     ASSERT_TRUE(face->focusFrameShown());
     const Picture framed = face->picture(layout::Id::Answer2);
+    face->screenshot(std::string("focus-on-an-option-") + GetParam().name);
     face->focus(1);
     ASSERT_EQ(face->selectedOption(), 2);
     const Picture plain = face->picture(layout::Id::Answer2);
@@ -617,10 +618,13 @@ TEST_P(FaceOutlines, FocusFrameStandsOutAtThreeToOne)
     EXPECT_GE(frame[frame.size() / 2], 3.0) << frame.size() << " pixels of frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, FaceOutlines, testing::Values(
-    SchemeCase{"Normal", Scheme::Normal}, SchemeCase{"Dark", Scheme::Dark},
-    SchemeCase{"HighContrastBlack", Scheme::HighContrastBlack}),
-    CaseName());
+testing::internal::ValueArray<SchemeCase, SchemeCase, SchemeCase> Schemes()
+{
+    return testing::Values(SchemeCase{"Normal", Scheme::Normal}, SchemeCase{"Dark", Scheme::Dark},
+                           SchemeCase{"HighContrastBlack", Scheme::HighContrastBlack});
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, FaceOutlines, Schemes(), CaseName());
 
 struct TitleCase {
     const char* name;
@@ -628,16 +632,19 @@ struct TitleCase {
     int title;  // the menu whose title the keyboard is on, from 0
 };
 
-class FaceMenuTitle : public FaceTest, public testing::WithParamInterface<TitleCase> {};
+class FaceMenuTitle : public FaceTest, public testing::WithParamInterface<std::tuple<TitleCase, SchemeCase>> {};
 
 // Where the keyboard is on the menu bar shows: that title stands out from the others
-// at 3:1 or more.
+// at 3:1 or more, in every scheme.
 TEST_P(FaceMenuTitle, TheKeyboardsTitleIsHighlighted)
 {
-    const TitleCase& c = GetParam();
+    const auto& [c, scheme] = GetParam();
     firstQuestion();
+    if (!face->useScheme(scheme.scheme))
+        GTEST_SKIP() << "this face cannot be put in the scheme " << scheme.name;
     face->focus(1);
-    const std::vector<Picture> titles = face->menuTitlesAfter(c.keys);
+    const std::vector<Picture> titles =
+        face->menuTitlesAfter(c.keys, std::string("focus-on-the-menu-bar-") + c.name + "-" + scheme.name);
     ASSERT_EQ(titles.size(), menus::kMenus.size());
     const accessibility::Rgb focused = Background(titles.at(static_cast<std::size_t>(c.title)));
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -651,12 +658,14 @@ TEST_P(FaceMenuTitle, TheKeyboardsTitleIsHighlighted)
     EXPECT_TRUE(face->focusFrameShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuTitle, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuTitle, testing::Combine(testing::Values(
     TitleCase{"AltAlone", {{Key::Alt}}, 0},
     TitleCase{"AltThenRight", {{Key::Alt}, {Key::Right}}, 1},
     TitleCase{"EscapeOutOfAnOpenMenu", {{Key::Alt}, {Key::Down}, {Key::Escape}}, 0},
-    TitleCase{"EscapeOutOfTheHelpMenu", {{Key::Character, u'h', true}, {Key::Escape}}, 1}),
-    CaseName());
+    TitleCase{"EscapeOutOfTheHelpMenu", {{Key::Character, u'h', true}, {Key::Escape}}, 1}), Schemes()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 using FaceEnter = FaceTest;
 

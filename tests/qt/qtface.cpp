@@ -120,6 +120,9 @@ QPalette PaletteOf(Scheme scheme)
         palette.setColor(role, text);
     palette.setColor(QPalette::Highlight, black ? QColor(26, 235, 255) : QColor(42, 130, 218));
     palette.setColor(QPalette::HighlightedText, black ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    // Disabled text stays apart from enabled text, as desktops' schemes keep it.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, black ? QColor(0, 255, 0) : QColor(127, 127, 127));
     if (!black) {
         // A dark theme's shading, a little lighter and darker than its window.
         palette.setColor(QPalette::Light, QColor(75, 75, 75));
@@ -360,9 +363,11 @@ public:
         const QImage image = element->grab().toImage();
         return PictureOf(image, image.rect());
     }
-    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes) override
+    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes, const std::string& shot) override
     {
         type(strokes);
+        if (!shot.empty())
+            screenshot(shot);
         QMenuBar* bar = m_session.window->menuBar();
         const QImage image = bar->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
@@ -375,6 +380,13 @@ public:
         for (int i = 0; i < 3 && (QApplication::activePopupWidget() || bar->hasFocus()); ++i)
             type({{Key::Escape}});
         return titles;
+    }
+    void screenshot(const std::string& name) override
+    {
+        const QString folder = qEnvironmentVariable("KESTRELON_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        EXPECT_TRUE(m_session.window->grab().save(folder + u'/' + QString::fromStdString(name) + QStringLiteral(".png")));
     }
     bool okEnabled() const override { return m_session.ok()->isEnabled(); }
     Text menuCaption(menus::Menu menu) const override

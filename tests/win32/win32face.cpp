@@ -7,7 +7,10 @@
 #include "checkerface.h"
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -187,6 +190,38 @@ Picture Grab(HDC dc, const RECT& place)
     return picture;
 }
 
+// A 24-bit BMP of the picture.
+void SaveBitmap(const Picture& picture, const std::string& path)
+{
+    const int row = (picture.width * 3 + 3) & ~3;
+    const auto size = static_cast<std::uint32_t>(54 + row * picture.height);
+    std::vector<unsigned char> file(size, 0);
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(picture.width), 4);
+    put(22, static_cast<std::uint32_t>(picture.height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    // Rows bottom-up, each pixel blue, green, red.
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const accessibility::Rgb c = picture.at(x, picture.height - 1 - y);
+            const std::size_t at = 54 + static_cast<std::size_t>(y * row + x * 3);
+            file[at] = c.blue;
+            file[at + 1] = c.green;
+            file[at + 2] = c.red;
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+}
+
 // The system's colours of a scheme, set while a face lives and put back after; high
 // contrast said on as well for its black scheme (Wine keeps no such flag).
 class SchemeColours {
@@ -197,13 +232,16 @@ public:
             m_before[i] = GetSysColor(kRoles[i]);
         m_highContrast = scheme == Scheme::HighContrastBlack;
         // Button face, button text, window, window text, grey text, the three-D
-        // shading (shadow, dark shadow, light, highlight), selection.
+        // shading (shadow, dark shadow, light, highlight), selection, and the menus
+        // (menu, its text, the bar, a flat menu's selection).
         const std::array<COLORREF, kRoles.size()> dark{
             RGB(53, 53, 53), RGB(255, 255, 255), RGB(35, 35, 35), RGB(255, 255, 255), RGB(160, 160, 160),
-            RGB(35, 35, 35), RGB(20, 20, 20), RGB(75, 75, 75), RGB(90, 90, 90), RGB(42, 130, 218)};
+            RGB(35, 35, 35), RGB(20, 20, 20), RGB(75, 75, 75), RGB(90, 90, 90), RGB(42, 130, 218),
+            RGB(53, 53, 53), RGB(255, 255, 255), RGB(53, 53, 53), RGB(42, 130, 218)};
         const std::array<COLORREF, kRoles.size()> black{
             RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 255, 0),
-            RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(26, 235, 255)};
+            RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(26, 235, 255),
+            RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(26, 235, 255)};
         if (scheme != Scheme::Normal)
             SetSysColors(static_cast<int>(kRoles.size()), kRoles.data(), m_highContrast ? black.data() : dark.data());
         if (m_highContrast)
@@ -219,9 +257,10 @@ public:
     SchemeColours& operator=(const SchemeColours&) = delete;
 
 private:
-    static constexpr std::array<int, 10> kRoles{COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT,
+    static constexpr std::array<int, 14> kRoles{COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT,
                                                 COLOR_GRAYTEXT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT,
-                                                COLOR_BTNHIGHLIGHT, COLOR_HIGHLIGHT};
+                                                COLOR_BTNHIGHLIGHT, COLOR_HIGHLIGHT, COLOR_MENU, COLOR_MENUTEXT,
+                                                COLOR_MENUBAR, COLOR_MENUHILIGHT};
     static void setHighContrast(bool on)
     {
         HIGHCONTRASTW contrast{};
@@ -393,17 +432,27 @@ public:
         return Grab(dc.get(), client);
     }
     // The titles read while the menu's own loop waits for keys, after those typed.
-    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes) override
+    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes, const std::string& shot) override
     {
         m_titles.clear();
+        m_shot = shot;
         m_probing = true;
         type(strokes);
         if (m_probing) {
             // No menu opened: the bar as it is.
-            m_titles = grabTitles(m_session.hwnd());
-            m_probing = false;
+            readTitles(m_session.hwnd());
         }
         return std::exchange(m_titles, {});
+    }
+    void screenshot(const std::string& name) override
+    {
+        const char* folder = std::getenv("KESTRELON_SCREENSHOT_DIR");
+        if (!folder || !*folder)
+            return;
+        HWND window = m_session.hwnd();
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pumpMessages();
+        shoot(window, name);
     }
     bool okEnabled() const override { return IsWindowEnabled(m_session.ok()); }
     Text menuCaption(menus::Menu menu) const override
@@ -474,8 +523,7 @@ private:
         }
         if (message == kReadTitles) {
             if (face->m_probing) {
-                face->m_titles = grabTitles(window);
-                face->m_probing = false;
+                face->readTitles(window);
                 // Out of an open menu, then off the bar.
                 face->queue({Key::Escape});
                 face->queue({Key::Escape});
@@ -513,6 +561,25 @@ private:
 
     static constexpr UINT kReadTitles = WM_APP + 71;
 
+    void readTitles(HWND window)
+    {
+        m_titles = grabTitles(window);
+        if (!m_shot.empty() && std::getenv("KESTRELON_SCREENSHOT_DIR"))
+            shoot(window, m_shot);
+        m_probing = false;
+    }
+
+    // The window with its frame, as on screen, as name.bmp in the screenshots' folder.
+    static void shoot(HWND window, const std::string& name)
+    {
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        HDC dc = GetWindowDC(window);
+        const Picture picture = Grab(dc, {0, 0, frame.right - frame.left, frame.bottom - frame.top});
+        ReleaseDC(window, dc);
+        SaveBitmap(picture, std::string(std::getenv("KESTRELON_SCREENSHOT_DIR")) + "/" + name + ".bmp");
+    }
+
     // Each title of the window's menu bar as drawn in its frame.
     static std::vector<Picture> grabTitles(HWND window)
     {
@@ -534,6 +601,7 @@ private:
     Session m_session;
     std::vector<Stroke> m_forTheMenu;  // typed once a menu waits for keys
     bool m_probing = false;            // the titles to be read once the menu waits
+    std::string m_shot;                // and the window's screenshot then, by this name
     std::vector<Picture> m_titles;
     std::unique_ptr<SchemeColours> m_scheme;  // put back before the window goes
 };
