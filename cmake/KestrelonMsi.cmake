@@ -1,5 +1,5 @@
 # The Windows Installer package, built with wixl (Debian wixl, from msitools) from
-# ui/win32/installer/kestrelon.wxs.
+# packaging/windows/kestrelon.wxs.
 #
 # kestrelon_msi(<target> OUTPUT <file.msi> VERSION <x.y.z>): builds <file.msi> as
 # part of ALL, under the application's identity and <VERSION>: the programs
@@ -40,7 +40,7 @@ find_program(KESTRELON_MSIBUILD msibuild)
 
 function(kestrelon_msi target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;VERSION" "")
-  set(wxs ${PROJECT_SOURCE_DIR}/ui/win32/installer/kestrelon.wxs)
+  set(wxs ${PROJECT_SOURCE_DIR}/packaging/windows/kestrelon.wxs)
   set(icon ${PROJECT_SOURCE_DIR}/ui/assets/kestrelon.ico)
   set(help_file ${KESTRELON_PROGRAM_DIR}/QuizHelp.chm)
   set(sample ${PROJECT_SOURCE_DIR}/data/Orvandel.txt)

@@ -74,7 +74,15 @@ review_shots() {
   while [ $tries -lt 20 ]; do
     tries=$((tries + 1))
     rm -rf "$data"
-    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$data" xvfb-run -a -s '-screen 0 640x480x24' bash -c '
+    # Four earlier passes, so that the history's chart has a trend to show.
+    mkdir -p "$data/Kestrelon/Kestrelon"
+    for pass in "2026-12-14T10:05:00+01:00 1 4 20 Practice more." "2026-12-16T10:10:00+01:00 2 2 50 Practice more." \
+      "2026-12-18T10:02:00+01:00 3 1 75 Grade C+" "2026-12-21T09:58:00+01:00 2 2 50 Practice more."; do
+      set -- $pass
+      printf '{"v":1,"time":"%s","title":"Elements Quiz","file":"%s","category":"All","practice":false,"right":%s,"wrong":%s,"percent":%s,"grade":"%s","missed":[]}\n' \
+        "$1" "$work/elements.txt" "$2" "$3" "$4" "${*:5}" >> "$data/Kestrelon/Kestrelon/history.jsonl"
+    done
+    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$data" xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
       answer() {  # the keys given, each confirmed; a box that comes up is closed
         for key in "$@"; do
           xdotool key "$key"; sleep 0.3; xdotool key Return; sleep 1

@@ -6,11 +6,15 @@
 #include "checkerview.h"
 #include "commandline.h"
 #include "history.h"
+#include "json.h"
+#include "language.h"
 #include "layout.h"
+#include "paths.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "regularfile.h"
 #include "statewindow.h"
+#include "utf8.h"
 #include "windowcommands.h"
 
 #include <charconv>
@@ -74,16 +78,14 @@ void PrintState(const WindowState& window, const WindowCommands& commands)
 // Opened as every file is (RegularFile): a settings file that is not a regular file
 // of a sane size is set aside with a word on standard error; the defaults are used,
 // and nothing is written to it. False when it was set aside.
-constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
-
 bool ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
 {
-    const FileContents contents = ReadRegularFile(path, kMaxSettingsBytes);
+    const FileContents contents = ReadRegularFile(path, Platform::kMaxSettingsBytes);
     if (contents.fault == FileFault::Missing)
         return true;
     if (contents.fault != FileFault::None || contents.tooLarge) {
         std::cerr << "quizdriver: the settings file " << ToUtf8(path.u16string()) << " is set aside ("
-                  << (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                  << (contents.tooLarge ? "it is larger than " + std::to_string(Platform::kMaxSettingsBytes) + " bytes"
                                         : contents.reason)
                   << "); the defaults are used\n";
         return false;
@@ -164,11 +166,34 @@ void PrintEvents(RecordingPlatform& platform)
                 out += (i ? "," : "") + Json(list[i]);
             return out + ']';
         };
-        std::cout << "{\"event\":\"list\",\"title\":" << Json(window.title) << ",\"summary\":" << texts(window.summary)
-                  << ",\"sections\":[";
-        for (std::size_t i = 0; i < window.sections.size(); ++i)
-            std::cout << (i ? "," : "") << "{\"heading\":" << Json(window.sections[i].heading)
-                      << ",\"lines\":" << texts(window.sections[i].lines) << '}';
+        const auto row = [](const ListRow& shown) {
+            std::string out = "{\"lines\":[";
+            for (std::size_t i = 0; i < shown.lines.size(); ++i) {
+                const ListLine& line = shown.lines[i];
+                out += (i ? ",{" : "{") + std::string("\"text\":") + Json(line.text);
+                if (line.mark != ListMark::None)
+                    out += std::string(",\"mark\":") + (line.mark == ListMark::Right ? "\"right\"" : "\"wrong\"");
+                out += '}';
+            }
+            out += ']';
+            if (!shown.note.empty())
+                out += ",\"note\":" + Json(shown.note);
+            return out + '}';
+        };
+        std::cout << "{\"event\":\"list\",\"title\":" << Json(window.title) << ",\"summary\":" << texts(window.summary);
+        if (window.chart) {
+            std::cout << ",\"chart\":{\"heading\":" << Json(window.chart->heading) << ",\"percents\":[";
+            for (std::size_t i = 0; i < window.chart->percents.size(); ++i)
+                std::cout << (i ? "," : "") << window.chart->percents[i];
+            std::cout << "],\"description\":" << Json(window.chart->description) << '}';
+        }
+        std::cout << ",\"sections\":[";
+        for (std::size_t i = 0; i < window.sections.size(); ++i) {
+            std::cout << (i ? "," : "") << "{\"heading\":" << Json(window.sections[i].heading) << ",\"rows\":[";
+            for (std::size_t r = 0; r < window.sections[i].rows.size(); ++r)
+                std::cout << (r ? "," : "") << row(window.sections[i].rows[r]);
+            std::cout << "]}";
+        }
         std::cout << "],\"buttons\":" << texts(window.buttons) << ",\"pressed\":"
                   << Json(window.buttons.at(platform.lists.back().pressed)) << "}\n";
     };
@@ -187,7 +212,8 @@ std::optional<std::int64_t> WholeNumber(std::string_view text)
 int Usage(const std::string& problem)
 {
     std::cerr << "quizdriver: " << problem
-              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N] [--data DIR] [--time TIME])\n";
+              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N] [--data DIR] [--time TIME]"
+                 " [--language CODE])\n";
     return 2;
 }
 
@@ -326,6 +352,7 @@ int main(int argc, char* argv[])
     std::optional<std::uint32_t> seed;
     std::optional<std::string> data;
     std::optional<std::string> time;
+    std::optional<std::string> language;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (i + 1 >= arguments.size())
@@ -348,6 +375,16 @@ int main(int argc, char* argv[])
             if (!IsHistoryTime(FromUtf8(value)))
                 return Usage("--time needs a time such as 2024-05-01T12:00:00+02:00");
             time = value;
+        } else if (option == "--language") {
+            // As the user's system would ask for it; the settings file's Language
+            // still goes before it.
+            if (!FindLanguage(value)) {
+                std::string codes;
+                for (std::string_view code : CatalogCodes())
+                    codes += (codes.empty() ? "" : ", ") + std::string(code);
+                return Usage("--language needs a code with a catalog (" + codes + ")");
+            }
+            language = value;
         } else {
             return Usage("unknown option " + option);
         }
@@ -379,6 +416,9 @@ int main(int argc, char* argv[])
     PrintEvents(platform);
     platform.settingsWritable = ReadSettings(*settingsPath, platform.settings);
     platform.onSettingWritten = [&] { WriteSettings(*settingsPath, platform.settings); };
+    if (language)
+        platform.languages = {*language};
+    SetLanguageFrom(platform);
     WindowCommands commands(window, platform, random);
 
     std::string line;

@@ -1,15 +1,51 @@
 #include "listwindow.h"
 
 #include "captionpolicy.h"
+#include "numbers.h"
 
 namespace kestrelon {
 
 namespace {
 
+// The windows' own texts; {name} marks what is filled in.
+constexpr TextView kReviewTitle = u"Review Mistakes";
+constexpr TextView kMissedHeading = u"Questions missed";
+constexpr TextView kYourAnswer = u"Your answer (wrong): {answer}";
+constexpr TextView kRightAnswer = u"Right answer: {answer}";
+constexpr TextView kNoAnswer = u"No answer was chosen (wrong).";
+constexpr TextView kHistoryTitle = u"Score History";
+constexpr TextView kPassesHeading = u"Passes, latest first";
+constexpr TextView kMostMissedHeading = u"Missed most often, in full passes";
+constexpr TextView kQuizLine = u"Quiz: {title}";
+constexpr TextView kFileLine = u"File: {name}";
+constexpr TextView kChartHeading = u"Your last full passes, in percent";
+constexpr TextView kChartOne = u"Chart of the last full pass: {figures}.";
+constexpr TextView kChartMany = u"Chart of the last {count} full passes, oldest first: {figures}.";
+constexpr TextView kNoHistoryKept = u"No score history is kept here.";
+constexpr TextView kNoneYet = u"None yet.";
+
+// text with each {name} of fills replaced by its value.
+Text Filled(TextView text, std::initializer_list<std::pair<TextView, Text>> fills)
+{
+    Text result(text);
+    for (const auto& [name, value] : fills) {
+        const Text tag = u'{' + Text(name) + u'}';
+        const auto at = result.find(tag);
+        if (at != Text::npos)
+            result.replace(at, tag.size(), value);
+    }
+    return result;
+}
+
 // A line as long as a list shows one: quiz fields may hold thousands of characters.
 Text Line(TextView text)
 {
     return captions::Shortened(text, captions::kToolTipChars);
+}
+
+ListRow OneLine(TextView text)
+{
+    return ListRow{{ListLine{Line(text), ListMark::None}}, {}};
 }
 
 Text Counted(std::size_t count, TextView one, TextView many)
@@ -23,74 +59,111 @@ Text ShownTime(const Text& time)
     return time.substr(0, 10) + u' ' + time.substr(11, 5);
 }
 
-constexpr TextView kIndent = u"    ";
-
-// The last part of a path, which the history's own line names the folder of.
+// The last part of a path: a pupil knows the quiz by its name, not by its folder.
 Text FileNameOf(const Text& path)
 {
     const auto cut = path.find_last_of(u"/\\");
     return cut == Text::npos ? path : path.substr(cut + 1);
 }
 
+Text Answer(const Question& question, int option)
+{
+    return static_cast<char16_t>(u'a' + option - 1) + Text(u". ")
+         + question.options[static_cast<std::size_t>(option - 1)];
+}
+
+// The caption's leading blank is the label's margin, not part of the question.
+TextView WithoutLeadingBlanks(TextView text)
+{
+    const auto first = text.find_first_not_of(u' ');
+    return first == TextView::npos ? TextView() : text.substr(first);
+}
+
+std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& records, const Text& file)
+{
+    ListChart chart;
+    chart.heading = kChartHeading;
+    for (auto record = records.rbegin(); record != records.rend() && chart.percents.size() < kChartPasses;
+         ++record)
+        if (record->file == file && !record->practice)
+            chart.percents.insert(chart.percents.begin(), record->percent);
+    if (chart.percents.empty())
+        return std::nullopt;
+    Text figures;
+    for (const long long percent : chart.percents)
+        figures += (figures.empty() ? Text() : Text(u", ")) + DecimalText(percent) + u'%';
+    chart.description = chart.percents.size() == 1
+                          ? Filled(kChartOne, {{u"figures", figures}})
+                          : Filled(kChartMany, {{u"count", DecimalText(static_cast<long long>(chart.percents.size()))},
+                                                {u"figures", figures}});
+    return chart;
+}
+
 }  // namespace
+
+Text RowText(const ListRow& row)
+{
+    Text text;
+    for (const ListLine& line : row.lines)
+        text += (text.empty() ? Text() : Text(u"\n")) + line.text;
+    if (!row.note.empty())
+        text += (text.empty() ? Text() : Text(u"\n")) + row.note;
+    return text;
+}
 
 ListWindow ReviewWindow(const PassRecord& pass)
 {
     ListWindow window;
-    window.title = u"Review Mistakes";
+    window.title = kReviewTitle;
     window.summary.push_back(Line(Text(pass.practice ? u"The last practice pass of " : u"The last pass of ") + pass.title
                                   + u": " + pass.score.counts()));
     window.summary.push_back(Counted(pass.misses.size(), u"question missed", u"questions missed")
                              + (pass.misses.size() == 1 ? u", with the answer chosen and the right one."
                                                         : u", each with the answer chosen and the right one."));
-    ListSection missed{u"Questions missed", {}};
+    ListSection missed{Text(kMissedHeading), {}};
     for (const Miss& miss : pass.misses) {
-        missed.lines.push_back(Line(miss.question.text));
-        for (int option = 1; option <= grammar::kOptionCount; ++option) {
-            Text line = Text(kIndent) + static_cast<char16_t>(u'a' + option - 1) + u". "
-                      + miss.question.options[static_cast<std::size_t>(option - 1)];
-            line = Line(line);
-            if (option == miss.question.correct)
-                line += u"  (right answer)";
-            if (option == miss.chosen)
-                line += u"  (your answer)";
-            missed.lines.push_back(std::move(line));
-        }
+        ListRow row;
+        row.lines.push_back({Line(WithoutLeadingBlanks(miss.question.text)), ListMark::None});
         if (miss.chosen == 0)
-            missed.lines.push_back(Text(kIndent) + u"No answer was chosen.");
-        missed.lines.push_back(Line(Text(kIndent) + miss.explanation));
+            row.lines.push_back({Text(kNoAnswer), ListMark::Wrong});
+        else
+            row.lines.push_back({Line(Filled(kYourAnswer, {{u"answer", Answer(miss.question, miss.chosen)}})),
+                                 ListMark::Wrong});
+        row.lines.push_back({Line(Filled(kRightAnswer, {{u"answer", Answer(miss.question, miss.question.correct)}})),
+                             ListMark::Right});
+        row.note = Line(miss.explanation);
+        missed.rows.push_back(std::move(row));
     }
     window.sections.push_back(std::move(missed));
     window.buttons = {u"Practise Mistakes", u"Close"};
     return window;
 }
 
-ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading,
-                         const Text& historyFile)
+ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading, bool historyKept)
 {
     ListWindow window;
-    window.title = u"Score History";
-    ListSection passes{u"Passes, latest first", {}};
+    window.title = kHistoryTitle;
+    ListSection passes{Text(kPassesHeading), {}};
     for (auto record = reading.records.rbegin(); record != reading.records.rend(); ++record) {
         if (record->file != file)
             continue;
-        passes.lines.push_back(Line(ShownTime(record->time) + u"  "
-                                    + (record->practice ? Text(u"Practice pass") : record->category) + u": "
-                                    + DecimalText(record->right) + u" right, and " + DecimalText(record->wrong)
-                                    + u" wrong.  (" + DecimalText(record->percent) + u"%). " + record->grade));
+        passes.rows.push_back(OneLine(ShownTime(record->time) + u"  "
+                                      + (record->practice ? Text(u"Practice pass") : record->category) + u": "
+                                      + DecimalText(record->right) + u" right, and " + DecimalText(record->wrong)
+                                      + u" wrong.  (" + DecimalText(record->percent) + u"%). " + record->grade));
     }
-    ListSection missed{u"Missed most often, in full passes", {}};
+    ListSection missed{Text(kMostMissedHeading), {}};
     for (const MissCount& count : MostMissed(reading.records, file)) {
-        if (missed.lines.size() == kMostMissedShown)
+        if (missed.rows.size() == kMostMissedShown)
             break;
-        missed.lines.push_back(Line(count.subject + u", " + count.category + u": missed "
-                                    + (count.count == 1 ? Text(u"once") : DecimalText(count.count) + u" times")));
+        missed.rows.push_back(OneLine(count.subject + u", " + count.category + u": missed "
+                                      + (count.count == 1 ? Text(u"once") : DecimalText(count.count) + u" times")));
     }
 
-    window.summary.push_back(Line(u"Quiz: " + title));
-    window.summary.push_back(Line(u"File: " + file));
-    window.summary.push_back(passes.lines.empty() ? Text(u"No pass of this quiz has been recorded yet.")
-                                                  : Counted(passes.lines.size(), u"pass", u"passes") + u" recorded.");
+    window.summary.push_back(Line(Filled(kQuizLine, {{u"title", title}})));
+    window.summary.push_back(Line(Filled(kFileLine, {{u"name", FileNameOf(file)}})));
+    window.summary.push_back(passes.rows.empty() ? Text(u"No pass of this quiz has been recorded yet.")
+                                                 : Counted(passes.rows.size(), u"pass", u"passes") + u" recorded.");
     if (reading.damaged > 0)
         window.summary.push_back(
             Counted(static_cast<std::size_t>(reading.damaged), u"damaged line", u"damaged lines")
@@ -100,16 +173,28 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
             Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
     if (reading.olderNotRead)
         window.summary.push_back(Text(kOlderRecordsNotRead));
-    window.summary.push_back(historyFile.empty() ? Text(u"No score history is kept here.")
-                                                 : Line(u"History file: " + historyFile));
-    if (passes.lines.empty())
-        passes.lines.push_back(u"None yet.");
-    if (missed.lines.empty())
-        missed.lines.push_back(u"None yet.");
+    window.summary.push_back(Text(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
+    window.chart = LastPassesChart(reading.records, file);
+    if (passes.rows.empty())
+        passes.rows.push_back(OneLine(kNoneYet));
+    if (missed.rows.empty())
+        missed.rows.push_back(OneLine(kNoneYet));
     window.sections.push_back(std::move(passes));
     window.sections.push_back(std::move(missed));
     window.buttons = {u"Close"};
     return window;
+}
+
+accessibility::Rgb MarkColour(ListMark mark, accessibility::Rgb background, accessibility::Rgb text,
+                              bool highContrast)
+{
+    using accessibility::Rgb;
+    if (mark == ListMark::None || highContrast)
+        return text;
+    const bool dark = accessibility::IsDark(background);
+    const Rgb colour = mark == ListMark::Right ? (dark ? Rgb{0x6f, 0xdd, 0x8b} : Rgb{0x11, 0x6b, 0x2e})
+                                               : (dark ? Rgb{0xff, 0x8a, 0x80} : Rgb{0xb3, 0x26, 0x1e});
+    return accessibility::ContrastRatio(colour, background) >= 4.5 ? colour : text;
 }
 
 }  // namespace kestrelon

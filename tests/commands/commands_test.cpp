@@ -1,22 +1,28 @@
 #include "about.h"
 #include "history.h"
 #include "listwindow.h"
+#include "numbers.h"
+#include "paths.h"
 #include "recordingplatform.h"
 #include "namedcases.h"
 #include "quizfiles.h"
 #include "specialfiles.h"
 #include "startarguments.h"
 #include "statewindow.h"
+#include "utf8.h"
+#include "accessibility.h"
 #include "windowcommands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrelon {
@@ -194,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RememberedButUnusable, testing::Values(
 TEST_F(Commands, ARememberedNameLongerThanAPathIsSetAside)
 {
     const Text sample = quiz("Orvandel.txt", "Sample");
-    rememberFile(Text(WindowCommands::kMaxPathChars + 1, u'x'));
+    rememberFile(Text(kMaxPathChars + 1, u'x'));
     commands.startUp();
     EXPECT_EQ(commands.filename(), sample);
     EXPECT_EQ(window.title, u"Sample");
@@ -1225,6 +1231,47 @@ TEST_F(Mistakes, ReviewShowsTheMissesAndItsButtonStartsThePractice)
     EXPECT_EQ(wrong(), 2);
 }
 
+// What a screen reader is told unasked, step by step through a pass and its
+// practice: each change that leaves the focus where it was.
+TEST_F(Mistakes, EachChangeInPlaceIsAnnounced)
+{
+    EXPECT_EQ(window.announcement, std::vector<Text>{WindowCommands::Introduction(u"A")}) << "at start-up";
+    const auto answer = [this](bool rightOne) {
+        const int correct = commands.session().correctOption();
+        commands.answerClicked(rightOne ? correct : correct % 4 + 1);
+        commands.ok();
+    };
+    struct Announced {
+        const char* step;
+        std::function<void()> play;
+        bool practice;  // said as the start of a practice pass
+    };
+    const std::vector<Announced> steps{
+        {"OK: the first question", [this] { commands.ok(); }, false},
+        {"a right answer: the next question", [&] { answer(true); }, false},
+        {"a wrong answer: the next question, once its explanation is closed", [&] { answer(false); }, false},
+        {"the last answer: the score line", [&] { answer(true); }, false},
+        {"Practise Mistakes: its first question", [this] { commands.practiseMistakes(); }, true},
+    };
+    for (const Announced& step : steps) {
+        const unsigned before = window.announcements;
+        step.play();
+        EXPECT_GT(window.announcements, before) << step.step;
+        std::vector<Text> expected{window.question};
+        if (step.practice)
+            expected.insert(expected.begin(), Text(accessibility::kPracticeStarts));
+        EXPECT_EQ(window.announcement, expected) << step.step;
+    }
+    EXPECT_TRUE(window.question.starts_with(u" 1. What is the ")) << Show(window.question);
+    EXPECT_EQ(explanations().size(), 1u);
+
+    // Picking an option changes nothing in place: the focus tells it.
+    const unsigned before = window.announcements;
+    commands.keyPress('b');
+    commands.answerClicked(3);
+    EXPECT_EQ(window.announcements, before);
+}
+
 TEST_F(Mistakes, EveryPassThatEndsAddsItsRecord)
 {
     commands.scoreHistory();
@@ -1258,7 +1305,7 @@ TEST_F(Mistakes, EveryPassThatEndsAddsItsRecord)
 
     commands.scoreHistory();
     ASSERT_EQ(platform.lists.size(), 2u);
-    EXPECT_EQ(platform.lists[1].window, HistoryWindow(u"A", commands.filename(), reading, store().file().u16string()));
+    EXPECT_EQ(platform.lists[1].window, HistoryWindow(u"A", commands.filename(), reading, true));
     EXPECT_TRUE(boxes().empty());
 }
 
@@ -1397,13 +1444,24 @@ TEST(ListWindows, ReviewMarksTheAnswerChosenAndTheRightOne)
                                                  u"2 questions missed, each with the answer chosen and the right one."}));
     ASSERT_EQ(review.sections.size(), 1u);
     EXPECT_EQ(review.sections[0].heading, u"Questions missed");
-    EXPECT_EQ(review.sections[0].lines,
-              (std::vector<Text>{u" 2. What is the Bark of Birch?", u"    a. grey", u"    b. white  (right answer)",
-                                 u"    c. brown", u"    d. None of the above  (your answer)",
-                                 u"    The Bark of Birch is white.", u" 3. What is the Bark of Alder?",
-                                 u"    a. grey  (right answer)", u"    b. white", u"    c. brown",
-                                 u"    d. None of the above", u"    No answer was chosen.",
-                                 u"    The Bark of Alder is grey."}));
+    // A row a question: the question without the caption's margin, the answer chosen
+    // marked wrong, the right one marked right, and the explanation set apart.
+    using enum ListMark;
+    EXPECT_EQ(review.sections[0].rows,
+              (std::vector<ListRow>{
+                  {{{u"2. What is the Bark of Birch?", None},
+                    {u"Your answer (wrong): d. None of the above", Wrong},
+                    {u"Right answer: b. white", Right}},
+                   u"The Bark of Birch is white."},
+                  {{{u"3. What is the Bark of Alder?", None},
+                    {u"No answer was chosen (wrong).", Wrong},
+                    {u"Right answer: a. grey", Right}},
+                   u"The Bark of Alder is grey."}}));
+    // A screen reader reads the whole row as the row's name.
+    EXPECT_EQ(RowText(review.sections[0].rows[1]),
+              u"3. What is the Bark of Alder?\nNo answer was chosen (wrong).\nRight answer: a. grey\n"
+              u"The Bark of Alder is grey.");
+    EXPECT_FALSE(review.chart);
     EXPECT_EQ(review.buttons, (std::vector<Text>{u"Practise Mistakes", u"Close"}));
     EXPECT_EQ(review.buttons[kPractiseButton], u"Practise Mistakes");
 
@@ -1435,19 +1493,26 @@ TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
                        record(u"2024-05-02T08:30:00Z", u"/q/trees.txt", true, 1, {{2, u"Birch", u"Bark"}}),
                        record(u"2024-05-03T09:00:00-05:00", u"/q/trees.txt", false, 1,
                               {{2, u"Birch", u"Bark"}, {4, u"Elder", u"Bark"}})};
-    const ListWindow history = HistoryWindow(u"Trees", u"/q/trees.txt", reading, u"/data/history.jsonl");
+    const ListWindow history = HistoryWindow(u"Trees", u"/q/trees.txt", reading, true);
     EXPECT_EQ(history.title, u"Score History");
-    EXPECT_EQ(history.summary, (std::vector<Text>{u"Quiz: Trees", u"File: /q/trees.txt", u"3 passes recorded.",
+    // No path: the quiz by its file's name, the history's place in the help.
+    EXPECT_EQ(history.summary, (std::vector<Text>{u"Quiz: Trees", u"File: trees.txt", u"3 passes recorded.",
                                                   u"1 damaged line of the history file skipped.",
-                                                  u"History file: /data/history.jsonl"}));
+                                                  Text(kHistoryFileInHelp)}));
     ASSERT_EQ(history.sections.size(), 2u);
     EXPECT_EQ(history.sections[0].heading, u"Passes, latest first");
-    EXPECT_EQ(history.sections[0].lines,
+    const auto texts = [](const ListSection& section) {
+        std::vector<Text> shown;
+        for (const ListRow& row : section.rows)
+            shown.push_back(RowText(row));
+        return shown;
+    };
+    EXPECT_EQ(texts(history.sections[0]),
               (std::vector<Text>{u"2024-05-03 09:00  Bark: 1 right, and 2 wrong.  (50%). Practice more.",
                                  u"2024-05-02 08:30  Practice pass: 1 right, and 1 wrong.  (50%). Practice more.",
                                  u"2024-05-01 12:00  Bark: 1 right, and 1 wrong.  (50%). Practice more."}));
     EXPECT_EQ(history.sections[1].heading, u"Missed most often, in full passes");
-    EXPECT_EQ(history.sections[1].lines,
+    EXPECT_EQ(texts(history.sections[1]),
               (std::vector<Text>{u"Birch, Bark: missed 2 times", u"Elder, Bark: missed once"}));
     EXPECT_EQ(history.buttons, std::vector<Text>{u"Close"});
 
@@ -1456,19 +1521,111 @@ TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
     HistoryStore::Reading partly = reading;
     partly.unread = {{u"/data/history.1.jsonl", u"it is a folder"}};
     partly.olderNotRead = true;
-    EXPECT_EQ(HistoryWindow(u"Trees", u"/q/trees.txt", partly, u"/data/history.jsonl").summary,
-              (std::vector<Text>{u"Quiz: Trees", u"File: /q/trees.txt", u"3 passes recorded.",
+    EXPECT_EQ(HistoryWindow(u"Trees", u"/q/trees.txt", partly, true).summary,
+              (std::vector<Text>{u"Quiz: Trees", u"File: trees.txt", u"3 passes recorded.",
                                  u"1 damaged line of the history file skipped.",
                                  u"history.1.jsonl could not be read: it is a folder.",
                                  u"Older records were not read: only the latest 4 MB are listed.",
-                                 u"History file: /data/history.jsonl"}));
+                                 Text(kHistoryFileInHelp)}));
 
-    const ListWindow empty = HistoryWindow(u"Shrubs", u"/q/shrubs.txt", reading, u"");
-    EXPECT_EQ(empty.sections[0].lines, std::vector<Text>{u"None yet."});
-    EXPECT_EQ(empty.sections[1].lines, std::vector<Text>{u"None yet."});
+    const ListWindow empty = HistoryWindow(u"Shrubs", u"/q/shrubs.txt", reading, false);
+    EXPECT_EQ(texts(empty.sections[0]), std::vector<Text>{u"None yet."});
+    EXPECT_EQ(texts(empty.sections[1]), std::vector<Text>{u"None yet."});
     EXPECT_EQ(empty.summary[2], u"No pass of this quiz has been recorded yet.");
+    EXPECT_FALSE(empty.chart);
     EXPECT_EQ(empty.summary.back(), u"No score history is kept here.");
 }
+
+// The chart holds the last full passes of this quiz, oldest on the left, and says its
+// figures in words for a screen reader.
+struct ChartCase {
+    const char* name;
+    // Each pass of the history, oldest first: its file, practice or not, its percent.
+    std::vector<std::tuple<const char16_t*, bool, long long>> passes;
+    std::vector<long long> shown;
+    const char16_t* description;  // empty: no chart
+};
+
+class HistoryChart : public testing::TestWithParam<ChartCase> {};
+
+TEST_P(HistoryChart, ShowsTheLastFullPassesOldestFirst)
+{
+    const ChartCase& c = GetParam();
+    HistoryStore::Reading reading;
+    for (const auto& [file, practice, percent] : c.passes) {
+        HistoryRecord record;
+        record.time = u"2024-05-01T12:00:00Z";
+        record.file = file;
+        record.category = u"All";
+        record.practice = practice;
+        record.percent = percent;
+        reading.records.push_back(record);
+    }
+    const ListWindow history = HistoryWindow(u"Trees", u"/q/trees.txt", reading, true);
+    if (Text(c.description).empty()) {
+        EXPECT_FALSE(history.chart);
+        return;
+    }
+    ASSERT_TRUE(history.chart);
+    EXPECT_EQ(history.chart->heading, u"Your last full passes, in percent");
+    EXPECT_EQ(history.chart->percents, c.shown);
+    EXPECT_EQ(history.chart->description, c.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, HistoryChart, testing::Values(
+    ChartCase{"NoPassYet", {}, {}, u""},
+    ChartCase{"OnlyPractice", {{u"/q/trees.txt", true, 100}}, {}, u""},
+    ChartCase{"OnePass", {{u"/q/trees.txt", false, 40}}, {40}, u"Chart of the last full pass: 40%."},
+    ChartCase{"PracticeAndOtherQuizzesLeftOut",
+              {{u"/q/trees.txt", false, 25}, {u"/q/birds.txt", false, 90}, {u"/q/trees.txt", true, 100},
+               {u"/q/trees.txt", false, 75}},
+              {25, 75}, u"Chart of the last 2 full passes, oldest first: 25%, 75%."},
+    ChartCase{"TheLatestTenOfTwelve",
+              {{u"/q/trees.txt", false, 1}, {u"/q/trees.txt", false, 2}, {u"/q/trees.txt", false, 3},
+               {u"/q/trees.txt", false, 4}, {u"/q/trees.txt", false, 5}, {u"/q/trees.txt", false, 6},
+               {u"/q/trees.txt", false, 7}, {u"/q/trees.txt", false, 8}, {u"/q/trees.txt", false, 9},
+               {u"/q/trees.txt", false, 10}, {u"/q/trees.txt", false, 11}, {u"/q/trees.txt", false, 12}},
+              {3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+              u"Chart of the last 10 full passes, oldest first: 3%, 4%, 5%, 6%, 7%, 8%, 9%, 10%, 11%, 12%."}),
+    CaseName());
+
+// Right and wrong stay readable by their colour on every background, and give way to
+// the list's own text colour in high contrast.
+struct MarkColourCase {
+    const char* name;
+    accessibility::Rgb background;
+    accessibility::Rgb text;
+    bool highContrast;
+};
+
+class MarkColours : public testing::TestWithParam<MarkColourCase> {};
+
+TEST_P(MarkColours, StandOutFromTheBackground)
+{
+    const MarkColourCase& c = GetParam();
+    const auto right = MarkColour(ListMark::Right, c.background, c.text, c.highContrast);
+    const auto wrong = MarkColour(ListMark::Wrong, c.background, c.text, c.highContrast);
+    EXPECT_GE(accessibility::ContrastRatio(right, c.background), 4.5);
+    EXPECT_GE(accessibility::ContrastRatio(wrong, c.background), 4.5);
+    EXPECT_EQ(MarkColour(ListMark::None, c.background, c.text, c.highContrast), c.text);
+    if (c.highContrast) {
+        EXPECT_EQ(right, c.text);
+        EXPECT_EQ(wrong, c.text);
+    } else {
+        EXPECT_NE(right, wrong);
+        // Green for right, red for wrong.
+        EXPECT_GT(right.green, right.red);
+        EXPECT_GT(wrong.red, wrong.green);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, MarkColours, testing::Values(
+    MarkColourCase{"White", {255, 255, 255}, {0, 0, 0}, false},
+    MarkColourCase{"LightGrey", {240, 240, 240}, {0, 0, 0}, false},
+    MarkColourCase{"Dark", {30, 30, 30}, {230, 230, 230}, false},
+    MarkColourCase{"HighContrastBlack", {0, 0, 0}, {255, 255, 255}, true},
+    MarkColourCase{"HighContrastWhite", {255, 255, 255}, {0, 0, 0}, true}),
+    CaseName());
 
 }  // namespace
 }  // namespace kestrelon

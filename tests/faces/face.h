@@ -35,6 +35,16 @@ struct Stroke {
 inline constexpr int kOkFocus = 0;
 inline constexpr int kOtherFocus = -1;
 
+// A window's frame, or the screen's work area, in screen pixels.
+struct Frame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    std::pair<int, int> centre() const { return {left + width / 2, top + height / 2}; }
+};
+
 // A list window (listwindow.h) while it is open, as the user sees it.
 class ListFace {
 public:
@@ -42,12 +52,33 @@ public:
 
     virtual Text caption() const = 0;
     virtual std::vector<Text> summary() const = 0;
-    virtual std::vector<ListSection> sections() const = 0;
+    // Each list under its heading, each row as a screen reader names it.
+    struct Section {
+        Text heading;
+        std::vector<Text> rows;
+
+        bool operator==(const Section&) const = default;
+    };
+    virtual std::vector<Section> sections() const = 0;
     virtual std::vector<Text> buttons() const = 0;
     // The element with the focus: a list from 0, or kButtonFocus and a button's index.
     virtual int focused() const = 0;
-    // The line selected in list (from 0), or -1.
-    virtual int currentLine(std::size_t list) const = 0;
+    // The row with the keyboard focus in list (from 0), and the rows highlighted.
+    virtual int currentRow(std::size_t list) const = 0;
+    virtual int highlightedRows(std::size_t list) const = 0;
+    // A row's height, and the height of a line of the list's font, in pixels.
+    virtual int rowHeight(std::size_t list, std::size_t row) const = 0;
+    virtual int lineHeight(std::size_t list) const = 0;
+    // The list's background and text colours, and whether some pixel of the row as
+    // drawn is colour.
+    virtual accessibility::Rgb listBackground(std::size_t list) const = 0;
+    virtual accessibility::Rgb listText(std::size_t list) const = 0;
+    virtual bool rowShows(std::size_t list, std::size_t row, accessibility::Rgb colour) const = 0;
+    // The chart's accessible name; empty when the window has none. chartShown: it is on
+    // screen with room to draw in.
+    virtual Text chartName() const = 0;
+    virtual bool chartShown() const = 0;
+    virtual Frame frame() const = 0;
     // A key press and release on the element with the focus.
     virtual void press(Key key) = 0;
     virtual void clickButton(std::size_t index) = 0;
@@ -80,6 +111,10 @@ public:
     virtual void press(Key key) = 0;
     // Still on screen.
     virtual bool open() const = 0;
+    // Every row tall enough for its Problem and Fix wrapped in their columns, and
+    // no scroll bar across the list.
+    virtual bool rowsShowWhole() const = 0;
+    virtual bool recheckEnabled() const = 0;
 };
 
 // The colours a user can give the window: the system's normal look, a dark one, and
@@ -159,6 +194,10 @@ public:
     virtual Look look(layout::Id element) const = 0;
     // The client area's width and height in pixels at 96 dpi.
     virtual std::pair<int, int> clientArea() const = 0;
+    // The window's frame, the work area of its screen, and the window moved.
+    virtual Frame frame() const = 0;
+    virtual Frame workArea() const = 0;
+    virtual void moveTo(int left, int top) = 0;
 
     virtual Text title() const = 0;
     virtual Text question() const = 0;

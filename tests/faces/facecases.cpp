@@ -5,9 +5,14 @@
 #include "captionpolicy.h"
 #include "face.h"
 #include "history.h"
+#include "json.h"
 #include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
+#include "numbers.h"
+#include "paths.h"
+#include "translate.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +33,19 @@ const Text kTreesIntro = u"Choose a file category or press OK to begin the quiz 
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 
 std::string Show(const Text& text) { return ToUtf8(text); }
+
+// A list window's sections as a face shows them: each row by its whole text.
+std::vector<ListFace::Section> Shown(const ListWindow& window)
+{
+    std::vector<ListFace::Section> sections;
+    for (const ListSection& section : window.sections) {
+        ListFace::Section shown{section.heading, {}};
+        for (const ListRow& row : section.rows)
+            shown.rows.push_back(RowText(row));
+        sections.push_back(std::move(shown));
+    }
+    return sections;
+}
 
 class FaceTest : public testing::Test {
 protected:
@@ -988,6 +1006,20 @@ protected:
             face->clickOk();
         }
     }
+    // The player moved to the middle of the screen, where a list window centred over
+    // it has room; returns the player's centre.
+    std::pair<int, int> centrePlayer()
+    {
+        const Frame area = face->workArea();
+        const Frame player = face->frame();
+        face->moveTo(area.left + (area.width - player.width) / 2, area.top + (area.height - player.height) / 2);
+        return face->frame().centre();
+    }
+    static void expectCentredOver(const ListFace& list, std::pair<int, int> player)
+    {
+        EXPECT_NEAR(list.frame().centre().first, player.first, 2);
+        EXPECT_NEAR(list.frame().centre().second, player.second, 2);
+    }
     // The quiz of five questions on screen, its first pass missing the second and
     // the fourth.
     void passWithMisses()
@@ -1019,18 +1051,28 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
     passWithMisses();
     const Text scoreLine = face->question();
     const ListWindow expected = ReviewWindow(*face->session().lastPass());
+    const auto player = centrePlayer();
     bool looked = false;
     face->whenListOpens([&](ListFace& list) {
         looked = true;
         EXPECT_EQ(list.caption(), u"Review Mistakes");
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.buttons(), expected.buttons);
-        // The list has the focus on its first line, for the arrow keys and a screen reader.
+        expectCentredOver(list, player);
+        // The list has the focus on its first row, for the arrow keys and a screen
+        // reader, with nothing highlighted until the user moves.
         EXPECT_EQ(list.focused(), 0);
-        EXPECT_EQ(list.currentLine(0), 0);
+        EXPECT_EQ(list.currentRow(0), 0);
+        EXPECT_EQ(list.highlightedRows(0), 0);
+        // The first arrow highlights a row (Windows' list the focused one, Qt's the
+        // next one), and Up goes back to the first.
         list.press(Key::Down);
-        EXPECT_EQ(list.currentLine(0), 1);
+        EXPECT_EQ(list.highlightedRows(0), 1);
+        EXPECT_LE(list.currentRow(0), 1);
+        list.press(Key::Up);
+        EXPECT_EQ(list.currentRow(0), 0);
+        EXPECT_EQ(list.highlightedRows(0), 1);
         EXPECT_TRUE(list.open());
     });
     face->choose(menus::Item::ReviewMistakes);
@@ -1040,6 +1082,34 @@ TEST_F(FaceMistakes, ReviewShowsWhatTheDescriptionLists)
     EXPECT_EQ(face->records().lists[0].pressed, expected.closeButton());
     EXPECT_EQ(face->question(), scoreLine);
     EXPECT_FALSE(face->session().practising());
+}
+
+// A row is as tall as its wrapped text, however long the explanation, and shows the
+// answer chosen and the right one in their marks' colours.
+TEST_F(FaceMistakes, ReviewRowsAreWholeAndMarked)
+{
+    std::string bytes = SimpleQuiz("Trees;Bark;Leaf", 3);
+    std::string explanation;
+    for (int i = 0; i < 8; ++i)
+        explanation += "The [CAT] of [OBJ] is [ANS], as a walk in the woods in any season shows. ";
+    bytes.replace(bytes.find("The [CAT] of [OBJ] is [ANS]."), 28, explanation);
+    face->writeQuiz("Orvandel.txt", bytes);
+    ASSERT_TRUE(face->load());
+    face->show();
+    pass("wrr");
+    ASSERT_TRUE(face->session().hasMistakes());
+    face->whenListOpens([&](ListFace& list) {
+        ASSERT_EQ(list.sections().size(), 1u);
+        ASSERT_EQ(list.sections()[0].rows.size(), 1u);
+        // The question, two answers and an explanation of several lines.
+        EXPECT_GE(list.rowHeight(0, 0), 7 * list.lineHeight(0));
+        const auto background = list.listBackground(0);
+        const auto text = list.listText(0);
+        EXPECT_TRUE(list.rowShows(0, 0, MarkColour(ListMark::Wrong, background, text, false)));
+        EXPECT_TRUE(list.rowShows(0, 0, MarkColour(ListMark::Right, background, text, false)));
+    });
+    face->choose(menus::Item::ReviewMistakes);
+    ASSERT_EQ(face->records().lists.size(), 1u);
 }
 
 struct ReviewKeysCase {
@@ -1130,12 +1200,11 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     const auto reading = store.read();
     ASSERT_EQ(reading.records.size(), 1u);
     EXPECT_EQ(reading.damaged, 1);
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), reading, true);
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.caption(), u"Score History");
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.buttons(), std::vector<Text>{u"Close"});
         EXPECT_EQ(list.focused(), 0);
         // Tab goes from list to list.
@@ -1147,7 +1216,41 @@ TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)
     face->choose(menus::Item::ScoreHistory);
     ASSERT_EQ(face->records().lists.size(), 1u);
     EXPECT_EQ(face->records().lists[0].window.summary[3], u"1 damaged line of the history file skipped.");
-    EXPECT_EQ(face->records().lists[0].window.sections[0].lines.size(), 1u);
+    EXPECT_EQ(face->records().lists[0].window.sections[0].rows.size(), 1u);
+}
+
+// A pupil's history of the quiz (tests/data/history/passes.jsonl, with a practice
+// pass and another quiz's among them): no path in it, nothing highlighted, and the
+// chart of the full passes with its figures for a screen reader.
+TEST_F(FaceMistakes, ScoreHistoryChartsTheLastFullPasses)
+{
+    start("Trees;Bark;Leaf", 3);
+    const auto folder = ToPath(face->dataDir());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    std::ifstream fixture(std::filesystem::path(KESTRELON_TEST_DATA) / "history" / "passes.jsonl",
+                          std::ios::binary);
+    ASSERT_TRUE(fixture);
+    std::string lines(std::istreambuf_iterator<char>(fixture), {});
+    const std::string quiz = JsonString(face->commands().filename());
+    for (auto at = lines.find("@QUIZ@"); at != std::string::npos; at = lines.find("@QUIZ@", at))
+        lines.replace(at, 6, quiz);
+    std::ofstream(*folder / HistoryStore::kFileName, std::ios::binary) << lines;
+    const ListWindow expected =
+        HistoryWindow(face->title(), face->commands().filename(), HistoryStore(*folder).read(), true);
+    const auto player = centrePlayer();
+    face->whenListOpens([&](ListFace& list) {
+        EXPECT_EQ(list.summary(), (std::vector<Text>{u"Quiz: Trees", u"File: Orvandel.txt", u"5 passes recorded.",
+                                                    Text(kHistoryFileInHelp)}));
+        EXPECT_EQ(list.sections(), Shown(expected));
+        EXPECT_EQ(list.chartName(), u"Chart of the last 4 full passes, oldest first: 20%, 50%, 75%, 60%.");
+        EXPECT_TRUE(list.chartShown());
+        EXPECT_EQ(list.highlightedRows(0), 0);
+        EXPECT_EQ(list.highlightedRows(1), 0);
+        expectCentredOver(list, player);
+    });
+    face->choose(menus::Item::ScoreHistory);
+    ASSERT_EQ(face->records().lists.size(), 1u);
 }
 
 // A history larger than what is read (one joined from many, say) is listed from its
@@ -1175,13 +1278,12 @@ TEST_F(FaceMistakes, ScoreHistorySaysWhenOlderRecordsWereNotRead)
 
     const auto reading = store.read();
     ASSERT_TRUE(reading.olderNotRead);
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), reading, store.file().u16string());
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), reading, true);
     ASSERT_NE(std::find(expected.summary.begin(), expected.summary.end(), Text(kOlderRecordsNotRead)),
               expected.summary.end());
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.summary(), expected.summary);
-        EXPECT_EQ(list.sections(), expected.sections);
+        EXPECT_EQ(list.sections(), Shown(expected));
         list.press(Key::Escape);
         EXPECT_FALSE(list.open());
     });
@@ -1243,6 +1345,93 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
     EXPECT_EQ(face->records().checkers, std::vector<Text>{path});
     EXPECT_EQ(face->question(), question);
     EXPECT_TRUE(face->shown());
+}
+
+// A file with three mistakes, two of which stop the player: the checker goes on
+// past the first and lists all three, each row whole, none cut.
+TEST_F(FaceChecker, TheCheckerShowsEveryMistakeOfARejectedQuiz)
+{
+    const std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT \r\nCapitals of Europe;Country\r\n"
+                              "Paris;France\r\nBerlin;Germany\r\nRome;Italy\r\nMadrid;Spain\r\n\r\nANSWER\r\n"
+                              "The [CAT] of [OBJ] is [ANS].\r\nQUESTINOS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    // The quiz on screen, then saved with the mistakes.
+    const Text path = face->writeQuiz("three.txt", SimpleQuiz("Trees;Bark;Leaf", 3, "Roots"));
+    face->storeFilename(path);
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->writeQuiz("three.txt", bytes);
+    CheckerView expected(layout::textRoom());
+    expected.open(path);
+    std::vector<Text> lines;
+    for (const CheckerRow& row : expected.contents().rows)
+        lines.push_back(row.line + u' ' + row.kind);
+    ASSERT_EQ(lines, (std::vector<Text>{u"2 Warning", u"3 Error", u"12 Error"}));
+
+    bool looked = false;
+    face->whenCheckerOpens([&](CheckerFace& checker) {
+        looked = true;
+        EXPECT_EQ(checker.rows(), expected.contents().rows);
+        EXPECT_TRUE(checker.rowsShowWhole());
+        EXPECT_TRUE(checker.recheckEnabled());
+    });
+    face->choose(menus::Item::CheckQuiz);
+    EXPECT_TRUE(looked);
+}
+
+// --- The pseudo-language -----------------------------------------------------------
+
+// Under the pseudo-language every text of the program is bracketed and 40% longer:
+// one without its brackets bypassed the catalog, and one cut short must end in its
+// ellipsis with the whole, brackets and all, in its tool tip.
+class FacePseudo : public FaceTest {
+protected:
+    void SetUp() override
+    {
+        SetInterfaceLanguage(LanguageFor(kPseudoCode));
+        face = MakeFace();
+    }
+    void TearDown() override { SetInterfaceLanguage(English()); }
+
+    static bool Bracketed(const Text& text) { return text.size() >= 2 && text.front() == u'[' && text.back() == u']'; }
+    // shown is the whole text in brackets, or a cut of it with the whole in toolTip.
+    static void ExpectFromTheCatalog(const Text& shown, const Text& toolTip, const std::string& where)
+    {
+        if (!shown.empty() && shown.back() == captions::kEllipsis) {
+            EXPECT_EQ(shown.front(), u'[') << where << ": " << Show(shown);
+            EXPECT_TRUE(Bracketed(toolTip)) << where << " is cut without the whole in its tool tip: " << Show(toolTip);
+            return;
+        }
+        EXPECT_TRUE(Bracketed(shown)) << where << ": " << Show(shown);
+    }
+};
+
+TEST_F(FacePseudo, EveryTextOfTheWindowComesFromTheCatalog)
+{
+    start();
+    for (const auto& entry : menus::kMenus)
+        ExpectFromTheCatalog(face->menuCaption(entry.menu), {}, std::string(entry.name));
+    for (const auto& entry : menus::kItems)
+        if (entry.kind == menus::Kind::Command)
+            ExpectFromTheCatalog(face->itemCaption(entry.item), face->itemToolTip(entry.item), std::string(entry.name));
+    ExpectFromTheCatalog(face->look(layout::Id::Ok).text, {}, "OK");
+    for (int option = 1; option <= 4; ++option)
+        ExpectFromTheCatalog(face->look(layout::letter(option)).text, {}, "letter " + std::to_string(option));
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the introduction");
+
+    // A pass with a wrong answer ends on the score line, the program's own text.
+    face->clickOk();
+    while (face->session().questionNumber() != 0 && face->answered() < 10) {
+        face->clickOption(right() % 4 + 1);
+        face->clickOk();
+    }
+    ASSERT_GT(face->answered(), 0);
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the score line");
+
+    // A box of the program's, after the explanations (the quiz's own): a file that is no quiz.
+    face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", "no quiz\r\n"));
+    face->choose(menus::Item::Open);
+    ASSERT_FALSE(face->records().messages.empty());
+    ExpectFromTheCatalog(face->records().messages.back().text, {}, "the box of a file that is no quiz");
 }
 
 }  // namespace

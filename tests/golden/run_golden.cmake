@@ -3,10 +3,10 @@ cmake_minimum_required(VERSION 3.25)
 # Plays command scripts through quizdriver and compares its output with the
 # expected lines. Paths differ between machines, so "@APPDIR@" and "@DATA@" stand
 # for the program's directory and the test data folder, in the scripts and in the
-# expected output alike.
+# expected output alike; "@YEAR@" for the build's year in the copyright.
 #
 # cmake -DDRIVER=... -DAPPDIR=... -DDATA=... -DWORK=... -DSCRIPTS=a.in;b.in
-#       -DEXPECTED=x.out [-DSEED=n] [-DHISTORY=h.jsonl] [-DRECORDS=r.jsonl] [-DEMULATOR=wine]
+#       -DEXPECTED=x.out [-DYEAR=yyyy] [-DSEED=n] [-DHISTORY=h.jsonl] [-DRECORDS=r.jsonl] [-DEMULATOR=wine]
 #       -P run_golden.cmake
 # Each script is one run of the driver; all runs share one settings file and the
 # score history beside it, which starts as HISTORY (with "@DATA@" in it) or empty,
@@ -80,6 +80,10 @@ string(REPLACE "\\" "\\\\" work "${work}")
 string(REPLACE "${appdir}" "@APPDIR@" actual "${actual}")
 string(REPLACE "${data}" "@DATA@" actual "${actual}")
 string(REPLACE "${work}" "@WORK@" actual "${actual}")
+# The copyright's year is the build's.
+if(YEAR)
+  string(REPLACE "Copyright (C) ${YEAR} " "Copyright (C) @YEAR@ " actual "${actual}")
+endif()
 if(EMULATOR)
   string(REPLACE "\\\\" "/" actual "${actual}")
 endif()

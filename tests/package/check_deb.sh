@@ -68,6 +68,15 @@ dpkg --install "$deb" || fail "dpkg could not install the package (are its depen
 echo "== the checker on the installed sample quiz"
 /usr/bin/kestrelon-check /usr/lib/kestrelon/Orvandel.txt || fail "kestrelon-check finds the sample quiz wanting"
 
+echo "== the checker's manual page names the encodings its --help names"
+help=$(/usr/bin/kestrelon-check --help | tr -s ' \n' '  ')
+encodings=$(printf '%s' "$help" | sed -n 's/.*read in (\([^)]*\)).*/\1/p' | sed 's/, / /g; s/ or / /g')
+[ -n "$encodings" ] || fail "kestrelon-check --help names no encodings"
+page=$(zcat /usr/share/man/man1/kestrelon-check.1.gz)
+for encoding in $encodings; do
+  printf '%s' "$page" | grep -qF "$encoding" || fail "man kestrelon-check does not name the encoding $encoding"
+done
+
 echo "== the program on a display of its own"
 # Empty homes for its settings: a first start, which opens the sample quiz beside
 # the program.

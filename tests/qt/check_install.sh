@@ -26,6 +26,18 @@ desktop-file-validate "$checker" || fail "the checker's desktop entry does not v
 grep -qx 'Exec=kestrelon-checker %f' "$checker" || fail "the checker's desktop entry does not start kestrelon-checker"
 appstreamcli validate --no-net --explain "$metainfo" || fail "metainfo does not validate"
 
+# Offered under "Open with" for text files, as the desktop's own cache lists the
+# programs for a type, and never made their default program: nothing installed names
+# a default (mimeapps.list, a defaults.list).
+cache=$(mktemp -d)
+cp "$root$prefix/share/applications/"*.desktop "$cache/"
+update-desktop-database "$cache"
+grep -q "^text/plain=.*$app_id.desktop;" "$cache/mimeinfo.cache" || fail "not offered for text/plain files"
+grep -q "$app_id.Checker.desktop" "$cache/mimeinfo.cache" && fail "the checker window is offered for text files"
+rm -rf "$cache"
+defaults=$(find "$root" -name mimeapps.list -o -name defaults.list)
+[ -z "$defaults" ] || fail "makes itself a default program: $defaults"
+
 # The launcher reaches the program wherever the tree is put: ask it to start one
 # that exits at once, by a stand-in program in its place.
 fake="$appdir/kestrelon"

@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,11 @@ Picture PictureOf(const QImage& image, const QRect& place)
     return picture;
 }
 
+Frame frameOf(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
 // The list dialog's elements by their names.
 class QtListFace : public ListFace {
 public:
@@ -159,15 +165,16 @@ public:
             lines.push_back(toText(label->text()));
         return lines;
     }
-    std::vector<ListSection> sections() const override
+    std::vector<Section> sections() const override
     {
-        std::vector<ListSection> sections;
+        std::vector<Section> sections;
         while (QListWidget* list = this->list(sections.size())) {
-            ListSection section;
+            Section section;
             section.heading =
                 toText(m_dialog.findChild<QLabel*>(QStringLiteral("heading(%1)").arg(sections.size() + 1))->text());
+            // Each row as a screen reader names it.
             for (int row = 0; row < list->count(); ++row)
-                section.lines.push_back(toText(list->item(row)->text()));
+                section.rows.push_back(toText(list->item(row)->data(Qt::AccessibleTextRole).toString()));
             // A screen reader names the list by its heading.
             EXPECT_EQ(toText(list->accessibleName()), section.heading);
             sections.push_back(std::move(section));
@@ -192,12 +199,57 @@ public:
                 return kButtonFocus + static_cast<int>(i);
         return -1;
     }
-    int currentLine(std::size_t index) const override { return list(index)->currentRow(); }
+    int currentRow(std::size_t index) const override { return list(index)->currentRow(); }
+    int highlightedRows(std::size_t index) const override
+    {
+        return static_cast<int>(list(index)->selectedItems().size());
+    }
+    int rowHeight(std::size_t index, std::size_t row) const override
+    {
+        QListWidget* shown = list(index);
+        return shown->visualItemRect(shown->item(static_cast<int>(row))).height();
+    }
+    int lineHeight(std::size_t index) const override { return list(index)->fontMetrics().height(); }
+    accessibility::Rgb listBackground(std::size_t index) const override
+    {
+        return rgb(list(index)->palette().color(QPalette::Base));
+    }
+    accessibility::Rgb listText(std::size_t index) const override
+    {
+        return rgb(list(index)->palette().color(QPalette::Text));
+    }
+    bool rowShows(std::size_t index, std::size_t row, accessibility::Rgb colour) const override
+    {
+        QListWidget* shown = list(index);
+        const QRect place = shown->visualItemRect(shown->item(static_cast<int>(row)));
+        const QImage image = shown->viewport()->grab(place).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (rgb(image.pixelColor(x, y)) == colour)
+                    return true;
+        return false;
+    }
+    Text chartName() const override
+    {
+        const QWidget* chart = m_dialog.findChild<QWidget*>(QStringLiteral("chart"));
+        return chart ? toText(chart->accessibleName()) : Text();
+    }
+    bool chartShown() const override
+    {
+        const QWidget* chart = m_dialog.findChild<QWidget*>(QStringLiteral("chart"));
+        return chart && chart->isVisible() && chart->width() > 100 && chart->height() > chart->fontMetrics().height() * 3;
+    }
+    Frame frame() const override { return frameOf(m_dialog.frameGeometry()); }
     void press(Key key) override { strike({key}, &m_dialog); }
     void clickButton(std::size_t index) override { QTest::mouseClick(button(index), Qt::LeftButton); }
     bool open() const override { return m_dialog.isVisible(); }
 
 private:
+    static accessibility::Rgb rgb(const QColor& colour)
+    {
+        return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                static_cast<std::uint8_t>(colour.blue())};
+    }
     QListWidget* list(std::size_t index) const
     {
         return m_dialog.findChild<QListWidget*>(QStringLiteral("list(%1)").arg(index + 1));
@@ -309,6 +361,9 @@ public:
         const QWidget* client = m_session.window->centralWidget();
         return {client->width(), client->height()};
     }
+    Frame frame() const override { return frameOf(m_session.window->frameGeometry()); }
+    Frame workArea() const override { return frameOf(m_session.window->screen()->availableGeometry()); }
+    void moveTo(int left, int top) override { m_session.window->move(left, top); }
 
     Text title() const override { return toText(m_session.window->windowTitle()); }
     Text question() const override { return toText(m_session.question()->text()); }

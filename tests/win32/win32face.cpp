@@ -5,7 +5,9 @@
 #include "mainwindowsupport.h"
 
 #include "checkerface.h"
+#include "handles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -38,18 +40,19 @@ public:
             lines.push_back(toText(windowText(line)));
         return lines;
     }
-    std::vector<ListSection> sections() const override
+    std::vector<Section> sections() const override
     {
-        std::vector<ListSection> sections;
+        std::vector<Section> sections;
         while (HWND list = item(win32::kListBox, sections.size())) {
-            ListSection section;
+            Section section;
             section.heading = toText(windowText(item(win32::kListHeading, sections.size())));
+            // Each item's string, which is its accessible name.
             const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
                 std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
                 SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
                 line.resize(line.size() - 1);
-                section.lines.push_back(toText(line));
+                section.rows.push_back(toText(line));
             }
             // A screen reader names the list by the label just before it.
             EXPECT_EQ(GetWindow(list, GW_HWNDPREV), item(win32::kListHeading, sections.size()));
@@ -75,9 +78,70 @@ public:
                 return kButtonFocus + static_cast<int>(i);
         return -1;
     }
-    int currentLine(std::size_t list) const override
+    int currentRow(std::size_t list) const override
     {
-        return static_cast<int>(SendMessageW(item(win32::kListBox, list), LB_GETCURSEL, 0, 0));
+        return static_cast<int>(SendMessageW(item(win32::kListBox, list), LB_GETCARETINDEX, 0, 0));
+    }
+    int highlightedRows(std::size_t list) const override
+    {
+        return SendMessageW(item(win32::kListBox, list), LB_GETCURSEL, 0, 0) == LB_ERR ? 0 : 1;
+    }
+    int rowHeight(std::size_t list, std::size_t row) const override
+    {
+        RECT place{};
+        SendMessageW(item(win32::kListBox, list), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        return place.bottom - place.top;
+    }
+    int lineHeight(std::size_t list) const override
+    {
+        HWND box = item(win32::kListBox, list);
+        const win32::WindowDc dc(box);
+        const win32::Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc.get(), &metrics);
+        return metrics.tmHeight;
+    }
+    accessibility::Rgb listBackground(std::size_t) const override { return rgb(GetSysColor(COLOR_WINDOW)); }
+    accessibility::Rgb listText(std::size_t) const override { return rgb(GetSysColor(COLOR_WINDOWTEXT)); }
+    bool rowShows(std::size_t list, std::size_t row, accessibility::Rgb colour) const override
+    {
+        // The row drawn into a bitmap of its own, as the list paints it.
+        HWND box = item(win32::kListBox, list);
+        RECT place{};
+        SendMessageW(box, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        RECT client{};
+        GetClientRect(box, &client);
+        const win32::WindowDc screen(box);
+        HDC dc = CreateCompatibleDC(screen.get());
+        HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
+        const HGDIOBJ previous = SelectObject(dc, bitmap);
+        SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        bool found = false;
+        for (LONG y = std::max<LONG>(place.top, 0); y < std::min(place.bottom, client.bottom) && !found; ++y)
+            for (LONG x = 0; x < client.right && !found; ++x)
+                found = rgb(GetPixel(dc, x, y)) == colour;
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return found;
+    }
+    Text chartName() const override
+    {
+        HWND chart = GetDlgItem(m_dialog, win32::kListChart);
+        return chart ? toText(windowText(chart)) : Text();
+    }
+    bool chartShown() const override
+    {
+        HWND chart = GetDlgItem(m_dialog, win32::kListChart);
+        RECT place{};
+        return chart && IsWindowVisible(chart) && GetClientRect(chart, &place) && place.right > 100
+            && place.bottom > 3 * lineHeight(0);
+    }
+    Frame frame() const override
+    {
+        RECT place{};
+        GetWindowRect(m_dialog, &place);
+        return {place.left, place.top, place.right - place.left, place.bottom - place.top};
     }
     void press(Key key) override { pressInDialog(m_dialog, key); }
     void clickButton(std::size_t index) override
@@ -88,6 +152,10 @@ public:
 
 private:
     HWND item(int first, std::size_t index) const { return GetDlgItem(m_dialog, first + static_cast<int>(index)); }
+    static accessibility::Rgb rgb(COLORREF colour)
+    {
+        return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    }
 
     HWND m_dialog;
 };
@@ -384,6 +452,24 @@ public:
         GetClientRect(m_session.hwnd(), &client);
         const int dpi = m_session.window->dpi();
         return {MulDiv(client.right, 96, dpi), MulDiv(client.bottom, 96, dpi)};
+    }
+    Frame frame() const override
+    {
+        RECT place{};
+        GetWindowRect(m_session.hwnd(), &place);
+        return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+    }
+    Frame workArea() const override
+    {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(m_session.hwnd(), MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& area = monitor.rcWork;
+        return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+    }
+    void moveTo(int left, int top) override
+    {
+        SetWindowPos(m_session.hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     Text title() const override { return toText(windowText(m_session.hwnd())); }

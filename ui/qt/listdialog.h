@@ -1,11 +1,13 @@
 #pragma once
 // ListDialog: a list window (listwindow.h) as a Qt dialog, the review of a pass's
-// mistakes or the score history. The summary stands at the top, each section is a
-// heading over a list (its accessible name), and the buttons stand in a row at the
-// bottom; the last button is the default, Escape closes with it too.
+// mistakes or the score history, centred over its parent. The summary stands at the
+// top, then the chart, each section is a heading over a list (its accessible name)
+// whose rows a delegate draws whole, wrapped, with their marks' icons and colours, and
+// the buttons stand in a row at the bottom; the last button is the default, Escape
+// closes with it too.
 //
 // Objects carry names for the tests and the accessibility tree: "summary(N)",
-// "heading(N)", "list(N)" and "button(N)", each from 1.
+// "chart", "heading(N)", "list(N)" and "button(N)", each from 1.
 
 #include "listwindow.h"
 

@@ -1,10 +1,14 @@
 #pragma once
 // A list window (listwindow.h) as a Win32 dialog, the review of a pass's mistakes or
-// the score history: built in memory from a dialog template, so that the dialog
-// manager gives it Tab, Enter and Escape and the system its dialog font. The
-// summary lines stand at the top, each section is a heading over a list box (which
-// takes its accessible name from the heading before it), and the buttons stand in a
-// row at the bottom; the last button is the default, Escape closes with it too.
+// the score history, centred over its owner: built in memory from a dialog template,
+// so that the dialog manager gives it Tab, Enter and Escape and the system its dialog
+// font. The summary lines stand at the top, then the chart (drawn with GDI; its text
+// names the figures for assistive technology), each section is a heading over an
+// owner-drawn list box whose rows are as tall as their wrapped text, marked lines
+// after their icon and in their mark's colour; the list box takes its accessible name
+// from the heading before it, and keeps each row's whole text as the item's string,
+// which is the item's accessible name. The buttons stand in a row at the bottom; the
+// last button is the default, Escape closes with it too.
 
 #include "listwindow.h"
 
@@ -20,6 +24,8 @@ enum ListDialogId : int {
     kListHeading = 1100,
     kListBox = 1200,
     kListButton = 1300,
+    kListChartHeading = 1400,
+    kListChart = 1401,
 };
 
 // Shows the dialog over owner (none: on its own) until it is closed; returns the
