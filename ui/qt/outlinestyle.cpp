@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMenuBar>
 #include <QPainter>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace kestrelon {
 
