@@ -1,6 +1,7 @@
 #include "listwindow.h"
 
 #include "captionpolicy.h"
+#include "layout.h"
 #include "numbers.h"
 
 namespace kestrelon {
@@ -8,33 +9,25 @@ namespace kestrelon {
 namespace {
 
 // The windows' own texts; {name} marks what is filled in.
-constexpr TextView kReviewTitle = u"Review Mistakes";
-constexpr TextView kMissedHeading = u"Questions missed";
-constexpr TextView kYourAnswer = u"Your answer (wrong): {answer}";
-constexpr TextView kRightAnswer = u"Right answer: {answer}";
-constexpr TextView kNoAnswer = u"No answer was chosen (wrong).";
-constexpr TextView kHistoryTitle = u"Score History";
-constexpr TextView kPassesHeading = u"Passes, latest first";
-constexpr TextView kMostMissedHeading = u"Missed most often, in full passes";
-constexpr TextView kQuizLine = u"Quiz: {title}";
-constexpr TextView kFileLine = u"File: {name}";
-constexpr TextView kChartHeading = u"Your last full passes, in percent";
-constexpr TextView kChartOne = u"Chart of the last full pass: {figures}.";
-constexpr TextView kChartMany = u"Chart of the last {count} full passes, oldest first: {figures}.";
-constexpr TextView kNoHistoryKept = u"No score history is kept here.";
-constexpr TextView kNoneYet = u"None yet.";
+constexpr TextView kReviewTitle = N_(u"Review Mistakes");
+constexpr TextView kMissedHeading = N_(u"Questions missed");
+constexpr TextView kYourAnswer = N_(u"Your answer (wrong): {answer}");
+constexpr TextView kRightAnswer = N_(u"Right answer: {answer}");
+constexpr TextView kNoAnswer = N_(u"No answer was chosen (wrong).");
+constexpr TextView kHistoryTitle = N_(u"Score History");
+constexpr TextView kPassesHeading = N_(u"Passes, latest first");
+constexpr TextView kMostMissedHeading = N_(u"Missed most often, in full passes");
+constexpr TextView kQuizLine = N_(u"Quiz: {title}");
+constexpr TextView kFileLine = N_(u"File: {name}");
+constexpr TextView kChartHeading = N_(u"Your last full passes, in percent");
+constexpr TextView kChartOne = N_(u"Chart of the last full pass: {figures}.");
+constexpr TextView kNoHistoryKept = N_(u"No score history is kept here.");
+constexpr TextView kNoneYet = N_(u"None yet.");
 
-// text with each {name} of fills replaced by its value.
-Text Filled(TextView text, std::initializer_list<std::pair<TextView, Text>> fills)
+// text, translated, with each {name} of fills replaced by its value.
+Text Filled(TextView text, std::initializer_list<FormatArgument> fills)
 {
-    Text result(text);
-    for (const auto& [name, value] : fills) {
-        const Text tag = u'{' + Text(name) + u'}';
-        const auto at = result.find(tag);
-        if (at != Text::npos)
-            result.replace(at, tag.size(), value);
-    }
-    return result;
+    return Format(Tr(text), fills);
 }
 
 // A line as long as a list shows one: quiz fields may hold thousands of characters.
@@ -48,10 +41,6 @@ ListRow OneLine(TextView text)
     return ListRow{{ListLine{Line(text), ListMark::None}}, {}};
 }
 
-Text Counted(std::size_t count, TextView one, TextView many)
-{
-    return DecimalText(static_cast<long long>(count)) + u' ' + Text(count == 1 ? one : many);
-}
 
 // "2024-05-01T12:00:00+02:00" as "2024-05-01 12:00".
 Text ShownTime(const Text& time)
@@ -68,7 +57,7 @@ Text FileNameOf(const Text& path)
 
 Text Answer(const Question& question, int option)
 {
-    return static_cast<char16_t>(u'a' + option - 1) + Text(u". ")
+    return layout::shownText(layout::element(layout::letter(option))) + u' '
          + question.options[static_cast<std::size_t>(option - 1)];
 }
 
@@ -82,7 +71,7 @@ TextView WithoutLeadingBlanks(TextView text)
 std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& records, const Text& file)
 {
     ListChart chart;
-    chart.heading = kChartHeading;
+    chart.heading = Tr(kChartHeading);
     for (auto record = records.rbegin(); record != records.rend() && chart.percents.size() < kChartPasses;
          ++record)
         if (record->file == file && !record->practice)
@@ -91,11 +80,15 @@ std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& recor
         return std::nullopt;
     Text figures;
     for (const long long percent : chart.percents)
-        figures += (figures.empty() ? Text() : Text(u", ")) + DecimalText(percent) + u'%';
+        figures = Format(figures.empty() ? Tr(u"{percent}%") : Tr(u"{figures}, {percent}%"),
+                         {{u"figures", figures}, {u"percent", DecimalText(percent)}});
     chart.description = chart.percents.size() == 1
                           ? Filled(kChartOne, {{u"figures", figures}})
-                          : Filled(kChartMany, {{u"count", DecimalText(static_cast<long long>(chart.percents.size()))},
-                                                {u"figures", figures}});
+                          : Format(TrN(u"Chart of the last {count} full pass, oldest first: {figures}.",
+                                       u"Chart of the last {count} full passes, oldest first: {figures}.",
+                                       static_cast<long long>(chart.percents.size())),
+                                   {{u"count", DecimalText(static_cast<long long>(chart.percents.size()))},
+                                    {u"figures", figures}});
     return chart;
 }
 
@@ -114,18 +107,22 @@ Text RowText(const ListRow& row)
 ListWindow ReviewWindow(const PassRecord& pass)
 {
     ListWindow window;
-    window.title = kReviewTitle;
-    window.summary.push_back(Line(Text(pass.practice ? u"The last practice pass of " : u"The last pass of ") + pass.title
-                                  + u": " + pass.score.counts()));
-    window.summary.push_back(Counted(pass.misses.size(), u"question missed", u"questions missed")
-                             + (pass.misses.size() == 1 ? u", with the answer chosen and the right one."
-                                                        : u", each with the answer chosen and the right one."));
-    ListSection missed{Text(kMissedHeading), {}};
+    window.title = Tr(kReviewTitle);
+    // TRANSLATORS: {counts} is "7 right, and 1 wrong.  (88%). Grade B+".
+    window.summary.push_back(Line(Format(pass.practice ? Tr(u"The last practice pass of {quiz}: {counts}")
+                                                       : Tr(u"The last pass of {quiz}: {counts}"),
+                                         {{u"quiz", pass.title}, {u"counts", pass.score.counts(InterfaceLanguage())}})));
+    const auto misses = static_cast<long long>(pass.misses.size());
+    window.summary.push_back(Format(TrN(u"{count} question missed, with the answer chosen and the right one.",
+                                        u"{count} questions missed, each with the answer chosen and the right one.",
+                                        misses),
+                                    {{u"count", DecimalText(misses)}}));
+    ListSection missed{Tr(kMissedHeading), {}};
     for (const Miss& miss : pass.misses) {
         ListRow row;
         row.lines.push_back({Line(WithoutLeadingBlanks(miss.question.text)), ListMark::None});
         if (miss.chosen == 0)
-            row.lines.push_back({Text(kNoAnswer), ListMark::Wrong});
+            row.lines.push_back({Tr(kNoAnswer), ListMark::Wrong});
         else
             row.lines.push_back({Line(Filled(kYourAnswer, {{u"answer", Answer(miss.question, miss.chosen)}})),
                                  ListMark::Wrong});
@@ -135,53 +132,66 @@ ListWindow ReviewWindow(const PassRecord& pass)
         missed.rows.push_back(std::move(row));
     }
     window.sections.push_back(std::move(missed));
-    window.buttons = {u"Practise Mistakes", u"Close"};
+    window.buttons = {Tr(u"Practise Mistakes"), Tr(u"Close")};
     return window;
 }
 
 ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading, bool historyKept)
 {
     ListWindow window;
-    window.title = kHistoryTitle;
-    ListSection passes{Text(kPassesHeading), {}};
+    window.title = Tr(kHistoryTitle);
+    ListSection passes{Tr(kPassesHeading), {}};
     for (auto record = reading.records.rbegin(); record != reading.records.rend(); ++record) {
         if (record->file != file)
             continue;
-        passes.rows.push_back(OneLine(ShownTime(record->time) + u"  "
-                                      + (record->practice ? Text(u"Practice pass") : record->category) + u": "
-                                      + DecimalText(record->right) + u" right, and " + DecimalText(record->wrong)
-                                      + u" wrong.  (" + DecimalText(record->percent) + u"%). " + record->grade));
+        // The history keeps the grade and the name of all categories in English, the
+        // catalog's own keys.
+        const Text category = record->practice                      ? Tr(u"Practice pass")
+                            : record->category == kAllCategoriesName ? Tr(kAllCategoriesName)
+                                                                     : record->category;
+        // TRANSLATORS: a pass of the score history: its time, category, counts and grade.
+        passes.rows.push_back(OneLine(Format(Tr(u"{time}  {category}: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
+                                             {{u"time", ShownTime(record->time)}, {u"category", category},
+                                              {u"right", DecimalText(record->right)}, {u"wrong", DecimalText(record->wrong)},
+                                              {u"percent", DecimalText(record->percent)}, {u"grade", Tr(record->grade)}})));
     }
-    ListSection missed{Text(kMostMissedHeading), {}};
+    ListSection missed{Tr(kMostMissedHeading), {}};
     for (const MissCount& count : MostMissed(reading.records, file)) {
         if (missed.rows.size() == kMostMissedShown)
             break;
-        missed.rows.push_back(OneLine(count.subject + u", " + count.category + u": missed "
-                                      + (count.count == 1 ? Text(u"once") : DecimalText(count.count) + u" times")));
+        missed.rows.push_back(OneLine(Format(TrN(u"{subject}, {category}: missed once",
+                                                 u"{subject}, {category}: missed {count} times", count.count),
+                                             {{u"subject", count.subject}, {u"category", count.category},
+                                              {u"count", DecimalText(count.count)}})));
     }
 
     window.summary.push_back(Line(Filled(kQuizLine, {{u"title", title}})));
     window.summary.push_back(Line(Filled(kFileLine, {{u"name", FileNameOf(file)}})));
-    window.summary.push_back(passes.rows.empty() ? Text(u"No pass of this quiz has been recorded yet.")
-                                                 : Counted(passes.rows.size(), u"pass", u"passes") + u" recorded.");
+    const auto recorded = static_cast<long long>(passes.rows.size());
+    window.summary.push_back(passes.rows.empty()
+                                 ? Tr(u"No pass of this quiz has been recorded yet.")
+                                 : Format(TrN(u"{count} pass recorded.", u"{count} passes recorded.", recorded),
+                                          {{u"count", DecimalText(recorded)}}));
     if (reading.damaged > 0)
         window.summary.push_back(
-            Counted(static_cast<std::size_t>(reading.damaged), u"damaged line", u"damaged lines")
-            + u" of the history file skipped.");
+            Format(TrN(u"{count} damaged line of the history file skipped.",
+                       u"{count} damaged lines of the history file skipped.", reading.damaged),
+                   {{u"count", DecimalText(reading.damaged)}}));
     for (const HistoryStore::Unread& unread : reading.unread)
         window.summary.push_back(
-            Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
+            Line(Format(Tr(u"{file} could not be read: {reason}."),
+                        {{u"file", FileNameOf(unread.file)}, {u"reason", unread.reason}})));
     if (reading.olderNotRead)
-        window.summary.push_back(Text(kOlderRecordsNotRead));
-    window.summary.push_back(Text(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
+        window.summary.push_back(Tr(kOlderRecordsNotRead));
+    window.summary.push_back(Tr(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
     window.chart = LastPassesChart(reading.records, file);
     if (passes.rows.empty())
-        passes.rows.push_back(OneLine(kNoneYet));
+        passes.rows.push_back(OneLine(Tr(kNoneYet)));
     if (missed.rows.empty())
-        missed.rows.push_back(OneLine(kNoneYet));
+        missed.rows.push_back(OneLine(Tr(kNoneYet)));
     window.sections.push_back(std::move(passes));
     window.sections.push_back(std::move(missed));
-    window.buttons = {u"Close"};
+    window.buttons = {Tr(u"Close")};
     return window;
 }
 
