@@ -5,7 +5,8 @@
 
 Help Topics by F1; the topic named by its title, its whole text there to read; Tab
 into the topic and on from link to link, each told by a change of the topic's
-description ("Link: ..."); Enter follows it and the new topic's name is told;
+description ("Link: ...") and by its caret moved onto the link's text, selected
+(which is what Orca 43 speaks: "Getting started selected"); Enter follows it and the new topic's name is told;
 Escape closes the viewer and the main window is left. Exit status 0 when every
 check holds.
 """
@@ -55,6 +56,12 @@ def play(app):
         walk.wait_for(f"the description {told!r}", lambda: topic.get_description() == told)
         walk.check(any(e[0] == "object:property-change:accessible-description" for e in walk.events[mark:]),
                    f"Tab onto the link {link!r} is told: {told!r}")
+        # What Orca follows: the caret moved onto the link and the link's text selected.
+        walk.check(any(e[0] == "object:text-caret-moved" and e[2] == topic.get_name() for e in walk.events[mark:]),
+                   f"Tab onto the link {link!r} moves the topic's caret")
+        selection = topic.get_selection(0)
+        walk.check(topic.get_text(selection.start_offset, selection.end_offset) == link,
+                   f"the link's text {link!r} is the topic's selection")
         walk.check("focused" in walk.states(topic), f"the focus stays in the topic on the link {link!r}")
 
     mark = len(walk.events)
@@ -73,7 +80,7 @@ def run(path):
     with atspi_launch.session() as display:
         listener = Atspi.EventListener.new(walk.on_event)
         for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description",
-                     "object:state-changed:focused"):
+                     "object:state-changed:focused", "object:text-caret-moved", "object:text-selection-changed"):
             listener.register(kind)
         with atspi_launch.program(path, display) as (_, app):
             try:

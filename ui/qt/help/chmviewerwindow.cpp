@@ -7,6 +7,7 @@
 #include "topicfilter.h"
 #include "utf8.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QBuffer>
 #include <QByteArray>
@@ -311,6 +312,14 @@ void ChmViewerWindow::describeLink()
     }
     if (m_browser->accessibleDescription() != description)
         m_browser->setAccessibleDescription(description);
+    // The browser tells no one that Tab moved its selection; a reader follows the
+    // selection and the caret of the text it is in.
+    if (!description.isEmpty()) {
+        QAccessibleTextSelectionEvent selected(m_browser, cursor.selectionStart(), cursor.selectionEnd());
+        QAccessible::updateAccessibility(&selected);
+        QAccessibleTextCursorEvent moved(m_browser, cursor.position());
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName, const QString& topic,
