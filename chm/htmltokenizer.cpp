@@ -2,6 +2,7 @@
 
 #include "asciicase.h"
 #include "text.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -85,14 +86,6 @@ std::string_view HtmlTag::value(std::string_view key) const
     const HtmlAttribute* attribute = find(key);
     return attribute ? std::string_view(attribute->value) : std::string_view();
 }
-
-namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsNameChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.'; }
-
-}  // namespace
 
 HtmlTokenizer::Token HtmlTokenizer::next()
 {

@@ -6,7 +6,6 @@ namespace kestrelon::grammar {
 
 namespace {
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 // One edit apart, letter case aside: a letter more, one less, another one, or two

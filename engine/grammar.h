@@ -3,7 +3,10 @@
 // its lines. The reader and the checker both spell the format from here, so that
 // what the checker says of a line is what the reader did with it.
 
+#include "fields.h"
+#include "numbers.h"
 #include "text.h"
+#include "translate.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +30,9 @@ inline constexpr TextView kDelimiterKey = u"DELIMITER=";
 inline constexpr TextView kNoneOfAboveKey = u"NONEOFABOVE=";
 inline constexpr TextView kDefaultKey = u"DEFAULT=";
 inline constexpr TextView kSectionKey = u"SECTION ";
+// The language of the quiz's own texts, as a code such as fr or pt_BR. A player
+// that does not know the key ignores the line, as it does any other.
+inline constexpr TextView kLanguageKey = u"LANGUAGE=";
 inline constexpr TextView kDataKey = u"DATA=";
 // The one data block that is asked: DATA=OBJECT.
 inline constexpr TextView kObjectTable = u"OBJECT";
@@ -38,7 +44,8 @@ inline constexpr TextView kMagicKey = u"KESTRELON";
 inline constexpr TextView kMagicVersion = u"VER10";
 // NONEOFABOVE= turns the fourth option into this text now and then, but only with Y.
 inline constexpr TextView kNoneOfAboveOn = u"Y";
-inline constexpr TextView kNoneOfTheAbove = u"None of the above";
+// Shown in the quiz's language (translate.h).
+inline constexpr TextView kNoneOfTheAbove = N_(u"None of the above");
 
 enum class Placeholder { Object, Category, Answer };
 inline constexpr std::array<TextView, 3> kPlaceholderTags = {u"OBJ", u"CAT", u"ANS"};
@@ -51,6 +58,10 @@ inline std::optional<Placeholder> PlaceholderOf(TextView tag)
             return static_cast<Placeholder>(i);
     return std::nullopt;
 }
+
+// The letters of the format's keywords and tags: ASCII only, whatever the file's
+// encoding.
+inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // "all" in any mix of capitals: every category, drawn anew for each question.
 inline bool IsAllCategories(TextView name)

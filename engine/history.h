@@ -58,8 +58,6 @@ HistoryRecord MakeHistoryRecord(const PassRecord& pass, const Text& file, const 
 // A record as its line of the file, without the line end, and back. A line that is
 // not a whole record of this shape gives nothing.
 std::string HistoryLine(const HistoryRecord& record);
-// text as a JSON string, quoted and escaped (quizdriver writes its lines with it too).
-std::string JsonString(TextView text);
 std::optional<HistoryRecord> ParseHistoryLine(std::string_view line);
 
 // "YYYY-MM-DDTHH:MM:SS" and "Z" or an offset "+HH:MM" / "-HH:MM".

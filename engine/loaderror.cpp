@@ -1,6 +1,7 @@
 #include "loaderror.h"
 
 #include "grammar.h"
+#include "numbers.h"
 #include "textstream.h"
 
 namespace kestrelon {
@@ -90,11 +91,13 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::NoMagic:
         return FirstLine(error.detail);
     case LoadFailure::AnswerBlockRunsOut:
-        return u"the ANSWER block runs to the end of the file: end it with its default explanation line";
+        return u"the file ends inside the ANSWER block: after its CATEGORY lines, put the line that explains the "
+               u"other categories, then QUESTIONS and the questions";
     case LoadFailure::NoFieldNames:
         return u"the file ends after DATA=: the next line must hold the quiz title and the category names";
     case LoadFailure::DataRunsOut:
-        return u"the data block runs to the end of the file: end it with an empty line";
+        return u"the file ends inside the data lines: put an empty line after the last one, then QUESTIONS and the "
+               u"questions";
     case LoadFailure::TooManyDataLines:
         return u"more than " + Grouped(grammar::kMaxDataLines) + u" data lines: a quiz holds at most "
              + Grouped(grammar::kMaxDataLines);
@@ -106,7 +109,7 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::DataKeyLookAlike:
         return LookAlikeReason(error, grammar::Keyword::Data, u", so no data lines are read");
     case LoadFailure::QuestionsLookAlike:
-        return LookAlikeReason(error, grammar::Keyword::Questions, u", so the header never ends");
+        return LookAlikeReason(error, grammar::Keyword::Questions, u", so the player finds no start of the questions");
     case LoadFailure::NoQuestion:
         return u"no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
                u"such as 1-10 What is the [CAT] of [OBJ]?";
@@ -114,7 +117,8 @@ Text ReasonText(const LoadError& error)
         return u"this empty line ends the questions before the first one, so the quiz can ask nothing: remove it, "
                u"so that the question lines follow QUESTIONS";
     case LoadFailure::NoQuestionsLine:
-        return u"the file ends without a QUESTIONS line: end the header with one, above the questions";
+        return u"the file has no QUESTIONS line, so the player finds no start of the questions: put QUESTIONS on a "
+               u"line of its own above the first question";
     case LoadFailure::LineTooLong:
         return u"the line is longer than " + Grouped(kMaxLineChars) + u" characters: a quiz file's lines are at most "
              + Grouped(kMaxLineChars) + u" characters long";
@@ -122,8 +126,8 @@ Text ReasonText(const LoadError& error)
         return u"the file is larger than " + DecimalText(static_cast<long long>(kMaxFileBytes >> 20)) + u" MB ("
              + Grouped(kMaxFileBytes) + u" bytes): a quiz file is at most that large";
     case LoadFailure::QuestionsSwallowed:
-        return u"the ANSWER block takes this QUESTIONS line as its default explanation, and no QUESTIONS line "
-               u"follows: put the default explanation line above it";
+        return u"this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds no "
+               u"start of the questions: put the line that explains the other categories above it";
     }
     return {};
 }
@@ -152,14 +156,14 @@ Text Quoted(TextView line)
         if (IsHighSurrogate(line[cut - 1]))
             --cut;
     }
-    Text quoted = u"`";
+    Text quoted = u"\u201C";
     for (const char16_t c : line.substr(0, cut)) {
         if (grammar::IsDirectionMark(c))
             quoted += grammar::CodeText(c);
         else
             quoted += c;
     }
-    return quoted + (cut < line.size() ? u"\u2026`" : u"`");
+    return quoted + (cut < line.size() ? u"\u2026\u201D" : u"\u201D");
 }
 
 LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAlike)
@@ -181,7 +185,7 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
             return {u"has the letter O where the digit 0 belongs (" + column + u")", fix};
         if ((wrote == u'l' || wrote == u'I') && meant == u'1')
             return {u"has the letter " + Text(1, wrote) + u" where the digit 1 belongs (" + column + u")", fix};
-        return {u"has a letter off (`" + Text(lookAlike.written) + u"` for " + Text(lookAlike.meant) + u")", fix};
+        return {u"has a letter off (" + Quoted(lookAlike.written) + u" for " + Text(lookAlike.meant) + u")", fix};
     }
     case Difference::BlankBefore:
         return {u"has a blank before it", u"start the line with " + keyword};

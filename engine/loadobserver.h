@@ -21,6 +21,7 @@ enum class LineRole {
     AnswerDefault,    // the line that closes the ANSWER block
     Default,          // the DEFAULT= line, naming the category asked first
     Section,
+    Language,         // the LANGUAGE= line, naming the language of the quiz's texts
     Data,             // a DATA= line
     FieldNames,       // the line after DATA=
     DataLine,

@@ -1,5 +1,7 @@
 #include "optiondraw.h"
 
+#include "random.h"
+
 #include <algorithm>
 
 namespace kestrelon {

@@ -1,5 +1,8 @@
 #include "questionsection.h"
 
+#include "fields.h"
+#include "numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>

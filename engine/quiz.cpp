@@ -1,5 +1,9 @@
 #include "quiz.h"
 
+#include "fields.h"
+#include "paths.h"
+#include "utf8.h"
+
 #include <algorithm>
 
 namespace kestrelon {
@@ -39,7 +43,10 @@ std::optional<int> CategoryNamed(const QuizHeader& header, TextView name)
 // Reads one file into one Quiz; used once.
 class QuizReader {
 public:
-    QuizReader(const Text& path, LoadObserver* observer) : m_path(path), m_observer(observer) {}
+    QuizReader(const Text& path, LoadObserver* observer, const ReadOptions& options)
+        : m_path(path), m_observer(observer), m_options(options)
+    {
+    }
 
     QuizReading read();
 
@@ -63,8 +70,18 @@ private:
     // Notes a header line meant as DATA=OBJECT that is not.
     void suspectData(const Text& line);
 
+    // Whether line, the one just read, is the one the options take as keyword.
+    bool meantAs(std::size_t line) const { return line != 0 && line == lineNumber(); }
+    void readOnPast();
+
     const Text& m_path;
     LoadObserver* m_observer;
+    const ReadOptions& m_options;
+    bool m_magicRead = false;
+    bool m_tooMany = false;
+    bool m_headerEnded = false;  // the QUESTIONS line was read
+    // A line read ahead by the ANSWER block that the header goes on with.
+    std::optional<Text> m_pending;
     std::unique_ptr<TextStream> m_stream;
     std::unique_ptr<Quiz> m_quiz = std::make_unique<Quiz>();
     QuizReading m_reading;
@@ -87,9 +104,9 @@ private:
     void defaultLateCategories();
 };
 
-QuizReading ReadQuiz(const Text& path, LoadObserver* observer)
+QuizReading ReadQuiz(const Text& path, LoadObserver* observer, const ReadOptions& options)
 {
-    return QuizReader(path, observer).read();
+    return QuizReader(path, observer, options).read();
 }
 
 bool QuizReader::fail(LoadFailure failure, std::size_t line, Text detail)
@@ -106,7 +123,11 @@ bool QuizReader::fail(LoadFailure failure, std::size_t line, Text detail)
             detail.clear();
         }
     }
-    m_reading.error = {failure, line, std::move(detail)};
+    // Reading on, the first reason stays the one given; each later one is kept too.
+    if (m_options.readOn && m_reading.error)
+        m_reading.moreErrors.push_back({failure, line, std::move(detail)});
+    else
+        m_reading.error = {failure, line, std::move(detail)};
     return false;
 }
 
@@ -135,7 +156,7 @@ QuizReading QuizReader::read()
     m_quiz->m_stampSettled = m_stream->stampSettled();
     if (m_stream->limit() == StreamLimit::FileTooLarge) {
         fail(LoadFailure::FileTooLarge, 0);
-    } else if (readHeader()) {
+    } else if (readHeader() || (m_options.readOn && m_headerEnded)) {
         // The questions are read from memory, so that an author can save the file
         // while the quiz runs; the end of the pass reads it anew.
         QuestionSection::Runs runs = QuestionSection::FindRuns(*m_stream);
@@ -151,13 +172,28 @@ QuizReading QuizReader::read()
                 fail(LoadFailure::NoQuestion, questionsLine);
             else if (ahead.end == QuestionSection::BlockEnd::EmptyLine)
                 fail(LoadFailure::QuestionsEndAtOnce, ahead.line);
-            else
+            else if (!m_reading.error)
                 m_reading.quiz = std::move(m_quiz);
         } else {
             fail(LoadFailure::NoQuestionsLine, 0);  // stands for the limit reached
         }
     }
+    if (m_options.readOn && m_reading.error)
+        readOnPast();
     return std::move(m_reading);
+}
+
+void QuizReader::readOnPast()
+{
+    if (!m_magicRead || !m_quiz)
+        return;
+    // The line meant as DATA=OBJECT explains a quiz without data lines also when
+    // the header never ended.
+    if (!m_headerEnded && m_quiz->m_lines.empty() && m_dataSuspect)
+        fail(m_dataSuspect.failure, m_dataSuspect.line, m_dataSuspect.detail);
+    if (!m_quiz->m_questions)
+        m_quiz->m_delimiterBytes = ByteDelimiter(m_quiz->m_delimiter, m_quiz->m_encoding);
+    m_reading.partial = std::move(m_quiz);
 }
 
 bool QuizReader::readHeader()
@@ -173,14 +209,43 @@ bool QuizReader::readHeader()
             break;
         note(LineRole::Comment, line);
     }
-    if (!line.starts_with(grammar::kMagic))
-        return fail(LoadFailure::NoMagic, lineNumber(), line);
+    if (!line.starts_with(grammar::kMagic)) {
+        fail(LoadFailure::NoMagic, lineNumber(), line);
+        // Read on only past a line meant as the magic line: the rest of a file that
+        // has none is likely no quiz at all.
+        const auto lookAlike = grammar::LookAlikeKeyword(line);
+        if (!m_options.readOn
+            || (line.find(grammar::kMagic) == Text::npos
+                && !(lookAlike && lookAlike->keyword == grammar::Keyword::Magic)))
+            return false;
+    }
     note(LineRole::Magic, line);
+    m_magicRead = true;
 
     Quiz& quiz = *m_quiz;
     bool defaultTaken = false;
-    while (!m_stream->atEnd()) {
-        line = m_stream->readLine();
+    while (m_pending || !m_stream->atEnd()) {
+        if (m_pending) {
+            line = std::move(*m_pending);
+            m_pending.reset();
+        } else {
+            line = m_stream->readLine();
+        }
+        if (meantAs(m_options.questionsLine)) {
+            note(LineRole::Questions, line);
+            m_headerEnded = true;
+            defaultLateCategories();
+            if (quiz.m_lines.empty())
+                return fail(LoadFailure::NoDataLines, lineNumber());
+            return !m_reading.error;
+        }
+        if (meantAs(m_options.tableLine)) {
+            note(LineRole::Data, line);
+            m_dataKind = grammar::kObjectTable;
+            if (!readDataBlock())
+                return false;
+            continue;
+        }
         if (line.starts_with(grammar::kDelimiterKey)) {
             note(LineRole::Delimiter, line);
             quiz.m_delimiter = grammar::DelimiterValue(line);
@@ -199,6 +264,9 @@ bool QuizReader::readHeader()
             defaultTaken = !quiz.m_defaultCategory.empty();
         } else if (line.starts_with(grammar::kSectionKey)) {
             note(LineRole::Section, line);
+        } else if (line.starts_with(grammar::kLanguageKey)) {
+            note(LineRole::Language, line);
+            quiz.m_language = Trimmed(grammar::From(line, grammar::kLanguageKey.size() + 1));
         } else if (line.starts_with(grammar::kDataKey)) {
             note(LineRole::Data, line);
             m_dataKind = grammar::From(line, grammar::kDataKey.size() + 1);
@@ -208,6 +276,7 @@ bool QuizReader::readHeader()
                 return false;
         } else if (line.starts_with(grammar::kQuestionsLine)) {
             note(LineRole::Questions, line);
+            m_headerEnded = true;
             defaultLateCategories();
             // A quiz without data lines can ask nothing: it is not a valid quiz.
             if (quiz.m_lines.empty()) {
@@ -215,7 +284,7 @@ bool QuizReader::readHeader()
                     return fail(m_dataSuspect.failure, m_dataSuspect.line, m_dataSuspect.detail);
                 return fail(LoadFailure::NoDataLines, lineNumber());
             }
-            return true;
+            return !m_reading.error;
         } else {
             note(LineRole::Ignored, line);
             suspectData(line);
@@ -251,6 +320,12 @@ bool QuizReader::readAnswerBlock()
         if (m_stream->atEnd())
             return fail(LoadFailure::AnswerBlockRunsOut, start);
         line = m_stream->readLine();
+    }
+    if (meantAs(m_options.questionsLine)) {
+        // Meant as the end of the header: the block has no default line.
+        m_pending = std::move(line);
+        m_answerBlock = std::move(block);
+        return true;
     }
     note(LineRole::AnswerDefault, line);
     if (line.starts_with(grammar::kQuestionsLine) && !m_questionsSuspect)
@@ -330,8 +405,16 @@ bool QuizReader::readDataBlock()
             note(LineRole::DataEnd, line);
             return true;
         }
-        if (lines.size() == grammar::kMaxDataLines)
-            return fail(LoadFailure::TooManyDataLines, lineNumber());
+        if (lines.size() == grammar::kMaxDataLines) {
+            // Reading on, the lines past the limit are read but not kept.
+            const bool first = !m_tooMany;
+            m_tooMany = true;
+            if (first)
+                fail(LoadFailure::TooManyDataLines, lineNumber());
+            if (!m_options.readOn)
+                return false;
+            continue;
+        }
         if (m_observer)
             m_observer->dataLine(lineNumber(), line, m_stream->encoding());
         lines.push_back(m_stream->position());

@@ -8,6 +8,7 @@
 // file through it, the checker with a LoadObserver looking over its shoulder.
 // Failures are results: a file that is not a valid quiz gives its LoadError.
 
+#include "fields.h"
 #include "grammar.h"
 #include "linetable.h"
 #include "loaderror.h"
@@ -44,6 +45,8 @@ public:
     bool noneOfTheAbove() const { return m_noneOfTheAbove; }
     // The first DEFAULT= line's name; empty when there is none.
     const Text& defaultCategory() const { return m_defaultCategory; }
+    // The last LANGUAGE= line's code, without blanks around it; empty without one.
+    const Text& language() const { return m_language; }
     // The explanation template of category 1 to kMaxCategories.
     const Text& answerTemplate(int category) const { return m_answerTemplates.at(static_cast<std::size_t>(category)); }
     TextEncoding encoding() const { return m_encoding; }
@@ -63,7 +66,8 @@ public:
     {
         const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
         for (auto& field : fields)
-            field = LTrimBytes(field);
+            while (!field.empty() && field.front() == ' ')  // as LTrimBytes, without a call a field
+                field.remove_prefix(1);
         return held;
     }
     // How many fields a data line has, as valueBytes cuts them: 1 without a
@@ -82,6 +86,8 @@ public:
     Text lineText(std::size_t line) const { return m_lines.text(line); }
 
     QuestionSection& questions() { return *m_questions; }
+    // False only for a quiz read on past its mistakes whose header never ended.
+    bool hasQuestions() const { return m_questions != nullptr; }
     // The file's stamp as it was opened for this reading, and whether a later write
     // changes it.
     const FileStamp& stamp() const { return m_stamp; }
@@ -95,6 +101,7 @@ private:
     ByteDelimiter m_delimiterBytes;  // the delimiter as the data lines hold it
     bool m_noneOfTheAbove = false;
     Text m_defaultCategory;
+    Text m_language;
     std::array<Text, grammar::kMaxCategoryNumber + 1> m_answerTemplates;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     LineTable m_lines;
@@ -103,9 +110,29 @@ private:
     bool m_stampSettled = false;
 };
 
+// How far a reading goes. The player stops at a file's first mistake; the checker
+// reads on past it, as a compiler does, to tell what else is wrong.
+struct ReadOptions {
+    // Read on past the reason a file is not a valid quiz: QuizReading::partial keeps
+    // what was read, and moreErrors the reasons met after the first.
+    bool readOn = false;
+    // Lines taken for the keyword they were meant as, though misspelled; 0: none.
+    std::size_t questionsLine = 0;  // as QUESTIONS
+    std::size_t tableLine = 0;      // as DATA=OBJECT
+};
+
 struct QuizReading {
     std::unique_ptr<Quiz> quiz;  // null when the file is not a valid quiz
     LoadError error;             // why not; empty after a success
+    // With ReadOptions::readOn, a file that is not a valid quiz: what could be read
+    // of it (its question section only when its header ended), never to be played;
+    // null when not even its first line was read.
+    std::unique_ptr<Quiz> partial;
+    // With readOn, the reasons met after error, in the file's order. A line meant as
+    // DATA=OBJECT in a quiz that has no data lines is among them even when the
+    // reading ended before QUESTIONS, as the reason the file gives once that is
+    // mended.
+    std::vector<LoadError> moreErrors;
     // The data block's header record as far as the file was read: the window shows
     // its title and categories even when a later line fails.
     std::optional<QuizHeader> header;
@@ -118,6 +145,6 @@ struct QuizReading {
 
 // Reads the quiz file at path up to its QUESTIONS line. observer, when not null,
 // hears of every line read, here and in the question section later.
-QuizReading ReadQuiz(const Text& path, LoadObserver* observer = nullptr);
+QuizReading ReadQuiz(const Text& path, LoadObserver* observer = nullptr, const ReadOptions& options = {});
 
 }  // namespace kestrelon

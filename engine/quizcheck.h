@@ -11,6 +11,7 @@
 // stop after kMaxFindingsOfAKind, and one more line says how many more there are.
 
 #include "text.h"
+#include "textroom.h"
 
 #include <cstddef>
 #include <string_view>
@@ -68,6 +69,7 @@ enum class Check {
     EmptyLineInQuestions,
     NoScores,
     ScoresFirst,          // SCORES right after QUESTIONS: a score without questions
+    LanguageUnknown,      // LANGUAGE= with a code the program has no texts in
 };
 
 // The findings of one kind shown before one line says how many more there are.
@@ -82,7 +84,8 @@ struct Finding {
 };
 
 // A finding's text says what is wrong, then after its last "; " or ": " outside
-// `quoted` file text, how to mend it, starting with what to do: one of these words.
+// the file's text quoted in it (between U+201C and U+201D), how to mend it,
+// starting with what to do: one of these words.
 // A text whose last part says anything else (why, or what follows) names no fix.
 inline constexpr std::u16string_view kFixVerbs[] = {
     u"add", u"ask", u"choose", u"end", u"give", u"join", u"move", u"put",
@@ -115,14 +118,6 @@ struct CheckResult {
     // then one value a category), at most kPreviewLines.
     static constexpr std::size_t kPreviewLines = 20;
     std::vector<std::vector<Text>> firstDataLines;
-};
-
-// How much text the window shows, in average glyphs: the question label's width and
-// lines, an option's width. The window's layout knows them; the checker is told.
-struct TextRoom {
-    int questionWidth;
-    int questionLines;
-    int optionWidth;
 };
 
 CheckResult CheckQuiz(const Text& path, const TextRoom& room);

@@ -1,6 +1,7 @@
 #include "random.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace kestrelon {
 
@@ -22,6 +23,12 @@ void RandomSource::seedFromClock()
 float RandomSource::next()
 {
     return static_cast<float>(m_engine() >> 8) * 0x1p-24f;
+}
+
+int RandomInt(RandomSource& random, int low, int high)
+{
+    const double span = static_cast<double>(high) - low + 1;
+    return low + static_cast<int>(std::floor(span * random.next()));
 }
 
 }  // namespace kestrelon

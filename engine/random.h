@@ -1,5 +1,6 @@
 #pragma once
-// The random source behind RandomInt: a uniform single-precision value in [0, 1).
+// The random source of the option draw: a uniform single-precision value in [0, 1),
+// and the whole numbers drawn from it.
 
 #include <cstdint>
 #include <optional>
@@ -25,5 +26,8 @@ private:
     std::mt19937 m_engine;
     bool m_fixed;
 };
+
+// low + floor((high - low + 1) * r) for the next r of random; low when high = low - 1.
+int RandomInt(RandomSource& random, int low, int high);
 
 }  // namespace kestrelon

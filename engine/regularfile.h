@@ -1,11 +1,16 @@
 #pragma once
-// Opening a file the one safe way, for every file the program reads (the quiz, the
-// settings, the help file) and the one it appends to (the score history). A path may
-// name anything: a named pipe, whose opener waits until someone writes; a device that
-// never ends; a folder; or a file swapped for one of these between a look at its name
-// and the open. So a file is opened without blocking, checked on the open handle to
-// be a regular file, and read from that handle only: nothing is looked up by name
-// first.
+// Opening a file the one safe way, for what the program reads (the quiz, a table,
+// the help file, the machine's settings) and for the score history, which it reads
+// and appends to. A path may name anything: a named pipe, whose opener waits until
+// someone writes; a device that never ends; a folder; or a file swapped for one of
+// these between a look at its name and the open. So a file is opened without
+// blocking, checked on the open handle to be a regular file, and read from that
+// handle only: nothing is looked up by name first.
+//
+// Not everything goes through it: the user's settings file of the Qt face is only
+// looked at through it once, then read and written by QSettings by its name; the
+// files the program writes whole (a quiz or table saved, quizdriver's settings) are
+// written by name; and the history's older generation is set aside by name.
 //
 // The one unit of the engine that speaks to the system directly (POSIX, or the
 // Windows API), since the standard library cannot open without blocking.

@@ -1,5 +1,7 @@
 #include "score.h"
 
+#include "numbers.h"
+
 #include <cmath>
 #include <limits>
 
@@ -44,35 +46,44 @@ long long Score::percent() const
     return RoundHalfEven(m_right / total * 100);
 }
 
-Text Score::grade() const
+Text Score::grade(const Language& language) const
 {
-    struct Grade { long long atLeast; const char* text; };
+    struct Grade { long long atLeast; TextView text; };
     static constexpr Grade kGrades[] = {
-        {98, "A+"}, {94, "Grade A"}, {90, "Grade A-"}, {86, "Grade B+"}, {83, "Grade B"},
-        {79, "Grade B-"}, {75, "Grade C+"}, {70, "Grade C"}};
+        {98, N_(u"A+")}, {94, N_(u"Grade A")}, {90, N_(u"Grade A-")}, {86, N_(u"Grade B+")}, {83, N_(u"Grade B")},
+        {79, N_(u"Grade B-")}, {75, N_(u"Grade C+")}, {70, N_(u"Grade C")}};
     const long long share = percent();
     if (share == 100)
-        return u"Perfect Score";
+        return TrIn(language, u"Perfect Score");
     for (const auto& grade : kGrades)
         if (share >= grade.atLeast)
-            return FromAscii(grade.text);
-    return u"Practice more.";
+            return TrIn(language, grade.text);
+    return TrIn(language, u"Practice more.");
 }
 
-Text Score::counts() const
+Text Score::counts(const Language& language) const
 {
-    return DecimalText(m_right) + u" right, and " + DecimalText(m_wrong) + u" wrong.  (" + DecimalText(percent())
-         + u"%). " + grade();
+    // TRANSLATORS: the counts of a pass; {grade} is one of the grades ("Grade B+").
+    return Format(TrIn(language, u"{right} right, and {wrong} wrong.  ({percent}%). {grade}"),
+                  {{u"right", DecimalText(m_right)}, {u"wrong", DecimalText(m_wrong)},
+                   {u"percent", DecimalText(percent())}, {u"grade", grade(language)}});
 }
 
-Text Score::line() const
+Text Score::line(const Language& language) const
 {
-    return u" Test completed.  Score: " + counts();
+    // TRANSLATORS: the score line at the end of a pass, among the quiz's own texts.
+    // The leading blank sets it off from the window's edge.
+    return Format(TrIn(language, u" Test completed.  Score: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
+                  {{u"right", DecimalText(m_right)}, {u"wrong", DecimalText(m_wrong)},
+                   {u"percent", DecimalText(percent())}, {u"grade", grade(language)}});
 }
 
-Text Score::practiceLine() const
+Text Score::practiceLine(const Language& language) const
 {
-    return u" Practice pass.  Score: " + counts();
+    // TRANSLATORS: the score line of a practice pass over the questions last missed.
+    return Format(TrIn(language, u" Practice pass.  Score: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
+                  {{u"right", DecimalText(m_right)}, {u"wrong", DecimalText(m_wrong)},
+                   {u"percent", DecimalText(percent())}, {u"grade", grade(language)}});
 }
 
 }  // namespace kestrelon

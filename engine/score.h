@@ -2,6 +2,7 @@
 // The counts of a quiz taker's answers and the score line that ends a pass.
 
 #include "text.h"
+#include "translate.h"
 
 #include <cstdint>
 
@@ -19,14 +20,15 @@ public:
     // The share of right answers, rounded half to even; 100 while nothing is wrong.
     long long percent() const;
     // "Perfect Score", "A+", "Grade A" to "Grade C", or "Practice more.".
-    Text grade() const;
+    // Each text is in language, the quiz's own where it names one.
+    Text grade(const Language& language = English()) const;
     // " Test completed.  Score: 7 right, and 1 wrong.  (88%). Grade B+"
-    Text line() const;
+    Text line(const Language& language = English()) const;
     // The same for a practice pass of the questions missed:
     // " Practice pass.  Score: 2 right, and 1 wrong.  (67%). Practice more."
-    Text practiceLine() const;
+    Text practiceLine(const Language& language = English()) const;
     // "7 right, and 1 wrong.  (88%). Grade B+": the counts, share and grade alone.
-    Text counts() const;
+    Text counts(const Language& language = English()) const;
 
 private:
     std::int32_t m_right = 0;

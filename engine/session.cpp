@@ -1,6 +1,8 @@
 #include "session.h"
 
+#include "paths.h"
 #include "placeholders.h"
+#include "random.h"
 
 #include <algorithm>
 #include <numeric>
@@ -216,7 +218,7 @@ Step QuizSession::practiceStep(std::optional<int> choice)
         return step;
     }
     step.shows = Step::Shows::Score;
-    step.scoreLine = practice.record.score.practiceLine();
+    step.scoreLine = practice.record.score.practiceLine(language());
     step.finished = practice.record;
     m_lastPass = std::move(practice.record);
     m_showInterrupted = practice.interruptedAwaiting;
@@ -304,7 +306,7 @@ bool QuizSession::nextQuestion(bool same, Step& step)
         case QuestionSection::BlockEnd::Scores:
             m_optionsShown = false;
             step.shows = Step::Shows::Score;
-            step.scoreLine = m_score.line();
+            step.scoreLine = m_score.line(language());
             m_questionNumber = 0;
             return false;
         case QuestionSection::BlockEnd::EndOfFile:
@@ -321,6 +323,11 @@ bool QuizSession::nextQuestion(bool same, Step& step)
     return true;
 }
 
+const Language& QuizSession::language() const
+{
+    return InterfaceLanguage();
+}
+
 void QuizSession::ask(std::int16_t line, int column, const Text& questionTemplate, Step& step)
 {
     const OptionDraw::Options drawn = m_draw->draw(line, column);
@@ -334,7 +341,7 @@ void QuizSession::ask(std::int16_t line, int column, const Text& questionTemplat
         question.options[i] = m_quiz->value(static_cast<std::size_t>(drawn.lines[i]), column);
     question.noneOfTheAbove = m_quiz->noneOfTheAbove() && RandomInt(m_random, 1, 5) <= 2;
     if (question.noneOfTheAbove)
-        question.options.back() = Text(grammar::kNoneOfTheAbove);
+        question.options.back() = TrIn(language(), grammar::kNoneOfTheAbove);
 
     m_asked.subject = m_quiz->value(static_cast<std::size_t>(line), 1);
     m_asked.categoryText = m_quiz->header().categories[static_cast<std::size_t>(column - 2)];

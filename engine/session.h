@@ -86,6 +86,10 @@ public:
     const Quiz* quiz() const { return m_quiz.get(); }
     // The title and categories as last read, also from a file that then failed.
     const QuizHeader& header() const { return m_header; }
+    // The language of the texts the session puts among the quiz's own (None of the
+    // above, the score lines): the quiz's, when its file names one the program has
+    // a catalog for, else the interface's.
+    const Language& language() const;
 
     // Chooses the category asked about by its name as the File menu shows it, or
     // "all" in any letter case. The name stays over reloads; one that matches no

@@ -1,6 +1,7 @@
 #include "textstream.h"
 
 #include "regularfile.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <bit>

@@ -15,6 +15,7 @@
 // the file's own bytes, decoded only when shown. A UTF-16 file is turned into UTF-8
 // there, once, so that everything after the stream sees UTF-8 bytes.
 
+#include "fields.h"
 #include "regularfile.h"
 #include "text.h"
 
@@ -120,22 +121,55 @@ struct ByteDelimiter {
         }
         std::size_t start = 0;
         std::size_t held = 1;
-        // A delimiter of one byte, as nearly every quiz has, is looked for as that byte.
-        const auto find = [&](std::size_t from) {
-            if (bytes.size() != 1)
-                return line.find(bytes, from);
-            const void* at = from < line.size() ? std::memchr(line.data() + from, bytes[0], line.size() - from) : nullptr;
-            return at ? static_cast<std::size_t>(static_cast<const char*>(at) - line.data()) : std::string_view::npos;
-        };
+        if (bytes.size() == 1)
+            return splitAtByte(line, count, fields);
+        const auto find = [&](std::size_t from) { return line.find(bytes, from); };
         for (std::size_t k = 0;; ++k) {
             const auto found = find(start);
+            const std::size_t end = found == std::string_view::npos ? line.size() : found;
             if (k < count)
-                fields[k] = line.substr(start, found == std::string_view::npos ? std::string_view::npos : found - start);
+                fields[k] = std::string_view(line.data() + start, end - start);
             if (found == std::string_view::npos)
                 return held;
             ++held;
             start = found + step;
         }
+    }
+    // split for a delimiter of one byte, as nearly every quiz has: the line is looked
+    // at eight bytes at a time, each delimiter in a word found by its bit, since
+    // fields are short and a search a field would cost more.
+    std::size_t splitAtByte(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) const
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        const char delimiter = bytes[0];
+        const std::uint64_t pattern = kOnes * static_cast<unsigned char>(delimiter);
+        std::size_t start = 0;
+        std::size_t held = 1;
+        const auto cut = [&](std::size_t at) {
+            if (held <= count)
+                fields[held - 1] = std::string_view(line.data() + start, at - start);
+            ++held;
+            start = at + 1;
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= line.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, line.data() + at, 8);
+            word ^= pattern;  // a zero byte where the delimiter stands
+            // Exact for every byte: no borrow from a byte below can mark one above.
+            std::uint64_t zeros = ~(((word & ~kHighs) + ~kHighs) | word | ~kHighs);
+            while (zeros != 0) {
+                cut(at + static_cast<std::size_t>(std::countr_zero(zeros) / 8));
+                zeros &= zeros - 1;
+            }
+        }
+        for (; at < line.size(); ++at)
+            if (line[at] == delimiter)
+                cut(at);
+        if (held <= count)
+            fields[held - 1] = std::string_view(line.data() + start, line.size() - start);
+        return held;
     }
     // The number of fields field() cuts line into.
     std::size_t fieldCount(std::string_view line) const

@@ -1,9 +1,13 @@
 // libFuzzer target: the text utilities and the placeholder filling, each checked
 // against a plain reference or an invariant that is cheap to state.
 
+#include "fields.h"
+#include "numbers.h"
+#include "paths.h"
 #include "placeholders.h"
 #include "text.h"
 #include "textstream.h"
+#include "utf8.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

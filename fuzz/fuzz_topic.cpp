@@ -1,6 +1,6 @@
 // libFuzzer target: the input is a hostile help topic, filtered as the help viewer
-// filters it before its text browser lays it out (fuzz/topicharness.h): the output
-// must hold to the budgets. What the budgets are for, that laying the page out
+// filters it before its text browser lays it out (tests/harness/topicharness.h): the
+// output must hold to the budgets. What the budgets are for, that laying the page out
 // costs little, is fuzz_layout's to check.
 
 #include "topicharness.h"

@@ -2,8 +2,11 @@
 
 #include "grammar.h"
 #include "loaderror.h"
+#include "numbers.h"
+#include "paths.h"
 #include "quiz.h"
 #include "regularfile.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,10 @@
 #include "tablereader.h"
 
+#include "numbers.h"
 #include "regularfile.h"
 #include "text.h"
 #include "textstream.h"
+#include "utf8.h"
 #include "xmlreader.h"
 
 #include <algorithm>

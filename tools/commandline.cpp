@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "text.h"
+#include "utf8.h"
 
 #ifdef _WIN32
 #include <windows.h>

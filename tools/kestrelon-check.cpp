@@ -5,9 +5,11 @@
 
 #include "commandline.h"
 #include "layout.h"
+#include "paths.h"
 #include "quizcheck.h"
 #include "quizmaker.h"
 #include "tablereader.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,11 +6,15 @@
 #include "checkerview.h"
 #include "commandline.h"
 #include "history.h"
+#include "json.h"
+#include "language.h"
 #include "layout.h"
+#include "paths.h"
 #include "random.h"
 #include "recordingplatform.h"
 #include "regularfile.h"
 #include "statewindow.h"
+#include "utf8.h"
 #include "windowcommands.h"
 
 #include <charconv>
@@ -74,16 +78,14 @@ void PrintState(const WindowState& window, const WindowCommands& commands)
 // Opened as every file is (RegularFile): a settings file that is not a regular file
 // of a sane size is set aside with a word on standard error; the defaults are used,
 // and nothing is written to it. False when it was set aside.
-constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
-
 bool ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
 {
-    const FileContents contents = ReadRegularFile(path, kMaxSettingsBytes);
+    const FileContents contents = ReadRegularFile(path, Platform::kMaxSettingsBytes);
     if (contents.fault == FileFault::Missing)
         return true;
     if (contents.fault != FileFault::None || contents.tooLarge) {
         std::cerr << "quizdriver: the settings file " << ToUtf8(path.u16string()) << " is set aside ("
-                  << (contents.tooLarge ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes"
+                  << (contents.tooLarge ? "it is larger than " + std::to_string(Platform::kMaxSettingsBytes) + " bytes"
                                         : contents.reason)
                   << "); the defaults are used\n";
         return false;
@@ -210,7 +212,8 @@ std::optional<std::int64_t> WholeNumber(std::string_view text)
 int Usage(const std::string& problem)
 {
     std::cerr << "quizdriver: " << problem
-              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N] [--data DIR] [--time TIME])\n";
+              << " (usage: quizdriver --appdir DIR --settings FILE [--seed N] [--data DIR] [--time TIME]"
+                 " [--language CODE])\n";
     return 2;
 }
 
@@ -349,6 +352,7 @@ int main(int argc, char* argv[])
     std::optional<std::uint32_t> seed;
     std::optional<std::string> data;
     std::optional<std::string> time;
+    std::optional<std::string> language;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (i + 1 >= arguments.size())
@@ -371,6 +375,16 @@ int main(int argc, char* argv[])
             if (!IsHistoryTime(FromUtf8(value)))
                 return Usage("--time needs a time such as 2024-05-01T12:00:00+02:00");
             time = value;
+        } else if (option == "--language") {
+            // As the user's system would ask for it; the settings file's Language
+            // still goes before it.
+            if (!FindLanguage(value)) {
+                std::string codes;
+                for (std::string_view code : CatalogCodes())
+                    codes += (codes.empty() ? "" : ", ") + std::string(code);
+                return Usage("--language needs a code with a catalog (" + codes + ")");
+            }
+            language = value;
         } else {
             return Usage("unknown option " + option);
         }
@@ -402,6 +416,9 @@ int main(int argc, char* argv[])
     PrintEvents(platform);
     platform.settingsWritable = ReadSettings(*settingsPath, platform.settings);
     platform.onSettingWritten = [&] { WriteSettings(*settingsPath, platform.settings); };
+    if (language)
+        platform.languages = {*language};
+    SetLanguageFrom(platform);
     WindowCommands commands(window, platform, random);
 
     std::string line;

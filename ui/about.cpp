@@ -1,6 +1,9 @@
 #include "about.h"
 
 #include "appinfo_config.h"
+#include "numbers.h"
+#include "translate.h"
+#include "utf8.h"
 
 namespace kestrelon {
 
@@ -17,8 +20,11 @@ const AppInfo& ThisApplication()
 Text AboutText(const AppInfo& info)
 {
     const Text newLine = u"\r\n";
-    return info.companyName + newLine + info.title + u" Ver. " + DecimalText(info.major) + u"."
-         + DecimalText(info.minor) + u" Rev. " + DecimalText(info.revision) + newLine + newLine
+    // TRANSLATORS: About's version line, "Kestrelon Ver. 1.0 Rev. 2".
+    const Text version = Format(Tr(u"{program} Ver. {major}.{minor} Rev. {revision}"),
+                                {{u"program", info.title}, {u"major", DecimalText(info.major)},
+                                 {u"minor", DecimalText(info.minor)}, {u"revision", DecimalText(info.revision)}});
+    return info.companyName + newLine + version + newLine + newLine
          + info.legalCopyright + newLine + newLine + info.legalTrademarks + newLine + newLine
          + info.comments;
 }

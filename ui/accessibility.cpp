@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "captionpolicy.h"
+#include "windowstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,9 @@ namespace kestrelon::accessibility {
 Text OptionName(int option, TextView caption)
 {
     // The letter label's text without its full stop: "b".
-    TextView letter = layout::element(layout::letter(option)).text;
-    if (letter.ends_with(u'.'))
-        letter.remove_suffix(1);
-    Text name(letter);
+    Text name = layout::shownText(layout::element(layout::letter(option)));
+    if (name.ends_with(u'.'))
+        name.pop_back();
     if (!caption.empty())
         name += u", " + captions::Limited(caption, captions::kToolTipChars).text;
     return name;
@@ -32,7 +32,27 @@ Text WindowName(TextView title)
 
 Text LogoName()
 {
-    return ThisApplication().title + u" logo";
+    return Format(Tr(u"{program} logo"), {{u"program", ThisApplication().title}});
+}
+
+Text Announcement(const WindowState& state, int focusedOption)
+{
+    Text said;
+    const auto add = [&said](TextView text) {
+        if (text.empty())
+            return;
+        if (!said.empty())
+            said += u'\n';
+        said += text;
+    };
+    for (const Text& text : state.announcement)
+        add(captions::Limited(text, captions::kToolTipChars).text);
+    if (focusedOption >= 1 && focusedOption <= 4) {
+        const auto& option = state.answers.at(static_cast<std::size_t>(focusedOption - 1));
+        if (option.visible)
+            add(option.name);  // cut already
+    }
+    return said;
 }
 
 double RelativeLuminance(Rgb colour)

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace kestrelon {
+struct WindowState;
+}
+
 namespace kestrelon::accessibility {
 
 // An option's name: its letter and its whole caption, "b, 55" (up to the length of
@@ -24,6 +28,15 @@ Text WindowName(TextView title);
 
 // The logo picture's name, "Kestrelon logo".
 Text LogoName();
+
+// What a screen reader says of a change in place (WindowState::announcement): its
+// texts, then the name of the option that has the focus (1 to 4; 0 when none has),
+// in one utterance, since a screen reader cuts off what it was saying for the next.
+// Each text is cut where a tool tip is; the texts stand on lines of their own.
+Text Announcement(const WindowState& state, int focusedOption);
+
+// The start of a practice pass, said before its first question.
+inline constexpr std::u16string_view kPracticeStarts = u"Practice pass.";
 
 struct Rgb {
     std::uint8_t red = 0;

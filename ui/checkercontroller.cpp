@@ -1,28 +1,13 @@
 #include "checkercontroller.h"
 
 #include "layout.h"
+#include "paths.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace kestrelon {
 
 namespace {
-
-// A relative path taken from the working folder; one from the top of a drive or of
-// the file system stays as it is written, as does one that cannot be made full
-// (its check says why it cannot be read).
-Text Absolute(const Text& path)
-{
-    if (path.empty())
-        return path;
-    const auto native = ToPath(path);
-    if (!native || native->has_root_directory())
-        return path;
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(*native, error);
-    return error ? path : absolute.lexically_normal().u16string();
-}
 
 Text Joined(const std::vector<Text>& lines, TextView newline)
 {
@@ -51,7 +36,7 @@ Text CheckerController::folder() const
 
 void CheckerController::openFile(const Text& path)
 {
-    m_view.open(Absolute(path));
+    m_view.open(FullPath(path));
     m_screen.display(m_view.contents(), false);
 }
 

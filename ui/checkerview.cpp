@@ -3,8 +3,11 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "grammar.h"
+#include "numbers.h"
+#include "paths.h"
 #include "random.h"
 #include "session.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <exception>
@@ -188,6 +191,7 @@ void CheckerView::recheck()
         m_contents = {};
         m_contents.caption = Caption(m_path);
         m_contents.file = m_path;
+        m_contents.canRecheck = !m_path.empty();
         m_contents.summary = u"The quiz file could not be checked: " + FromUtf8(error.what());
     }
 }
@@ -210,16 +214,17 @@ void CheckerView::check()
         return;
     }
     m_contents.file = m_path;
+    m_contents.canRecheck = true;
     const CheckResult result = CheckQuiz(m_path, m_room);
     std::size_t warnings = 0;
+    std::size_t errors = 0;
     for (const Finding& finding : result.findings) {
         m_contents.rows.push_back(Row(finding));
-        if (finding.kind == Finding::Kind::Warning)
-            ++warnings;
+        ++(finding.kind == Finding::Kind::Warning ? warnings : errors);
     }
     auto& preview = m_contents.preview;
     if (!result.loaded) {
-        m_contents.summary = u"Not a valid quiz file: the player rejects it for the error below.";
+        m_contents.summary = errors > 1 ? kRejectedForErrors : kRejectedForError;
         // A file that could not be opened has nothing to show.
         if (!result.findings.empty() && result.findings.front().line == 0) {
             preview.push_back(u"Nothing was read.");
@@ -238,10 +243,11 @@ void CheckerView::check()
     preview.push_back(u"Read as " + result.encoding + u'.');
     if (!result.categories.empty()) {
         preview.push_back({});
-        preview.push_back(u"Categories (column: name, different values, the first values):");
+        // Numbered as CATEGORY lines number them.
+        preview.push_back(u"Categories (number: name, different values, the first values):");
         for (std::size_t c = 0; c < result.categories.size(); ++c) {
             const CategorySummary& category = result.categories[c];
-            Text line = u"  " + DecimalText(static_cast<long long>(c + 2)) + u": "
+            Text line = u"  " + DecimalText(static_cast<long long>(c + 1)) + u": "
                         + (category.name.empty() ? Text(u"(no name)")
                                                  : ShownText(captions::Shortened(category.name, captions::kMenuChars)));
             if (result.loaded) {

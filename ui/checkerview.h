@@ -42,6 +42,8 @@ struct CheckerContents {
     Text summary;  // the file as a whole: rejected, loads with warnings, or clean
     std::vector<CheckerRow> rows;
     std::vector<Text> preview;  // the lines of what was read
+    // Check Again has a file to check.
+    bool canRecheck = false;
 };
 
 class CheckerView {
@@ -71,10 +73,21 @@ public:
     static constexpr std::u16string_view kRecheckButton = u"Check &Again";
     static constexpr std::u16string_view kCloseButton = u"&Close";
     static constexpr std::u16string_view kColumns[] = {u"Line", u"Kind", u"Problem", u"Fix"};
-    // Relative widths of the columns, in average characters.
+    // Relative widths of the columns, in average characters: Line and Kind keep
+    // theirs, Problem and Fix share what is left of the list's width in this ratio.
     static constexpr int kColumnChars[] = {6, 14, 60, 40};
+    // A face whose rows all take one height makes them as tall as the tallest
+    // finding wrapped in its cells, up to this many lines; the row selected shows
+    // whole below the list.
+    static constexpr int kMostRowLines = 5;
     static constexpr std::u16string_view kDialogTitle = u"Select Quiz File";
     static constexpr std::u16string_view kDialogFilter = u"Quiz Files (*.txt)|*.txt|All Files (*.*)|*.*";
+
+    // The summary of a file the player rejects.
+    static constexpr std::u16string_view kRejectedForError =
+        u"Not a valid quiz file: the player rejects it for the error below.";
+    static constexpr std::u16string_view kRejectedForErrors =
+        u"Not a valid quiz file: the player rejects it for the errors below.";
 
     static constexpr int kPollMilliseconds = 1000;
     static constexpr std::size_t kSampleQuestions = 3;

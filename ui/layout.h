@@ -4,7 +4,8 @@
 // and the Win32 window both build themselves from this table, and the quiz checker
 // estimates from it how much text they show.
 
-#include "quizcheck.h"
+#include "textroom.h"
+#include "translate.h"
 
 #include <array>
 #include <cstdint>
@@ -88,7 +89,7 @@ struct Element {
     bool tabStop;
 };
 
-inline constexpr std::u16string_view kIntro = u"Choose a file category or press OK to begin the quiz.";
+inline constexpr std::u16string_view kIntro = N_(u"Choose a file category or press OK to begin the quiz.");
 
 // The option rows begin at 720 twips and follow each other every 360.
 inline constexpr int kFirstRow = 720;
@@ -101,13 +102,13 @@ inline constexpr Colour kDefaultBackground{Colour::ButtonFace};
 inline constexpr std::array<Element, kElementCount> kElements{{
     {Id::Question, "Question", Kind::Label, {240, 0, 4575, 615}, kIntro, {Face::Window, 12, true},
      kNavy, {Colour::Transparent}, 8, false},
-    {Id::Letter1, "Letter(1)", Kind::Label, {240, kFirstRow, 255, 255}, u"a.", kWindowFont,
+    {Id::Letter1, "Letter(1)", Kind::Label, {240, kFirstRow, 255, 255}, N_(u"a."), kWindowFont,
      kDefaultText, kDefaultBackground, 4, false},
-    {Id::Letter2, "Letter(2)", Kind::Label, {240, kFirstRow + kRowStep, 255, 255}, u"b.", kWindowFont,
+    {Id::Letter2, "Letter(2)", Kind::Label, {240, kFirstRow + kRowStep, 255, 255}, N_(u"b."), kWindowFont,
      kDefaultText, kDefaultBackground, 5, false},
-    {Id::Letter3, "Letter(3)", Kind::Label, {240, kFirstRow + 2 * kRowStep, 255, 255}, u"c.", kWindowFont,
+    {Id::Letter3, "Letter(3)", Kind::Label, {240, kFirstRow + 2 * kRowStep, 255, 255}, N_(u"c."), kWindowFont,
      kDefaultText, kDefaultBackground, 6, false},
-    {Id::Letter4, "Letter(4)", Kind::Label, {240, kFirstRow + 3 * kRowStep, 255, 255}, u"d.", kWindowFont,
+    {Id::Letter4, "Letter(4)", Kind::Label, {240, kFirstRow + 3 * kRowStep, 255, 255}, N_(u"d."), kWindowFont,
      kDefaultText, kDefaultBackground, 7, false},
     {Id::Answer1, "Answer(1)", Kind::Option, {480, kFirstRow, 4335, 255}, u"", kAnswerFont, kNavy,
      kDefaultBackground, 11, true},
@@ -121,13 +122,19 @@ inline constexpr std::array<Element, kElementCount> kElements{{
      {Colour::WindowText}, {Colour::WindowBackground}, 9, false},
     {Id::LogoText, "LogoText", Kind::Label, {2760, 960, 1695, 1095}, u"Orvandel", {Face::Display, 18, true},
      kGreen, kDefaultBackground, 10, false},
-    {Id::Ok, "Ok", Kind::Button, {2040, 2280, 975, 375}, u"OK", {Face::Window, 9.75, false}, kDefaultText,
+    {Id::Ok, "Ok", Kind::Button, {2040, 2280, 975, 375}, N_(u"OK"), {Face::Window, 9.75, false}, kDefaultText,
      kDefaultBackground, 3, true},
 }};
 
 constexpr const Element& element(Id id)
 {
     return kElements[static_cast<int>(id)];
+}
+
+// An element's text at creation in the interface's language; the logo's name stays.
+inline Text shownText(const Element& element)
+{
+    return element.text.empty() || element.id == Id::LogoText ? Text(element.text) : Tr(element.text);
 }
 
 constexpr Id answer(int index)  // 1 to 4

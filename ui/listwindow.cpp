@@ -1,6 +1,7 @@
 #include "listwindow.h"
 
 #include "captionpolicy.h"
+#include "numbers.h"
 
 namespace kestrelon {
 

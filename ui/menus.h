@@ -8,6 +8,7 @@
 
 #include "grammar.h"
 #include "text.h"
+#include "translate.h"
 
 #include <array>
 #include <string_view>
@@ -60,23 +61,23 @@ struct ItemEntry {
 };
 
 inline constexpr std::array<MenuEntry, 2> kMenus{{
-    {Menu::File, "mFile", u"&File"},
-    {Menu::Help, "mHelp", u"&Help"},
+    {Menu::File, "mFile", N_(u"&File")},
+    {Menu::Help, "mHelp", N_(u"&Help")},
 }};
 
 inline constexpr std::array<ItemEntry, kItemCount> kItems{{
-    {Item::Open, Menu::File, Kind::Command, "mOpen", u"&Open\u2026", true},
+    {Item::Open, Menu::File, Kind::Command, "mOpen", N_(u"&Open\u2026"), true},
     {Item::SeparatorOpen, Menu::File, Kind::Separator, "SeparatorOpen", u"", true},
-    {Item::ResetScore, Menu::File, Kind::Command, "mResetScore", u"&Reset Score", true},
+    {Item::ResetScore, Menu::File, Kind::Command, "mResetScore", N_(u"&Reset Score"), true},
     // Greyed out while the last pass missed nothing (WindowCommands).
-    {Item::ReviewMistakes, Menu::File, Kind::Command, "mReviewMistakes", u"Re&view Mistakes\u2026", true},
-    {Item::PractiseMistakes, Menu::File, Kind::Command, "mPractiseMistakes", u"&Practise Mistakes", true},
-    {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", u"&Score History\u2026", true},
+    {Item::ReviewMistakes, Menu::File, Kind::Command, "mReviewMistakes", N_(u"Re&view Mistakes\u2026"), true},
+    {Item::PractiseMistakes, Menu::File, Kind::Command, "mPractiseMistakes", N_(u"&Practise Mistakes"), true},
+    {Item::ScoreHistory, Menu::File, Kind::Command, "mScoreHistory", N_(u"&Score History\u2026"), true},
     // The checker window on the quiz file now open (Platform::showChecker).
-    {Item::CheckQuiz, Menu::File, Kind::Command, "mCheckQuiz", u"&Check Quiz File\u2026", true},
+    {Item::CheckQuiz, Menu::File, Kind::Command, "mCheckQuiz", N_(u"&Check Quiz File\u2026"), true},
     {Item::SepCheckQuiz, Menu::File, Kind::Separator, "mSepCheckQuiz", u"", true},
     // Hidden until a quiz file names its categories.
-    {Item::All, Menu::File, Kind::Command, "mAll", u"All", false},
+    {Item::All, Menu::File, Kind::Command, "mAll", N_(u"All"), false},
     {Item(int(Item::Category1) + 0), Menu::File, Kind::Category, "mcategory(1)", u"", false},
     {Item(int(Item::Category1) + 1), Menu::File, Kind::Category, "mcategory(2)", u"", false},
     {Item(int(Item::Category1) + 2), Menu::File, Kind::Category, "mcategory(3)", u"", false},
@@ -88,9 +89,9 @@ inline constexpr std::array<ItemEntry, kItemCount> kItems{{
     {Item(int(Item::Category1) + 8), Menu::File, Kind::Category, "mcategory(9)", u"", false},
     {Item(int(Item::Category1) + 9), Menu::File, Kind::Category, "mcategory(10)", u"", false},
     {Item::SepCategory, Menu::File, Kind::Separator, "mSepCategory", u"", false},
-    {Item::Exit, Menu::File, Kind::Command, "mExit", u"E&xit", true},
-    {Item::HelpTopics, Menu::Help, Kind::Command, "mHelpTopics", u"&Help Topics", true, Shortcut::F1},
-    {Item::About, Menu::Help, Kind::Command, "mAbout", u"&About", true},
+    {Item::Exit, Menu::File, Kind::Command, "mExit", N_(u"E&xit"), true},
+    {Item::HelpTopics, Menu::Help, Kind::Command, "mHelpTopics", N_(u"&Help Topics"), true, Shortcut::F1},
+    {Item::About, Menu::Help, Kind::Command, "mAbout", N_(u"&About"), true},
 }};
 
 constexpr const ItemEntry& entry(Item item)
@@ -142,10 +143,16 @@ constexpr char16_t accessKey(std::u16string_view caption)
     return 0;
 }
 
+// A fixed caption in the interface's language, with its access-key mark.
+inline Text caption(std::u16string_view fixed)
+{
+    return fixed.empty() ? Text() : Tr(fixed);
+}
+
 // An item's command as messages name it: "Open", not "&Open...".
 inline Text commandName(Item item)
 {
-    Text name = readCaption(entry(item).caption);
+    Text name = readCaption(caption(entry(item).caption));
     if (!name.empty() && name.back() == u'\u2026')
         name.pop_back();
     return name;

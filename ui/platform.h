@@ -6,10 +6,13 @@
 
 #include "history.h"
 #include "listwindow.h"
+#include "paths.h"
 #include "text.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kestrelon {
 
@@ -54,7 +57,11 @@ public:
 
     // The per-user settings store, under the application's title: the user's own
     // values alone. A store that cannot be used reads as empty; writeSetting is
-    // false when the value was not kept.
+    // false when the value was not kept. The store holds paths and a few words: a
+    // store's file larger than kMaxSettingsBytes, or a value longer than a path, is
+    // damaged and set aside.
+    static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
+    static constexpr std::size_t kMaxSettingChars = kMaxPathChars;
     virtual Text readSetting(const Text& section, const Text& key, const Text& fallback) = 0;
     virtual bool writeSetting(const Text& section, const Text& key, const Text& value) = 0;
     // What the machine's administrator set for every user, from the machine's own
@@ -75,6 +82,10 @@ public:
     // The user's folder for the program's own data (the score history), which need
     // not exist yet; empty when none is kept.
     virtual Text dataDirectory() const = 0;
+    // The languages the user's system asks for, most wanted first ("de_AT.UTF-8",
+    // "fr-CA"); the interface takes the first that has a catalog (language.h).
+    virtual std::vector<std::string> userLanguages() const { return {}; }
+
     // The local time now, as the score history records it.
     virtual Text currentTime() const { return LocalHistoryTime(); }
 

@@ -1,27 +1,11 @@
 #include "startarguments.h"
 
 #include "about.h"
-
-#include <filesystem>
-#include <system_error>
+#include "numbers.h"
+#include "paths.h"
+#include "translate.h"
 
 namespace kestrelon {
-
-namespace {
-
-// Relative to the folder the program was started in; left as given when the
-// system cannot say (a folder since removed), so that loading names it as it was.
-Text FullPath(const Text& word)
-{
-    const auto path = ToPath(word);
-    if (!path)
-        return word;
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(*path, error);
-    return error ? word : full.lexically_normal().u16string();
-}
-
-}  // namespace
 
 StartArguments ReadStartArguments(const std::vector<Text>& words)
 {
@@ -65,15 +49,18 @@ Text UsageText()
 {
     const Text& title = ThisApplication().title;
     const Text program = u"kestrelon";
-    return u"Usage: " + program + u" [QUIZFILE]\n"
-         + u"       " + program + u" --help | --version\n"
-         + u"\n"
-         + title + u" plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
-         + u"administrator of this computer fixes opens instead of any other.\n"
-         + u"\n"
-         + u"  --help     show this text and exit\n"
-         + u"  --version  show the version and exit\n"
-         + u"  --         what follows is a quiz file, even if it begins with \"-\"\n";
+    // TRANSLATORS: the command line's --help. Keep the options' names, and the lines
+    // within 80 columns.
+    return Format(Tr(u"Usage: {command} [QUIZFILE]\n"
+                     "       {command} --help | --version\n"
+                     "\n"
+                     "{program} plays the quiz in QUIZFILE, or the one opened last. A quiz file that the\n"
+                     "administrator of this computer fixes opens instead of any other.\n"
+                     "\n"
+                     "  --help     show this text and exit\n"
+                     "  --version  show the version and exit\n"
+                     "  --         what follows is a quiz file, even if it begins with \"-\"\n"),
+                  {{u"command", program}, {u"program", title}});
 }
 
 Text VersionText()

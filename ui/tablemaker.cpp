@@ -1,7 +1,10 @@
 #include "tablemaker.h"
 
 #include "checkerview.h"
+#include "numbers.h"
+#include "paths.h"
 #include "platform.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <filesystem>

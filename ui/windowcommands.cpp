@@ -1,7 +1,10 @@
 #include "windowcommands.h"
 
 #include "about.h"
+#include "accessibility.h"
 #include "helplauncher.h"
+#include "paths.h"
+#include "utf8.h"
 
 #include <exception>
 #include <filesystem>
@@ -23,8 +26,9 @@ void WindowCommands::guarded(std::u16string_view name, Command&& command) noexce
     const auto report = [&](const std::string& what) noexcept {
         try {
             std::cerr << "kestrelon: " << ToUtf8(name) << " failed: " << what << std::endl;
-            tell(u"\"" + Text(name) + u"\" could not be finished.", MessageIcon::Warning,
-                                   FromUtf8(what));
+            // TRANSLATORS: {command} is a menu item's or button's name, "Open" or "OK".
+            tell(Format(Tr(u"\"{command}\" could not be finished."), {{u"command", Text(name)}}), MessageIcon::Warning,
+                 FromUtf8(what));
         } catch (...) {
             // The box itself failed: standard error has said it.
         }
@@ -42,8 +46,8 @@ void WindowCommands::guarded(std::u16string_view name, Command&& command) noexce
 Text WindowCommands::Introduction(TextView title)
 {
     if (title.empty())
-        return Text(kIntroduction);
-    return u"Choose a file category or press OK to begin the quiz \"" + Text(title) + u"\".";
+        return Tr(kIntroduction);
+    return Format(Tr(u"Choose a file category or press OK to begin the quiz \"{title}\"."), {{u"title", Text(title)}});
 }
 
 void WindowCommands::present()
@@ -133,7 +137,7 @@ void WindowCommands::showStep(const Step& step)
         m_state.ok = true;
         break;
     case Step::Shows::Introduction:
-        m_state.showQuestion(Text(kIntroduction));
+        m_state.showQuestion(Tr(kIntroduction));
         m_state.ok = true;
         break;
     }
@@ -162,7 +166,7 @@ void WindowCommands::recordPass(const PassRecord& pass)
     const auto appended = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
     if (appended.problem && !m_toldHistoryFailure) {
         m_toldHistoryFailure = true;
-        tell(Text(appended.recorded ? kHistoryPastItsLimit : kHistoryNotSaved), MessageIcon::Warning,
+        tell(Tr(appended.recorded ? kHistoryPastItsLimit : kHistoryNotSaved), MessageIcon::Warning,
              *appended.problem);
     }
 }
@@ -183,10 +187,13 @@ void WindowCommands::practise()
     const Step step = m_session->practise();
     if (step.shows != Step::Shows::Unchanged) {
         showStep(step);
+        // A pupil who does not see the window hears which pass begins.
+        if (step.shows == Step::Shows::Question)
+            m_state.announce({Text(accessibility::kPracticeStarts), step.question.text});
     } else if (!step.loaded) {
-        tell(Text(kNotValid), MessageIcon::Warning, FailureText(m_filename, step.error));
+        tell(Tr(kNotValid), MessageIcon::Warning, FailureText(m_filename, step.error));
     } else {
-        tell(Text(kNothingToPractise), MessageIcon::Warning, {});
+        tell(Tr(kNothingToPractise), MessageIcon::Warning, {});
     }
 }
 
@@ -204,23 +211,26 @@ void WindowCommands::showHistory()
 
 Text WindowCommands::PolicyFileFails(const Text& path)
 {
-    return u"The administrator of this computer sets the quiz file \"" + path
-         + u"\", which cannot be opened. Only the administrator can change it.";
+    return Format(Tr(u"The administrator of this computer sets the quiz file \"{file}\", which cannot be opened. "
+                     "Only the administrator can change it."),
+                  {{u"file", path}});
 }
 
 Text WindowCommands::PresetFileFails(const Text& path)
 {
-    return u"The administrator of this computer sets the quiz file \"" + path
-         + u"\" to start with, which cannot be opened. Open another quiz file, or ask the administrator.";
+    return Format(Tr(u"The administrator of this computer sets the quiz file \"{file}\" to start with, which cannot "
+                     "be opened. Open another quiz file, or ask the administrator."),
+                  {{u"file", path}});
 }
 
 Text WindowCommands::FailureText(const Text& path, const LoadError& error)
 {
     switch (error.failure) {
     case LoadFailure::Missing:
-        return u"the file \"" + path + u"\" does not exist";
+        return Format(Tr(u"the file \"{file}\" does not exist"), {{u"file", path}});
     case LoadFailure::Unreadable:
-        return u"the file \"" + path + u"\" cannot be read: " + error.detail;
+        // TRANSLATORS: {reason} is the system's own message.
+        return Format(Tr(u"the file \"{file}\" cannot be read: {reason}"), {{u"file", path}, {u"reason", error.detail}});
     default:
         return LoadErrorText(error);
     }
@@ -228,14 +238,22 @@ Text WindowCommands::FailureText(const Text& path, const LoadError& error)
 
 namespace {
 
+Text Quoted(const Text& word)
+{
+    // TRANSLATORS: the quotation marks around a file's name in a list of them.
+    return Format(Tr(u"\"{text}\""), {{u"text", word}});
+}
+
 // "a", "a" and "b", "a", "b" and "c", each in quotes.
 Text QuotedList(const std::vector<Text>& words)
 {
     Text list;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0)
-            list += i + 1 == words.size() ? u" and " : u", ";
-        list += u"\"" + words[i] + u"\"";
+            list = Format(i + 1 == words.size() ? Tr(u"{list} and {last}") : Tr(u"{list}, {next}"),
+                          {{u"list", list}, {u"last", Quoted(words[i])}, {u"next", Quoted(words[i])}});
+        else
+            list = Quoted(words[i]);
     }
     return list;
 }
@@ -244,15 +262,17 @@ Text QuotedList(const std::vector<Text>& words)
 
 Text WindowCommands::NotOpened(const std::vector<Text>& files)
 {
-    return QuotedList(files) + (files.size() == 1 ? u" was not opened." : u" were not opened.");
+    return Format(TrN(u"{files} was not opened.", u"{files} were not opened.", static_cast<long long>(files.size())),
+                  {{u"files", QuotedList(files)}});
 }
 
 Text WindowCommands::UnknownOptions(const std::vector<Text>& options)
 {
     const Text& title = ThisApplication().title;
-    return QuotedList(options)
-         + (options.size() == 1 ? u" is not an option of " + title + u", and was not opened as a quiz file."
-                                : u" are not options of " + title + u", and were not opened as quiz files.");
+    return Format(TrN(u"{options} is not an option of {program}, and was not opened as a quiz file.",
+                      u"{options} are not options of {program}, and were not opened as quiz files.",
+                      static_cast<long long>(options.size())),
+                  {{u"options", QuotedList(options)}, {u"program", title}});
 }
 
 void WindowCommands::startUp(const Text& named)
@@ -266,7 +286,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
 {
     if (m_ended)
         return;
-    guarded(u"Start-up", [&] {
+    guarded(Tr(u"Start-up"), [&] {
         m_state.showOptions(false);
         m_state.item(menus::Item::All).visible = false;
         m_state.item(menus::Item::SepCategory).visible = false;
@@ -275,7 +295,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
         if (!arguments.unknownOptions.empty()) {
             const Text told = UnknownOptions(arguments.unknownOptions);
             std::cerr << "kestrelon: " << ToUtf8(told) << '\n';
-            tell(told, MessageIcon::Warning, u"kestrelon --help lists the options.");
+            tell(told, MessageIcon::Warning, Tr(u"kestrelon --help lists the options."));
         }
         // The policy first, from the machine's store, before anything of the user's
         // is read: whatever the user's settings are, they cannot undo it.
@@ -287,12 +307,12 @@ void WindowCommands::startUp(const StartArguments& arguments)
             if (!arguments.file.empty())
                 named.insert(named.begin(), arguments.file);
             if (!named.empty())
-                tell(Text(kFixedByPolicy), MessageIcon::Warning, NotOpened(named));
+                tell(Tr(kFixedByPolicy), MessageIcon::Warning, NotOpened(named));
             loadAdministrators(fixed, true);
             return;
         }
         if (!arguments.notOpened.empty())
-            tell(u"Only one quiz file opens at a time.", MessageIcon::Warning,
+            tell(Tr(u"Only one quiz file opens at a time."), MessageIcon::Warning,
                                    NotOpened(arguments.notOpened));
         if (!arguments.file.empty()) {
             if (openChosen(arguments.file, false))
@@ -359,11 +379,11 @@ void WindowCommands::startUp(const StartArguments& arguments)
         // the program the dialog says enough.
         if (remembered) {
             take(*remembered, m_remembered);
-            tell(Text(kNotValid), MessageIcon::Warning, FailureText(m_remembered, remembered->report.error));
+            tell(Tr(kNotValid), MessageIcon::Warning, FailureText(m_remembered, remembered->report.error));
         } else if (fromSample) {
             take(*fromSample, sample);
             if (fromSample->report.error.failure != LoadFailure::Missing)
-                tell(Text(kNotValid), MessageIcon::Warning, FailureText(sample, fromSample->report.error));
+                tell(Tr(kNotValid), MessageIcon::Warning, FailureText(sample, fromSample->report.error));
         }
         openFile(false);
     });
@@ -380,7 +400,7 @@ void WindowCommands::loadAdministrators(const Text& path, bool fixed)
     }
     tell(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning,
                            LoadErrorText(report.error));
-    m_state.showQuestion(Text(kIntroduction));
+    m_state.showQuestion(Tr(kIntroduction));
     // Told: OK tries the file again, and speaks only of another reason.
     m_toldFailure = report.error;
 }
@@ -475,18 +495,19 @@ void WindowCommands::openFile(bool haveQuiz)
 {
     // Greyed out in the menu; a key or a script that still gets here is told why.
     if (m_fixed) {
-        tell(Text(kFixedByPolicy), MessageIcon::Warning, {});
+        tell(Tr(kFixedByPolicy), MessageIcon::Warning, {});
         return;
     }
-    // Asks until a file is chosen that either opens or ends the asking.
+    // While no quiz file has been named yet a file that is not valid asks again;
+    // any other answer ends the asking.
     for (;;) {
         present();
         const Text chosen =
-            m_platform.openFileDialog(u"Select Quiz File", u"Quiz Files (*.txt)|*.txt", dialogFolder());
+            m_platform.openFileDialog(Tr(u"Select Quiz File"), Tr(u"Quiz Files (*.txt)|*.txt"), dialogFolder());
         if (chosen.empty()) {
             if (haveQuiz && !m_filename.empty() && FileExists(m_filename))
                 return;
-            tell(u"You must select a quiz file to begin the quiz.  Exiting", MessageIcon::Warning, {});
+            tell(Tr(u"You must select a quiz file to begin the quiz.  Exiting"), MessageIcon::Warning, {});
             endProgram();
             return;
         }
@@ -514,16 +535,16 @@ bool WindowCommands::openChosen(const Text& chosen, bool haveQuiz)
             showLoad(report);
             // At start-up the reason goes first, and the dialog asks for another file.
             if (m_filename.empty()) {
-                tell(Text(kNotValid), MessageIcon::Warning, reason);
+                tell(Tr(kNotValid), MessageIcon::Warning, reason);
                 return true;
             }
-            tell(u"Not a valid quiz file.  You must load a valid quiz to use " + ThisApplication().title
-                     + u".  Exiting",
+            tell(Format(Tr(u"Not a valid quiz file.  You must load a valid quiz to use {program}.  Exiting"),
+                        {{u"program", ThisApplication().title}}),
                  MessageIcon::None, reason);
             endProgram();
             return false;
         }
-        tell(Text(kNotValid), MessageIcon::Warning, reason);
+        tell(Tr(kNotValid), MessageIcon::Warning, reason);
         // The file on screen is read again into a new session: the quiz goes on from
         // its start, and its score starts again.
         newSession();
@@ -540,9 +561,9 @@ void WindowCommands::remember(const Text& path)
     if (m_platform.writeSetting(Text(kSection), Text(kKey), path) || m_toldNotRemembered)
         return;
     m_toldNotRemembered = true;
-    tell(ThisApplication().title + u" cannot save its settings, so it will not remember this quiz "
-                                                     u"file next time.",
-                           MessageIcon::Warning, {});
+    tell(Format(Tr(u"{program} cannot save its settings, so it will not remember this quiz file next time."),
+                {{u"program", ThisApplication().title}}),
+         MessageIcon::Warning, {});
 }
 
 void WindowCommands::selectAnswer(int option)
@@ -555,7 +576,7 @@ void WindowCommands::answerClicked(int index)
 {
     if (m_ended || index < 1 || index > grammar::kOptionCount)
         return;
-    guarded(u"Select", [&] { selectAnswer(index); });
+    guarded(Tr(u"Select"), [&] { selectAnswer(index); });
 }
 
 bool WindowCommands::keyPress(int key)
@@ -573,7 +594,7 @@ bool WindowCommands::keyPress(int key)
     if (enter)
         ok();
     else if (option != 0)
-        guarded(u"Select", [&] { chooseByKey(option); });
+        guarded(Tr(u"Select"), [&] { chooseByKey(option); });
     return enter || option != 0;
 }
 
@@ -583,7 +604,7 @@ bool WindowCommands::keyPress(Arrow arrow, int on)
         return true;
     const bool forward = arrow == Arrow::Down || arrow == Arrow::Right;
     const int option = (on - 1 + (forward ? 1 : grammar::kOptionCount - 1)) % grammar::kOptionCount + 1;
-    guarded(u"Select", [&] { chooseByKey(option); });
+    guarded(Tr(u"Select"), [&] { chooseByKey(option); });
     return true;
 }
 
@@ -597,7 +618,7 @@ void WindowCommands::ok()
 {
     if (m_ended)
         return;
-    guarded(u"OK", [&] {
+    guarded(menus::readCaption(layout::shownText(layout::element(layout::Id::Ok))), [&] {
         // OK on a quiz whose file failed to load reads the file again: an author who
         // has mended it plays on, one who has not is told why it fails, once while
         // the reason stays the same. That covers the reload at the end of a pass too.
@@ -609,7 +630,7 @@ void WindowCommands::ok()
             m_toldFailure.reset();
         } else if (broken && m_toldFailure != step.error) {
             m_toldFailure = step.error;
-            tell(Text(kNotValid), MessageIcon::Warning, FailureText(m_filename, *m_toldFailure));
+            tell(Tr(kNotValid), MessageIcon::Warning, FailureText(m_filename, *m_toldFailure));
         }
     });
 }

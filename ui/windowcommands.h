@@ -90,11 +90,11 @@ public:
     static constexpr std::u16string_view kKey = u"Filename";
     static constexpr std::u16string_view kDefaultQuiz = u"Orvandel.txt";
     static constexpr std::u16string_view kHelpFile = u"QuizHelp.chm";
-    static constexpr std::u16string_view kNotValid = u"Not a valid quiz file";
+    static constexpr std::u16string_view kNotValid = N_(u"Not a valid quiz file");
     // The policy that fixes the quiz for every user, and what Open says under it.
     static constexpr std::u16string_view kPolicyKey = u"Filename";
     static constexpr std::u16string_view kFixedByPolicy =
-        u"The quiz file is chosen by the administrator of this computer and cannot be changed here.";
+        N_(u"The quiz file is chosen by the administrator of this computer and cannot be changed here.");
     // A quiz file the administrator set that does not load: the policy's, the preset's.
     static Text PolicyFileFails(const Text& path);
     static Text PresetFileFails(const Text& path);
@@ -104,8 +104,6 @@ public:
     // The command line's words that are not opened.
     static Text NotOpened(const std::vector<Text>& files);
     static Text UnknownOptions(const std::vector<Text>& options);
-    // The longest path Windows or Linux takes, in characters.
-    static constexpr std::size_t kMaxPathChars = 32767;
     // The question label's text while no quiz is open: at creation (the layout
     // table's), and when a quiz fails to load.
     static constexpr std::u16string_view kIntroduction = layout::kIntro;
@@ -113,12 +111,12 @@ public:
     // (kIntroduction for a quiz without a title).
     static Text Introduction(TextView title);
     static constexpr std::u16string_view kHistoryNotSaved =
-        u"This pass could not be added to the score history. The quiz goes on as before.";
+        N_(u"This pass could not be added to the score history. The quiz goes on as before.");
     static constexpr std::u16string_view kHistoryPastItsLimit =
-        u"This pass was added to the score history, but its older records could not be set aside, so the history "
-        u"file grows past its limit.";
+        N_(u"This pass was added to the score history, but its older records could not be set aside, so the history "
+        "file grows past its limit.");
     static constexpr std::u16string_view kNothingToPractise =
-        u"None of the questions missed is in the quiz file any more.";
+        N_(u"None of the questions missed is in the quiz file any more.");
 
 private:
     // Runs one command inside the event boundary.

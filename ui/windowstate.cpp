@@ -4,18 +4,19 @@
 #include "accessibility.h"
 #include "captionpolicy.h"
 #include "quizwindow.h"
+#include "textdirection.h"
 
 namespace kestrelon {
 
 WindowState::WindowState()
     : title(ThisApplication().title), shownTitle(title), windowName(accessibility::WindowName(title)),
-      question(layout::kIntro), shownQuestion(question), questionName(accessibility::QuestionName(question))
+      question(Tr(layout::kIntro)), shownQuestion(question), questionName(accessibility::QuestionName(question))
 {
     for (int i = 1; i <= 4; ++i)
         answers[static_cast<std::size_t>(i - 1)].name = accessibility::OptionName(i, {});
     for (const auto& entry : menus::kItems) {
         MenuItem& made = item(entry.item);
-        made.caption = Text(entry.caption);
+        made.caption = menus::caption(entry.caption);
         made.shown = made.caption;
         made.visible = entry.visibleAtStart;
     }
@@ -48,6 +49,13 @@ void WindowState::showQuestion(const Text& text)
 {
     question = text;
     ++questionShows;
+    announce({text});
+}
+
+void WindowState::announce(std::vector<Text> texts)
+{
+    announcement = std::move(texts);
+    ++announcements;
 }
 
 namespace {
@@ -57,6 +65,18 @@ captions::Shown Fit(const QuizWindow& window, layout::Id id, TextView caption, s
     const captions::Room room = window.room(id);
     return captions::Fitted(caption, chars, room.width, lines < 0 ? captions::Lines(room) : lines,
                             [&window, id](TextView text) { return window.textWidth(id, text); });
+}
+
+}  // namespace
+
+namespace {
+
+// A text without a strong character reads as the interface does.
+bool ReadsRightToLeft(TextView text)
+{
+    const TextDirection direction = FirstStrongDirection(text);
+    return direction == TextDirection::Neutral ? InterfaceLanguage().rightToLeft()
+                                               : direction == TextDirection::RightToLeft;
 }
 
 }  // namespace
@@ -75,10 +95,12 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
         state.shownQuestion = shown.text;
         state.questionToolTip = shown.toolTip;
         state.questionName = accessibility::QuestionName(state.question);
+        state.questionRightToLeft = ReadsRightToLeft(state.question);
     } else {
         state.shownQuestion = before.shownQuestion;
         state.questionToolTip = before.questionToolTip;
         state.questionName = before.questionName;
+        state.questionRightToLeft = before.questionRightToLeft;
     }
     for (int i = 1; i <= 4; ++i) {
         auto& option = state.answers[static_cast<std::size_t>(i - 1)];
@@ -87,6 +109,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
             option.shown = was.shown;
             option.toolTip = was.toolTip;
             option.name = was.name;
+            option.rightToLeft = was.rightToLeft;
             continue;
         }
         // An option is one line.
@@ -94,6 +117,7 @@ void Lay(WindowState& state, const WindowState& before, const QuizWindow& window
         option.shown = captions::Literal(shown.text);
         option.toolTip = shown.toolTip;
         option.name = accessibility::OptionName(i, option.caption);
+        option.rightToLeft = ReadsRightToLeft(option.caption);
     }
     for (const auto& entry : menus::kItems) {
         auto& item = state.item(entry.item);

@@ -10,6 +10,7 @@
 #include "text.h"
 
 #include <array>
+#include <vector>
 
 namespace kestrelon {
 
@@ -23,6 +24,9 @@ struct WindowState {
         Text name;     // what a screen reader reads: its letter and its whole caption
         bool visible = true;
         bool selected = false;
+        // The caption reads right to left (textdirection.h); false for a caption with
+        // no strong character, which reads as the window does.
+        bool rightToLeft = false;
 
         bool operator==(const Option&) const = default;
     };
@@ -49,9 +53,18 @@ struct WindowState {
     Text shownQuestion;
     Text questionToolTip;
     Text questionName;
+    // Which way the question label's text reads (textdirection.h).
+    bool questionRightToLeft = false;
     // Counts the texts put in the question label: a face tells screen readers of each,
     // even of one that reads as the last did, since it is new on screen all the same.
     unsigned questionShows = 0;
+    // What a screen reader is to say unasked of the last change in place, whole texts in
+    // the order said: a question, the score line, the introduction, the start of a
+    // practice pass. A screen reader follows the focus, which such a change leaves
+    // where it was, so a face announces these (accessibility::Announcement) whenever
+    // announcements has counted on.
+    std::vector<Text> announcement;
+    unsigned announcements = 0;
     std::array<Option, 4> answers;
     std::array<bool, 4> letters{true, true, true, true};  // each letter label shown
     bool logo = true;
@@ -70,8 +83,10 @@ struct WindowState {
     // Shows the four options and their letters, or the logo and its text.
     void showOptions(bool shown);
     void selectAnswer(int option);
-    // Puts text in the question label.
+    // Puts text in the question label, and announces it.
     void showQuestion(const Text& text);
+    // Announces texts, said in turn.
+    void announce(std::vector<Text> texts);
 
     bool operator==(const WindowState&) const = default;
 };

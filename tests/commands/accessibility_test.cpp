@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "captionpolicy.h"
 #include "namedcases.h"
+#include "windowstate.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,45 @@ TEST(AccessibleNames, LongTextsAreCutWhereATooltipIs)
     EXPECT_EQ(WindowName(u"Trees"), u"Trees");
     EXPECT_EQ(WindowName(Text(500, u't')).size(), captions::kTitleChars + 1);
     EXPECT_EQ(LogoName(), u"Kestrelon logo");
+}
+
+struct AnnouncementCase {
+    const char* name;
+    std::vector<Text> texts;
+    int focused;
+    bool optionsShown;
+    Text expected;
+};
+
+class Announcements : public testing::TestWithParam<AnnouncementCase> {};
+
+TEST_P(Announcements, AreTheTextsThenTheFocusedOptionInOneUtterance)
+{
+    WindowState state;
+    state.answers[1].name = OptionName(2, u"55");
+    state.showOptions(GetParam().optionsShown);
+    state.announce(GetParam().texts);
+    EXPECT_EQ(Announcement(state, GetParam().focused), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Announcements, testing::Values(
+    AnnouncementCase{"QuestionThenFocusedOption", {u" 2. What is 5 times 11?"}, 2, true,
+                     u" 2. What is 5 times 11?\nb, 55"},
+    AnnouncementCase{"FocusElsewhere", {u" Test completed.  Score: 1 right"}, 0, true,
+                     u" Test completed.  Score: 1 right"},
+    // The score line hides the options; one that kept the focus says nothing of itself.
+    AnnouncementCase{"FocusedOptionHidden", {u" Test completed."}, 2, false, u" Test completed."},
+    AnnouncementCase{"EachTextInTurn", {u"Practice pass.", u" 1. Why?"}, 2, true, u"Practice pass.\n 1. Why?\nb, 55"},
+    AnnouncementCase{"EmptyTextsLeftOut", {u"", u" 1. Why?"}, 0, true, u" 1. Why?"}),
+    CaseName());
+
+TEST(Announcements, ALongTextIsCutWhereATooltipIs)
+{
+    WindowState state;
+    state.announce({Text(5000, u'q')});
+    const Text said = Announcement(state, 0);
+    EXPECT_EQ(said.size(), captions::kToolTipChars + 1);
+    EXPECT_EQ(said.back(), captions::kEllipsis);
 }
 
 TEST(Contrast, RatiosAsWcagDefinesThem)

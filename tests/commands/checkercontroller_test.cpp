@@ -3,8 +3,10 @@
 
 #include "checkercontroller.h"
 #include "namedcases.h"
+#include "paths.h"
 #include "quizfiles.h"
 #include "recordingplatform.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,11 @@
 #include "grammar.h"
 #include "layout.h"
 #include "namedcases.h"
+#include "numbers.h"
 #include "quizfiles.h"
 #include "random.h"
 #include "session.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                 u"the questions end without a SCORES line: the score is never shown", u"Add SCORES"},
         RowCase{"AfterColon", u"the data block runs to the end of the file: end it with an empty line",
                 u"the data block runs to the end of the file", u"End it with an empty line"},
-        RowCase{"NotInsideQuotes", u"`a; b` is odd: write `c: d`", u"`a; b` is odd", u"Write `c: d`"},
-        RowCase{"DelimiterAtTheEnd", u"no line holds `,`; most hold `;` (4 of 4): write DELIMITER=;",
-                u"no line holds `,`; most hold `;` (4 of 4)", u"Write DELIMITER=;"},
+        RowCase{"NotInsideQuotes", u"\u201Ca; b\u201D is odd: write \u201Cc: d\u201D", u"\u201Ca; b\u201D is odd", u"Write \u201Cc: d\u201D"},
+        RowCase{"DelimiterAtTheEnd", u"no line holds \u201C,\u201D; most hold \u201C;\u201D (4 of 4): write DELIMITER=;",
+                u"no line holds \u201C,\u201D; most hold \u201C;\u201D (4 of 4)", u"Write DELIMITER=;"},
         RowCase{"NoFix", u"the file does not exist", u"the file does not exist", u""},
         // A last part that says why, or what follows, is no fix: the row keeps it.
         RowCase{"ReasonAfterTheColon", u"category 12 has no name in the header: this line is never used",
@@ -139,7 +141,8 @@ TEST(CheckerPreview, ShowsATrailingBlank)
 {
     const CheckerContents contents = Checked(DataFile("check/trailing-blank.txt"));
     EXPECT_TRUE(Shows(contents, u"  line 8: [Norway] [Oslo\u00B7] [Krone]"));
-    EXPECT_TRUE(Shows(contents, u"  2: Capital, 5 different values: [Paris] [Oslo\u00B7] [Warsaw]"));
+    // Categories numbered as CATEGORY lines and the help number them.
+    EXPECT_TRUE(Shows(contents, u"  1: Capital, 5 different values: [Paris] [Oslo\u00B7] [Warsaw]"));
     EXPECT_TRUE(Shows(contents, u"Title: Capitals"));
     EXPECT_TRUE(Shows(contents, u"Read as ASCII."));
     // Its question shows the blank as the player does, before the full stop.
@@ -147,7 +150,7 @@ TEST(CheckerPreview, ShowsATrailingBlank)
     // A value beside its look-alike without the blank is a finding on its line.
     ASSERT_EQ(contents.rows.size(), 1u);
     EXPECT_EQ(contents.rows[0].line, u"11");
-    EXPECT_NE(contents.rows[0].problem.find(u"`Krone `"), Text::npos);
+    EXPECT_NE(contents.rows[0].problem.find(u"\u201CKrone \u201D"), Text::npos);
 }
 
 struct FieldCase {
@@ -275,11 +278,22 @@ TEST(CheckerSummary, SaysWhatTheFileIs)
     // The header as far as it was read.
     EXPECT_FALSE(LinesWith(broken, u"Title: ").empty());
     EXPECT_FALSE(Shows(broken, u"data line"));
+    EXPECT_TRUE(broken.canRecheck);
+
+    // Read on past the first mistake: every one of them is a row.
+    const CheckerContents three = Checked(DataFile("check/three-mistakes.txt"));
+    EXPECT_EQ(three.summary, u"Not a valid quiz file: the player rejects it for the errors below.");
+    std::vector<Text> kinds;
+    for (const CheckerRow& row : three.rows)
+        kinds.push_back(row.line + u' ' + row.kind);
+    EXPECT_EQ(kinds, (std::vector<Text>{u"2 Warning", u"3 Error", u"13 Error"}));
 
     const CheckerContents none = Checked({});
     EXPECT_EQ(none.caption, u"Kestrelon Quiz Checker");
     EXPECT_TRUE(none.rows.empty());
     EXPECT_TRUE(none.preview.empty());
+    // Nothing to check again.
+    EXPECT_FALSE(none.canRecheck);
 }
 
 // A file changed on disk is checked again at the next poll, and only then; one that

@@ -1,17 +1,22 @@
 #include "about.h"
 #include "history.h"
 #include "listwindow.h"
+#include "numbers.h"
+#include "paths.h"
 #include "recordingplatform.h"
 #include "namedcases.h"
 #include "quizfiles.h"
 #include "specialfiles.h"
 #include "startarguments.h"
 #include "statewindow.h"
+#include "utf8.h"
+#include "accessibility.h"
 #include "windowcommands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -195,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RememberedButUnusable, testing::Values(
 TEST_F(Commands, ARememberedNameLongerThanAPathIsSetAside)
 {
     const Text sample = quiz("Orvandel.txt", "Sample");
-    rememberFile(Text(WindowCommands::kMaxPathChars + 1, u'x'));
+    rememberFile(Text(kMaxPathChars + 1, u'x'));
     commands.startUp();
     EXPECT_EQ(commands.filename(), sample);
     EXPECT_EQ(window.title, u"Sample");
@@ -1224,6 +1229,47 @@ TEST_F(Mistakes, ReviewShowsTheMissesAndItsButtonStartsThePractice)
     // The score of the full passes stays as it was.
     EXPECT_EQ(right(), 1);
     EXPECT_EQ(wrong(), 2);
+}
+
+// What a screen reader is told unasked, step by step through a pass and its
+// practice: each change that leaves the focus where it was.
+TEST_F(Mistakes, EachChangeInPlaceIsAnnounced)
+{
+    EXPECT_EQ(window.announcement, std::vector<Text>{WindowCommands::Introduction(u"A")}) << "at start-up";
+    const auto answer = [this](bool rightOne) {
+        const int correct = commands.session().correctOption();
+        commands.answerClicked(rightOne ? correct : correct % 4 + 1);
+        commands.ok();
+    };
+    struct Announced {
+        const char* step;
+        std::function<void()> play;
+        bool practice;  // said as the start of a practice pass
+    };
+    const std::vector<Announced> steps{
+        {"OK: the first question", [this] { commands.ok(); }, false},
+        {"a right answer: the next question", [&] { answer(true); }, false},
+        {"a wrong answer: the next question, once its explanation is closed", [&] { answer(false); }, false},
+        {"the last answer: the score line", [&] { answer(true); }, false},
+        {"Practise Mistakes: its first question", [this] { commands.practiseMistakes(); }, true},
+    };
+    for (const Announced& step : steps) {
+        const unsigned before = window.announcements;
+        step.play();
+        EXPECT_GT(window.announcements, before) << step.step;
+        std::vector<Text> expected{window.question};
+        if (step.practice)
+            expected.insert(expected.begin(), Text(accessibility::kPracticeStarts));
+        EXPECT_EQ(window.announcement, expected) << step.step;
+    }
+    EXPECT_TRUE(window.question.starts_with(u" 1. What is the ")) << Show(window.question);
+    EXPECT_EQ(explanations().size(), 1u);
+
+    // Picking an option changes nothing in place: the focus tells it.
+    const unsigned before = window.announcements;
+    commands.keyPress('b');
+    commands.answerClicked(3);
+    EXPECT_EQ(window.announcements, before);
 }
 
 TEST_F(Mistakes, EveryPassThatEndsAddsItsRecord)

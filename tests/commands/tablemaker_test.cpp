@@ -3,9 +3,11 @@
 // commands.
 
 #include "layout.h"
+#include "paths.h"
 #include "quizcheck.h"
 #include "quizfiles.h"
 #include "tablemaker.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "captionpolicy.h"
 #include "namedcases.h"
 #include "quizwindow.h"
+#include "translate.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,43 @@ TEST(WindowState, CaptionsAreCutToTheRoomWithTheWholeInTheToolTipAndTheName)
     // A fixed item keeps its access-key mark.
     EXPECT_EQ(state.item(menus::Item::Open).shown, menus::entry(menus::Item::Open).caption);
 }
+
+struct DirectionCase {
+    const char* name;
+    const char16_t* text;
+    const char* interface;
+    bool rightToLeft;
+};
+class TextReads : public testing::TestWithParam<DirectionCase> {};
+
+// A question or an option reads as its first strong character does, whatever the
+// interface's language; numbers, blanks and punctuation decide nothing.
+TEST_P(TextReads, AsItsFirstStrongCharacter)
+{
+    const DirectionCase& c = GetParam();
+    SetInterfaceLanguage(LanguageFor(c.interface));
+    MeasuredWindow window;
+    const WindowState before;
+    WindowState state = before;
+    state.showQuestion(c.text);
+    state.answers[2].caption = c.text;
+    Lay(state, before, window);
+    SetInterfaceLanguage(English());
+    EXPECT_EQ(state.questionRightToLeft, c.rightToLeft);
+    EXPECT_EQ(state.answers[2].rightToLeft, c.rightToLeft);
+    EXPECT_FALSE(state.answers[0].rightToLeft && !c.rightToLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TextReads, testing::Values(
+    DirectionCase{"English", u" 3. What is the capital of France?", "en", false},
+    DirectionCase{"HebrewAfterTheNumber", u" 12. \u05DE\u05D4 \u05D4\u05D1\u05D9\u05E8\u05D4?", "en", true},
+    DirectionCase{"ArabicUnderGerman", u" 7. \u0645\u0627 \u0647\u064A \u0639\u0627\u0635\u0645\u0629 2024?", "de", true},
+    DirectionCase{"EnglishUnderArabic", u" 7. Paris 1789", "ar", false},
+    DirectionCase{"LatinAfterArabicDigits", u"\u0661\u0662 km", "en", false},
+    DirectionCase{"OnlyNumbersReadAsTheInterface", u" 4. 1024 (2^10)", "ar", true},
+    DirectionCase{"OnlyNumbersUnderEnglish", u" 4. 1024", "en", false},
+    DirectionCase{"RightToLeftMarkFirst", u"\u200F(12) abc", "en", true},
+    DirectionCase{"GreekIsLeftToRight", u"\u00AB\u03B1\u03B2\u00BB", "ar", false}), CaseName());
 
 TEST(WindowState, ACaptionAsBeforeKeepsItsCutUnmeasured)
 {

@@ -1,4 +1,7 @@
+#include "fields.h"
 #include "namedcases.h"
+#include "numbers.h"
+#include "paths.h"
 #include "quizfixture.h"
 
 #include <chrono>

@@ -1,11 +1,13 @@
 // Which encoding a quiz file is read in, and characters beyond the Basic
 // Multilingual Plane kept whole.
 
+#include "fields.h"
 #include "namedcases.h"
 #include "placeholders.h"
 #include "quizfixture.h"
 #include "textstream.h"
 #include "quiz.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <string>

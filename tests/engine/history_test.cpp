@@ -4,9 +4,11 @@
 
 #include "history.h"
 #include "namedcases.h"
+#include "numbers.h"
 #include "quizfiles.h"
 #include "regularfile.h"
 #include "specialfiles.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

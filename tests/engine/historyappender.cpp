@@ -5,6 +5,7 @@
 // Exit status 0 when every record went in without a problem, 1 otherwise.
 
 #include "history.h"
+#include "utf8.h"
 
 #include <charconv>
 #include <cstdint>

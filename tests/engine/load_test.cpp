@@ -1,5 +1,6 @@
 #include "namedcases.h"
 #include "quizfixture.h"
+#include "utf8.h"
 
 #include <set>
 #include <string>
@@ -365,6 +366,40 @@ TEST_F(QuizTest, MostDataLinesTheFormatAllows)
     // One line more is not a quiz this program can count.
     EXPECT_FALSE(loadFile(files.writeBytes("toolarge.txt", bytes + "one,more\r\n\r\nQUESTIONS\r\n1 Q\r\n")));
 }
+
+// LANGUAGE= names the language of the quiz's texts: the quiz keeps its code, and
+// the line changes nothing else, as it changed nothing for a player that ignored it.
+struct LanguageCase {
+    const char* name;
+    std::vector<std::string> lines;  // header lines before the data block
+    const char16_t* language;
+};
+
+class QuizLanguage : public QuizTest, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(QuizLanguage, IsKeptAndChangesNothingElse)
+{
+    const std::string rest = "DATA=OBJECT\r\nT,Symbol\r\nx,1\r\ny,2\r\n\r\nANSWER\r\nThe [CAT].\r\nQUESTIONS\r\n1 Q\r\n";
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n";
+    for (const auto& line : GetParam().lines)
+        bytes += line + "\r\n";
+    const QuizReading with = ReadQuiz(files.writeBytes("with.txt", bytes + rest));
+    const QuizReading without = ReadQuiz(files.writeBytes("without.txt", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + rest));
+    ASSERT_TRUE(with.quiz && without.quiz);
+    EXPECT_EQ(with.quiz->language(), GetParam().language);
+    EXPECT_EQ(with.quiz->header(), without.quiz->header());
+    EXPECT_EQ(with.quiz->lineCount(), without.quiz->lineCount());
+    EXPECT_EQ(with.quiz->answerTemplate(1), without.quiz->answerTemplate(1));
+    EXPECT_EQ(with.quiz->delimiter(), without.quiz->delimiter());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, QuizLanguage, testing::Values(
+    LanguageCase{"French", {"LANGUAGE=fr"}, u"fr"},
+    LanguageCase{"BlanksAroundTheCode", {"LANGUAGE= pt_BR "}, u"pt_BR"},
+    LanguageCase{"TheLastLineCounts", {"LANGUAGE=de", "LANGUAGE=pl"}, u"pl"},
+    LanguageCase{"SmallLettersAreNoKey", {"language=fr"}, u""},
+    LanguageCase{"None", {}, u""}),
+    CaseName());
 
 }  // namespace
 }  // namespace kestrelon

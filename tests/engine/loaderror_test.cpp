@@ -2,6 +2,7 @@
 
 #include "namedcases.h"
 #include "quizfixture.h"
+#include "utf8.h"
 
 #include <string>
 
@@ -77,30 +78,34 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
     ReasonCase{"DataObjectWithTrailingBlank",
                "KESTRELON=VER10\r\nDELIMITER=,\r\n'x\r\n'y\r\n'z\r\nDATA=OBJECT \r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n",
                LoadFailure::DataKeyWithBlank, 6,
-               u"line 6: `DATA=OBJECT ` has a blank at its end: remove it, or no data lines are read"},
+               u"line 6: \u201CDATA=OBJECT \u201D has a blank at its end: remove it, or no data lines are read"},
     ReasonCase{"DataObjectWithLeadingBlank", "KESTRELON=VER10\r\nDATA= OBJECT\r\nT,A\r\nQUESTIONS\r\n",
                LoadFailure::DataKeyWithBlank, 2,
-               u"line 2: `DATA= OBJECT` has a blank after its =: remove it, or no data lines are read"},
+               u"line 2: \u201CDATA= OBJECT\u201D has a blank after its =: remove it, or no data lines are read"},
     ReasonCase{"DataRunsToTheEnd", "KESTRELON=VER10\r\n'a\r\n'b\r\n'c\r\n'd\r\n'e\r\n'f\r\n'g\r\nDATA=OBJECT\r\nT,A\r\nx,1\r\ny,2",
                LoadFailure::DataRunsOut, 9,
-               u"line 9: the data block runs to the end of the file: end it with an empty line"},
+               u"line 9: the file ends inside the data lines: put an empty line after the last one, then QUESTIONS and "
+               u"the questions"},
     ReasonCase{"EmptyLineEndsTheFileAfterData", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n",
                LoadFailure::NoQuestionsLine, 5,
-               u"line 5: the file ends without a QUESTIONS line: end the header with one, above the questions"},
+               u"line 5: the file has no QUESTIONS line, so the player finds no start of the questions: put QUESTIONS on a "
+               u"line of its own above the first question"},
     ReasonCase{"NothingAfterData", "KESTRELON=VER10\r\nDATA=OBJECT\r\n", LoadFailure::NoFieldNames, 2,
                u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names"},
     ReasonCase{"AnswerBlockRunsOut", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nCATEGORY 1 x\r\n",
                LoadFailure::AnswerBlockRunsOut, 6,
-               u"line 6: the ANSWER block runs to the end of the file: end it with its default explanation line"},
+               u"line 6: the file ends inside the ANSWER block: after its CATEGORY lines, put the line that explains the "
+               u"other categories, then QUESTIONS and the questions"},
     ReasonCase{"AnswerBlockTakesQuestions", "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nQUESTIONS\r\n1 Q\r\n",
                LoadFailure::QuestionsSwallowed, 7,
-               u"line 7: the ANSWER block takes this QUESTIONS line as its default explanation, and no QUESTIONS "
-               u"line follows: put the default explanation line above it"},
+               u"line 7: this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds "
+               u"no start of the questions: put the line that explains the other categories above it"},
     ReasonCase{"NoDataBlock", "KESTRELON=VER10\r\nQUESTIONS\r\n", LoadFailure::NoDataLines, 2,
                u"line 2: the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended "
                u"by an empty line, above QUESTIONS"},
     ReasonCase{"NoQuestionsLine", "KESTRELON=VER10\r\n" + kData + "1 Q\r\n", LoadFailure::NoQuestionsLine, 6,
-               u"line 6: the file ends without a QUESTIONS line: end the header with one, above the questions"},
+               u"line 6: the file has no QUESTIONS line, so the player finds no start of the questions: put QUESTIONS on a "
+               u"line of its own above the first question"},
     // A quiz that can never ask a question.
     ReasonCase{"NothingAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n", LoadFailure::NoQuestion, 6,
                u"line 6: no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
@@ -116,40 +121,40 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
     // end of the file.
     ReasonCase{"QuestionsInSmallLetters", "KESTRELON=VER10\r\n" + kData + "Questions\r\n1 Q\r\nSCORES\r\n",
                LoadFailure::QuestionsLookAlike, 6,
-               u"line 6: `Questions` looks like QUESTIONS but is not all in capitals, so the header never ends: write "
-               u"QUESTIONS in capitals"},
+               u"line 6: \u201CQuestions\u201D looks like QUESTIONS but is not all in capitals, so the player finds no start of the "
+               u"questions: write QUESTIONS in capitals"},
     ReasonCase{"QuestionsWithALetterOff", "KESTRELON=VER10\r\n" + kData + "QUESTONS\r\n1 Q\r\nSCORES\r\n",
                LoadFailure::QuestionsLookAlike, 6,
-               u"line 6: `QUESTONS` looks like QUESTIONS but has a letter off (`QUESTONS` for QUESTIONS), so the header "
-               u"never ends: write QUESTIONS"},
+               u"line 6: \u201CQUESTONS\u201D looks like QUESTIONS but has a letter off (\u201CQUESTONS\u201D for QUESTIONS), so the player "
+               u"finds no start of the questions: write QUESTIONS"},
     ReasonCase{"QuestionsAfterABlank", "KESTRELON=VER10\r\n" + kData + " QUESTIONS\r\n1 Q\r\nSCORES\r\n",
                LoadFailure::QuestionsLookAlike, 6,
-               u"line 6: ` QUESTIONS` looks like QUESTIONS but has a blank before it, so the header never ends: start "
-               u"the line with QUESTIONS"},
+               u"line 6: \u201C QUESTIONS\u201D looks like QUESTIONS but has a blank before it, so the player finds no start of "
+               u"the questions: start the line with QUESTIONS"},
     ReasonCase{"QuestionsAfterAByteOrderMark", "\xEF\xBB\xBFKESTRELON=VER10\r\n" + kData
                + "\xEF\xBB\xBFQUESTIONS\r\n1 Q\r\n", LoadFailure::QuestionsLookAlike, 6,
-               u"line 6: `\uFEFFQUESTIONS` looks like QUESTIONS but has a byte-order mark (U+FEFF) at column 1, so the "
-               u"header never ends: remove it"},
+               u"line 6: \u201C\uFEFFQUESTIONS\u201D looks like QUESTIONS but has a byte-order mark (U+FEFF) at column 1, so the "
+               u"player finds no start of the questions: remove it"},
     ReasonCase{"DataInSmallLetters", "KESTRELON=VER10\r\nData=Object\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
                LoadFailure::DataKeyLookAlike, 2,
-               u"line 2: `Data=Object` looks like DATA=OBJECT but is not all in capitals, so no data lines are read: "
+               u"line 2: \u201CData=Object\u201D looks like DATA=OBJECT but is not all in capitals, so no data lines are read: "
                u"write DATA=OBJECT in capitals"},
     ReasonCase{"ObjectInSmallLetters", "KESTRELON=VER10\r\nDATA=Object\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
                LoadFailure::DataKeyLookAlike, 2,
-               u"line 2: `DATA=Object` looks like DATA=OBJECT but is not all in capitals, so no data lines are read: "
+               u"line 2: \u201CDATA=Object\u201D looks like DATA=OBJECT but is not all in capitals, so no data lines are read: "
                u"write DATA=OBJECT in capitals"},
     ReasonCase{"DataWithAColon", "KESTRELON=VER10\r\nDATA:OBJECT\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
                LoadFailure::DataKeyLookAlike, 2,
-               u"line 2: `DATA:OBJECT` looks like DATA=OBJECT but has a colon where the = belongs, so no data lines are "
+               u"line 2: \u201CDATA:OBJECT\u201D looks like DATA=OBJECT but has a colon where the = belongs, so no data lines are "
                u"read: write DATA=OBJECT"},
     ReasonCase{"ObjectWithALetterOff", "KESTRELON=VER10\r\nDATA=OBJEKT\r\nT,A\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
                LoadFailure::DataKeyLookAlike, 2,
-               u"line 2: `DATA=OBJEKT` looks like DATA=OBJECT but has a letter off (`OBJEKT` for OBJECT), so no data "
+               u"line 2: \u201CDATA=OBJEKT\u201D looks like DATA=OBJECT but has a letter off (\u201COBJEKT\u201D for OBJECT), so no data "
                u"lines are read: write DATA=OBJECT"},
     ReasonCase{"ObjectAfterANoBreakSpace",
                "KESTRELON=VER10\r\nDATA=\xC2\xA0OBJECT\r\nT,\xC3\xA9\r\nx,1\r\n\r\nQUESTIONS\r\n1 Q\r\n",
                LoadFailure::DataKeyLookAlike, 2,
-               u"line 2: `DATA=\u00A0OBJECT` looks like DATA=OBJECT but has a no-break space (U+00A0) at column 6, so no "
+               u"line 2: \u201CDATA=\u00A0OBJECT\u201D looks like DATA=OBJECT but has a no-break space (U+00A0) at column 6, so no "
                u"data lines are read: remove it"},
     ReasonCase{"MagicWithTheLetterO", "KESTRELON=VER1O\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", LoadFailure::NoMagic, 1,
                u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has the letter O "

@@ -2,7 +2,9 @@
 // categories again, scored on their own, and the quiz's own pass going on after it.
 
 #include "namedcases.h"
+#include "numbers.h"
 #include "quizfixture.h"
+#include "utf8.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,9 @@
+#include "fields.h"
 #include "grammar.h"
 #include "namedcases.h"
 #include "placeholders.h"
 #include "quizfixture.h"
+#include "utf8.h"
 
 #include <chrono>
 #include <filesystem>

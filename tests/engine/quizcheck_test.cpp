@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrelon {
 namespace {
@@ -48,6 +50,28 @@ TEST(Check, CleanQuizHasNoFindings)
         ADD_FAILURE() << finding.line << ": " << Show(finding.text);
 }
 
+// A language the program has texts in, as a quiz may name it: nothing to say.
+class KnownLanguage : public testing::TestWithParam<const char*> {};
+
+TEST_P(KnownLanguage, HasNoFinding)
+{
+    QuizFiles files;
+    const auto result = CheckQuiz(
+        files.writeBytes("q.txt", "KESTRELON=VER10\r\nLANGUAGE=" + std::string(GetParam()) + "\r\n" + kHead.substr(17)
+                                      + kData + kAnswer + kTail),
+        kRoom);
+    EXPECT_TRUE(result.loaded);
+    for (const auto& finding : result.findings)
+        ADD_FAILURE() << finding.line << ": " << Show(finding.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, KnownLanguage, testing::Values("fr", "pt_BR", "pt-br", "de_AT", "ar"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, [](char c) { return c == '_' || c == '-'; });
+                             return name;
+                         });
+
 TEST_P(CheckWarning, FindsItAtItsLine)
 {
     const auto result = CheckQuiz(files.writeBytes("q.txt", GetParam().bytes), kRoom);
@@ -76,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"DefaultWithTrailingBlank", "KESTRELON=VER10\r\nDEFAULT=Colour \r\n" + kHead.substr(17) + kData + kAnswer + kTail,
                 2, Check::DefaultBlank, u"has a blank around its name"},
     WarningCase{"TooFewFields", kHead + "a,red\r\nb\r\nc,blue\r\nd,white\r\ne,black\r\n\r\n" + kAnswer + kTail, 6, Check::FewerValues,
-                u"this data line has 0 values after its subject, the header names 1 category"},
+                u"this data line has 0 values after its subject, the title line names 1 category"},
     WarningCase{"AnswerBlockMissing", kHead + kData + kTail, 10, Check::NoAnswerBlock, u"no ANSWER block"},
     WarningCase{"AnswerBlockBeforeData", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + kAnswer + "DATA=OBJECT\r\nT,Colour\r\n"
                 + kData + kTail, 3, Check::AnswerBeforeData,
-                u"the ANSWER block (lines 3 to 4) stands above the data block, whose categories it explains: move it "
+                u"the ANSWER block (lines 3 to 4) stands above DATA=OBJECT and the data lines, whose categories it explains: move it "
                 u"below line 11, the empty line that ends the data"},
     WarningCase{"AnswerBlockAfterQuestions", kHead + kData + "QUESTIONS\r\nANSWER\r\n1 Q [OBJ]?\r\nSCORES\r\n", 11, Check::AnswerInQuestions,
                 u"ANSWER below QUESTIONS"},
@@ -98,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"CategoryAboveTheNamedOnes", kHead + kData + kAnswer + "QUESTIONS\r\nCATEGORY 2 Q\r\n1 Q\r\nSCORES\r\n",
                 13, Check::CategoryUnnamed, u"category 2 has no name"},
     WarningCase{"QuestionNumberUnreadable", kHead + kData + kAnswer + "QUESTIONS\r\nx Q [OBJ]?\r\nSCORES\r\n", 13, Check::QuestionNumberUnreadable,
-                u"the question number `x` cannot be read"},
+                u"the question number \u201Cx\u201D cannot be read"},
     WarningCase{"EmptyLineBeforeMoreQuestions", kHead + kData + kAnswer + "QUESTIONS\r\n1 Q\r\n\r\n2 Q\r\nSCORES\r\n", 14, Check::EmptyLineInQuestions,
                 u"the questions end at this empty line"},
     WarningCase{"NoScoresLine", kHead + kData + kAnswer + "QUESTIONS\r\n1 Q [OBJ]?\r\n", 13, Check::NoScores, u"without a SCORES line"},
     WarningCase{"BlanksAroundEquals", "KESTRELON=VER10\r\nDEFAULT = all\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
-                2, Check::KeyLookAlike, u"is not read as a key: it looks like DEFAULT= but has a blank around its ="},
-    WarningCase{"AnswerWithTrailingBlank", kHead + kData + "ANSWER \r\nThe [OBJ].\r\n" + kTail, 10, Check::KeyLookAlike, u"is not read as a key: it looks like ANSWER but has a blank at its end"},
+                2, Check::KeyLookAlike, u"is ignored: it looks like DEFAULT= but has a blank around its ="},
+    WarningCase{"AnswerWithTrailingBlank", kHead + kData + "ANSWER \r\nThe [OBJ].\r\n" + kTail, 10, Check::KeyLookAlike, u"is ignored: it looks like ANSWER but has a blank at its end"},
     WarningCase{"NoDelimiter", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT,Colour\r\n" + kData + kAnswer + kTail, 2, Check::NoDelimiterLine,
                 u"no DELIMITER= line"},
     WarningCase{"OptionTooLong", kHead + "a,red\r\nb,green\r\nc,blue\r\nd,a white of a kind that no option can show whole\r\n\r\n"
@@ -118,29 +142,29 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"KeyWithAColon", "KESTRELON=VER10\r\nDEFAULT:Colour\r\n" + kHead.substr(17) + kData + kAnswer + kTail, 2,
                 Check::KeyLookAlike, u"has a colon where the = belongs; write DEFAULT="},
     WarningCase{"KeyWithALetterOff", "KESTRELON=VER10\r\nDELIMETER=;\r\n" + kHead.substr(17) + kData + kAnswer + kTail, 2,
-                Check::KeyLookAlike, u"has a letter off (`DELIMETER` for DELIMITER); write DELIMITER="},
+                Check::KeyLookAlike, u"has a letter off (\u201CDELIMETER\u201D for DELIMITER); write DELIMITER="},
     // Direction marks show nothing, like a zero-width space, and are named alike;
     // a finding writes them by their code.
     WarningCase{"KeyBehindARightToLeftMark", "KESTRELON=VER10\r\n\xE2\x80\x8F" "DEFAULT=Colour\r\n" + kHead.substr(17) + kData
                 + kAnswer + kTail, 2, Check::KeyLookAlike,
-                u"`<U+200F>DEFAULT=Colour` is not read as a key: it looks like DEFAULT= but has a right-to-left mark "
+                u"\u201C<U+200F>DEFAULT=Colour\u201D is ignored: it looks like DEFAULT= but has a right-to-left mark "
                 u"(U+200F) at column 1; remove it"},
     WarningCase{"KeyWithAnOverrideInside", "KESTRELON=VER10\r\nDEFAULT\xE2\x80\xAE=Colour\r\n" + kHead.substr(17) + kData
                 + kAnswer + kTail, 2, Check::KeyLookAlike,
                 u"has a right-to-left override (U+202E) at column 8; remove it"},
     WarningCase{"ValuesDifferByALeftToRightMark", kHead + "a,Euro\r\nb,Euro\xE2\x80\x8E\r\nc,blue\r\nd,white\r\n\r\n"
                 + kAnswer + kTail, 6, Check::BlankEndsDiffer,
-                u"`Euro<U+200E>` looks the same as `Euro` on line 5 in category `Colour`, but column 7 holds a "
+                u"\u201CEuro<U+200E>\u201D looks the same as \u201CEuro\u201D on line 5 in category \u201CColour\u201D, but column 7 holds a "
                 u"left-to-right mark (U+200E)"},
     WarningCase{"ValuesDifferByAnIsolate", kHead + "a,\xE2\x81\xA7" "Euro\xE2\x81\xA9\r\nb,Euro\r\nc,blue\r\nd,white\r\n\r\n"
                 + kAnswer + kTail, 6, Check::BlankEndsDiffer,
-                u"`Euro` looks the same as `<U+2067>Euro<U+2069>` on line 5 in category `Colour`, but line 5's holds a "
+                u"\u201CEuro\u201D looks the same as \u201C<U+2067>Euro<U+2069>\u201D on line 5 in category \u201CColour\u201D, but line 5's holds a "
                 u"right-to-left isolate (U+2067)"},
     WarningCase{"SubjectsDifferByAnArabicLetterMark", kHead + "a,red\r\nb,green\r\n\xD8\x9C" "a,blue\r\nd,white\r\n\r\n"
-                + kAnswer + kTail, 7, Check::SameSubject, u"the subject `<U+061C>a` is also on line 5"},
+                + kAnswer + kTail, 7, Check::SameSubject, u"the subject \u201C<U+061C>a\u201D is also on line 5"},
     WarningCase{"RangeWithAnEmbedding", kHead + kData + kAnswer + "QUESTIONS\r\n1\xE2\x80\xAA-4 What is [OBJ]?\r\nSCORES\r\n",
                 13, Check::QuestionNumberUnreadable,
-                u"the question number `1<U+202A>-4` cannot be read (column 2 holds a left-to-right embedding (U+202A))"},
+                u"the question number \u201C1<U+202A>-4\u201D cannot be read (column 2 holds a left-to-right embedding (U+202A))"},
     WarningCase{"KeyWithANoBreakSpace", "KESTRELON=VER10\r\nDEFAULT\xC2\xA0=Colour\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
                 2, Check::KeyLookAlike, u"has a no-break space (U+00A0) at column 8; remove it"},
     WarningCase{"AnswerInSmallLetters", kHead + kData + "Answer\r\nThe [CAT] of [OBJ] is [ANS].\r\n" + kTail, 10,
@@ -148,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"QuestionsLookAlikeAboveTheRealOne", kHead + kData + kAnswer + "Questions:\r\n" + kTail, 12,
                 Check::KeyLookAlike, u"it looks like QUESTIONS but is not all in capitals"},
     WarningCase{"UnknownKey", "KESTRELON=VER10\r\nTITLE=Colours\r\n" + kHead.substr(17) + kData + kAnswer + kTail, 2,
-                Check::UnknownKey, u"the quiz knows no key TITLE="},
+                Check::UnknownKey, u"the player knows no line that starts with TITLE="},
     WarningCase{"NoneOfAboveYes", "KESTRELON=VER10\r\nNONEOFABOVE=yes\r\n" + kHead.substr(17) + kData + kAnswer + kTail, 2,
                 Check::NoneOfAboveMeaningless, u"leaves None of the above off: only a capital Y right after the ="},
     WarningCase{"NoneOfAboveAfterABlank", "KESTRELON=VER10\r\nNONEOFABOVE= Y\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
@@ -160,35 +184,35 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
                 Check::DelimiterEmpty, u"names no delimiter: every field is then empty"},
     WarningCase{"DelimiterInNoDataLine", "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT;Colour\r\na;red\r\nb;green\r\n"
                 "c;blue\r\nd;white\r\n\r\n" + kAnswer + kTail, 2, Check::DelimiterNotFound,
-                u"no data line holds its delimiter `,`, so no line is split, no value is read and every answer is empty; "
-                u"most data lines hold `;` (4 of 4): write DELIMITER=;"},
+                u"no data line holds its delimiter \u201C,\u201D, so the lines are not cut into values, and every answer shows empty; "
+                u"most data lines hold \u201C;\u201D (4 of 4): write DELIMITER=;"},
     WarningCase{"DelimiterInCurlyQuotes", "KESTRELON=VER10\r\nDELIMITER=\xE2\x80\x9C,\xE2\x80\x9D\r\nDATA=OBJECT\r\nT,Colour\r\n"
                 + kData + kAnswer + kTail, 2, Check::DelimiterNotFound,
-                u"(column 11 holds a curly quote \u201C (U+201C), where \" belongs); most data lines hold `,`"},
+                u"(column 11 holds a curly quote \u201C (U+201C), where \" belongs); most data lines hold \u201C,\u201D"},
     // The data.
     WarningCase{"SecondDataTable", kHead + kData + "DATA=OBJECT\r\nT,Colour\r\ne,1\r\nf,2\r\ng,3\r\nh,4\r\n\r\n" + kAnswer + kTail,
                 10, Check::SecondDataTable, u"replaces the one on line 3: its 4 data lines are never asked"},
     WarningCase{"DataValueInSmallLetters", "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=Object\r\nU,V\r\n" + kHead.substr(29)
                 + kData + kAnswer + kTail, 3, Check::DataNotObject,
-                u"is not DATA=OBJECT: it is not all in capitals, so this data block is not read"},
+                u"is not DATA=OBJECT: it is not all in capitals, so the data lines below it are not read"},
     WarningCase{"DataOfAnotherName", "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=Rivers\r\nU,V\r\n" + kHead.substr(29) + kData
                 + kAnswer + kTail, 3, Check::DataNotObject, u"the line after it is taken as a title line"},
     WarningCase{"ValuesDifferByABlankAtTheEnd", kHead + "a,Euro \r\nb,Euro\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer + kTail,
                 6, Check::BlankEndsDiffer,
-                u"`Euro` looks the same as `Euro ` on line 5 in category `Colour`, but line 5's has a blank at its end"},
+                u"\u201CEuro\u201D looks the same as \u201CEuro \u201D on line 5 in category \u201CColour\u201D, but line 5's has a blank at its end"},
     WarningCase{"ValuesDifferByANoBreakSpace", kHead + "a,Euro\r\nb,Euro\xC2\xA0\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer
                 + kTail, 6, Check::BlankEndsDiffer, u"column 7 holds a no-break space (U+00A0), where a blank belongs"},
     WarningCase{"SameSubjectWithAnotherValue", kHead + "a,red\r\nb,green\r\na,blue\r\nd,white\r\n\r\n" + kAnswer + kTail,
-                7, Check::SameSubject, u"the subject `a` is also on line 5, with another Colour (`red` there, `blue` here)"},
+                7, Check::SameSubject, u"the subject \u201Ca\u201D is also on line 5, with another Colour (\u201Cred\u201D there, \u201Cblue\u201D here)"},
     WarningCase{"SameLineTwice", kHead + "a,red\r\nb,green\r\na,red\r\nd,white\r\ne,blue\r\n\r\n" + kAnswer + kTail, 7,
                 Check::SameSubject, u"with the same values: it is asked twice in a pass"},
     WarningCase{"AFieldTooMany", kHead + "a,red,round\r\nb,green\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer + kTail, 5,
-                Check::MoreValues, u"this data line has 2 values after its subject, the header names 1 category: `round`"},
+                Check::MoreValues, u"this data line has 2 values after its subject, the title line names 1 category: \u201Cround\u201D"},
     WarningCase{"DelimiterInsideAValue", "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,City,Country\r\n"
                 "Austin,Paris, Texas,USA\r\nb,Rome,Italy\r\nc,Oslo,Norway\r\nd,Bern,Switzerland\r\n\r\n" + kAnswer + kTail,
-                5, Check::MoreValues, u"`USA` is never asked, and if a value holds the delimiter `,` itself, it is cut in two"},
+                5, Check::MoreValues, u"\u201CUSA\u201D is never asked, and if a value holds the delimiter \u201C,\u201D itself, it is cut in two"},
     WarningCase{"QuotedField", kHead + "a,\"Dutch\r\nb,green\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer + kTail, 5,
-                Check::QuotedField, u"`\"Dutch` is shown with its quote marks"},
+                Check::QuotedField, u"\u201C\"Dutch\u201D is shown with its quote marks"},
     WarningCase{"LinePastedIntoUtf8", kHead + "a,r\xC3\xA9" "d\r\nb,gr\xC3\xBCn\r\nc,bl\xC3\xA9u\r\nd,wh\xC3\xAEte\r\ne,caf\xE9\r\n\r\n"
                 + kAnswer + kTail, 9, Check::StrayBytes, u"holds 1 byte that is not UTF-8, shown as \uFFFD (from column 6)"},
     // Explanations and questions.
@@ -205,19 +229,19 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"QuestionLooksLikeScores", kHead + kData + kAnswer + "QUESTIONS\r\n1 Q [OBJ]?\r\nScores\r\n", 14,
                 Check::QuestionLookAlike, u"is read as a question line, not as SCORES: it is not all in capitals, so the score"},
     WarningCase{"PlaceholderInSmallLetters", kHead + kData + kAnswer + "QUESTIONS\r\n1 What is the [cat] of [OBJ]?\r\nSCORES\r\n",
-                13, Check::PlaceholderCase, u"`[cat]` is shown as written: a placeholder is written in capitals"},
+                13, Check::PlaceholderCase, u"\u201C[cat]\u201D is shown as written: a placeholder is written in capitals"},
     WarningCase{"PlaceholderWithBlanks", kHead + kData + kAnswer + "QUESTIONS\r\n1 What is [ OBJ ]?\r\nSCORES\r\n", 13,
                 Check::PlaceholderCase, u"write [OBJ]"},
     WarningCase{"PlaceholderInCurlyBrackets", kHead + kData + kAnswer + "QUESTIONS\r\n1 What is {OBJ}?\r\nSCORES\r\n", 13,
-                Check::PlaceholderBrackets, u"`{OBJ}` is shown as written: a placeholder stands in square brackets"},
+                Check::PlaceholderBrackets, u"\u201C{OBJ}\u201D is shown as written: a placeholder stands in square brackets"},
     WarningCase{"PlaceholderInRoundBracketsInAnExplanation", kHead + kData + "ANSWER\r\nThe (CAT) of [OBJ] is [ANS].\r\n"
                 + kTail, 11, Check::PlaceholderBrackets, u"write [CAT]"},
     WarningCase{"AnswerInTheQuestion", kHead + kData + kAnswer + "QUESTIONS\r\n1 Which has [ANS] as its [CAT]?\r\nSCORES\r\n", 13,
                 Check::AnswerInQuestion, u"the question holds [ANS], the right answer, and so gives it away"},
     WarningCase{"RangeWithBlanks", kHead + kData + kAnswer + "QUESTIONS\r\n1 - 4 What is [OBJ]?\r\nSCORES\r\n", 13,
-                Check::RangeWithBlanks, u"`1 - 4` is read as question 1 alone, with `- 4` the start of its text"},
+                Check::RangeWithBlanks, u"\u201C1 - 4\u201D is read as question 1 alone, with \u201C- 4\u201D the start of its text"},
     WarningCase{"RangeWithABlankAfterItsDash", kHead + kData + kAnswer + "QUESTIONS\r\n1- 4 What is [OBJ]?\r\nSCORES\r\n", 13,
-                Check::RangeWithBlanks, u"`1- 4` has a blank after its dash"},
+                Check::RangeWithBlanks, u"\u201C1- 4\u201D has a blank after its dash"},
     WarningCase{"RangeReversed", kHead + kData + kAnswer + "QUESTIONS\r\n4-1 What is [OBJ]?\r\nSCORES\r\n", 13,
                 Check::RangeReversed, u"the range 4-1 ends below its start, so it asks one question, number 4: write 1-4"},
     WarningCase{"RangePastTheData", kHead + kData + kAnswer + "QUESTIONS\r\n1-9 What is [OBJ]?\r\nSCORES\r\n", 13,
@@ -228,6 +252,13 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
                 Check::QuestionNumberUnreadable, u"(column 2 holds a tab, where a blank belongs)"},
     WarningCase{"ScoresRightAfterQuestions", kHead + kData + kAnswer + "QUESTIONS\r\nSCORES\r\n", 13, Check::ScoresFirst,
                 u"the quiz asks no question and shows a perfect score at once"},
+    WarningCase{"LanguageWithoutTexts", "KESTRELON=VER10\r\nLANGUAGE=tlh\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
+                2, Check::LanguageUnknown, u"names a language the player has no texts in"},
+    WarningCase{"LanguageEmpty", "KESTRELON=VER10\r\nLANGUAGE=\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
+                2, Check::LanguageUnknown, u"names no language"},
+    // A line pasted from a spreadsheet: its values are there, cut by tabs.
+    WarningCase{"TabWhereTheDelimiterBelongs", kHead + "a,red\r\nb\tgreen\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer + kTail, 6,
+                Check::FewerValues, u"holds a tab where the delimiter \u201C,\u201D belongs"},
     WarningCase{"DefaultWithANoBreakSpace", "KESTRELON=VER10\r\nDEFAULT=Colour\xC2\xA0\r\n" + kHead.substr(17) + kData + kAnswer
                 + kTail, 2, Check::DefaultNoMatch, u"names no category (they are: Colour); column 15 holds a no-break space"}),
     CaseName());
@@ -273,6 +304,59 @@ INSTANTIATE_TEST_SUITE_P(Files, RootCause, testing::Values(
     RootCauseCase{"DelimiterWithABlank", "KESTRELON=VER10\r\nDELIMITER=; \r\n" + kCascade, 2, Check::DelimiterNotFound},
     RootCauseCase{"EmptyDelimiter", "KESTRELON=VER10\r\nDELIMITER=\r\n" + kCascade, 2, Check::DelimiterEmpty},
     RootCauseCase{"NoDelimiterLine", "KESTRELON=VER10\r\n" + kCascade, 3, Check::NoDelimiterLine}),
+    CaseName());
+
+// A file the player rejects is checked on past its first mistake, as a compiler
+// goes on, so that every mistake shows at once and not one a save.
+struct ReadOnCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<std::size_t, Check>> findings;  // each line with its check, in order
+};
+
+class ReadOn : public testing::TestWithParam<ReadOnCase> {
+protected:
+    QuizFiles files;
+};
+
+TEST_P(ReadOn, FindsEveryMistake)
+{
+    const auto result = CheckQuiz(files.writeBytes("q.txt", GetParam().bytes), kRoom);
+    EXPECT_FALSE(result.loaded);
+    std::vector<std::pair<std::size_t, Check>> found;
+    std::string all;
+    for (const auto& finding : result.findings) {
+        found.emplace_back(finding.line, finding.check);
+        EXPECT_EQ(finding.kind == Finding::Kind::Error, finding.check == Check::LoadError);
+        all += std::to_string(finding.line) + ": " + Show(finding.text) + "\n";
+    }
+    EXPECT_EQ(found, GetParam().findings) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOn, testing::Values(
+    // The wrong delimiter is found in the data lines of a DATA=OBJECT with a blank,
+    // read as the table it was meant as, and in a file whose QUESTIONS is misspelled.
+    ReadOnCase{"WrongDelimiterMisspeltQuestionsAndATrailingBlank",
+               "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT \r\nT;Colour\r\na;red\r\nb;green\r\nc;blue\r\nd;white\r\n\r\n"
+                   + kAnswer + "QUESTINOS\r\n1 What is the [CAT] of [OBJ]?\r\nSCORES\r\n",
+               {{2, Check::DelimiterNotFound}, {3, Check::LoadError}, {12, Check::LoadError}}},
+    ReadOnCase{"QuestionsInSmallLettersThenAnUnknownPlaceholder",
+               kHead + kData + kAnswer + "Questions\r\n1 What is the [CAT] of [OJB]?\r\nSCORES\r\n",
+               {{12, Check::LoadError}, {13, Check::PlaceholderUnknown}}},
+    ReadOnCase{"AnswerBlockTakesQuestionsThenAnUnknownPlaceholder",
+               kHead + kData + "ANSWER\r\nQUESTIONS\r\n1 What is the [CAT] of [OJB]?\r\nSCORES\r\n",
+               {{11, Check::LoadError}, {12, Check::PlaceholderUnknown}}},
+    // The blocks after the empty line are the ones the author meant.
+    ReadOnCase{"EmptyLineRightAfterQuestionsThenAnUnknownPlaceholder",
+               kHead + kData + kAnswer + "QUESTIONS\r\n\r\n1 What is the [CAT] of [OJB]?\r\nSCORES\r\n",
+               {{13, Check::LoadError}, {14, Check::PlaceholderUnknown}}},
+    ReadOnCase{"DataToTheEndWithASubjectTwice", kHead + "a,red\r\nb,green\r\na,blue\r\nc,white\r\nd,black\r\n",
+               {{3, Check::LoadError}, {7, Check::SameSubject}}},
+    ReadOnCase{"MagicLineWithALetterOffThenAKeyInSmallLetters",
+               "KESTRELON=VER1O\r\nDefault=Colour\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
+               {{1, Check::LoadError}, {2, Check::KeyLookAlike}}},
+    // No magic line at all: likely no quiz, and nothing more is said.
+    ReadOnCase{"NoMagicLine", "Dear parents,\r\nDELIMITER=;\r\nthe trip is on Monday.\r\n", {{1, Check::LoadError}}}),
     CaseName());
 
 TEST(Check, FindingsOfAKindStopAtTheirCapAndCountTheRest)
@@ -404,7 +488,7 @@ TEST(Check, PreviewShowsWhatThePlayerReads)
 }
 
 // The checker's errors are the loader's: every fixture loads exactly when the
-// checker finds no error, with the loader's reason and line.
+// checker finds no error, and the loader's reason and line are among its errors.
 TEST(Check, AgreesWithTheLoaderOnEveryFixture)
 {
     int files = 0;
@@ -418,15 +502,18 @@ TEST(Check, AgreesWithTheLoaderOnEveryFixture)
         const bool loaded = quiz.load(path).loaded;
         const auto result = CheckQuiz(path, kRoom);
         EXPECT_EQ(result.loaded, loaded) << entry.path();
+        // Reading on, the checker may find more errors than the loader's one.
         std::size_t errors = 0;
+        bool loaders = false;
         for (const auto& finding : result.findings) {
             if (finding.kind != Finding::Kind::Error)
                 continue;
             ++errors;
-            EXPECT_EQ(finding.line, quiz.loadError().line) << entry.path();
-            EXPECT_EQ(finding.text, ReasonText(quiz.loadError())) << entry.path();
+            loaders = loaders
+                   || (finding.line == quiz.loadError().line && finding.text == ReasonText(quiz.loadError()));
         }
-        EXPECT_EQ(errors, loaded ? 0u : 1u) << entry.path();
+        EXPECT_EQ(errors == 0, loaded) << entry.path();
+        EXPECT_EQ(loaders, !loaded) << entry.path();
     }
     EXPECT_GT(files, 0);
 }

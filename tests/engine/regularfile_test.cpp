@@ -4,6 +4,7 @@
 // at the reload, which returns at once.
 
 #include "namedcases.h"
+#include "paths.h"
 #include "quizfixture.h"
 #include "regularfile.h"
 #include "specialfiles.h"

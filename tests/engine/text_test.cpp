@@ -1,8 +1,12 @@
+#include "fields.h"
 #include "namedcases.h"
+#include "numbers.h"
+#include "paths.h"
 #include "quizfiles.h"
 #include "random.h"
 #include "text.h"
 #include "textstream.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -111,6 +111,10 @@ public:
     virtual void press(Key key) = 0;
     // Still on screen.
     virtual bool open() const = 0;
+    // Every row tall enough for its Problem and Fix wrapped in their columns, and
+    // no scroll bar across the list.
+    virtual bool rowsShowWhole() const = 0;
+    virtual bool recheckEnabled() const = 0;
 };
 
 class Face {

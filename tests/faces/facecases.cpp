@@ -5,9 +5,14 @@
 #include "captionpolicy.h"
 #include "face.h"
 #include "history.h"
+#include "json.h"
 #include "layout.h"
 #include "listwindow.h"
 #include "namedcases.h"
+#include "numbers.h"
+#include "paths.h"
+#include "translate.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -1213,6 +1218,93 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
     EXPECT_EQ(face->records().checkers, std::vector<Text>{path});
     EXPECT_EQ(face->question(), question);
     EXPECT_TRUE(face->shown());
+}
+
+// A file with three mistakes, two of which stop the player: the checker goes on
+// past the first and lists all three, each row whole, none cut.
+TEST_F(FaceChecker, TheCheckerShowsEveryMistakeOfARejectedQuiz)
+{
+    const std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT \r\nCapitals of Europe;Country\r\n"
+                              "Paris;France\r\nBerlin;Germany\r\nRome;Italy\r\nMadrid;Spain\r\n\r\nANSWER\r\n"
+                              "The [CAT] of [OBJ] is [ANS].\r\nQUESTINOS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    // The quiz on screen, then saved with the mistakes.
+    const Text path = face->writeQuiz("three.txt", SimpleQuiz("Trees;Bark;Leaf", 3, "Roots"));
+    face->storeFilename(path);
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->writeQuiz("three.txt", bytes);
+    CheckerView expected(layout::textRoom());
+    expected.open(path);
+    std::vector<Text> lines;
+    for (const CheckerRow& row : expected.contents().rows)
+        lines.push_back(row.line + u' ' + row.kind);
+    ASSERT_EQ(lines, (std::vector<Text>{u"2 Warning", u"3 Error", u"12 Error"}));
+
+    bool looked = false;
+    face->whenCheckerOpens([&](CheckerFace& checker) {
+        looked = true;
+        EXPECT_EQ(checker.rows(), expected.contents().rows);
+        EXPECT_TRUE(checker.rowsShowWhole());
+        EXPECT_TRUE(checker.recheckEnabled());
+    });
+    face->choose(menus::Item::CheckQuiz);
+    EXPECT_TRUE(looked);
+}
+
+// --- The pseudo-language -----------------------------------------------------------
+
+// Under the pseudo-language every text of the program is bracketed and 40% longer:
+// one without its brackets bypassed the catalog, and one cut short must end in its
+// ellipsis with the whole, brackets and all, in its tool tip.
+class FacePseudo : public FaceTest {
+protected:
+    void SetUp() override
+    {
+        SetInterfaceLanguage(LanguageFor(kPseudoCode));
+        face = MakeFace();
+    }
+    void TearDown() override { SetInterfaceLanguage(English()); }
+
+    static bool Bracketed(const Text& text) { return text.size() >= 2 && text.front() == u'[' && text.back() == u']'; }
+    // shown is the whole text in brackets, or a cut of it with the whole in toolTip.
+    static void ExpectFromTheCatalog(const Text& shown, const Text& toolTip, const std::string& where)
+    {
+        if (!shown.empty() && shown.back() == captions::kEllipsis) {
+            EXPECT_EQ(shown.front(), u'[') << where << ": " << Show(shown);
+            EXPECT_TRUE(Bracketed(toolTip)) << where << " is cut without the whole in its tool tip: " << Show(toolTip);
+            return;
+        }
+        EXPECT_TRUE(Bracketed(shown)) << where << ": " << Show(shown);
+    }
+};
+
+TEST_F(FacePseudo, EveryTextOfTheWindowComesFromTheCatalog)
+{
+    start();
+    for (const auto& entry : menus::kMenus)
+        ExpectFromTheCatalog(face->menuCaption(entry.menu), {}, std::string(entry.name));
+    for (const auto& entry : menus::kItems)
+        if (entry.kind == menus::Kind::Command)
+            ExpectFromTheCatalog(face->itemCaption(entry.item), face->itemToolTip(entry.item), std::string(entry.name));
+    ExpectFromTheCatalog(face->look(layout::Id::Ok).text, {}, "OK");
+    for (int option = 1; option <= 4; ++option)
+        ExpectFromTheCatalog(face->look(layout::letter(option)).text, {}, "letter " + std::to_string(option));
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the introduction");
+
+    // A pass with a wrong answer ends on the score line, the program's own text.
+    face->clickOk();
+    while (face->session().questionNumber() != 0 && face->answered() < 10) {
+        face->clickOption(right() % 4 + 1);
+        face->clickOk();
+    }
+    ASSERT_GT(face->answered(), 0);
+    ExpectFromTheCatalog(face->question(), face->questionToolTip(), "the score line");
+
+    // A box of the program's, after the explanations (the quiz's own): a file that is no quiz.
+    face->records().dialogReplies.push_back(face->writeQuiz("broken.txt", "no quiz\r\n"));
+    face->choose(menus::Item::Open);
+    ASSERT_FALSE(face->records().messages.empty());
+    ExpectFromTheCatalog(face->records().messages.back().text, {}, "the box of a file that is no quiz");
 }
 
 }  // namespace

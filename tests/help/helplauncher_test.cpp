@@ -4,6 +4,7 @@
 #include "helplauncher.h"
 #include "namedcases.h"
 #include "recordingplatform.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

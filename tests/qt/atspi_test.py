@@ -274,9 +274,12 @@ def play(program):
     check(found is not None, "four radio buttons named a to d")
     for letter, option in zip("abcd", found or []):
         check("showing" not in states(option), f"option {letter} is not showing before the first question")
+        # The option's name starts with its letter: a label relation would have a screen
+        # reader say the letter twice ("a. a, text").
         label = find(frame, "label", f"{letter}.")
-        check(label is not None and any(r.startswith("label-for->") for r in relations(label)),
-              f"the letter {letter}. labels its option")
+        check(label is not None and not any(r.startswith("label-for->") for r in relations(label))
+              and not any(r.startswith("labelled-by->") for r in relations(option)),
+              f"the letter {letter}. is shown, and no label of its option")
     logo = find(frame, "image", "Kestrelon logo")
     check(logo is not None, "the logo is an image with a name")
 

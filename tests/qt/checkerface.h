@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -64,6 +66,25 @@ public:
         QTest::keyClick(focus ? focus : &m_window, code);
     }
     bool open() const override { return m_window.isVisible(); }
+    bool rowsShowWhole() const override
+    {
+        const QTreeWidget* list = findings();
+        if (list->horizontalScrollBar()->isVisible())
+            return false;
+        // The text's room in a cell: its width without the margins the style keeps.
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            for (int column = 2; column < 4; ++column) {
+                const QRect needed = list->fontMetrics().boundingRect(
+                    QRect(0, 0, list->columnWidth(column) - margins, 100000), Qt::TextWordWrap, item->text(column));
+                if (list->visualItemRect(item).height() < needed.height())
+                    return false;
+            }
+        }
+        return true;
+    }
+    bool recheckEnabled() const override { return child<QPushButton>("recheck")->isEnabled(); }
 
     QTreeWidget* findings() const { return child<QTreeWidget>("findings"); }
     template <class T>

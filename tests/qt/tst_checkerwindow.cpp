@@ -102,6 +102,7 @@ void CheckerWindowTest::showsTheModel_data()
     QTest::newRow("trailing blank") << kData + QStringLiteral("/check/trailing-blank.txt");
     QTest::newRow("many findings") << kData + QStringLiteral("/check/mistakes.txt");
     QTest::newRow("rejected") << kData + QStringLiteral("/broken.txt");
+    QTest::newRow("three mistakes") << kData + QStringLiteral("/check/three-mistakes.txt");
     QTest::newRow("missing") << kData + QStringLiteral("/missing.txt");
     QTest::newRow("none") << QString();
 }
@@ -115,6 +116,9 @@ void CheckerWindowTest::showsTheModel()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QtCheckerFace face(window);
     compareWithTheModel(face, toText(file));
+    // Check Again has something to check only with a file; the rows show whole.
+    QCOMPARE(face.recheckEnabled(), !file.isEmpty());
+    QVERIFY(face.rowsShowWhole());
     // An error row carries the error's icon, a warning row the warning's.
     for (int i = 0; i < face.findings()->topLevelItemCount(); ++i)
         QVERIFY(!face.findings()->topLevelItem(i)->icon(1).isNull());

@@ -3,6 +3,7 @@
 
 #include "namedcases.h"
 #include "text.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // Quiz files written by the tests into a folder of their own, removed afterwards.
 
 #include "text.h"
+#include "utf8.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,10 +3,12 @@
 
 #include "layout.h"
 #include "namedcases.h"
+#include "paths.h"
 #include "quiz.h"
 #include "quizcheck.h"
 #include "quizfiles.h"
 #include "quizmaker.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 

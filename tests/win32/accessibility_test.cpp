@@ -7,6 +7,8 @@
 // says "not tested here" and shows as skipped; on Windows it runs in full.
 
 #include "mainwindowsupport.h"
+#include "numbers.h"
+#include "utf8.h"
 
 #include <oleacc.h>
 
@@ -390,6 +392,86 @@ TEST_F(Win32Accessibility, ANewQuestionIsToldAsANameChange)
     g_heard.clear();
     press(L'c');
     EXPECT_TRUE(HeardOn(EVENT_OBJECT_STATECHANGE, session.answer(3)));
+}
+
+// A change in place (a new question, the score line) leaves the focus where it was:
+// it is raised as an alert on the window's announcement object, whose name is what a
+// screen reader is to say, the new text first, then the option that has the focus.
+TEST_F(Win32Accessibility, ChangesInPlaceAreAlertsThatCarryTheirText)
+{
+    using win32::MainWindow;
+    const auto said = [&]() -> std::optional<Seen> {
+        IAccessible* source = nullptr;
+        VARIANT child;
+        VariantInit(&child);
+        if (FAILED(AccessibleObjectFromEvent(session.hwnd(), static_cast<DWORD>(MainWindow::kAnnouncementObject),
+                                             CHILDID_SELF, &source, &child)))
+            return std::nullopt;
+        auto seen = Read(source, child);
+        source->Release();
+        return seen;
+    };
+    const auto heard = [&] {
+        return std::count_if(g_heard.begin(), g_heard.end(), [&](const Heard& h) {
+            return h.event == EVENT_SYSTEM_ALERT && h.window == session.hwnd()
+                && h.object == MainWindow::kAnnouncementObject && h.child == CHILDID_SELF;
+        });
+    };
+    // The option the focus is on, as a screen reader names it; empty when it is on none.
+    const auto focusedName = [&]() -> std::wstring {
+        for (int i = 1; i <= 4; ++i)
+            if (GetFocus() == session.answer(i))
+                return read(layout::answer(i)).name;
+        return {};
+    };
+
+    // The introduction, said once the window was active.
+    const auto intro = said();
+    ASSERT_TRUE(intro) << "the announcement object answers";
+    EXPECT_EQ(intro->role, ROLE_SYSTEM_ALERT);
+    EXPECT_EQ(toText(intro->name), WindowCommands::Introduction(u"Trees"));
+
+    const Hook hook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT);
+    ASSERT_TRUE(hook) << "SetWinEventHook";
+    // OK, then the option b and Enter until the pass ends in its score line.
+    bool scored = false;
+    for (int step = 0; step < 20 && !scored; ++step) {
+        g_heard.clear();
+        if (step == 0) {
+            session.click(session.ok());
+        } else {
+            press(L'b');
+            press(L'\r');
+        }
+        pumpMessages();
+        const Text question = toText(read(layout::Id::Question).name);
+        scored = question.starts_with(u" Test completed.");
+        const auto seen = said();
+        ASSERT_TRUE(seen) << "step " << step;
+        std::cout << "Step " << step << ": " << heard() << " alert(s), saying '" << ToUtf8(toText(seen->name))
+                  << "'\n";
+        EXPECT_EQ(heard(), 1) << "step " << step;
+        EXPECT_EQ(seen->role, ROLE_SYSTEM_ALERT);
+        const std::wstring focused = focusedName();
+        if (scored) {
+            EXPECT_TRUE(focused.empty()) << "the options are gone with the score";
+        } else {
+            EXPECT_TRUE(question.starts_with(u" " + DecimalText(step + 1) + u". What is the ")) << ToUtf8(question);
+        }
+        EXPECT_EQ(seen->name, toWide(question) + (focused.empty() ? L"" : L"\n" + focused)) << "step " << step;
+        if (step > 0 && !scored) {
+            EXPECT_EQ(focused.substr(0, 3), L"b, ") << "the option chosen keeps the focus";
+        }
+    }
+    EXPECT_TRUE(scored) << "the pass ended";
+
+    // A choice is no change in place: the focus and the option's state tell it.
+    g_heard.clear();
+    session.click(session.ok());
+    pumpMessages();
+    g_heard.clear();
+    press(L'c');
+    EXPECT_EQ(heard(), 0);
 }
 
 TEST_F(Win32Accessibility, FocusIsToldWhereTheKeysPutIt)

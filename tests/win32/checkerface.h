@@ -96,6 +96,34 @@ public:
     }
     void press(Key key) override { pressInDialog(m_window, key); }
     bool open() const override { return IsWindowVisible(m_window) != FALSE; }
+    bool rowsShowWhole() const override
+    {
+        HWND list = findings();
+        if ((GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) != 0)
+            return false;
+        HDC dc = GetDC(list);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        bool whole = true;
+        const auto rows = this->rows();
+        for (std::size_t i = 0; i < rows.size() && whole; ++i) {
+            RECT row{};
+            row.left = LVIR_BOUNDS;
+            SendMessageW(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row));
+            for (int column = 2; column < 4 && whole; ++column) {
+                const std::wstring text = toWide(column == 2 ? rows[i].problem : rows[i].fix);
+                const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+                RECT cell{0, 0, width - 2 * static_cast<int>(metrics.tmAveCharWidth), 0};
+                DrawTextW(dc, text.c_str(), -1, &cell, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+                whole = row.bottom - row.top >= cell.bottom;
+            }
+        }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        return whole;
+    }
+    bool recheckEnabled() const override { return IsWindowEnabled(control(win32::kCheckerRecheck)) != FALSE; }
 
     HWND control(win32::CheckerId id) const { return GetDlgItem(m_window, id); }
     HWND findings() const { return control(win32::kCheckerFindings); }

@@ -5,7 +5,9 @@
 #include "checkerface.h"
 #include "layout.h"
 #include "namedcases.h"
+#include "paths.h"
 #include "tablemakerdialog.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,9 @@ TEST_P(CheckerWindowShows, TheModelsRowsAndPreview)
     ExpectTheModel(face, path);
     EXPECT_EQ(face.findingsName(), CheckerView::kFindingsName);
     EXPECT_EQ(face.previewName(), CheckerView::kPreviewName);
+    // Check Again has something to check only with a file; the rows show whole.
+    EXPECT_EQ(face.recheckEnabled(), !path.empty());
+    EXPECT_TRUE(face.rowsShowWhole());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CheckerWindowShows,
@@ -57,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CheckerWindowShows,
                                          FixtureCase{"TrailingBlank", "check/trailing-blank.txt"},
                                          FixtureCase{"ManyFindings", "check/mistakes.txt"},
                                          FixtureCase{"Rejected", "broken.txt"},
+                                         FixtureCase{"ThreeMistakes", "check/three-mistakes.txt"},
                                          FixtureCase{"Missing", "missing.txt"}, FixtureCase{"None", ""}),
                          CaseName());
 

@@ -3,7 +3,7 @@
 // Wine's viewer cannot draw the topic without its HTML engine, so the window is
 // what is checked, not the page.
 
-#include "helpviewerfactory.h"
+#include "htmlhelpviewer.h"
 #include "quizfiles.h"
 #include "recordingplatform.h"
 #include "statewindow.h"
@@ -78,7 +78,7 @@ public:
     HelpViewer& helpViewer() override { return *m_viewer; }
 
 private:
-    std::unique_ptr<HelpViewer> m_viewer = createHelpViewer();
+    std::unique_ptr<HelpViewer> m_viewer = std::make_unique<HtmlHelpViewer>();
 };
 
 TEST(HtmlHelp, HelpTopicsOpensTheMainWindowOfTheHelpFileInAFolderOfAnyName)

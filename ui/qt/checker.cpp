@@ -6,9 +6,9 @@
 #include "checkerwindow.h"
 #include "qtplatform.h"
 #include "qttext.h"
+#include "startarguments.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char* argv[])
 {
@@ -21,9 +21,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(kestrelon::windowIcon());
 
     kestrelon::QtPlatform platform;
-    const QStringList arguments = QApplication::arguments();
-    const QString named = arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
-    kestrelon::CheckerWindow window(platform, kestrelon::toText(named));
+    kestrelon::CheckerWindow window(platform,
+                                    kestrelon::ReadStartArguments(kestrelon::commandLineWords(argc, argv)).file);
     platform.setWindow(&window);
     window.show();
     return app.exec();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -53,6 +54,24 @@ std::vector<Text> droppedFiles(const QMimeData* data)
     return files;
 }
 
+// Rows as tall as their texts wrapped in their columns: a tree view measures a row
+// without its columns' widths, so the delegate gives them.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem sized = option;
+        sized.rect = QRect(0, 0, m_view->header()->sectionSize(index.column()), 1);
+        sized.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(sized, index);
+    }
+
+private:
+    QTreeView* m_view;
+};
+
 }  // namespace
 
 CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* parent)
@@ -81,8 +100,14 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     m_findings->setObjectName(QStringLiteral("findings"));
     m_findings->setAccessibleName(caption(CheckerView::kFindingsName));
     m_findings->setRootIsDecorated(false);
-    m_findings->setUniformRowHeights(true);
     m_findings->setAllColumnsShowFocus(true);
+    // A finding shows whole: its texts wrap in their cells, and the columns share
+    // the list's width, so that nothing is cut and no row needs scrolling sideways.
+    m_findings->setWordWrap(true);
+    m_findings->setUniformRowHeights(false);
+    m_findings->setTextElideMode(Qt::ElideNone);
+    m_findings->setItemDelegate(new WrappingDelegate(m_findings));
+    m_findings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QStringList headings;
     for (const auto heading : CheckerView::kColumns)
         headings << caption(heading);
@@ -90,6 +115,10 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     const int glyph = fontMetrics().averageCharWidth();
     for (int column = 0; column < headings.size(); ++column)
         m_findings->setColumnWidth(column, CheckerView::kColumnChars[column] * glyph);
+    QHeaderView* header = m_findings->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    connect(header, &QHeaderView::sectionResized, m_findings, [this] { m_findings->doItemsLayout(); });
     findingsLabel->setBuddy(m_findings);
     layout->addWidget(m_findings, 1);
     m_detail = new QLabel(this);
@@ -118,6 +147,7 @@ CheckerWindow::CheckerWindow(Platform& platform, const Text& path, QWidget* pare
     auto* buttons = new QHBoxLayout;
     QPushButton* open = button(CheckerView::kOpenButton, "open", this);
     QPushButton* recheck = button(CheckerView::kRecheckButton, "recheck", this);
+    m_recheck = recheck;
     QPushButton* close = button(CheckerView::kCloseButton, "close", this);
     buttons->addWidget(open);
     buttons->addWidget(recheck);
@@ -167,6 +197,7 @@ void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
     setWindowTitle(toQString(contents.caption));
     m_file->setText(toQString(contents.file));
     m_summary->setText(toQString(contents.summary));
+    m_recheck->setEnabled(contents.canRecheck);
 
     const int row = keepPlace && m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem())
                                                            : 0;

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QTimer;
 class QTreeWidget;
 
@@ -59,6 +60,7 @@ private:
     QTreeWidget* m_findings = nullptr;
     QLabel* m_detail = nullptr;
     QPlainTextEdit* m_preview = nullptr;
+    QPushButton* m_recheck = nullptr;
     QTimer* m_timer = nullptr;
 };
 

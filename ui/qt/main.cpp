@@ -3,38 +3,28 @@
 
 #include "about.h"
 #include "assets.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "qtplatform.h"
 #include "quitonfirstpaint.h"
 #include "qttext.h"
 #include "random.h"
 #include "startarguments.h"
+#include "utf8.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <iostream>
-#include <vector>
-
-namespace {
-
-// The words after the program's name, as file names are spelt on this system.
-std::vector<kestrelon::Text> Words(int argc, char* argv[])
-{
-    std::vector<kestrelon::Text> words;
-    for (int i = 1; i < argc; ++i)
-        words.push_back(kestrelon::toText(QFile::decodeName(argv[i])));
-    return words;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
     // --help and --version need no display: they are answered before the toolkit
-    // starts.
-    if (const auto asked = kestrelon::ReadStartArguments(Words(argc, argv));
+    // starts, in the system's language (the settings store needs the toolkit).
+    if (const auto asked = kestrelon::ReadStartArguments(kestrelon::commandLineWords(argc, argv));
         asked.asks != kestrelon::StartArguments::Asks::Window) {
+        kestrelon::SetInterfaceLanguage(kestrelon::FirstWithCatalog(kestrelon::ProcessEnvironmentLanguages()));
         std::cout << kestrelon::ToUtf8(asked.asks == kestrelon::StartArguments::Asks::Help ? kestrelon::UsageText()
                                                                                            : kestrelon::VersionText());
         return std::cout.flush() ? 0 : 1;
@@ -48,11 +38,19 @@ int main(int argc, char* argv[])
 
     kestrelon::RandomSource random;
     kestrelon::QtPlatform platform;
+    // The language before any window, and Qt's own dialogs in it too.
+    const kestrelon::Language& language = kestrelon::SetLanguageFrom(platform);
+    QTranslator qtTexts;
+    if (language.code() != "en"
+        && qtTexts.load(QStringLiteral("qtbase_") + QString::fromStdString(language.code()),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+    QApplication::setLayoutDirection(language.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     kestrelon::MainWindow window(platform, random);
     platform.setWindow(&window);
     // "kestrelon FILE" opens FILE, as "Open with" and a double-click on a quiz do;
     // the toolkit has taken its own options (-platform, -style) out of argv.
-    if (!window.load(kestrelon::ReadStartArguments(Words(argc, argv))))
+    if (!window.load(kestrelon::ReadStartArguments(kestrelon::commandLineWords(argc, argv))))
         return 0;
     kestrelon::QuitOnFirstPaint quitter(window);
     window.show();

@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextOption>
+#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -76,8 +77,13 @@ QFont tableFont(const layout::Font& spec)
 QRect pixels(const layout::Place& place)
 {
     using layout::toPixels;
-    return {toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
-            toPixels(place.height, 96)};
+    QRect placed{toPixels(place.left, 96), toPixels(place.top, 96), toPixels(place.width, 96),
+                 toPixels(place.height, 96)};
+    // Right to left the window mirrors, as a mirrored Win32 window does by itself: Qt
+    // mirrors what its layouts place, not a place given.
+    if (QGuiApplication::isRightToLeft())
+        placed.moveLeft(toPixels(layout::kClientArea.width, 96) - placed.left() - placed.width());
+    return placed;
 }
 
 accessibility::Rgb rgbOf(const QColor& colour)
@@ -126,7 +132,7 @@ std::optional<WindowCommands::Arrow> arrowOf(int key)
 // what falls below its lower edge.
 void placeLabel(QLabel* label, const layout::Element& element)
 {
-    label->setText(tableText(element.text));
+    label->setText(toQString(layout::shownText(element)));
     label->setObjectName(tableName(element.name));
     const QRect geometry = pixels(element.place);
     label->setGeometry(geometry);
@@ -177,8 +183,11 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
+        painter.setLayoutDirection(layoutDirection());
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The question's own direction (set from the window's state), not the window's.
+        option.setTextDirection(layoutDirection());
         painter.drawText(QRectF(contentsRect()), text(), option);
     }
 };
@@ -208,13 +217,54 @@ private:
     QPixmap m_picture;
 };
 
+// What a screen reader is to say of a change in place: a notification in a status
+// bar, neither of which is drawn. Orca speaks the name of a notification each time
+// one shows, wherever the focus is, and in a status bar without the word
+// "notification"; it speaks neither the name change of a label nor, under Qt 6.4,
+// that of the focused option (whose event carries no text).
+class Announcer : public QWidget {
+public:
+    explicit Announcer(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Announcer"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        m_notice = new QWidget(this);
+        m_notice->setObjectName(QStringLiteral("Announcement"));
+        m_notice->setFocusPolicy(Qt::NoFocus);
+        m_notice->setGeometry(0, 0, 0, 0);
+    }
+
+    void say(const QString& text)
+    {
+        m_notice->setAccessibleName(text);
+        // Shown anew, so that a text that reads as the last is said again.
+        m_notice->hide();
+        m_notice->show();
+    }
+
+    bool isNotice(const QObject* object) const { return object == m_notice; }
+
+private:
+    QWidget* m_notice = nullptr;
+};
+
 namespace {
 
-// The logo picture as assistive technology sees it: an image, not a frame.
-QAccessibleInterface* accessibleLogo(const QString&, QObject* object)
+// The logo picture as assistive technology sees it: an image, not a frame; the
+// announcer a notification.
+QAccessibleInterface* accessibleElement(const QString&, QObject* object)
 {
     if (auto* logo = dynamic_cast<LogoBox*>(object))
         return new QAccessibleWidget(logo, QAccessible::Graphic);
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new QAccessibleWidget(announcer, QAccessible::StatusBar);
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        if (const auto* announcer = dynamic_cast<const Announcer*>(widget->parentWidget());
+            announcer && announcer->isNotice(widget))
+            return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
     return nullptr;
 }
 
@@ -222,8 +272,8 @@ QAccessibleInterface* accessibleLogo(const QString&, QObject* object)
 
 MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent) : QMainWindow(parent)
 {
-    static const bool logoFactory = (QAccessible::installFactory(&accessibleLogo), true);
-    (void)logoFactory;
+    static const bool elementFactory = (QAccessible::installFactory(&accessibleElement), true);
+    (void)elementFactory;
     installFontSubstitutes();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));
@@ -266,13 +316,13 @@ void MainWindow::createElements()
         applyLook(m_letters[i], letter);
 
         const auto& option = layout::element(layout::answer(i + 1));
-        auto* answer = new QRadioButton(tableText(option.text), client);
+        auto* answer = new QRadioButton(toQString(layout::shownText(option)), client);
         answer->setObjectName(tableName(option.name));
         answer->setGeometry(pixels(option.place));
         answer->setAccessibleName(toQString(accessibility::OptionName(i + 1, {})));
         applyLook(answer, option);
-        // The letter labels its option for assistive technology too.
-        m_letters[i]->setBuddy(answer);
+        // The letter is no label of its option for assistive technology: the option's
+        // name starts with it, and a screen reader would say it twice.
         answer->installEventFilter(this);
         m_answerGroup->addButton(answer, i + 1);
         m_answers[i] = answer;
@@ -291,7 +341,7 @@ void MainWindow::createElements()
     applyLook(m_logoText, logoText);
 
     const auto& ok = layout::element(layout::Id::Ok);
-    m_ok = new QPushButton(tableText(ok.text), client);
+    m_ok = new QPushButton(toQString(layout::shownText(ok)), client);
     m_ok->setObjectName(tableName(ok.name));
     m_ok->setGeometry(pixels(ok.place));
     applyLook(m_ok, ok);
@@ -300,6 +350,8 @@ void MainWindow::createElements()
     m_ok->setDefault(false);
     m_ok->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, [this] { run([&] { m_commands->ok(); }); });
+
+    m_announcer = new Announcer(client);
 }
 
 void MainWindow::createMenus()
@@ -310,7 +362,7 @@ void MainWindow::createMenus()
     bar->setFont(QApplication::font("QMenuBar"));
     std::array<QMenu*, menus::kMenus.size()> barMenus{};
     for (const auto& entry : menus::kMenus) {
-        QMenu* menu = bar->addMenu(tableText(entry.caption));
+        QMenu* menu = bar->addMenu(toQString(menus::caption(entry.caption)));
         menu->setObjectName(tableName(entry.name));
         menu->setFont(QApplication::font("QMenu"));
         menu->setToolTipsVisible(true);  // the whole of a long category name
@@ -319,7 +371,7 @@ void MainWindow::createMenus()
     for (const auto& entry : menus::kItems) {
         QMenu* menu = barMenus[static_cast<std::size_t>(entry.menu)];
         QAction* action = entry.kind == menus::Kind::Separator ? menu->addSeparator()
-                                                               : menu->addAction(tableText(entry.caption));
+                                                               : menu->addAction(toQString(menus::caption(entry.caption)));
         action->setObjectName(tableName(entry.name));
         action->setVisible(entry.visibleAtStart);
         action->setShortcut(keyOf(entry.shortcut));
@@ -368,6 +420,9 @@ void MainWindow::changeEvent(QEvent* event)
     // keyboard is how many users find where they are. Activation clears the mark
     // that shows it; it is set again here.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // What changed while a box or the window's opening had the screen reader's ear.
+        if (m_announcementDue)
+            sayAnnouncement();
         setAttribute(Qt::WA_KeyboardFocusChange);
         if (QWidget* focus = focusWidget())
             focus->update();
@@ -506,6 +561,7 @@ void MainWindow::showQuestion(const WindowState& state)
         QAccessibleEvent changed(m_question, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
+    m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
 }
@@ -525,6 +581,8 @@ void MainWindow::draw(const WindowState& state)
         QRadioButton* answer = m_answers[i];
         if (option.name != was.name)
             answer->setAccessibleName(toQString(option.name));
+        // Its button stays where the window puts it; the text reads its own way by
+        // the bidirectional algorithm.
         if (option.shown != was.shown)
             answer->setText(toQString(option.shown));
         if (option.toolTip != was.toolTip)
@@ -569,8 +627,31 @@ void MainWindow::draw(const WindowState& state)
     }
     if (state.focus != 0)
         m_answers.at(static_cast<std::size_t>(state.focus - 1))->setFocus(Qt::TabFocusReason);
+    const bool announce = state.announcements != m_drawn.announcements;
     m_drawn = state;
     m_drawn.focus = 0;
+    if (announce) {
+        m_announcementDue = true;
+        if (isActiveWindow())
+            sayAnnouncement();
+    }
+}
+
+void MainWindow::sayAnnouncement()
+{
+    // After the events of a focus move or of the window's activation have gone out: a
+    // screen reader that speaks those first has what it says of them cut off by this,
+    // which says the focused option again.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_announcementDue || !isActiveWindow())
+            return;
+        m_announcementDue = false;
+        int focused = 0;
+        for (int i = 1; i <= 4; ++i)
+            if (m_answers.at(static_cast<std::size_t>(i - 1))->hasFocus())
+                focused = i;
+        m_announcer->say(toQString(accessibility::Announcement(m_drawn, focused)));
+    });
 }
 
 }  // namespace kestrelon

@@ -34,6 +34,7 @@ class QRadioButton;
 
 namespace kestrelon {
 
+class Announcer;
 class LogoBox;
 class Platform;
 class RandomSource;
@@ -75,6 +76,8 @@ private:
     void setTabOrder();
     void focusFirst();
     void showQuestion(const WindowState& state);
+    // Says the last announcement once the window is active, the focus moved.
+    void sayAnnouncement();
     // Runs one command, then closes the window if the command ended the program.
     template <class Command>
     void run(Command&& command);
@@ -88,6 +91,8 @@ private:
     LogoBox* m_logo = nullptr;
     QLabel* m_logoText = nullptr;
     QPushButton* m_ok = nullptr;
+    Announcer* m_announcer = nullptr;
+    bool m_announcementDue = false;  // the last announcement is still to be said
     bool m_altAlone = false;  // Alt is down, and no other key since
     std::array<QAction*, menus::kItemCount> m_items{};
     // What the widgets show now.

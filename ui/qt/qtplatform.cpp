@@ -3,19 +3,22 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "checkerwindow.h"
-#include "helpviewerfactory.h"
+#include "chmhelpviewer.h"
+#include "language.h"
 #include "listdialog.h"
 #include "qttext.h"
 #include "regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,6 +27,14 @@
 #include <string>
 
 namespace kestrelon {
+
+std::vector<Text> commandLineWords(int argc, char* argv[])
+{
+    std::vector<Text> words;
+    for (int i = 1; i < argc; ++i)
+        words.push_back(toText(QFile::decodeName(argv[i])));
+    return words;
+}
 
 QStringList qtNameFilters(const QString& filter)
 {
@@ -315,6 +326,19 @@ Text QtPlatform::presetSetting(const Text& section, const Text& key)
     return found == values.end() ? Text() : toText(found->second);
 }
 
+std::vector<std::string> QtPlatform::userLanguages() const
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // gettext's own reading of the environment, which the desktop's language settings set.
+    return ProcessEnvironmentLanguages();
+#else
+    std::vector<std::string> languages;
+    for (const QString& name : QLocale::system().uiLanguages())
+        languages.push_back(name.toStdString());
+    return languages;
+#endif
+}
+
 Text QtPlatform::documentsDirectory() const
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -338,7 +362,7 @@ Text QtPlatform::dataDirectory() const
 HelpViewer& QtPlatform::helpViewer()
 {
     if (!m_helpViewer)
-        m_helpViewer = createHelpViewer();
+        m_helpViewer = std::make_unique<ChmHelpViewer>();
     return *m_helpViewer;
 }
 

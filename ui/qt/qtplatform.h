@@ -14,11 +14,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kestrelon {
 
 // "Description|pattern" pairs, joined by bars, as name filters of a QFileDialog.
 QStringList qtNameFilters(const QString& filter);
+
+// The words of the program's command line after its name, as file names are spelt
+// on this system; once QApplication has started, without the toolkit's own options
+// (-platform, -style), which it takes out of argv.
+std::vector<Text> commandLineWords(int argc, char* argv[]);
 
 class QtPlatform : public Platform {
 public:
@@ -52,9 +58,8 @@ public:
     QString machineFile() const;
     // The user's documents folder (~/Documents), else the home folder.
     Text documentsDirectory() const override;
+    std::vector<std::string> userLanguages() const override;
 
-    // The largest settings file read; the store holds one path.
-    static constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{1} << 20;
     Text programDirectory() const override;
     // The application's data location (on Linux ~/.local/share/Kestrelon/Kestrelon).
     Text dataDirectory() const override;

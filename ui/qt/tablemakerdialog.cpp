@@ -1,5 +1,6 @@
 #include "tablemakerdialog.h"
 
+#include "menus.h"
 #include "qttext.h"
 
 #include <QCheckBox>
@@ -75,7 +76,7 @@ TableMakerDialog::TableMakerDialog(TableMaker& maker, QWidget* parent) : QDialog
     m_firstRow = named(new QCheckBox(caption(TableMaker::kFirstRowLabel), this), "firstrow");
     form->addRow(QString(), m_firstRow);
     m_categories = named(new QListWidget(this), "categories");
-    m_categories->setAccessibleName(caption(TableMaker::kCategoriesLabel).remove(u'&'));
+    m_categories->setAccessibleName(toQString(menus::readCaption(TableMaker::kCategoriesLabel)));
     form->addRow(caption(TableMaker::kCategoriesLabel), m_categories);
     m_edited = named(new QComboBox(this), "edited");
     form->addRow(caption(TableMaker::kEditedLabel), m_edited);

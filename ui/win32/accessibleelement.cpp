@@ -18,7 +18,10 @@ namespace {
 // RPC_E_DISCONNECTED once the control is gone.
 class AccessibleElement final : public IAccessible {
 public:
-    AccessibleElement(HWND control, IAccessible* standard) : m_control(control), m_standard(standard) {}
+    AccessibleElement(HWND control, LONG object, IAccessible* standard)
+        : m_control(control), m_object(object), m_standard(standard)
+    {
+    }
     AccessibleElement(const AccessibleElement&) = delete;
     AccessibleElement& operator=(const AccessibleElement&) = delete;
 
@@ -168,7 +171,7 @@ private:
         if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
             return E_INVALIDARG;
         if (!IsWindow(m_control) || !SendMessageW(m_control, kDescribeElement,
-                                                   reinterpret_cast<WPARAM>(&description), 0))
+                                                   reinterpret_cast<WPARAM>(&description), m_object))
             return RPC_E_DISCONNECTED;
         return S_OK;
     }
@@ -189,8 +192,25 @@ private:
 
     std::atomic<ULONG> m_references{1};
     HWND m_control;
+    LONG m_object;  // OBJID_CLIENT, or the window's own id
     IAccessible* m_standard;  // owned; null when the system has none
 };
+
+}  // namespace
+
+namespace {
+
+LRESULT Answer(HWND control, WPARAM wParam, LONG object)
+{
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        standard = nullptr;
+    auto* element = new AccessibleElement(control, object, standard);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, element);
+    element->Release();  // LresultFromObject holds its own reference
+    // A failure (COM not initialized on this thread) is an HRESULT below zero.
+    return result < 0 ? 0 : result;
+}
 
 }  // namespace
 
@@ -198,14 +218,14 @@ LRESULT AnswerGetObject(HWND control, WPARAM wParam, LPARAM objectId)
 {
     if (static_cast<LONG>(objectId) != OBJID_CLIENT)
         return 0;
-    IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
-        standard = nullptr;
-    auto* element = new AccessibleElement(control, standard);
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, element);
-    element->Release();  // LresultFromObject holds its own reference
-    // A failure (COM not initialized on this thread) is an HRESULT below zero.
-    return result < 0 ? 0 : result;
+    return Answer(control, wParam, OBJID_CLIENT);
+}
+
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM objectId, LONG own)
+{
+    if (own <= 0 || static_cast<LONG>(objectId) != own)
+        return 0;
+    return Answer(window, wParam, own);
 }
 
 }  // namespace kestrelon::win32

@@ -19,12 +19,18 @@ struct Description {
 };
 
 // Sent to a control, on its window's thread, to fill in the Description that wParam
-// points to; a control that knows itself answers TRUE.
+// points to of its object lParam (OBJID_CLIENT, or one of the window's own); a
+// control that knows itself answers TRUE.
 inline constexpr UINT kDescribeElement = WM_APP + 1;
 
 // The answer to WM_GETOBJECT (wParam, objectId) for a control that answers
 // kDescribeElement; 0 for any object but its client area, which the system then
 // answers itself.
 LRESULT AnswerGetObject(HWND control, WPARAM wParam, LPARAM objectId);
+
+// The same for an object of the window's own, of the id `own` (above 0, which no
+// system object has): objectId is answered only when it is that one. Its place and
+// parent are the window's client area's.
+LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM objectId, LONG own);
 
 }  // namespace kestrelon::win32

@@ -107,6 +107,25 @@ INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         layOut();
         return TRUE;
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_LISTVIEW || item->CtlID != kCheckerFindings)
+            return FALSE;
+        // Before the first rows, one line and a half.
+        RECT line{0, 0, 0, kLine * 3 / 2};
+        MapDialogRect(m_window, &line);
+        item->itemHeight = static_cast<UINT>(m_rowHeight > 0 ? m_rowHeight : line.bottom);
+        SetWindowLongPtrW(m_window, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_LISTVIEW || item->CtlID != kCheckerFindings)
+            return FALSE;
+        drawRow(*item);
+        SetWindowLongPtrW(m_window, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
     case WM_GETMINMAXINFO: {
         RECT smallest{0, 0, kWidth / 2, kHeight / 2};
         MapDialogRect(m_window, &smallest);
@@ -178,7 +197,9 @@ void CheckerWindow::createControls()
     make(L"STATIC", {}, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 0, kCheckerFile);
     make(L"STATIC", {}, SS_LEFT | SS_NOPREFIX, 0, kCheckerSummary);
     make(L"STATIC", CheckerView::kFindingsLabel, SS_LEFT, 0, kCheckerFindingsLabel);
-    HWND list = make(WC_LISTVIEWW, {}, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP,
+    // Drawn by the window, so that a finding's texts wrap in their cells.
+    HWND list = make(WC_LISTVIEWW, {},
+                     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | WS_TABSTOP | WS_GROUP,
                      WS_EX_CLIENTEDGE, kCheckerFindings);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_INFOTIP);
     RECT glyph{0, 0, 4, 8};  // an average character is 4 dialog units wide
@@ -239,6 +260,7 @@ void CheckerWindow::layOut()
     place(kCheckerFindingsLabel, margin, y, width, line);
     y += line + line / 4;
     place(kCheckerFindings, margin, y, width, findings);
+    fitColumns();
     y += findings + line / 4;
     place(kCheckerDetail, margin, y, width, 3 * line);
     y += 3 * line + line / 2;
@@ -262,13 +284,15 @@ void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
     SetWindowTextW(control(kCheckerFile), toWide(contents.file).c_str());
     SetWindowTextW(control(kCheckerSummary), toWide(contents.summary).c_str());
 
+    EnableWindow(control(kCheckerRecheck), contents.canRecheck ? TRUE : FALSE);
     HWND list = control(kCheckerFindings);
     const int row = keepPlace ? std::max(0, ListView_GetNextItem(list, -1, LVNI_FOCUSED)) : 0;
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
+    m_cells.clear();
     int index = 0;
     for (const CheckerRow& shown : contents.rows) {
-        std::array<std::wstring, 4> texts;
+        std::array<std::wstring, 4>& texts = m_cells.emplace_back();
         const auto cells = CheckerController::Cells(shown);
         for (std::size_t column = 0; column < texts.size(); ++column)
             texts[column] = toWide(cells[column]);
@@ -289,6 +313,7 @@ void CheckerWindow::display(const CheckerContents& contents, bool keepPlace)
         ListView_SetItemState(list, current, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
         ListView_EnsureVisible(list, current, FALSE);
     }
+    fitRows();
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
     showDetail();
@@ -339,6 +364,99 @@ void CheckerWindow::dropped(HDROP drop)
     if (finish)
         finish(drop);
     m_controller.dropped({file});
+}
+
+void CheckerWindow::fitColumns()
+{
+    HWND list = control(kCheckerFindings);
+    if (!list)
+        return;
+    RECT glyph{0, 0, 4, 8};  // an average character is 4 dialog units wide
+    MapDialogRect(m_window, &glyph);
+    RECT client{};
+    GetClientRect(list, &client);
+    // Room kept for the vertical scroll bar, so that the columns never need the
+    // horizontal one.
+    const int room = static_cast<int>(client.right) - GetSystemMetrics(SM_CXVSCROLL);
+    const auto& chars = CheckerView::kColumnChars;
+    const int line = chars[0] * glyph.right;
+    const int kind = chars[1] * glyph.right;
+    const int shared = std::max(0, room - line - kind);
+    const int problem = shared * chars[2] / (chars[2] + chars[3]);
+    const std::array<int, 4> widths{line, kind, problem, shared - problem};
+    bool changed = false;
+    for (int column = 0; column < 4; ++column) {
+        if (ListView_GetColumnWidth(list, column) != widths[static_cast<std::size_t>(column)]) {
+            ListView_SetColumnWidth(list, column, widths[static_cast<std::size_t>(column)]);
+            changed = true;
+        }
+    }
+    if (changed)
+        fitRows();
+}
+
+void CheckerWindow::fitRows()
+{
+    HWND list = control(kCheckerFindings);
+    if (!list)
+        return;
+    HDC dc = GetDC(list);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    int tallest = lineHeight;
+    for (const auto& cells : m_cells) {
+        for (int column = 2; column < 4; ++column) {
+            RECT cell{0, 0, std::max(1, ListView_GetColumnWidth(list, column) - 2 * static_cast<int>(metrics.tmAveCharWidth)), 0};
+            DrawTextW(dc, cells[static_cast<std::size_t>(column)].c_str(), -1, &cell,
+                      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+            tallest = std::max(tallest, static_cast<int>(cell.bottom));
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    const int height = std::min(tallest, CheckerView::kMostRowLines * lineHeight) + lineHeight / 2;
+    if (height == m_rowHeight)
+        return;
+    m_rowHeight = height;
+    // The list asks for its rows' height again when it is told it moved.
+    RECT place{};
+    GetWindowRect(list, &place);
+    MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&place), 2);
+    WINDOWPOS moved{list, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                    SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER};
+    SendMessageW(list, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&moved));
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void CheckerWindow::drawRow(const DRAWITEMSTRUCT& item) const
+{
+    if (item.itemID >= m_cells.size())
+        return;
+    const auto& cells = m_cells[item.itemID];
+    HDC dc = item.hDC;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    int left = item.rcItem.left;
+    for (int column = 0; column < 4; ++column) {
+        const int width = ListView_GetColumnWidth(item.hwndItem, column);
+        RECT cell{left + metrics.tmAveCharWidth, item.rcItem.top + metrics.tmHeight / 4,
+                  left + width - metrics.tmAveCharWidth, item.rcItem.bottom};
+        DrawTextW(dc, cells[static_cast<std::size_t>(column)].c_str(), -1, &cell,
+                  DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL | DT_END_ELLIPSIS | (column == 0 ? DT_RIGHT : DT_LEFT));
+        left += width;
+    }
+    SelectObject(dc, old);
+    if ((item.itemState & ODS_FOCUS) != 0)
+        DrawFocusRect(dc, &item.rcItem);
 }
 
 void CheckerWindow::close()

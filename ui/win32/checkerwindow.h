@@ -19,6 +19,10 @@
 
 #include <windows.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace kestrelon {
 
 class Platform;
@@ -73,6 +77,11 @@ private:
     void layOut();
     void display(const CheckerContents& contents, bool keepPlace) override;
     void showDetail();
+    // The findings' columns fitted to the list's width, and the rows' height to
+    // their texts wrapped in them.
+    void fitColumns();
+    void fitRows();
+    void drawRow(const DRAWITEMSTRUCT& item) const;
     void dropped(HDROP drop);
     void close();
     Text clipboardText() override;
@@ -82,6 +91,9 @@ private:
     HWND m_owner;
     HWND m_window = nullptr;
     bool m_closed = false;
+    // The cells of the rows shown, as the rows draw them.
+    std::vector<std::array<std::wstring, 4>> m_cells;
+    int m_rowHeight = 0;
 };
 
 }  // namespace win32

@@ -2,6 +2,7 @@
 // first shown, so a missing quiz file is asked for first, and a cancel ends the
 // program unseen.
 
+#include "language.h"
 #include "mainwindow.h"
 #include "random.h"
 #include "startarguments.h"
@@ -26,6 +27,11 @@ struct Apartment {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
     const kestrelon::StartArguments arguments = kestrelon::ReadStartArguments(kestrelon::win32::commandLineWords());
+    kestrelon::win32::Win32Platform platform;
+    // The language before any window or text; right to left, every window the
+    // program makes from here on is mirrored.
+    if (kestrelon::SetLanguageFrom(platform).rightToLeft())
+        SetProcessDefaultLayout(LAYOUT_RTL);
     if (arguments.asks != kestrelon::StartArguments::Asks::Window) {
         kestrelon::win32::WriteToStandardOutput(arguments.asks == kestrelon::StartArguments::Asks::Help
                                                     ? kestrelon::UsageText()
@@ -34,7 +40,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     }
     const Apartment apartment;
     kestrelon::RandomSource random;
-    kestrelon::win32::Win32Platform platform;
     kestrelon::win32::MainWindow window(platform, random);
     platform.setWindow(window.handle());
     window.onDestroyed = [] { PostQuitMessage(0); };

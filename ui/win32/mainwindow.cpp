@@ -29,6 +29,8 @@ constexpr wchar_t kWindowClass[] = L"KestrelonMainWindow";
 // maximize button, no sizing border.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+// Posted to the window itself: the announcement is raised once the queue is through.
+constexpr UINT kSayAnnouncement = WM_APP + 2;
 
 // The element of a control id, or -1.
 int elementIndex(int id)
@@ -192,7 +194,7 @@ void MainWindow::createElements()
             style |= BS_PUSHBUTTON | WS_TABSTOP;
             break;
         }
-        HWND control = CreateWindowExW(exStyle, windowClass, toWide(e.text).c_str(), style, 0, 0, 0, 0,
+        HWND control = CreateWindowExW(exStyle, windowClass, toWide(layout::shownText(e)).c_str(), style, 0, 0, 0, 0,
                                        m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
                                        GetModuleHandleW(nullptr), nullptr);
         m_elements[static_cast<int>(id)] = control;
@@ -207,7 +209,7 @@ void MainWindow::createMenus()
     for (const auto& entry : menus::kMenus) {
         HMENU menu = CreatePopupMenu();
         m_menus[static_cast<std::size_t>(entry.menu)] = menu;
-        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(entry.caption).c_str());
+        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(menus::caption(entry.caption)).c_str());
     }
     std::vector<ACCEL> shortcuts;
     for (const auto& entry : menus::kItems) {
@@ -528,8 +530,23 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
             HWND focus = GetFocus();
             if (focus && IsChild(m_window, focus))
                 m_lastFocus = focus;
+        } else if (m_announcementDue) {
+            // What changed while a box or the window's opening had the screen reader's ear.
+            queueAnnouncement();
         }
         break;
+    case kSayAnnouncement:
+        raiseAnnouncement();
+        return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT answer = AnswerGetObject(m_window, wParam, lParam, kAnnouncementObject))
+            return answer;
+        break;
+    case kDescribeElement:
+        if (lParam != kAnnouncementObject)
+            break;
+        *reinterpret_cast<Description*>(wParam) = {ROLE_SYSTEM_ALERT, m_announcement, STATE_SYSTEM_READONLY};
+        return TRUE;
     case WM_SETFOCUS:
         // The window itself takes no keys: the focus goes on to its control.
         if (m_lastFocus && IsWindowVisible(m_lastFocus) && IsWindowEnabled(m_lastFocus)) {
@@ -787,7 +804,7 @@ Description MainWindow::describe(HWND control) const
     default:
         description.name = e.kind == layout::Kind::Option
                               ? m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].name
-                              : Text(e.text);
+                              : layout::shownText(e);
         break;
     }
     if (!IsWindowVisible(control))
@@ -854,6 +871,20 @@ void MainWindow::focusAnswer(int option)
     }
 }
 
+void MainWindow::setReadingOrder(HWND control, bool rightToLeft, bool aligned)
+{
+    // A mirrored window reads right to left already; elsewhere a Hebrew or Arabic text
+    // asks for it, and the question stands at the right as it begins there.
+    const bool mirrored = (GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    const LONG_PTR flags = WS_EX_RTLREADING | (aligned ? WS_EX_RIGHT : 0);
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_EXSTYLE);
+    const LONG_PTR wanted = rightToLeft && !mirrored ? style | flags : style & ~flags;
+    if (wanted != style) {
+        SetWindowLongPtrW(control, GWL_EXSTYLE, wanted);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
 void MainWindow::draw(const WindowState& state)
 {
     const WindowState was = std::exchange(m_drawn, state);
@@ -861,8 +892,10 @@ void MainWindow::draw(const WindowState& state)
     if (state.shownTitle != was.shownTitle)
         SetWindowTextW(m_window, toWide(state.shownTitle).c_str());
     HWND question = element(layout::Id::Question);
-    if (state.shownQuestion != was.shownQuestion)
+    if (state.shownQuestion != was.shownQuestion) {
+        setReadingOrder(question, state.questionRightToLeft, true);
         SetWindowTextW(question, toWide(state.shownQuestion).c_str());
+    }
     if (state.questionToolTip != was.questionToolTip)
         setToolTip(question, state.questionToolTip);
     // A screen reader reads the new question (or the score), even one that reads as
@@ -873,8 +906,10 @@ void MainWindow::draw(const WindowState& state)
         const auto& option = state.answers[static_cast<std::size_t>(i - 1)];
         const auto& before = was.answers[static_cast<std::size_t>(i - 1)];
         HWND control = answer(i);
-        if (option.shown != before.shown)
+        if (option.shown != before.shown) {
+            setReadingOrder(control, option.rightToLeft, false);
             SetWindowTextW(control, toWide(option.shown).c_str());
+        }
         if (option.toolTip != before.toolTip)
             setToolTip(control, option.toolTip);
         if (option.name != before.name)
@@ -904,6 +939,31 @@ void MainWindow::draw(const WindowState& state)
     }
     if (state.focus != 0)
         focusAnswer(state.focus);
+    if (state.announcements != was.announcements) {
+        m_announcementDue = true;
+        if (GetActiveWindow() == m_window)
+            queueAnnouncement();
+    }
+}
+
+void MainWindow::queueAnnouncement()
+{
+    PostMessageW(m_window, kSayAnnouncement, 0, 0);
+}
+
+void MainWindow::raiseAnnouncement()
+{
+    if (!m_announcementDue || GetActiveWindow() != m_window)
+        return;
+    m_announcementDue = false;
+    int focused = 0;
+    for (int i = 1; i <= 4; ++i)
+        if (GetFocus() == answer(i))
+            focused = i;
+    m_announcement = accessibility::Announcement(m_drawn, focused);
+    // user32's, like every event the window raises: oleacc loads only once a screen
+    // reader asks for the object.
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, m_window, kAnnouncementObject, CHILDID_SELF);
 }
 
 }  // namespace kestrelon::win32

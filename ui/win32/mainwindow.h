@@ -89,7 +89,14 @@ public:
     int textWidth(layout::Id element, TextView text) const override;
     void draw(const WindowState& state) override;
 
+    // The window's own accessible object that says a change in place to a screen
+    // reader (accessibility::Announcement): an alert, named by what it says, raised
+    // with EVENT_SYSTEM_ALERT once the window is active and the focus has moved.
+    static constexpr LONG kAnnouncementObject = 1;
+
 private:
+    // A quiz text's reading order on control, and on the question its alignment too.
+    void setReadingOrder(HWND control, bool rightToLeft, bool aligned);
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -110,6 +117,10 @@ private:
     void setToolTip(HWND control, const Text& text);
     void showMenuToolTip(HMENU menu, UINT id);
     void focusAnswer(int option);
+    // Raises the announcement once the messages in the queue (the focus's, the
+    // activation's) have gone; the text is taken then, with the focus as it is.
+    void queueAnnouncement();
+    void raiseAnnouncement();
     void applyDpi(int dpi);
     void createFonts();
     void fitWindowToClientArea(const RECT* suggested);
@@ -144,6 +155,9 @@ private:
     Bitmap m_logo;
     Icon m_icon;
     HWND m_lastFocus = nullptr;
+    // What the announcement object says, as last raised; and that one is still to be.
+    Text m_announcement;
+    bool m_announcementDue = false;
     // Set while a control takes the focus: a radio button that gets the focus tells
     // its parent it was clicked, which is no choice of the user's.
     bool m_takingFocus = false;

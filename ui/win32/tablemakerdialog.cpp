@@ -1,6 +1,7 @@
 #include "tablemakerdialog.h"
 
 #include "dialogtemplate.h"
+#include "utf8.h"
 #include "wintext.h"
 
 #include <string>

@@ -4,10 +4,11 @@
 #include "captionpolicy.h"
 #include "checkerwindow.h"
 #include "handles.h"
-#include "helpviewerfactory.h"
+#include "htmlhelpviewer.h"
 #include "listdialog.h"
 #include "placement.h"
 #include "systemfunction.h"
+#include "utf8.h"
 #include "wintext.h"
 
 #include <commdlg.h>
@@ -351,6 +352,30 @@ Text Win32Platform::dataDirectory() const
     return directory;
 }
 
+std::vector<std::string> Win32Platform::userLanguages() const
+{
+    ULONG count = 0;
+    ULONG size = 0;
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0)
+        return {};
+    std::wstring names(size, L'\0');
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size))
+        return {};
+    // "de-DE\0fr-FR\0\0": tags of ASCII letters, digits and hyphens.
+    std::vector<std::string> languages;
+    std::string name;
+    for (wchar_t c : names) {
+        if (c == L'\0') {
+            if (!name.empty())
+                languages.push_back(name);
+            name.clear();
+        } else if (c < 0x80) {
+            name += static_cast<char>(c);
+        }
+    }
+    return languages;
+}
+
 Text Win32Platform::documentsDirectory() const
 {
     using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
@@ -366,7 +391,7 @@ Text Win32Platform::documentsDirectory() const
 HelpViewer& Win32Platform::helpViewer()
 {
     if (!m_helpViewer)
-        m_helpViewer = createHelpViewer();
+        m_helpViewer = std::make_unique<HtmlHelpViewer>();
     return *m_helpViewer;
 }
 

@@ -38,8 +38,6 @@ public:
     // are under kPolicyKey in HKEY_LOCAL_MACHINE.
     static constexpr wchar_t kSettingsKey[] = L"Software\\Kestrelon\\Kestrelon";
     static constexpr wchar_t kPolicyKey[] = L"Software\\Policies\\Kestrelon\\Kestrelon";
-    // The longest value read from the store: it holds paths.
-    static constexpr std::size_t kMaxSettingChars = 32767;
 
     // An empty programDirectory means the directory of the running program.
     // The tests give keys of their own.
@@ -66,6 +64,7 @@ public:
     Text programDirectory() const override;
     // The user's Documents folder (FOLDERID_Documents).
     Text documentsDirectory() const override;
+    std::vector<std::string> userLanguages() const override;
     // The roaming application data folder's "Kestrelon", where the program's own
     // data follows the user from machine to machine.
     Text dataDirectory() const override;

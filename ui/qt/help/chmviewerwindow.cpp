@@ -1,8 +1,11 @@
 #include "chmviewerwindow.h"
 
+#include "translate.h"
+
 #include "about.h"
 #include "chmfile.h"
 #include "topicfilter.h"
+#include "utf8.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -34,6 +37,12 @@
 namespace kestrelon {
 
 namespace {
+
+// A text of the catalog as the viewer shows it.
+QString Shown(const Text& text)
+{
+    return QString::fromStdU16String(text);
+}
 
 constexpr char kScheme[] = "chm";
 constexpr int kTopicRole = Qt::UserRole;  // the entry's URL, or nothing
@@ -113,7 +122,7 @@ private:
         m_notice.clear();
         const std::optional<std::string> bytes = stored ? m_file->read(*stored) : std::nullopt;
         if (!bytes)
-            return MessagePage(QStringLiteral("This topic is not in the help file."), url.path());
+            return MessagePage(Shown(Tr(u"This topic is not in the help file.")), url.path());
         const ChmFile* file = m_file;
         const FilteredTopic page = FilterTopic(
             *bytes, *stored, [file](std::string_view path) { return file->find(path); }, *m_images, m_prefix);
@@ -167,7 +176,7 @@ private:
 
 ChmViewerWindow::ChmViewerWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(FromChmText(ToUtf8(ThisApplication().title)) + tr(" Help"));
+    setWindowTitle(Shown(Format(Tr(u"{program} Help"), {{u"program", ThisApplication().title}})));
     createPanes();
     createActions();
     resize(800, 600);
@@ -193,7 +202,7 @@ void ChmViewerWindow::createPanes()
 
     auto* indexPane = new QWidget;
     m_indexFilter = new QLineEdit;
-    m_indexFilter->setPlaceholderText(tr("Type a keyword"));
+    m_indexFilter->setPlaceholderText(Shown(Tr(u"Type a keyword")));
     m_index = new QListWidget;
     auto* indexLayout = new QVBoxLayout(indexPane);
     indexLayout->setContentsMargins(0, 0, 0, 0);
@@ -209,8 +218,8 @@ void ChmViewerWindow::createPanes()
     });
 
     m_tabs = new QTabWidget;
-    m_tabs->addTab(m_contents, tr("Contents"));
-    m_tabs->addTab(indexPane, tr("Index"));
+    m_tabs->addTab(m_contents, Shown(Tr(u"Contents")));
+    m_tabs->addTab(indexPane, Shown(Tr(u"Index")));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this, indexPane](int) {
         if (m_tabs->currentWidget() == indexPane)
             fillPendingIndex();
@@ -226,14 +235,14 @@ void ChmViewerWindow::createPanes()
 
 void ChmViewerWindow::createActions()
 {
-    QToolBar* toolBar = addToolBar(tr("Navigation"));
+    QToolBar* toolBar = addToolBar(Shown(Tr(u"Navigation")));
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_back = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"), m_browser,
+    m_back = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), Shown(Tr(u"Back")), m_browser,
                                 &QTextBrowser::backward);
-    m_forward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"), m_browser,
+    m_forward = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), Shown(Tr(u"Forward")), m_browser,
                                    &QTextBrowser::forward);
-    m_homeAction = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Home"), this,
+    m_homeAction = toolBar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), Shown(Tr(u"Home")), this,
                                       &ChmViewerWindow::goHome);
     m_back->setShortcut(QKeySequence::Back);
     m_forward->setShortcut(QKeySequence::Forward);
@@ -263,7 +272,7 @@ void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName
     m_homeAction->setEnabled(!m_home.empty());
 
     if (!start.problem.empty())
-        showProblem(tr("The help topic could not be found."), FromChmText(start.problem));
+        showProblem(Shown(Tr(u"The help topic could not be found.")), FromChmText(start.problem));
     else
         showTopic(start.topic, start.fragment);
 }
@@ -289,7 +298,7 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
 
     ChmFile::Opened opened = ChmFile::open(QFileInfo(chmPath).filesystemAbsoluteFilePath());
     if (!opened.file) {
-        showProblem(tr("The help file could not be opened."),
+        showProblem(Shown(Tr(u"The help file could not be opened.")),
                     QDir::toNativeSeparators(absolute) + QLatin1Char('\n')
                         + QString::fromLatin1(ChmErrorText(opened.error))
                         + (opened.reason.empty() ? QString()

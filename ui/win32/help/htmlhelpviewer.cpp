@@ -1,6 +1,4 @@
-#ifdef _WIN32
-
-#include "htmlhelpviewer_win.h"
+#include "htmlhelpviewer.h"
 
 #include <windows.h>
 
@@ -37,5 +35,3 @@ void HtmlHelpViewer::display(const Text& fileText, int command, std::int32_t dat
 }
 
 }  // namespace kestrelon
-
-#endif

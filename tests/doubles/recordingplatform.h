@@ -32,6 +32,7 @@ public:
     std::map<Text, Text> policies;   // key -> value
     std::map<Text, Text> presets;    // "Section/Key" -> value
     Text documents = u"/home/pupil/Documents";
+    std::vector<std::string> languages;  // the system's, most wanted first; none: English
     // The caption of the button that closes each list window in turn; none left,
     // or a caption the window lacks: its last button.
     std::deque<Text> listReplies;
@@ -131,6 +132,7 @@ public:
         const auto found = presets.find(settingName(section, key));
         return found == presets.end() ? Text() : found->second;
     }
+    std::vector<std::string> userLanguages() const override { return languages; }
     Text programDirectory() const override { return directory; }
     Text documentsDirectory() const override { return documents; }
     Text dataDirectory() const override { return dataFolder; }

@@ -1,8 +1,6 @@
 #pragma once
 // The platform's HTML Help viewer: HtmlHelpW of hhctrl.ocx, loaded when first used.
 
-#ifdef _WIN32
-
 #include "platform.h"
 
 namespace kestrelon {
@@ -15,5 +13,3 @@ public:
 };
 
 }  // namespace kestrelon
-
-#endif

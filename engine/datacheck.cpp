@@ -1,0 +1,287 @@
+#include "datacheck.h"
+
+#include "grammar.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace kestrelon::check {
+
+template <class Value>
+typename ByteTable<Value>::Entry* ByteTable<Value>::make(std::uint64_t hash, std::string_view key, const Value& value)
+{
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
+        grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = hash >> m_shift;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_entries.push_back({hash, key, value});
+    m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
+    return &m_entries.back();
+}
+
+template <class Value>
+void ByteTable<Value>::grow()
+{
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(16, m_slots.size() * 2), 0);
+    const std::size_t mask = slots.size() - 1;
+    const int shift = 64 - std::countr_zero(slots.size());
+    for (std::size_t e = 0; e < m_entries.size(); ++e) {
+        std::size_t slot = m_entries[e].hash >> shift;
+        while (slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots[slot] = static_cast<std::uint32_t>(e + 1);
+    }
+    m_slots = std::move(slots);
+    m_shift = shift;
+}
+
+void DataCheck::delimiterCause(const Quiz& quiz)
+{
+    m_encoding = quiz.encoding();
+    const HeaderCheck::DelimiterLine& delimiterLine = m_header.delimiterLine();
+    if (quiz.delimiter().empty()) {
+        // Without a DELIMITER= line the finding on the DATA=OBJECT line says it.
+        if (delimiterLine.seen)
+            warn(Check::DelimiterEmpty, delimiterLine.line,
+                 Quoted(delimiterLine.text)
+                     + u" names no delimiter: every field is then empty, no category has a name, and every answer is "
+                       u"scored right; write the character that separates the fields after DELIMITER=, as in "
+                       u"DELIMITER=;");
+        m_state.delimiterIsCause = true;
+        return;
+    }
+    const LineTable& lines = quiz.dataLines();
+    // Without data lines the reader's own reason says what is missing.
+    if (lines.size() == 0)
+        return;
+    const std::string_view delimiter = quiz.delimiterBytes();
+    if (!delimiter.empty())
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(delimiter) != std::string_view::npos)
+                return;
+    // No data line is split: which character do most of them hold instead?
+    constexpr std::u16string_view kCandidates = u";,|\t:/\\#~^*+=&%$@-_";
+    std::array<std::size_t, 128> holding{};
+    std::array<std::size_t, 128> seenOn{};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (const char c : lines[i]) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 128 && seenOn[byte] != i + 1) {
+                seenOn[byte] = i + 1;
+                ++holding[byte];
+            }
+        }
+    char16_t best = 0;
+    for (const char16_t c : kCandidates)
+        if (holding[c] > (best ? holding[best] : 0))
+            best = c;
+    const Text& value = quiz.delimiter();
+    Text text = value.size() > 1 && (value.front() == u' ' || value.back() == u' ')
+                    ? Quoted(delimiterLine.text) + u" has a blank in its delimiter " + Quoted(value)
+                          + u", and no data line holds it"
+                    : Quoted(delimiterLine.text) + u": no data line holds its delimiter " + Quoted(value);
+    text += u", so the lines are not cut into values, and every answer shows empty";
+    const std::size_t valueAt = grammar::kDelimiterKey.size();
+    if (const OddAt odd = FirstOdd(TextView(delimiterLine.text).substr(std::min(valueAt, delimiterLine.text.size()))); odd.odd)
+        text += u" (" + OddWords(delimiterLine.text, {odd.odd, valueAt + odd.index}) + u")";
+    if (best != 0 && holding[best] * 2 > lines.size())
+        text += u"; most data lines hold " + (best == u'\t' ? Text(u"a tab") : Quoted(Text(1, best))) + u" ("
+              + Number(holding[best]) + u" of " + Number(lines.size()) + u"): write "
+              + (best == u'\t' ? Text(u"DELIMITER= and a tab") : u"DELIMITER=" + Text(1, best));
+    else
+        text += u"; write the character that separates the fields after DELIMITER=";
+    warn(Check::DelimiterNotFound, delimiterLine.line, std::move(text));
+    m_header.dropDelimiterBlank(delimiterLine.line);
+    m_state.delimiterIsCause = true;
+}
+
+std::string_view DataCheck::lookAlikeKey(std::string_view bytes)
+{
+    std::string normalized = ToUtf8(grammar::LookAlikeKey(Decode(bytes, m_encoding)));
+    if (normalized == bytes)
+        return bytes;
+    return m_keys.emplace_back(std::move(normalized));
+}
+
+void DataCheck::dataLines(const Quiz& quiz)
+{
+    m_encoding = quiz.encoding();
+    const QuizHeader& header = quiz.header();
+    const auto categories = static_cast<std::size_t>(header.categoryCount);
+    const std::string_view delimiter = quiz.delimiterBytes();
+    const std::string emptyField = std::string(delimiter) + ' ';
+    m_looks.assign(categories, {});
+    m_variants.clear();
+    m_subjects = {};
+    std::array<int, grammar::kMaxCategories + 1> longestWidth{};
+    std::vector<std::string_view> fields;
+    for (std::size_t i = 0; i < quiz.lineCount(); ++i) {
+        const std::size_t number = lineOf(i);
+        const std::string_view line = quiz.dataLines()[i];
+        if (line.starts_with('\'')) {
+            if (tell(Check::CommentInData, number))
+                warn(Check::CommentInData, number,
+                 u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10");
+            continue;
+        }
+        const std::size_t held = quiz.values(i, categories + 1, fields);
+        if (!m_state.delimiterIsCause) {
+            // The first field is the subject; the categories' values follow it.
+            const std::size_t given = held - 1;
+            if (given < categories) {
+                // A line pasted from a spreadsheet holds tabs where the delimiter belongs:
+                // its values are there, only not cut apart.
+                const auto tabs = delimiter == "\t" ? 0 : static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+                if (!tell(Check::FewerValues, number))
+                    ;
+                else if (tabs > 0 && given + tabs >= categories)
+                    warn(Check::FewerValues, number,
+                         u"this data line holds " + (tabs == 1 ? Text(u"a tab") : Number(tabs) + u" tabs")
+                             + u" where the delimiter " + Quoted(quiz.delimiter())
+                             + u" belongs, so the player takes " + (tabs == 1 ? u"it" : u"them")
+                             + u" for part of a value and the other categories show empty options; replace each tab "
+                               u"with "
+                             + Quoted(quiz.delimiter()));
+                else
+                    warn(Check::FewerValues, number,
+                         u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the title line names "
+                             + Plural(categories, u"category", u"categories")
+                             + u": the missing values show as empty options; add them");
+            } else if (given > categories) {
+                const std::string_view extra = quiz.fieldsFrom(i, static_cast<int>(categories) + 2);
+                if (extra.find_first_not_of(emptyField) != std::string_view::npos && tell(Check::MoreValues, number))
+                    warn(Check::MoreValues, number,
+                         u"this data line has " + Number(given) + u" values after its subject, the title line names "
+                             + Plural(categories, u"category", u"categories") + u": " + Quoted(Decode(extra, m_encoding))
+                             + u" is never asked, and if a value holds the delimiter " + Quoted(quiz.delimiter())
+                             + u" itself, it is cut in two and the values after it stand in the wrong categories; "
+                               u"choose a delimiter that no value holds, or remove what is too many");
+            }
+        }
+        for (const std::string_view bytes : fields) {
+            if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
+                if (tell(Check::QuotedField, number))
+                    warn(Check::QuotedField, number,
+                     Quoted(Decode(bytes, m_encoding))
+                         + u" is shown with its quote marks: quiz files put no quotes around fields (a spreadsheet "
+                           u"adds them around a field that holds the delimiter, which then cuts it); remove the "
+                           u"quotes, and choose a delimiter that no value holds");
+                break;
+            }
+        }
+        // Most lines hold nothing that could look like something else.
+        const bool plain = FirstNonAscii(line.data(), line.size()) == line.size()
+                        && line.find('\t') == std::string_view::npos;
+        sameSubject(quiz, i, fields[0], plain);
+        for (std::size_t column = 1; column <= categories + 1; ++column) {
+            const std::string_view bytes = fields[column - 1];
+            if (column > 1)
+                sameValues(quiz, i, static_cast<int>(column), bytes, plain);
+            // A text's width is at most its bytes, and in plain ASCII just that: most
+            // need no decoding.
+            const bool wider = static_cast<int>(bytes.size()) > longestWidth[column - 1];
+            const bool tooLong = column > 1 && static_cast<int>(bytes.size()) > m_state.room.optionWidth;
+            if (!wider && !tooLong)
+                continue;
+            std::optional<Text> value;
+            const auto decoded = [&]() -> Text& {
+                if (!value)
+                    value = Decode(bytes, m_encoding);
+                return *value;
+            };
+            const int width = plain ? static_cast<int>(bytes.size()) : Width(decoded());
+            if (tooLong && width > m_state.room.optionWidth && tell(Check::OptionTooLong, number))
+                warn(Check::OptionTooLong, number,
+                     Quoted(decoded()) + u" is likely cut off in its option (about "
+                         + Number(static_cast<std::size_t>(m_state.room.optionWidth)) + u" characters fit): shorten it");
+            auto& slot = m_longest[column - 1];
+            if (!slot || width > longestWidth[column - 1]) {
+                longestWidth[column - 1] = width;
+                slot = std::move(decoded());
+            }
+        }
+    }
+    // Different values: one a key, and the others that only look like one of them.
+    m_distinct.clear();
+    for (const auto& looks : m_looks)
+        m_distinct.push_back(looks.size());
+    for (const auto& [column, value] : m_variants)
+        ++m_distinct[static_cast<std::size_t>(column - 2)];
+    if (m_state.delimiterIsCause || m_header.fieldNamesLine() == 0 || quiz.lineCount() == 0)
+        return;
+    for (std::size_t c = 0; c < categories; ++c)
+        if (!header.categories[c].empty() && m_distinct[c] < 4)
+            warn(Check::FewDistinctValues, m_header.fieldNamesLine(),
+                 u"category " + Quoted(header.categories[c]) + u" has only "
+                     + Plural(m_distinct[c], u"different value", u"different values")
+                     + u": options repeat; give it four or more different values");
+}
+
+void DataCheck::lookAlike(const Quiz& quiz, std::size_t i, int column, std::string_view bytes,
+                          const std::pair<std::string_view, std::size_t>& firstSeen)
+{
+    const std::string_view first = firstSeen.first;
+    if (first == bytes || !m_variants.emplace(column, bytes).second || !tell(Check::BlankEndsDiffer, lineOf(i)))
+        return;
+    const std::size_t j = firstSeen.second;
+    const Text value = Decode(bytes, m_encoding);
+    const Text other = Decode(first, m_encoding);
+    const Text otherLine = u"line " + Number(lineOf(j));
+    Text how;
+    if (const OddAt mine = FirstOdd(value); mine.odd) {
+        const std::string_view line = quiz.dataLines()[i];
+        const std::size_t before = Decode(line.substr(0, static_cast<std::size_t>(bytes.data() - line.data())), m_encoding).size();
+        how = OddWords(quiz.lineText(i), {mine.odd, before + mine.index});
+    } else if (const OddAt theirs = FirstOdd(other); theirs.odd) {
+        how = otherLine + u"'s holds " + Text(theirs.odd->name);
+    } else if (value.ends_with(u' ')) {
+        how = u"this one has a blank at its end";
+    } else {
+        how = otherLine + u"'s has a blank at its end";
+    }
+    warn(Check::BlankEndsDiffer, lineOf(i),
+         Quoted(value) + u" looks the same as " + Quoted(other) + u" on " + otherLine + u" in category "
+             + Quoted(quiz.header().categories[static_cast<std::size_t>(column - 2)]) + u", but " + how
+             + u": both show as options, and one of them is scored wrong; write them alike");
+}
+
+void DataCheck::sameSubject(const Quiz& quiz, std::size_t i, std::string_view subject, bool plain)
+{
+    if (subject.empty())
+        return;
+    const auto [entry, fresh] = m_subjects.try_emplace(key(subject, plain), i);
+    if (fresh || !tell(Check::SameSubject, lineOf(i)))
+        return;
+    const std::size_t j = entry->value;
+    const int categories = quiz.header().categoryCount;
+    int differs = 0;
+    for (int c = 1; c <= categories && differs == 0; ++c)
+        if (quiz.valueBytes(i, c + 1) != quiz.valueBytes(j, c + 1))
+            differs = c;
+    const Text name = Quoted(Decode(subject, m_encoding));
+    if (differs == 0) {
+        warn(Check::SameSubject, lineOf(i),
+             u"the subject " + name + u" is also on line " + Number(lineOf(j))
+                 + u", with the same values: it is asked twice in a pass; remove one of the lines");
+        return;
+    }
+    warn(Check::SameSubject, lineOf(i),
+         u"the subject " + name + u" is also on line " + Number(lineOf(j)) + u", with another "
+             + Cut(quiz.header().categories[static_cast<std::size_t>(differs - 1)]) + u" ("
+             + Quoted(quiz.value(j, differs + 1)) + u" there, " + Quoted(quiz.value(i, differs + 1))
+             + u" here): a question about one offers the other's value as a wrong answer, though it is right too; "
+               u"give each subject one line");
+}
+
+const Text& DataCheck::longest(int column) const
+{
+    static const Text kNone;
+    const auto& slot = m_longest.at(static_cast<std::size_t>(column - 1));
+    return slot ? *slot : kNone;
+}
+
+}  // namespace kestrelon::check

@@ -1,0 +1,72 @@
+#include "language.h"
+
+#include "utf8.h"
+
+#include <cstdlib>
+
+namespace kestrelon {
+
+namespace {
+
+bool IsSet(const char* value)
+{
+    return value && *value;
+}
+
+}  // namespace
+
+std::vector<std::string> EnvironmentLanguages(const char* language, const char* lcAll, const char* lcMessages,
+                                              const char* lang)
+{
+    const char* locale = IsSet(lcAll) ? lcAll : IsSet(lcMessages) ? lcMessages : IsSet(lang) ? lang : nullptr;
+    const std::string_view named = locale ? std::string_view(locale) : std::string_view();
+    if (named == "C" || named.starts_with("C.") || named == "POSIX")
+        return {"C"};
+    std::vector<std::string> languages;
+    if (IsSet(language)) {
+        std::string_view list(language);
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            if (const std::string_view one = list.substr(0, colon); !one.empty())
+                languages.emplace_back(one);
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        }
+    }
+    if (locale)
+        languages.emplace_back(locale);
+    return languages;
+}
+
+std::vector<std::string> ProcessEnvironmentLanguages()
+{
+    return EnvironmentLanguages(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                std::getenv("LANG"));
+}
+
+const Language& ChooseLanguage(Platform& platform)
+{
+    const Text section(kLanguageSection);
+    const Text key(kLanguageKey);
+    for (const Text& set : {platform.policySetting(key), platform.readSetting(section, key, {}),
+                            platform.presetSetting(section, key)})
+        if (const Language* language = set.empty() ? nullptr : FindLanguage(ToUtf8(set)))
+            return *language;
+    return FirstWithCatalog(platform.userLanguages());
+}
+
+const Language& FirstWithCatalog(const std::vector<std::string>& asked)
+{
+    for (const std::string& code : asked)
+        if (const Language* language = FindLanguage(code))
+            return *language;
+    return English();
+}
+
+const Language& SetLanguageFrom(Platform& platform)
+{
+    const Language& language = ChooseLanguage(platform);
+    SetInterfaceLanguage(language);
+    return language;
+}
+
+}  // namespace kestrelon
