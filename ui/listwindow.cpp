@@ -1,41 +1,28 @@
 #include "listwindow.h"
 
 #include "captionpolicy.h"
+#include "translate.h"
 #include "numbers.h"
 
 namespace kestrelon {
 
 namespace {
 
-// The windows' own texts; {name} marks what is filled in.
-constexpr TextView kReviewTitle = u"Review Mistakes";
-constexpr TextView kMissedHeading = u"Questions missed";
-constexpr TextView kYourAnswer = u"Your answer (wrong): {answer}";
-constexpr TextView kRightAnswer = u"Right answer: {answer}";
-constexpr TextView kNoAnswer = u"No answer was chosen (wrong).";
-constexpr TextView kHistoryTitle = u"Score History";
-constexpr TextView kPassesHeading = u"Passes, latest first";
-constexpr TextView kMostMissedHeading = u"Missed most often, in full passes";
-constexpr TextView kQuizLine = u"Quiz: {title}";
-constexpr TextView kFileLine = u"File: {name}";
-constexpr TextView kChartHeading = u"Your last full passes, in percent";
-constexpr TextView kChartOne = u"Chart of the last full pass: {figures}.";
-constexpr TextView kChartMany = u"Chart of the last {count} full passes, oldest first: {figures}.";
-constexpr TextView kNoHistoryKept = u"No score history is kept here.";
-constexpr TextView kNoneYet = u"None yet.";
-
-// text with each {name} of fills replaced by its value.
-Text Filled(TextView text, std::initializer_list<std::pair<TextView, Text>> fills)
-{
-    Text result(text);
-    for (const auto& [name, value] : fills) {
-        const Text tag = u'{' + Text(name) + u'}';
-        const auto at = result.find(tag);
-        if (at != Text::npos)
-            result.replace(at, tag.size(), value);
-    }
-    return result;
-}
+// The windows' own texts, translated where they are shown; {name} marks what is
+// filled in.
+constexpr TextView kReviewTitle = N_(u"Review Mistakes");
+constexpr TextView kMissedHeading = N_(u"Questions missed");
+constexpr TextView kYourAnswer = N_(u"Your answer (wrong): {answer}");
+constexpr TextView kRightAnswer = N_(u"Right answer: {answer}");
+constexpr TextView kNoAnswer = N_(u"No answer was chosen (wrong).");
+constexpr TextView kHistoryTitle = N_(u"Score History");
+constexpr TextView kPassesHeading = N_(u"Passes, latest first");
+constexpr TextView kMostMissedHeading = N_(u"Missed most often, in full passes");
+constexpr TextView kQuizLine = N_(u"Quiz: {title}");
+constexpr TextView kFileLine = N_(u"File: {name}");
+constexpr TextView kChartHeading = N_(u"Your last full passes, in percent");
+constexpr TextView kNoHistoryKept = N_(u"No score history is kept here.");
+constexpr TextView kNoneYet = N_(u"None yet.");
 
 // A line as long as a list shows one: quiz fields may hold thousands of characters.
 Text Line(TextView text)
@@ -82,7 +69,7 @@ TextView WithoutLeadingBlanks(TextView text)
 std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& records, const Text& file)
 {
     ListChart chart;
-    chart.heading = kChartHeading;
+    chart.heading = Tr(kChartHeading);
     for (auto record = records.rbegin(); record != records.rend() && chart.percents.size() < kChartPasses;
          ++record)
         if (record->file == file && !record->practice)
@@ -92,10 +79,10 @@ std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& recor
     Text figures;
     for (const long long percent : chart.percents)
         figures += (figures.empty() ? Text() : Text(u", ")) + DecimalText(percent) + u'%';
-    chart.description = chart.percents.size() == 1
-                          ? Filled(kChartOne, {{u"figures", figures}})
-                          : Filled(kChartMany, {{u"count", DecimalText(static_cast<long long>(chart.percents.size()))},
-                                                {u"figures", figures}});
+    const auto count = static_cast<long long>(chart.percents.size());
+    chart.description = Format(TrN(u"Chart of the last full pass: {figures}.",
+                                   u"Chart of the last {count} full passes, oldest first: {figures}.", count),
+                               {{u"count", DecimalText(count)}, {u"figures", figures}});
     return chart;
 }
 
@@ -114,22 +101,22 @@ Text RowText(const ListRow& row)
 ListWindow ReviewWindow(const PassRecord& pass)
 {
     ListWindow window;
-    window.title = kReviewTitle;
+    window.title = Tr(kReviewTitle);
     window.summary.push_back(Line(Text(pass.practice ? u"The last practice pass of " : u"The last pass of ") + pass.title
                                   + u": " + pass.score.counts()));
     window.summary.push_back(Counted(pass.misses.size(), u"question missed", u"questions missed")
                              + (pass.misses.size() == 1 ? u", with the answer chosen and the right one."
                                                         : u", each with the answer chosen and the right one."));
-    ListSection missed{Text(kMissedHeading), {}};
+    ListSection missed{Tr(kMissedHeading), {}};
     for (const Miss& miss : pass.misses) {
         ListRow row;
         row.lines.push_back({Line(WithoutLeadingBlanks(miss.question.text)), ListMark::None});
         if (miss.chosen == 0)
-            row.lines.push_back({Text(kNoAnswer), ListMark::Wrong});
+            row.lines.push_back({Tr(kNoAnswer), ListMark::Wrong});
         else
-            row.lines.push_back({Line(Filled(kYourAnswer, {{u"answer", Answer(miss.question, miss.chosen)}})),
+            row.lines.push_back({Line(Format(Tr(kYourAnswer), {{u"answer", Answer(miss.question, miss.chosen)}})),
                                  ListMark::Wrong});
-        row.lines.push_back({Line(Filled(kRightAnswer, {{u"answer", Answer(miss.question, miss.question.correct)}})),
+        row.lines.push_back({Line(Format(Tr(kRightAnswer), {{u"answer", Answer(miss.question, miss.question.correct)}})),
                              ListMark::Right});
         row.note = Line(miss.explanation);
         missed.rows.push_back(std::move(row));
@@ -142,8 +129,8 @@ ListWindow ReviewWindow(const PassRecord& pass)
 ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading, bool historyKept)
 {
     ListWindow window;
-    window.title = kHistoryTitle;
-    ListSection passes{Text(kPassesHeading), {}};
+    window.title = Tr(kHistoryTitle);
+    ListSection passes{Tr(kPassesHeading), {}};
     for (auto record = reading.records.rbegin(); record != reading.records.rend(); ++record) {
         if (record->file != file)
             continue;
@@ -152,7 +139,7 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
                                       + DecimalText(record->right) + u" right, and " + DecimalText(record->wrong)
                                       + u" wrong.  (" + DecimalText(record->percent) + u"%). " + record->grade));
     }
-    ListSection missed{Text(kMostMissedHeading), {}};
+    ListSection missed{Tr(kMostMissedHeading), {}};
     for (const MissCount& count : MostMissed(reading.records, file)) {
         if (missed.rows.size() == kMostMissedShown)
             break;
@@ -160,8 +147,8 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
                                       + (count.count == 1 ? Text(u"once") : DecimalText(count.count) + u" times")));
     }
 
-    window.summary.push_back(Line(Filled(kQuizLine, {{u"title", title}})));
-    window.summary.push_back(Line(Filled(kFileLine, {{u"name", FileNameOf(file)}})));
+    window.summary.push_back(Line(Format(Tr(kQuizLine), {{u"title", title}})));
+    window.summary.push_back(Line(Format(Tr(kFileLine), {{u"name", FileNameOf(file)}})));
     window.summary.push_back(passes.rows.empty() ? Text(u"No pass of this quiz has been recorded yet.")
                                                  : Counted(passes.rows.size(), u"pass", u"passes") + u" recorded.");
     if (reading.damaged > 0)
@@ -173,12 +160,12 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
             Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
     if (reading.olderNotRead)
         window.summary.push_back(Text(kOlderRecordsNotRead));
-    window.summary.push_back(Text(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
+    window.summary.push_back(Tr(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
     window.chart = LastPassesChart(reading.records, file);
     if (passes.rows.empty())
-        passes.rows.push_back(OneLine(kNoneYet));
+        passes.rows.push_back(OneLine(Tr(kNoneYet)));
     if (missed.rows.empty())
-        missed.rows.push_back(OneLine(kNoneYet));
+        missed.rows.push_back(OneLine(Tr(kNoneYet)));
     window.sections.push_back(std::move(passes));
     window.sections.push_back(std::move(missed));
     window.buttons = {u"Close"};

@@ -13,6 +13,7 @@
 #include "history.h"
 #include "passrecord.h"
 #include "text.h"
+#include "translate.h"
 
 #include <cstddef>
 #include <optional>
@@ -90,7 +91,7 @@ static_assert(HistoryStore::kReadLimit == 4 * 1024 * 1024, "the notice names the
 
 // Where a teacher finds the history file: the help page that names its place.
 inline constexpr TextView kHistoryFileInHelp =
-    u"Where the history file is kept: Help Topics, page \u201cThe score history\u201d.";
+    N_(u"Where the history file is kept: Help Topics, page \u201cThe score history\u201d.");
 
 // How many of the questions missed most often the history lists, and how many full
 // passes its chart shows.
