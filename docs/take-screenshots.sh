@@ -3,7 +3,8 @@
 # with its reason, a quiz in Greek, long captions cut with their tool tip, a quiz
 # file opened from the command line as "Open with" opens it, and the review of a
 # pass's mistakes, its practice pass and the score history, and the checker window
-# opened from the File menu and from its desktop entry's command, and a table pasted into
+# opened from the File menu and from its desktop entry's command (also on a file with
+# three mistakes), and a table pasted into
 # the checker window made into a quiz. Needs xvfb-run, xdotool, xclip and ImageMagick's
 # import (not installed by scripts/setup: install them yourself).
 #   docs/take-screenshots.sh [BUILD_DIR]
@@ -140,6 +141,15 @@ checker_shots() {
     import -window "$id" "$1/checker-blank.png"
     kill "$program"' "$build" "$work"
   cp "$work/checker-blank.png" "$root/docs/checker-trailing-blank.png"
+  # Three mistakes, two of which stop the player: all three rows at once, each whole.
+  cp "$root/tests/data/check/three-mistakes.txt" "$work/"
+  XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    "$0/bin/kestrelon-checker" "$1/three-mistakes.txt" & program=$!
+    sleep 3
+    id=$(xdotool search --sync --onlyvisible --name "Quiz Checker\$" | head -1)
+    import -window "$id" "$1/checker-three.png"
+    kill "$program"' "$build" "$work"
+  cp "$work/checker-three.png" "$root/docs/checker-three-mistakes.png"
 }
 checker_shots
 
@@ -173,3 +183,20 @@ table_shots() {
   convert "$work/played.png" -trim +repage "$root/docs/table-quiz-played.png"
 }
 table_shots
+
+# The window in German with its File menu open, and mirrored in Arabic on a quiz in
+# Arabic: the interface's language from the environment, as a desktop sets it.
+language_shot() {
+  local language=$1 locale=$2 quiz=$3 keys=$4 out=$5
+  mkdir -p "$work/config/Kestrelon"
+  printf '[Settings]\nFilename=%s\n' "$quiz" > "$work/config/Kestrelon/Kestrelon.conf"
+  XDG_CONFIG_HOME="$work/config" LANGUAGE=$language LANG=$locale xvfb-run -a -s '-screen 0 480x300x24' bash -c '
+    "$0/bin/kestrelon" & program=$!
+    sleep 3
+    for key in $1; do xdotool key "$key"; sleep 0.6; done
+    import -window root "$2"
+    kill "$program"' "$build" "$keys" "$work/language.png"
+  convert "$work/language.png" -trim +repage "$out"
+}
+language_shot de de_DE.UTF-8 "$root/tests/data/capitals-de.txt" "space alt+d" "$root/docs/qt-german.png"
+language_shot ar ar_EG.UTF-8 "$root/tests/data/capitals-ar.txt" "space" "$root/docs/qt-arabic.png"

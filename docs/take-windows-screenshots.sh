@@ -100,6 +100,32 @@ printf 'Country\tCapital\tCurrency\tLanguage\nFrance\tParis\tEuro\tFrench\nGerma
 cp "$work/maker.png" "$root/docs/windows-table-maker.png"
 cp "$work/maker-saved.png" "$root/docs/windows-table-maker-saved.png"
 
+# The window in French with its File menu open, and mirrored in Arabic on a quiz in
+# Arabic: the interface's language from the setting Language.
+cp "$root/tests/data/capitals-ar.txt" "$work/"
+(
+  flock 9
+  xvfb-run -a -s '-screen 0 640x400x24' bash -c '
+    build=$0 work=$1
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    wineboot --init >/dev/null 2>&1
+    shot() {
+      wine reg add "HKCU\\Software\\Kestrelon\\Kestrelon\\Settings" /v Language /d "$1" /f >/dev/null 2>&1
+      wine reg add "HKCU\\Software\\Kestrelon\\Kestrelon\\Settings" /v Filename /d "Z:$2" /f >/dev/null 2>&1
+      wine "$build/bin/kestrelon.exe" & program=$!
+      sleep 10
+      xdotool windowfocus "$(xdotool search --onlyvisible --name "$3" | head -1)" 2>/dev/null || true
+      for key in $4; do xdotool key "$key"; sleep 0.7; done
+      sleep 1
+      import -window root "$5"
+      kill "$program"; sleep 1
+    }
+    shot fr "$work/elements.txt" "Elements" "space alt+f" "$work/french.png"
+    shot ar "$work/capitals-ar.txt" "عواصم" "space" "$work/arabic.png"' "$build" "$work" 9>&-
+) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
+convert "$work/french.png" -trim +repage "$root/docs/windows-french.png"
+convert "$work/arabic.png" -trim +repage "$root/docs/windows-arabic.png"
+
 # A learner's pass of the elements quiz answered a, b, c, d, its review, and the
 # score history with four earlier passes written into it first, for its chart.
 (

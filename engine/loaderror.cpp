@@ -3,6 +3,7 @@
 #include "grammar.h"
 #include "numbers.h"
 #include "textstream.h"
+#include "translate.h"
 
 namespace kestrelon {
 
@@ -81,29 +82,29 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::None:
         return {};
     case LoadFailure::Missing:
-        return u"the file does not exist";
+        return Tr(u"the file does not exist");
     case LoadFailure::Unreadable:
-        return u"the file cannot be read: " + error.detail;
+        return Format(Tr(u"the file cannot be read: {reason}"), {{u"reason", error.detail}});
     case LoadFailure::Empty:
-        return u"the file is empty";
+        return Tr(u"the file is empty");
     case LoadFailure::CommentsOnly:
-        return u"the file holds only ' comment lines: a quiz file starts with KESTRELON=VER10 after them";
+        return Tr(u"the file holds only ' comment lines: a quiz file starts with KESTRELON=VER10 after them");
     case LoadFailure::NoMagic:
         return FirstLine(error.detail);
     case LoadFailure::AnswerBlockRunsOut:
-        return u"the file ends inside the ANSWER block: after its CATEGORY lines, put the line that explains the "
-               u"other categories, then QUESTIONS and the questions";
+        return Tr(u"the file ends inside the ANSWER block: after its CATEGORY lines, put the line that explains the "
+                  "other categories, then QUESTIONS and the questions");
     case LoadFailure::NoFieldNames:
-        return u"the file ends after DATA=: the next line must hold the quiz title and the category names";
+        return Tr(u"the file ends after DATA=: the next line must hold the quiz title and the category names");
     case LoadFailure::DataRunsOut:
-        return u"the file ends inside the data lines: put an empty line after the last one, then QUESTIONS and the "
-               u"questions";
+        return Tr(u"the file ends inside the data lines: put an empty line after the last one, then QUESTIONS and the "
+                  "questions");
     case LoadFailure::TooManyDataLines:
-        return u"more than " + Grouped(grammar::kMaxDataLines) + u" data lines: a quiz holds at most "
-             + Grouped(grammar::kMaxDataLines);
+        return Format(Tr(u"more than {count} data lines: a quiz holds at most {count}"),
+                      {{u"count", Grouped(grammar::kMaxDataLines)}});
     case LoadFailure::NoDataLines:
-        return u"the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended by an "
-               u"empty line, above QUESTIONS";
+        return Tr(u"the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended by an "
+                  "empty line, above QUESTIONS");
     case LoadFailure::DataKeyWithBlank:
         return BlankTail(error.detail);
     case LoadFailure::DataKeyLookAlike:
@@ -111,23 +112,25 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::QuestionsLookAlike:
         return LookAlikeReason(error, grammar::Keyword::Questions, u", so the player finds no start of the questions");
     case LoadFailure::NoQuestion:
-        return u"no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
-               u"such as 1-10 What is the [CAT] of [OBJ]?";
+        return Tr(u"no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
+                  "such as 1-10 What is the [CAT] of [OBJ]?");
     case LoadFailure::QuestionsEndAtOnce:
-        return u"this empty line ends the questions before the first one, so the quiz can ask nothing: remove it, "
-               u"so that the question lines follow QUESTIONS";
+        return Tr(u"this empty line ends the questions before the first one, so the quiz can ask nothing: remove it, "
+                  "so that the question lines follow QUESTIONS");
     case LoadFailure::NoQuestionsLine:
-        return u"the file has no QUESTIONS line, so the player finds no start of the questions: put QUESTIONS on a "
-               u"line of its own above the first question";
+        return Tr(u"the file has no QUESTIONS line, so the player finds no start of the questions: put QUESTIONS on a "
+                  "line of its own above the first question");
     case LoadFailure::LineTooLong:
-        return u"the line is longer than " + Grouped(kMaxLineChars) + u" characters: a quiz file's lines are at most "
-             + Grouped(kMaxLineChars) + u" characters long";
+        return Format(Tr(u"the line is longer than {count} characters: a quiz file's lines are at most {count} "
+                         "characters long"),
+                      {{u"count", Grouped(kMaxLineChars)}});
     case LoadFailure::FileTooLarge:
-        return u"the file is larger than " + DecimalText(static_cast<long long>(kMaxFileBytes >> 20)) + u" MB ("
-             + Grouped(kMaxFileBytes) + u" bytes): a quiz file is at most that large";
+        return Format(Tr(u"the file is larger than {megabytes} MB ({bytes} bytes): a quiz file is at most that large"),
+                      {{u"megabytes", DecimalText(static_cast<long long>(kMaxFileBytes >> 20))},
+                       {u"bytes", Grouped(kMaxFileBytes)}});
     case LoadFailure::QuestionsSwallowed:
-        return u"this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds no "
-               u"start of the questions: put the line that explains the other categories above it";
+        return Tr(u"this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds no "
+                  "start of the questions: put the line that explains the other categories above it");
     }
     return {};
 }
@@ -213,7 +216,9 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
 Text LoadErrorText(const LoadError& error)
 {
     const Text reason = ReasonText(error);
-    return error.line == 0 ? reason : u"line " + DecimalText(static_cast<long long>(error.line)) + u": " + reason;
+    return error.line == 0 ? reason
+                           : Format(Tr(u"line {line}: {reason}"),
+                                    {{u"line", DecimalText(static_cast<long long>(error.line))}, {u"reason", reason}});
 }
 
 }  // namespace kestrelon

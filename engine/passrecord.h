@@ -52,6 +52,6 @@ struct PassRecord {
 };
 
 // The category name a pass record gives all categories.
-inline constexpr TextView kAllCategoriesName = u"All";
+inline constexpr TextView kAllCategoriesName = N_(u"All");
 
 }  // namespace kestrelon

@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "placeholders.h"
 #include "random.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <numeric>
@@ -325,6 +326,9 @@ bool QuizSession::nextQuestion(bool same, Step& step)
 
 const Language& QuizSession::language() const
 {
+    if (m_quiz && !m_quiz->language().empty())
+        if (const Language* named = FindLanguage(ToUtf8(m_quiz->language())))
+            return *named;
     return InterfaceLanguage();
 }
 

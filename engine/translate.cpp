@@ -79,7 +79,8 @@ Language::~Language() = default;
 
 bool Language::rightToLeft() const
 {
-    const std::string_view primary = Primary(Normalised(m_code));
+    const std::string normal = Normalised(m_code);  // the view below is into it
+    const std::string_view primary = Primary(normal);
     return primary == "ar" || primary == "he" || primary == "fa" || primary == "ur";
 }
 
@@ -100,6 +101,9 @@ const Catalog* Language::catalog() const
 Text Language::lookup(TextView context, TextView msgid, TextView pluralText, long long n, bool isPlural) const
 {
     const TextView english = isPlural && n != 1 ? pluralText : msgid;
+    // No text is a text of none: the empty msgid is a catalog's header.
+    if (msgid.empty())
+        return {};
     if (m_pseudo)
         return Pseudo(english);
     if (const Catalog* found = catalog()) {

@@ -4,6 +4,7 @@
 // and writes a quiz's table out for a spreadsheet.
 
 #include "commandline.h"
+#include "language.h"
 #include "layout.h"
 #include "paths.h"
 #include "quizcheck.h"
@@ -153,6 +154,8 @@ int ToTable(const std::string& quizName, const std::string& tableName)
 int main(int argc, char* argv[])
 {
     const std::vector<std::string> arguments = kestrelon::CommandLineArguments(argc, argv);
+    // A tool of the command line speaks the system's language; it has no settings.
+    kestrelon::SetInterfaceLanguage(kestrelon::FirstWithCatalog(kestrelon::SystemLanguages()));
     if (arguments.size() > 1 && (arguments[1] == "--from-table" || arguments[1] == "--to-table")) {
         const std::string& mode = arguments[1];
         std::optional<std::string> source, output, title;

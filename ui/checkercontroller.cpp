@@ -53,7 +53,7 @@ void CheckerController::dropped(const std::vector<Text>& files)
 void CheckerController::chooseFile()
 {
     const Text chosen =
-        m_platform.openFileDialog(Text(CheckerView::kDialogTitle), Text(CheckerView::kDialogFilter), folder());
+        m_platform.openFileDialog(Tr(CheckerView::kDialogTitle), Tr(CheckerView::kDialogFilter), folder());
     if (!chosen.empty())
         openFile(chosen);
 }

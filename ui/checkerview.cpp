@@ -3,6 +3,7 @@
 #include "about.h"
 #include "captionpolicy.h"
 #include "grammar.h"
+#include "layout.h"
 #include "numbers.h"
 #include "paths.h"
 #include "random.h"
@@ -15,11 +16,6 @@
 namespace kestrelon {
 
 namespace {
-
-Text Count(std::size_t count, TextView one, TextView many)
-{
-    return DecimalText(static_cast<long long>(count)) + u' ' + Text(count == 1 ? one : many);
-}
 
 // Whether text holds a letter of a script written from right to left, which would
 // take the neutral characters around it (brackets, blanks, digits) its way.
@@ -61,7 +57,9 @@ void AppendShown(Text& out, TextView text, bool oddByCode)
     std::size_t more = 0;
     const auto flush = [&] {
         if (more > 0)
-            out += u'<' + Count(more, u"more combining mark", u"more combining marks") + u'>';
+            out += Format(TrN(u"<{count} more combining mark>", u"<{count} more combining marks>",
+                              static_cast<long long>(more)),
+                          {{u"count", DecimalText(static_cast<long long>(more))}});
         marks = more = 0;
     };
     for (const char16_t c : text) {
@@ -122,8 +120,9 @@ CheckerView::CheckerView(TextRoom room, std::uint32_t seed) : m_room(room), m_se
 
 Text CheckerView::Caption(const Text& path)
 {
-    const Text window = ThisApplication().title + u" Quiz Checker";
-    return path.empty() ? window : FileName(path) + u" - " + window;
+    const Text window = Format(Tr(u"{program} Quiz Checker"), {{u"program", ThisApplication().title}});
+    // TRANSLATORS: the checker window's title: the file's name, then the window's.
+    return path.empty() ? window : Format(Tr(u"{file} - {window}"), {{u"file", FileName(path)}, {u"window", window}});
 }
 
 Text CheckerView::ShownField(TextView field)
@@ -142,7 +141,7 @@ CheckerRow CheckerView::Row(const Finding& finding)
 {
     CheckerRow row;
     row.error = finding.kind == Finding::Kind::Error;
-    row.kind = row.error ? u"Error" : u"Warning";
+    row.kind = row.error ? Tr(u"Error") : Tr(u"Warning");
     if (finding.line != 0)
         row.line = DecimalText(static_cast<long long>(finding.line));
     const Text& text = finding.text;
@@ -160,11 +159,12 @@ CheckerRow CheckerView::Row(const Finding& finding)
 
 Text CheckerView::Detail(const CheckerRow& row)
 {
-    Text detail = row.line.empty() ? row.kind : u"Line " + row.line + u", " + row.kind;
     // No full stop of our own: a fix may end in the text to write.
-    detail += u": " + row.problem;
+    Text detail = row.line.empty() ? Format(Tr(u"{kind}: {problem}"), {{u"kind", row.kind}, {u"problem", row.problem}})
+                                   : Format(Tr(u"Line {line}, {kind}: {problem}"),
+                                            {{u"line", row.line}, {u"kind", row.kind}, {u"problem", row.problem}});
     if (!row.fix.empty())
-        detail += u"\nFix: " + row.fix;
+        detail += u'\n' + Format(Tr(u"Fix: {fix}"), {{u"fix", row.fix}});
     return detail;
 }
 
@@ -192,7 +192,7 @@ void CheckerView::recheck()
         m_contents.caption = Caption(m_path);
         m_contents.file = m_path;
         m_contents.canRecheck = !m_path.empty();
-        m_contents.summary = u"The quiz file could not be checked: " + FromUtf8(error.what());
+        m_contents.summary = Format(Tr(u"The quiz file could not be checked: {reason}"), {{u"reason", FromUtf8(error.what())}});
     }
 }
 
@@ -209,8 +209,8 @@ void CheckerView::check()
     m_contents = {};
     m_contents.caption = Caption(m_path);
     if (m_path.empty()) {
-        m_contents.file = u"No quiz file is open.";
-        m_contents.summary = u"Choose one with Open\u2026, or drop it on this window.";
+        m_contents.file = Tr(u"No quiz file is open.");
+        m_contents.summary = Tr(u"Choose one with Open\u2026, or drop it on this window.");
         return;
     }
     m_contents.file = m_path;
@@ -224,34 +224,39 @@ void CheckerView::check()
     }
     auto& preview = m_contents.preview;
     if (!result.loaded) {
-        m_contents.summary = errors > 1 ? kRejectedForErrors : kRejectedForError;
+        m_contents.summary = Tr(errors > 1 ? kRejectedForErrors : kRejectedForError);
         // A file that could not be opened has nothing to show.
         if (!result.findings.empty() && result.findings.front().line == 0) {
-            preview.push_back(u"Nothing was read.");
+            preview.push_back(Tr(u"Nothing was read."));
             return;
         }
     } else if (warnings == 0) {
-        m_contents.summary = u"The quiz file loads, with nothing to warn about.";
+        m_contents.summary = Tr(u"The quiz file loads, with nothing to warn about.");
     } else {
-        m_contents.summary = u"The quiz file loads, with " + Count(warnings, u"warning", u"warnings")
-                             + u": it plays wrongly where they say.";
+        m_contents.summary = Format(TrN(u"The quiz file loads, with {count} warning: it plays wrongly where they say.",
+                                        u"The quiz file loads, with {count} warnings: it plays wrongly where they say.",
+                                        static_cast<long long>(warnings)),
+                                    {{u"count", DecimalText(static_cast<long long>(warnings))}});
     }
 
-    preview.push_back(u"Title: "
-                      + (result.title.empty() ? Text(u"(none)")
-                                              : ShownText(captions::Shortened(result.title, captions::kTitleChars))));
-    preview.push_back(u"Read as " + result.encoding + u'.');
+    preview.push_back(Format(Tr(u"Title: {title}"),
+                             {{u"title", result.title.empty()
+                                             ? Tr(u"(none)")
+                                             : ShownText(captions::Shortened(result.title, captions::kTitleChars))}}));
+    preview.push_back(Format(Tr(u"Read as {encoding}."), {{u"encoding", result.encoding}}));
     if (!result.categories.empty()) {
         preview.push_back({});
         // Numbered as CATEGORY lines number them.
-        preview.push_back(u"Categories (number: name, different values, the first values):");
+        preview.push_back(Tr(u"Categories (number: name, different values, the first values):"));
         for (std::size_t c = 0; c < result.categories.size(); ++c) {
             const CategorySummary& category = result.categories[c];
             Text line = u"  " + DecimalText(static_cast<long long>(c + 1)) + u": "
-                        + (category.name.empty() ? Text(u"(no name)")
+                        + (category.name.empty() ? Tr(u"(no name)")
                                                  : ShownText(captions::Shortened(category.name, captions::kMenuChars)));
             if (result.loaded) {
-                line += u", " + Count(category.distinctValues, u"different value", u"different values");
+                line += Format(TrN(u", {count} different value", u", {count} different values",
+                                   static_cast<long long>(category.distinctValues)),
+                               {{u"count", DecimalText(static_cast<long long>(category.distinctValues))}});
                 std::vector<Text> values;
                 for (const auto& fields : result.firstDataLines)
                     if (c + 1 < fields.size() && std::find(values.begin(), values.end(), fields[c + 1]) == values.end())
@@ -268,18 +273,22 @@ void CheckerView::check()
         return;
 
     preview.push_back({});
-    preview.push_back(Count(result.dataLineCount, u"data line", u"data lines")
-                      + u", the first ones cut into their fields as the player cuts them");
-    preview.push_back(u"(the subject, then a value a category; \u00B7 marks a blank at a field's end):");
+    preview.push_back(Format(TrN(u"{count} data line, the first ones cut into their fields as the player cuts them",
+                                 u"{count} data lines, the first ones cut into their fields as the player cuts them",
+                                 static_cast<long long>(result.dataLineCount)),
+                             {{u"count", DecimalText(static_cast<long long>(result.dataLineCount))}}));
+    preview.push_back(Tr(u"(the subject, then a value a category; \u00B7 marks a blank at a field's end):"));
     for (std::size_t i = 0; i < result.firstDataLines.size(); ++i) {
-        Text line = u"  line " + DecimalText(static_cast<long long>(result.firstDataLine + i)) + u':';
+        Text line = Format(Tr(u"  line {line}:"), {{u"line", DecimalText(static_cast<long long>(result.firstDataLine + i))}});
         for (const Text& field : result.firstDataLines[i])
             line += u' ' + ShownField(field);
         preview.push_back(std::move(line));
     }
     if (result.dataLineCount > result.firstDataLines.size())
-        preview.push_back(u"  \u2026 and " + Count(result.dataLineCount - result.firstDataLines.size(),
-                                                    u"line more", u"lines more"));
+        preview.push_back(Format(TrN(u"  \u2026 and {count} line more", u"  \u2026 and {count} lines more",
+                                     static_cast<long long>(result.dataLineCount - result.firstDataLines.size())),
+                                 {{u"count", DecimalText(static_cast<long long>(result.dataLineCount
+                                                                                - result.firstDataLines.size()))}}));
     addSamples();
 }
 
@@ -290,8 +299,8 @@ void CheckerView::addSamples()
         return;
     auto& preview = m_contents.preview;
     preview.push_back({});
-    preview.push_back(u"The first questions of a pass, as the player asks them (each answered wrongly, to show "
-                      u"its explanation):");
+    preview.push_back(Tr(u"The first questions of a pass, as the player asks them (each answered wrongly, to show "
+                         "its explanation):"));
     preview.insert(preview.end(), std::make_move_iterator(samples.begin()), std::make_move_iterator(samples.end()));
 }
 
@@ -307,17 +316,18 @@ std::vector<Text> CheckerView::SampleQuestions(const Text& path, std::uint32_t s
         const Question& question = step.question;
         lines.push_back(u"  " + ShownText(captions::Shortened(question.text, captions::kQuestionChars)));
         for (int option = 1; option <= grammar::kOptionCount; ++option) {
-            Text line = u"      " + Text(1, static_cast<char16_t>(u'a' + option - 1)) + u". "
+            Text line = u"      " + layout::shownText(layout::element(layout::letter(option))) + u' ' 
                         + ShownText(captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
                                                         captions::kAnswerChars));
             if (option == question.correct)
-                line += u"   (right)";
+                line += Tr(u"   (right)");
             lines.push_back(std::move(line));
         }
         step = session.answer(question.correct % grammar::kOptionCount + 1);
         if (step.explanation)
-            lines.push_back(u"      Explanation: "
-                            + ShownText(captions::Shortened(*step.explanation, captions::kBoxChars)));
+            lines.push_back(u"      "
+                            + Format(Tr(u"Explanation: {explanation}"),
+                                     {{u"explanation", ShownText(captions::Shortened(*step.explanation, captions::kBoxChars))}}));
     }
     if (step.shows == Step::Shows::Score)
         lines.push_back(u"  " + step.scoreLine);

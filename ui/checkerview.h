@@ -17,6 +17,7 @@
 #include "filestamp.h"
 #include "quizcheck.h"
 #include "text.h"
+#include "translate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,14 +66,14 @@ public:
 
     // The texts of the window's own elements, the same in every face; & marks an
     // access key.
-    static constexpr std::u16string_view kFindingsLabel = u"&Findings";
-    static constexpr std::u16string_view kPreviewLabel = u"&What the player reads";
-    static constexpr std::u16string_view kFindingsName = u"Findings";
-    static constexpr std::u16string_view kPreviewName = u"What the player reads";
-    static constexpr std::u16string_view kOpenButton = u"&Open\u2026";
-    static constexpr std::u16string_view kRecheckButton = u"Check &Again";
-    static constexpr std::u16string_view kCloseButton = u"&Close";
-    static constexpr std::u16string_view kColumns[] = {u"Line", u"Kind", u"Problem", u"Fix"};
+    static constexpr std::u16string_view kFindingsLabel = N_(u"&Findings");
+    static constexpr std::u16string_view kPreviewLabel = N_(u"&What the player reads");
+    static constexpr std::u16string_view kFindingsName = N_(u"Findings");
+    static constexpr std::u16string_view kPreviewName = N_(u"What the player reads");
+    static constexpr std::u16string_view kOpenButton = N_(u"&Open\u2026");
+    static constexpr std::u16string_view kRecheckButton = N_(u"Check &Again");
+    static constexpr std::u16string_view kCloseButton = N_(u"&Close");
+    static constexpr std::u16string_view kColumns[] = {N_(u"Line"), N_(u"Kind"), N_(u"Problem"), N_(u"Fix")};
     // Relative widths of the columns, in average characters: Line and Kind keep
     // theirs, Problem and Fix share what is left of the list's width in this ratio.
     static constexpr int kColumnChars[] = {6, 14, 60, 40};
@@ -80,14 +81,14 @@ public:
     // finding wrapped in its cells, up to this many lines; the row selected shows
     // whole below the list.
     static constexpr int kMostRowLines = 5;
-    static constexpr std::u16string_view kDialogTitle = u"Select Quiz File";
-    static constexpr std::u16string_view kDialogFilter = u"Quiz Files (*.txt)|*.txt|All Files (*.*)|*.*";
+    static constexpr std::u16string_view kDialogTitle = N_(u"Select Quiz File");
+    static constexpr std::u16string_view kDialogFilter = N_(u"Quiz Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
     // The summary of a file the player rejects.
     static constexpr std::u16string_view kRejectedForError =
-        u"Not a valid quiz file: the player rejects it for the error below.";
+        N_(u"Not a valid quiz file: the player rejects it for the error below.");
     static constexpr std::u16string_view kRejectedForErrors =
-        u"Not a valid quiz file: the player rejects it for the errors below.";
+        N_(u"Not a valid quiz file: the player rejects it for the errors below.");
 
     static constexpr int kPollMilliseconds = 1000;
     static constexpr std::size_t kSampleQuestions = 3;

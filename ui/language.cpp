@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kestrelon {
 
 namespace {
@@ -41,6 +45,34 @@ std::vector<std::string> ProcessEnvironmentLanguages()
 {
     return EnvironmentLanguages(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                 std::getenv("LANG"));
+}
+
+std::vector<std::string> SystemLanguages()
+{
+#ifdef _WIN32
+    ULONG count = 0;
+    ULONG size = 0;
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0)
+        return {};
+    std::wstring names(size, L'\0');
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size))
+        return {};
+    // "de-DE\0fr-FR\0\0": tags of ASCII letters, digits and hyphens.
+    std::vector<std::string> languages;
+    std::string name;
+    for (const wchar_t c : names) {
+        if (c == L'\0') {
+            if (!name.empty())
+                languages.push_back(name);
+            name.clear();
+        } else if (c < 0x80) {
+            name += static_cast<char>(c);
+        }
+    }
+    return languages;
+#else
+    return ProcessEnvironmentLanguages();
+#endif
 }
 
 const Language& ChooseLanguage(Platform& platform)

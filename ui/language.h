@@ -24,6 +24,9 @@ std::vector<std::string> EnvironmentLanguages(const char* language, const char* 
                                               const char* lang);
 // The same from this process's environment.
 std::vector<std::string> ProcessEnvironmentLanguages();
+// The languages the user's system asks for: on Windows the user's preferred display
+// languages (GetUserPreferredUILanguages), elsewhere the environment's.
+std::vector<std::string> SystemLanguages();
 
 // The first of asked that has a catalog, else English.
 const Language& FirstWithCatalog(const std::vector<std::string>& asked);

@@ -1,6 +1,7 @@
 #include "listwindow.h"
 
 #include "captionpolicy.h"
+#include "layout.h"
 #include "translate.h"
 #include "numbers.h"
 
@@ -8,8 +9,7 @@ namespace kestrelon {
 
 namespace {
 
-// The windows' own texts, translated where they are shown; {name} marks what is
-// filled in.
+// The windows' own texts; {name} marks what is filled in.
 constexpr TextView kReviewTitle = N_(u"Review Mistakes");
 constexpr TextView kMissedHeading = N_(u"Questions missed");
 constexpr TextView kYourAnswer = N_(u"Your answer (wrong): {answer}");
@@ -21,8 +21,15 @@ constexpr TextView kMostMissedHeading = N_(u"Missed most often, in full passes")
 constexpr TextView kQuizLine = N_(u"Quiz: {title}");
 constexpr TextView kFileLine = N_(u"File: {name}");
 constexpr TextView kChartHeading = N_(u"Your last full passes, in percent");
+constexpr TextView kChartOne = N_(u"Chart of the last full pass: {figures}.");
 constexpr TextView kNoHistoryKept = N_(u"No score history is kept here.");
 constexpr TextView kNoneYet = N_(u"None yet.");
+
+// text, translated, with each {name} of fills replaced by its value.
+Text Filled(TextView text, std::initializer_list<FormatArgument> fills)
+{
+    return Format(Tr(text), fills);
+}
 
 // A line as long as a list shows one: quiz fields may hold thousands of characters.
 Text Line(TextView text)
@@ -35,10 +42,6 @@ ListRow OneLine(TextView text)
     return ListRow{{ListLine{Line(text), ListMark::None}}, {}};
 }
 
-Text Counted(std::size_t count, TextView one, TextView many)
-{
-    return DecimalText(static_cast<long long>(count)) + u' ' + Text(count == 1 ? one : many);
-}
 
 // "2024-05-01T12:00:00+02:00" as "2024-05-01 12:00".
 Text ShownTime(const Text& time)
@@ -55,7 +58,7 @@ Text FileNameOf(const Text& path)
 
 Text Answer(const Question& question, int option)
 {
-    return static_cast<char16_t>(u'a' + option - 1) + Text(u". ")
+    return layout::shownText(layout::element(layout::letter(option))) + u' '
          + question.options[static_cast<std::size_t>(option - 1)];
 }
 
@@ -78,11 +81,15 @@ std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& recor
         return std::nullopt;
     Text figures;
     for (const long long percent : chart.percents)
-        figures += (figures.empty() ? Text() : Text(u", ")) + DecimalText(percent) + u'%';
-    const auto count = static_cast<long long>(chart.percents.size());
-    chart.description = Format(TrN(u"Chart of the last full pass: {figures}.",
-                                   u"Chart of the last {count} full passes, oldest first: {figures}.", count),
-                               {{u"count", DecimalText(count)}, {u"figures", figures}});
+        figures = Format(figures.empty() ? Tr(u"{percent}%") : Tr(u"{figures}, {percent}%"),
+                         {{u"figures", figures}, {u"percent", DecimalText(percent)}});
+    chart.description = chart.percents.size() == 1
+                          ? Filled(kChartOne, {{u"figures", figures}})
+                          : Format(TrN(u"Chart of the last {count} full pass, oldest first: {figures}.",
+                                       u"Chart of the last {count} full passes, oldest first: {figures}.",
+                                       static_cast<long long>(chart.percents.size())),
+                                   {{u"count", DecimalText(static_cast<long long>(chart.percents.size()))},
+                                    {u"figures", figures}});
     return chart;
 }
 
@@ -102,11 +109,15 @@ ListWindow ReviewWindow(const PassRecord& pass)
 {
     ListWindow window;
     window.title = Tr(kReviewTitle);
-    window.summary.push_back(Line(Text(pass.practice ? u"The last practice pass of " : u"The last pass of ") + pass.title
-                                  + u": " + pass.score.counts()));
-    window.summary.push_back(Counted(pass.misses.size(), u"question missed", u"questions missed")
-                             + (pass.misses.size() == 1 ? u", with the answer chosen and the right one."
-                                                        : u", each with the answer chosen and the right one."));
+    // TRANSLATORS: {counts} is "7 right, and 1 wrong.  (88%). Grade B+".
+    window.summary.push_back(Line(Format(pass.practice ? Tr(u"The last practice pass of {quiz}: {counts}")
+                                                       : Tr(u"The last pass of {quiz}: {counts}"),
+                                         {{u"quiz", pass.title}, {u"counts", pass.score.counts(InterfaceLanguage())}})));
+    const auto misses = static_cast<long long>(pass.misses.size());
+    window.summary.push_back(Format(TrN(u"{count} question missed, with the answer chosen and the right one.",
+                                        u"{count} questions missed, each with the answer chosen and the right one.",
+                                        misses),
+                                    {{u"count", DecimalText(misses)}}));
     ListSection missed{Tr(kMissedHeading), {}};
     for (const Miss& miss : pass.misses) {
         ListRow row;
@@ -122,7 +133,7 @@ ListWindow ReviewWindow(const PassRecord& pass)
         missed.rows.push_back(std::move(row));
     }
     window.sections.push_back(std::move(missed));
-    window.buttons = {u"Practise Mistakes", u"Close"};
+    window.buttons = {Tr(u"Practise Mistakes"), Tr(u"Close")};
     return window;
 }
 
@@ -134,32 +145,45 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
     for (auto record = reading.records.rbegin(); record != reading.records.rend(); ++record) {
         if (record->file != file)
             continue;
-        passes.rows.push_back(OneLine(ShownTime(record->time) + u"  "
-                                      + (record->practice ? Text(u"Practice pass") : record->category) + u": "
-                                      + DecimalText(record->right) + u" right, and " + DecimalText(record->wrong)
-                                      + u" wrong.  (" + DecimalText(record->percent) + u"%). " + record->grade));
+        // The history keeps the grade and the name of all categories in English, the
+        // catalog's own keys.
+        const Text category = record->practice                      ? Tr(u"Practice pass")
+                            : record->category == kAllCategoriesName ? Tr(kAllCategoriesName)
+                                                                     : record->category;
+        // TRANSLATORS: a pass of the score history: its time, category, counts and grade.
+        passes.rows.push_back(OneLine(Format(Tr(u"{time}  {category}: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
+                                             {{u"time", ShownTime(record->time)}, {u"category", category},
+                                              {u"right", DecimalText(record->right)}, {u"wrong", DecimalText(record->wrong)},
+                                              {u"percent", DecimalText(record->percent)}, {u"grade", Tr(record->grade)}})));
     }
     ListSection missed{Tr(kMostMissedHeading), {}};
     for (const MissCount& count : MostMissed(reading.records, file)) {
         if (missed.rows.size() == kMostMissedShown)
             break;
-        missed.rows.push_back(OneLine(count.subject + u", " + count.category + u": missed "
-                                      + (count.count == 1 ? Text(u"once") : DecimalText(count.count) + u" times")));
+        missed.rows.push_back(OneLine(Format(TrN(u"{subject}, {category}: missed once",
+                                                 u"{subject}, {category}: missed {count} times", count.count),
+                                             {{u"subject", count.subject}, {u"category", count.category},
+                                              {u"count", DecimalText(count.count)}})));
     }
 
-    window.summary.push_back(Line(Format(Tr(kQuizLine), {{u"title", title}})));
-    window.summary.push_back(Line(Format(Tr(kFileLine), {{u"name", FileNameOf(file)}})));
-    window.summary.push_back(passes.rows.empty() ? Text(u"No pass of this quiz has been recorded yet.")
-                                                 : Counted(passes.rows.size(), u"pass", u"passes") + u" recorded.");
+    window.summary.push_back(Line(Filled(kQuizLine, {{u"title", title}})));
+    window.summary.push_back(Line(Filled(kFileLine, {{u"name", FileNameOf(file)}})));
+    const auto recorded = static_cast<long long>(passes.rows.size());
+    window.summary.push_back(passes.rows.empty()
+                                 ? Tr(u"No pass of this quiz has been recorded yet.")
+                                 : Format(TrN(u"{count} pass recorded.", u"{count} passes recorded.", recorded),
+                                          {{u"count", DecimalText(recorded)}}));
     if (reading.damaged > 0)
         window.summary.push_back(
-            Counted(static_cast<std::size_t>(reading.damaged), u"damaged line", u"damaged lines")
-            + u" of the history file skipped.");
+            Format(TrN(u"{count} damaged line of the history file skipped.",
+                       u"{count} damaged lines of the history file skipped.", reading.damaged),
+                   {{u"count", DecimalText(reading.damaged)}}));
     for (const HistoryStore::Unread& unread : reading.unread)
         window.summary.push_back(
-            Line(FileNameOf(unread.file) + u" could not be read: " + unread.reason + u"."));
+            Line(Format(Tr(u"{file} could not be read: {reason}."),
+                        {{u"file", FileNameOf(unread.file)}, {u"reason", unread.reason}})));
     if (reading.olderNotRead)
-        window.summary.push_back(Text(kOlderRecordsNotRead));
+        window.summary.push_back(Tr(kOlderRecordsNotRead));
     window.summary.push_back(Tr(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
     window.chart = LastPassesChart(reading.records, file);
     if (passes.rows.empty())
@@ -168,7 +192,7 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
         missed.rows.push_back(OneLine(Tr(kNoneYet)));
     window.sections.push_back(std::move(passes));
     window.sections.push_back(std::move(missed));
-    window.buttons = {u"Close"};
+    window.buttons = {Tr(u"Close")};
     return window;
 }
 

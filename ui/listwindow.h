@@ -86,7 +86,7 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
                          bool historyKept);
 
 // Said when the history holds more than it reads (HistoryStore::kReadLimit).
-inline constexpr TextView kOlderRecordsNotRead = u"Older records were not read: only the latest 4 MB are listed.";
+inline constexpr TextView kOlderRecordsNotRead = N_(u"Older records were not read: only the latest 4 MB are listed.");
 static_assert(HistoryStore::kReadLimit == 4 * 1024 * 1024, "the notice names the size read");
 
 // Where a teacher finds the history file: the help page that names its place.

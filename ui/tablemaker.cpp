@@ -59,7 +59,7 @@ bool TableMaker::openFile(const Text& path)
 {
     const auto file = ToPath(path);
     if (!file) {
-        m_error = u"The name " + path + u" cannot be a file name here.";
+        m_error = Format(Tr(u"The name {file} cannot be a file name here."), {{u"file", path}});
         return false;
     }
     return take(table::ReadTableFile(*file));
@@ -89,10 +89,11 @@ bool TableMaker::take(table::TableReading reading)
         m_tableLines.push_back(std::move(line));
     }
     if (m_table->rows.size() > kTableLines)
-        m_tableLines.push_back(u"\u2026 and " + DecimalText(static_cast<long long>(m_table->rows.size() - kTableLines))
-                               + u" rows more");
+        m_tableLines.push_back(Format(TrN(u"\u2026 and {count} row more", u"\u2026 and {count} rows more",
+                                          static_cast<long long>(m_table->rows.size() - kTableLines)),
+                                      {{u"count", DecimalText(static_cast<long long>(m_table->rows.size() - kTableLines))}}));
     for (const auto& note : m_table->notes)
-        m_tableLines.push_back(u"Note: " + FromUtf8(note.text));
+        m_tableLines.push_back(Format(Tr(u"Note: {note}"), {{u"note", FromUtf8(note.text)}}));
     update();
     return true;
 }
@@ -253,26 +254,28 @@ void TableMaker::update()
         return;
     m_made = table::MakeQuiz(*m_table, m_plan);
     if (!m_made.error.empty()) {
-        m_sampleLines.push_back(u"No quiz can be made yet: " + FromUtf8(m_made.error) + u".");
+        m_sampleLines.push_back(Format(Tr(u"No quiz can be made yet: {reason}."), {{u"reason", FromUtf8(m_made.error)}}));
         return;
     }
     // The questions are drawn by the player's own engine from the file as saved.
     TemporaryFile sample;
     if (sample.write(m_made.bytes)) {
-        m_sampleLines.push_back(u"The first questions of a pass, as the player asks them:");
+        m_sampleLines.push_back(Tr(u"The first questions of a pass, as the player asks them:"));
         const std::vector<Text> samples = CheckerView::SampleQuestions(sample.path());
         m_sampleLines.insert(m_sampleLines.end(), samples.begin(), samples.end());
     }
-    m_sampleLines.push_back(u"The quiz holds " + DecimalText(static_cast<long long>(m_made.rows))
-                            + (m_made.rows == 1 ? u" row" : u" rows") + u", in " + FromUtf8(m_made.encoding) + u".");
+    m_sampleLines.push_back(Format(TrN(u"The quiz holds {count} row, in {encoding}.", u"The quiz holds {count} rows, in {encoding}.",
+                                       static_cast<long long>(m_made.rows)),
+                                   {{u"count", DecimalText(static_cast<long long>(m_made.rows))},
+                                    {u"encoding", FromUtf8(m_made.encoding)}}));
     for (const auto& note : m_made.notes)
-        m_sampleLines.push_back(u"Changed: " + FromUtf8(note.text));
+        m_sampleLines.push_back(Format(Tr(u"Changed: {note}"), {{u"note", FromUtf8(note.text)}}));
 }
 
 std::optional<Text> TableMaker::save(const Text& path) const
 {
     if (!canSave())
-        return m_made.error.empty() ? Text(u"No table is open.") : FromUtf8(m_made.error);
+        return m_made.error.empty() ? Tr(u"No table is open.") : FromUtf8(m_made.error);
     return WriteFileWhole(path, m_made.bytes);
 }
 
@@ -289,13 +292,14 @@ Text Stem(const Text& path)
 
 Text TableCommands::newFromTable(const Text& folder)
 {
-    const Text chosen = m_platform.openFileDialog(Text(TableMaker::kTableDialogTitle), Text(TableMaker::kTableFilter),
+    const Text chosen = m_platform.openFileDialog(Tr(TableMaker::kTableDialogTitle), Tr(TableMaker::kTableFilter),
                                                   folder);
     if (chosen.empty())
         return {};
     TableMaker maker;
     if (!maker.openFile(chosen)) {
-        m_platform.showMessage(u"No quiz can be made from " + chosen + u".", MessageIcon::Warning, maker.error());
+        m_platform.showMessage(Format(Tr(u"No quiz can be made from {file}."), {{u"file", chosen}}), MessageIcon::Warning,
+                               maker.error());
         return {};
     }
     return make(maker, folder, Stem(chosen) + u".txt");
@@ -306,7 +310,7 @@ Text TableCommands::newFromPasted(const Text& folder)
     const Text pasted = m_face.clipboardText();
     TableMaker maker;
     if (pasted.empty() || !maker.openPasted(pasted)) {
-        m_platform.showMessage(u"The clipboard holds no table. Copy the cells in the spreadsheet first.",
+        m_platform.showMessage(Tr(u"The clipboard holds no table. Copy the cells in the spreadsheet first."),
                                MessageIcon::Warning, {});
         return {};
     }
@@ -316,12 +320,12 @@ Text TableCommands::newFromPasted(const Text& folder)
 Text TableCommands::make(TableMaker& maker, const Text& folder, const Text& name)
 {
     while (m_face.showMaker(maker)) {
-        const Text path = m_platform.saveFileDialog(Text(TableMaker::kSaveDialogTitle), Text(TableMaker::kQuizFilter),
+        const Text path = m_platform.saveFileDialog(Tr(TableMaker::kSaveDialogTitle), Tr(TableMaker::kQuizFilter),
                                                     folder, name);
         if (path.empty())
             continue;  // back to the maker, as the teacher left it
         if (const auto error = maker.save(path)) {
-            m_platform.showMessage(u"The quiz was not saved.", MessageIcon::Warning, *error);
+            m_platform.showMessage(Tr(u"The quiz was not saved."), MessageIcon::Warning, *error);
             continue;
         }
         return path;
@@ -333,30 +337,33 @@ void TableCommands::saveTableAsCsv(const Text& quiz)
 {
     const auto file = ToPath(quiz);
     const Text folder = file ? file->parent_path().u16string() : Text();
-    const Text path = m_platform.saveFileDialog(Text(TableMaker::kCsvDialogTitle), Text(TableMaker::kCsvFilter), folder,
+    const Text path = m_platform.saveFileDialog(Tr(TableMaker::kCsvDialogTitle), Tr(TableMaker::kCsvFilter), folder,
                                                 Stem(quiz) + u".csv");
     if (path.empty())
         return;
     if (const auto error = SaveQuizTableAsCsv(quiz, path))
-        m_platform.showMessage(u"The table was not saved.", MessageIcon::Warning, *error);
+        m_platform.showMessage(Tr(u"The table was not saved."), MessageIcon::Warning, *error);
 }
 
 bool TableCommands::replaceTable(const Text& quiz)
 {
     const auto file = ToPath(quiz);
     const Text folder = file ? file->parent_path().u16string() : Text();
-    const Text table = m_platform.openFileDialog(Text(kReplaceDialogTitle), Text(TableMaker::kTableFilter), folder);
+    const Text table = m_platform.openFileDialog(Tr(kReplaceDialogTitle), Tr(TableMaker::kTableFilter), folder);
     if (table.empty())
         return false;
     std::size_t changed = 0;
     if (const auto error = ReplaceQuizTable(quiz, table, &changed)) {
-        m_platform.showMessage(u"The quiz was not changed.", MessageIcon::Warning, *error);
+        m_platform.showMessage(Tr(u"The quiz was not changed."), MessageIcon::Warning, *error);
         return false;
     }
-    m_platform.showMessage(changed == 0 ? Text(u"The table is the quiz's own: nothing changed.")
-                                        : u"The table is in the quiz: " + DecimalText(static_cast<long long>(changed))
-                                              + (changed == 1 ? u" line" : u" lines")
-                                              + u" changed, every other line is kept as it was.",
+    m_platform.showMessage(changed == 0 ? Tr(u"The table is the quiz's own: nothing changed.")
+                                        : Format(TrN(u"The table is in the quiz: {count} line changed, every other line is "
+                                                     "kept as it was.",
+                                                     u"The table is in the quiz: {count} lines changed, every other line is "
+                                                     "kept as it was.",
+                                                     static_cast<long long>(changed)),
+                                                 {{u"count", DecimalText(static_cast<long long>(changed))}}),
                            MessageIcon::None, {});
     return changed > 0;
 }
@@ -365,7 +372,7 @@ std::optional<Text> WriteFileWhole(const Text& path, std::string_view bytes)
 {
     const auto file = ToPath(path);
     if (!file)
-        return u"The name " + path + u" cannot be a file name here.";
+        return Format(Tr(u"The name {file} cannot be a file name here."), {{u"file", path}});
     std::filesystem::path partial = *file;
     partial += ".partial";
     {
@@ -375,14 +382,14 @@ std::optional<Text> WriteFileWhole(const Text& path, std::string_view bytes)
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);
-            return path + u" cannot be written.";
+            return Format(Tr(u"{file} cannot be written."), {{u"file", path}});
         }
     }
     std::error_code error;
     std::filesystem::rename(partial, *file, error);
     if (error) {
         std::filesystem::remove(partial, error);
-        return path + u" cannot be written.";
+        return Format(Tr(u"{file} cannot be written."), {{u"file", path}});
     }
     return std::nullopt;
 }
@@ -391,7 +398,7 @@ std::optional<Text> SaveQuizTableAsCsv(const Text& quiz, const Text& csv)
 {
     const table::QuizTable read = table::ReadQuizTable(quiz);
     if (!read.error.empty())
-        return u"The quiz's table cannot be read: " + FromUtf8(read.error);
+        return Format(Tr(u"The quiz's table cannot be read: {reason}"), {{u"reason", FromUtf8(read.error)}});
     return WriteFileWhole(csv, table::WriteCsv(read.rows));
 }
 
@@ -399,13 +406,13 @@ std::optional<Text> ReplaceQuizTable(const Text& quiz, const Text& tablePath, st
 {
     const auto file = ToPath(tablePath);
     if (!file)
-        return u"The name " + tablePath + u" cannot be a file name here.";
+        return Format(Tr(u"The name {file} cannot be a file name here."), {{u"file", tablePath}});
     const table::TableReading reading = table::ReadTableFile(*file);
     if (!reading.table)
-        return u"The table cannot be read: " + FromUtf8(reading.error);
+        return Format(Tr(u"The table cannot be read: {reason}"), {{u"reason", FromUtf8(reading.error)}});
     const table::ReplacedQuiz replaced = table::ReplaceTable(quiz, reading.table->rows);
     if (!replaced.error.empty())
-        return u"The table is not put into the quiz: " + FromUtf8(replaced.error);
+        return Format(Tr(u"The table is not put into the quiz: {reason}"), {{u"reason", FromUtf8(replaced.error)}});
     if (changed)
         *changed = replaced.changedLines;
     if (replaced.changedLines == 0)

@@ -14,6 +14,7 @@
 #include "quizmaker.h"
 #include "tablereader.h"
 #include "text.h"
+#include "translate.h"
 
 #include <cstddef>
 #include <optional>
@@ -73,28 +74,28 @@ public:
     std::optional<Text> save(const Text& path) const;
 
     // The texts of the window's own elements, the same in every face.
-    static constexpr std::u16string_view kCaption = u"New Quiz from Table";
-    static constexpr std::u16string_view kTableLabel = u"The &table as read";
-    static constexpr std::u16string_view kTitleLabel = u"T&itle:";
-    static constexpr std::u16string_view kSubjectLabel = u"S&ubject column:";
-    static constexpr std::u16string_view kFirstRowLabel = u"&First row names the columns";
-    static constexpr std::u16string_view kCategoriesLabel = u"C&olumns asked about (at most ten):";
-    static constexpr std::u16string_view kEditedLabel = u"Te&mplates of:";
-    static constexpr std::u16string_view kQuestionLabel = u"&Question:";
-    static constexpr std::u16string_view kExplanationLabel = u"E&xplanation:";
-    static constexpr std::u16string_view kNoneLabel = u"&None of the above";
-    static constexpr std::u16string_view kDefaultLabel = u"&Default category:";
-    static constexpr std::u16string_view kPassLabel = u"Questions a &pass:";
-    static constexpr std::u16string_view kSamplesLabel = u"Sample questions and what was changed";
-    static constexpr std::u16string_view kSaveButton = u"&Save Quiz\u2026";
-    static constexpr std::u16string_view kCancelButton = u"Cancel";
-    static constexpr std::u16string_view kTableDialogTitle = u"Select Table";
+    static constexpr std::u16string_view kCaption = N_(u"New Quiz from Table");
+    static constexpr std::u16string_view kTableLabel = N_(u"The &table as read");
+    static constexpr std::u16string_view kTitleLabel = N_(u"T&itle:");
+    static constexpr std::u16string_view kSubjectLabel = N_(u"S&ubject column:");
+    static constexpr std::u16string_view kFirstRowLabel = N_(u"&First row names the columns");
+    static constexpr std::u16string_view kCategoriesLabel = N_(u"C&olumns asked about (at most ten):");
+    static constexpr std::u16string_view kEditedLabel = N_(u"Te&mplates of:");
+    static constexpr std::u16string_view kQuestionLabel = N_(u"&Question:");
+    static constexpr std::u16string_view kExplanationLabel = N_(u"E&xplanation:");
+    static constexpr std::u16string_view kNoneLabel = N_(u"&None of the above");
+    static constexpr std::u16string_view kDefaultLabel = N_(u"&Default category:");
+    static constexpr std::u16string_view kPassLabel = N_(u"Questions a &pass:");
+    static constexpr std::u16string_view kSamplesLabel = N_(u"Sample questions and what was changed");
+    static constexpr std::u16string_view kSaveButton = N_(u"&Save Quiz\u2026");
+    static constexpr std::u16string_view kCancelButton = N_(u"Cancel");
+    static constexpr std::u16string_view kTableDialogTitle = N_(u"Select Table");
     static constexpr std::u16string_view kTableFilter =
-        u"Tables (*.csv;*.tsv;*.txt;*.kvtml)|*.csv;*.tsv;*.txt;*.kvtml|All Files (*.*)|*.*";
-    static constexpr std::u16string_view kSaveDialogTitle = u"Save Quiz As";
-    static constexpr std::u16string_view kQuizFilter = u"Quiz Files (*.txt)|*.txt";
-    static constexpr std::u16string_view kCsvDialogTitle = u"Save Table As CSV";
-    static constexpr std::u16string_view kCsvFilter = u"CSV Files (*.csv)|*.csv";
+        N_(u"Tables (*.csv;*.tsv;*.txt;*.kvtml)|*.csv;*.tsv;*.txt;*.kvtml|All Files (*.*)|*.*");
+    static constexpr std::u16string_view kSaveDialogTitle = N_(u"Save Quiz As");
+    static constexpr std::u16string_view kQuizFilter = N_(u"Quiz Files (*.txt)|*.txt");
+    static constexpr std::u16string_view kCsvDialogTitle = N_(u"Save Table As CSV");
+    static constexpr std::u16string_view kCsvFilter = N_(u"CSV Files (*.csv)|*.csv");
     static constexpr std::size_t kTableLines = 20;
 
 private:
@@ -134,11 +135,11 @@ public:
     // Replace Table from…: true when the quiz changed.
     bool replaceTable(const Text& quiz);
 
-    static constexpr std::u16string_view kNewButton = u"New Quiz from &Table\u2026";
-    static constexpr std::u16string_view kPasteButton = u"&Paste Table";
-    static constexpr std::u16string_view kCsvButton = u"Save Table as CS&V\u2026";
-    static constexpr std::u16string_view kReplaceButton = u"R&eplace Table from\u2026";
-    static constexpr std::u16string_view kReplaceDialogTitle = u"Replace Table from";
+    static constexpr std::u16string_view kNewButton = N_(u"New Quiz from &Table\u2026");
+    static constexpr std::u16string_view kPasteButton = N_(u"&Paste Table");
+    static constexpr std::u16string_view kCsvButton = N_(u"Save Table as CS&V\u2026");
+    static constexpr std::u16string_view kReplaceButton = N_(u"R&eplace Table from\u2026");
+    static constexpr std::u16string_view kReplaceDialogTitle = N_(u"Replace Table from");
 
 private:
     Text make(TableMaker& maker, const Text& folder, const Text& name);

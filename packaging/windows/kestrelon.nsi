@@ -65,7 +65,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOMEBITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\kestrelon.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start ${TITLE}"
+!define MUI_FINISHPAGE_RUN_TEXT "$(StartTitle)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -73,7 +73,34 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The pages in the system's language where there is one of these, else English.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!insertmacro MUI_LANGUAGE "Spanish"
+!insertmacro MUI_LANGUAGE "Italian"
+!insertmacro MUI_LANGUAGE "Dutch"
+!insertmacro MUI_LANGUAGE "PortugueseBR"
+!insertmacro MUI_LANGUAGE "Polish"
+!insertmacro MUI_LANGUAGE "Arabic"
+LangString StartTitle ${LANG_ENGLISH} "Start ${TITLE}"
+LangString StartTitle ${LANG_GERMAN} "${TITLE} starten"
+LangString StartTitle ${LANG_FRENCH} "Lancer ${TITLE}"
+LangString StartTitle ${LANG_SPANISH} "Iniciar ${TITLE}"
+LangString StartTitle ${LANG_ITALIAN} "Avvia ${TITLE}"
+LangString StartTitle ${LANG_DUTCH} "${TITLE} starten"
+LangString StartTitle ${LANG_PORTUGUESEBR} "Iniciar o ${TITLE}"
+LangString StartTitle ${LANG_POLISH} "Uruchom ${TITLE}"
+LangString StartTitle ${LANG_ARABIC} "تشغيل ${TITLE}"
+LangString InUse ${LANG_ENGLISH} "${TITLE} cannot be removed: a program in $INSTDIR is in use. Close it, then uninstall ${TITLE} again."
+LangString InUse ${LANG_GERMAN} "${TITLE} kann nicht entfernt werden: Ein Programm in $INSTDIR wird noch benutzt. Schließen Sie es und deinstallieren Sie ${TITLE} dann erneut."
+LangString InUse ${LANG_FRENCH} "${TITLE} ne peut pas être supprimé : un programme de $INSTDIR est en cours d’utilisation. Fermez-le, puis désinstallez ${TITLE} à nouveau."
+LangString InUse ${LANG_SPANISH} "No se puede quitar ${TITLE}: un programa de $INSTDIR está en uso. Ciérrelo y vuelva a desinstalar ${TITLE}."
+LangString InUse ${LANG_ITALIAN} "Impossibile rimuovere ${TITLE}: un programma in $INSTDIR è in uso. Chiudilo, poi disinstalla di nuovo ${TITLE}."
+LangString InUse ${LANG_DUTCH} "${TITLE} kan niet worden verwijderd: een programma in $INSTDIR is in gebruik. Sluit het en verwijder ${TITLE} daarna opnieuw."
+LangString InUse ${LANG_PORTUGUESEBR} "Não é possível remover o ${TITLE}: um programa em $INSTDIR está em uso. Feche-o e desinstale o ${TITLE} novamente."
+LangString InUse ${LANG_POLISH} "Nie można usunąć programu ${TITLE}: program w $INSTDIR jest w użyciu. Zamknij go, a potem ponownie odinstaluj ${TITLE}."
+LangString InUse ${LANG_ARABIC} "لا يمكن إزالة ${TITLE}: أحد البرامج في $INSTDIR قيد الاستخدام. أغلقه ثم أعد إلغاء تثبيت ${TITLE}."
 
 Section "${TITLE}"
   SetShellVarContext current
@@ -144,7 +171,7 @@ removing:
   Delete "$INSTDIR\kestrelon-check.exe"
   Delete "$INSTDIR\kestrelon-checker.exe"
   ${If} ${Errors}
-    !insertmacro UninstallStops "${TITLE} cannot be removed: a program in $INSTDIR is in use. Close it, then uninstall ${TITLE} again." removing
+    !insertmacro UninstallStops "$(InUse)" removing
   ${EndIf}
   Delete "$SMPROGRAMS\${TITLE}.lnk"
   Delete "$SMPROGRAMS\${TITLE} Quiz Checker.lnk"

@@ -15,6 +15,8 @@ set(paths "")
 foreach(file IN LISTS FILES)
   list(APPEND paths "${data}/${file}")
 endforeach()
+# The expected lines are English, whatever the machine's language.
+set(ENV{LANGUAGE} en)
 execute_process(COMMAND ${EMULATOR} "${CHECKER}" ${paths} OUTPUT_VARIABLE output RESULT_VARIABLE status)
 string(REPLACE "${data}" "@DATA@" output "${output}")
 if(EMULATOR)

@@ -23,6 +23,8 @@ foreach(arg IN LISTS ARGS)
   string(REPLACE "@WORK@" "${work}" arg "${arg}")
   list(APPEND args "${arg}")
 endforeach()
+# The expected lines are English, whatever the machine's language.
+set(ENV{LANGUAGE} en)
 execute_process(COMMAND ${EMULATOR} "${CHECKER}" ${args} OUTPUT_VARIABLE output RESULT_VARIABLE status)
 string(REPLACE "${data}" "@DATA@" output "${output}")
 string(REPLACE "${work}" "@WORK@" output "${output}")

@@ -3,6 +3,7 @@
 #include "namedcases.h"
 #include "placeholders.h"
 #include "quizfixture.h"
+#include "translate.h"
 #include "utf8.h"
 
 #include <chrono>
@@ -500,6 +501,48 @@ TEST(FillPlaceholders, ExplosiveValuesStopAtTheLongestText)
     const Text filled = FillPlaceholders(many, u"", Text(1000, u'x') + many, u"");
     EXPECT_EQ(filled.size(), 32767u);
 }
+
+struct QuizLanguageCase {
+    const char* name;
+    const char* line;       // the header's LANGUAGE= line, empty for none
+    const char* interface;  // the interface's language
+    const char16_t* none;
+    const char16_t* scoreStart;
+};
+class QuizOwnTexts : public Questions, public testing::WithParamInterface<QuizLanguageCase> {};
+
+// The texts the session puts among the quiz's own follow the quiz's language, and
+// without one (or with one it has no catalog for) the interface's.
+TEST_P(QuizOwnTexts, FollowTheQuizsLanguage)
+{
+    const QuizLanguageCase& c = GetParam();
+    SetInterfaceLanguage(LanguageFor(c.interface));
+    const std::string header = std::string("NONEOFABOVE=Y\r\n") + (*c.line ? std::string(c.line) + "\r\n" : "");
+    const bool loaded = loadSection({"1-40 [OBJ]", "SCORES"}, header);
+    Text none;
+    Text score;
+    if (loaded) {
+        Step step = answer(0);
+        for (int i = 0; i < 40 && step.shows == Step::Shows::Question; ++i) {
+            if (step.question.noneOfTheAbove)
+                none = step.question.options[3];
+            step = answerWrong();
+        }
+        score = step.scoreLine;
+    }
+    SetInterfaceLanguage(English());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(none, c.none);
+    EXPECT_TRUE(score.starts_with(c.scoreStart)) << ToUtf8(score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, QuizOwnTexts, testing::Values(
+    QuizLanguageCase{"GermanQuizEnglishInterface", "LANGUAGE=de", "en", u"Keine der genannten", u" Test beendet."},
+    QuizLanguageCase{"RegionOfAGermanQuiz", "LANGUAGE=de_CH", "en", u"Keine der genannten", u" Test beendet."},
+    QuizLanguageCase{"EnglishQuizFrenchInterface", "LANGUAGE=en", "fr", u"None of the above", u" Test completed."},
+    QuizLanguageCase{"NoLineFollowsTheInterface", "", "pl", u"\u017badna z powy\u017cszych", u" Test zako\u0144czony."},
+    QuizLanguageCase{"UnknownCodeFollowsTheInterface", "LANGUAGE=xx", "nl", u"Geen van deze", u" Toets klaar."}),
+    CaseName());
 
 }  // namespace
 }  // namespace kestrelon

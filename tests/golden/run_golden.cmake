@@ -7,6 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 #
 # cmake -DDRIVER=... -DAPPDIR=... -DDATA=... -DWORK=... -DSCRIPTS=a.in;b.in
 #       -DEXPECTED=x.out [-DYEAR=yyyy] [-DSEED=n] [-DHISTORY=h.jsonl] [-DRECORDS=r.jsonl] [-DEMULATOR=wine]
+#       [-DLANGUAGE=de]
 #       -P run_golden.cmake
 # Each script is one run of the driver; all runs share one settings file and the
 # score history beside it, which starts as HISTORY (with "@DATA@" in it) or empty,
@@ -51,9 +52,13 @@ foreach(script IN LISTS SCRIPTS)
   string(REPLACE "@DATA@" "${data}" commands "${commands}")
   get_filename_component(name "${script}" NAME)
   file(WRITE "${WORK}/${name}" "${commands}")
+  set(language "")
+  if(LANGUAGE)
+    set(language --language "${LANGUAGE}")
+  endif()
   execute_process(
     COMMAND ${EMULATOR} "${DRIVER}" --appdir "${appdir}" --settings "${settings}" --seed "${SEED}"
-      --time 2024-05-01T12:00:00+02:00
+      --time 2024-05-01T12:00:00+02:00 ${language}
     INPUT_FILE "${WORK}/${name}"
     OUTPUT_FILE "${WORK}/${name}.stdout"
     ERROR_VARIABLE errors

@@ -251,6 +251,26 @@ def question_shown(frame, number):
     return label, value(subject, category)
 
 
+# The menu bar in German: the names and access keys of the catalog, not English's.
+GERMAN_MENUS = {"Datei": "Alt+D", "Hilfe": "Alt+H", "Öffnen…": "Alt+F", "Ergebnis zurücksetzen": "Alt+Z",
+                "Fehler ansehen…": "Alt+A", "Beenden": "Alt+E", "Hilfethemen": "F1", "Über": "Alt+B", "Alle": ""}
+
+
+def play_in_german(program):
+    app = application(program)
+    frame = main_frame(app)
+    pump(0.5)
+    bar = find(frame, "menu bar")
+    check(bar is not None, "a menu bar")
+    for name, binding in GERMAN_MENUS.items():
+        item = find(bar, "menu item", name) if bar else None
+        check(item is not None and key_binding(item).lower() == binding.lower(),
+              f"menu item {name!r} with the keys {binding or 'none'!r}"
+              + (f" (has {key_binding(item)!r})" if item else ""))
+    check(find(frame, "push button", "OK") is not None, "OK is named OK in German too")
+    check(find(bar, "menu item", "File") is None if bar else True, "no English File menu")
+
+
 def play(program):
     # The pointer out of the way in a corner of the screen, where no menu opens under it:
     # this is a test of the keyboard alone.
@@ -399,7 +419,7 @@ def play(program):
     except subprocess.TimeoutExpired:
         check(False, "Exit ends the program")
 
-def run(program_path):
+def run(program_path, language="en"):
     server, display = start_display()
     program = None
     try:
@@ -419,11 +439,14 @@ def run(program_path):
             with open(os.path.join(config, "Kestrelon.conf"), "w") as file:
                 file.write(f"[Settings]\nFilename={quiz}\n")
             environment = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(work, "config"),
-                               QT_QPA_PLATFORM="xcb")
+                               QT_QPA_PLATFORM="xcb", LANGUAGE=language)
+            if language != "en":
+                # A "C" locale would keep the program in English, as gettext does.
+                environment["LC_ALL"] = "de_DE.UTF-8"
             environment.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)  # the bus's word is enough
             program = subprocess.Popen([program_path], env=environment)
             try:
-                play(program)
+                play_in_german(program) if language == "de" else play(program)
             except Failure as failure:
                 check(False, str(failure))
                 print("\nEvents seen:", *events[-40:], sep="\n  ", flush=True)
@@ -445,6 +468,6 @@ def run(program_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: atspi_test.py PATH/TO/kestrelon")
-    sys.exit(run(sys.argv[1]))
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "de"):
+        sys.exit("usage: atspi_test.py PATH/TO/kestrelon [de]")
+    sys.exit(run(*sys.argv[1:]))

@@ -28,9 +28,10 @@ namespace kestrelon {
 
 namespace {
 
+// A fixed text of the window in the interface's language.
 QString caption(std::u16string_view text)
 {
-    return toQString(Text(text));
+    return toQString(Tr(text));
 }
 
 QPushButton* button(std::u16string_view text, const char* name, QWidget* parent)

@@ -19,7 +19,8 @@ namespace kestrelon {
 
 namespace {
 
-QString caption(std::u16string_view text) { return toQString(Text(text)); }
+// A fixed text of the window in the interface's language.
+QString caption(std::u16string_view text) { return toQString(Tr(text)); }
 
 template <class Widget>
 Widget* named(Widget* widget, const char* name)
@@ -76,7 +77,7 @@ TableMakerDialog::TableMakerDialog(TableMaker& maker, QWidget* parent) : QDialog
     m_firstRow = named(new QCheckBox(caption(TableMaker::kFirstRowLabel), this), "firstrow");
     form->addRow(QString(), m_firstRow);
     m_categories = named(new QListWidget(this), "categories");
-    m_categories->setAccessibleName(toQString(menus::readCaption(TableMaker::kCategoriesLabel)));
+    m_categories->setAccessibleName(toQString(menus::readCaption(Tr(TableMaker::kCategoriesLabel))));
     form->addRow(caption(TableMaker::kCategoriesLabel), m_categories);
     m_edited = named(new QComboBox(this), "edited");
     form->addRow(caption(TableMaker::kEditedLabel), m_edited);

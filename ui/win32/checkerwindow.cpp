@@ -186,7 +186,7 @@ void CheckerWindow::createControls()
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_window, WM_GETFONT, 0, 0));
     const auto make = [&](const wchar_t* windowClass, std::u16string_view text, DWORD style, DWORD exStyle,
                           int id) {
-        HWND control = CreateWindowExW(exStyle, windowClass, toWide(text).c_str(), style | WS_CHILD | WS_VISIBLE, 0,
+        HWND control = CreateWindowExW(exStyle, windowClass, toWide(Tr(text)).c_str(), style | WS_CHILD | WS_VISIBLE, 0,
                                        0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                        GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -205,7 +205,7 @@ void CheckerWindow::createControls()
     RECT glyph{0, 0, 4, 8};  // an average character is 4 dialog units wide
     MapDialogRect(m_window, &glyph);
     for (int column = 0; column < 4; ++column) {
-        std::wstring heading = toWide(CheckerView::kColumns[column]);
+        std::wstring heading = toWide(Tr(CheckerView::kColumns[column]));
         LVCOLUMNW entry{};
         entry.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         entry.fmt = column == 0 ? LVCFMT_RIGHT : LVCFMT_LEFT;

@@ -75,7 +75,7 @@ private:
 
     void start()
     {
-        SetWindowTextW(m_window, toWide(TableMaker::kCaption).c_str());
+        SetWindowTextW(m_window, toWide(Tr(TableMaker::kCaption)).c_str());
         SetWindowTextW(item(kMakerTable), Lines(m_maker.tableLines()).c_str());
         display();
         SetFocus(item(kMakerTitle));
@@ -223,9 +223,9 @@ bool ShowTableMaker(TableMaker& maker, HWND owner)
     constexpr short kField = 150;
     constexpr short kRow = 16;
     const short fieldX = kMargin + kLabel;
-    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, Text(TableMaker::kCaption));
+    DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, Tr(TableMaker::kCaption));
     dialog.size(kWidth, kHeight);
-    const auto text = [](std::u16string_view t) { return Text(t); };
+    const auto text = [](std::u16string_view t) { return Tr(t); };
     dialog.item(kStatic, SS_LEFT, 0, kMargin, kMargin, 200, 8, kMakerTableLabel, text(TableMaker::kTableLabel));
     dialog.item(kEdit,
                 ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP
