@@ -3,7 +3,8 @@
 # with its reason, a quiz in Greek, long captions cut with their tool tip, a quiz
 # file opened from the command line as "Open with" opens it, and the review of a
 # pass's mistakes, its practice pass and the score history, and the checker window
-# opened from the File menu and from its desktop entry's command, and a table pasted into
+# opened from the File menu and from its desktop entry's command (also on a file with
+# three mistakes), and a table pasted into
 # the checker window made into a quiz. Needs xvfb-run, xdotool, xclip and ImageMagick's
 # import (not installed by scripts/setup: install them yourself).
 #   docs/take-screenshots.sh [BUILD_DIR]
@@ -140,6 +141,15 @@ checker_shots() {
     import -window "$id" "$1/checker-blank.png"
     kill "$program"' "$build" "$work"
   cp "$work/checker-blank.png" "$root/docs/checker-trailing-blank.png"
+  # Three mistakes, two of which stop the player: all three rows at once, each whole.
+  cp "$root/tests/data/check/three-mistakes.txt" "$work/"
+  XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    "$0/bin/kestrelon-checker" "$1/three-mistakes.txt" & program=$!
+    sleep 3
+    id=$(xdotool search --sync --onlyvisible --name "Quiz Checker\$" | head -1)
+    import -window "$id" "$1/checker-three.png"
+    kill "$program"' "$build" "$work"
+  cp "$work/checker-three.png" "$root/docs/checker-three-mistakes.png"
 }
 checker_shots
 

@@ -1,6 +1,7 @@
 #include "datacheck.h"
 
 #include "grammar.h"
+#include "translate.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -140,12 +141,14 @@ void DataCheck::dataLines(const Quiz& quiz)
                     ;
                 else if (tabs > 0 && given + tabs >= categories)
                     warn(Check::FewerValues, number,
-                         u"this data line holds " + (tabs == 1 ? Text(u"a tab") : Number(tabs) + u" tabs")
-                             + u" where the delimiter " + Quoted(quiz.delimiter())
-                             + u" belongs, so the player takes " + (tabs == 1 ? u"it" : u"them")
-                             + u" for part of a value and the other categories show empty options; replace each tab "
-                               u"with "
-                             + Quoted(quiz.delimiter()));
+                         Format(TrN(u"this data line holds a tab where the delimiter {delimiter} belongs, so the "
+                                    u"player takes it for part of a value and the other categories show empty "
+                                    u"options; replace the tab with {delimiter}",
+                                    u"this data line holds {count} tabs where the delimiter {delimiter} belongs, so "
+                                    u"the player takes them for part of a value and the other categories show empty "
+                                    u"options; replace each tab with {delimiter}",
+                                    static_cast<long long>(tabs)),
+                                {{u"count", Number(tabs)}, {u"delimiter", Quoted(quiz.delimiter())}}));
                 else
                     warn(Check::FewerValues, number,
                          u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the title line names "

@@ -1,7 +1,8 @@
 #include "headercheck.h"
 
 #include "grammar.h"
-#include "quizlanguage.h"
+#include "translate.h"
+#include "utf8.h"
 
 #include <unordered_set>
 
@@ -128,22 +129,21 @@ void HeaderCheck::noneOfAbove(std::size_t number, const Text& text)
 
 void HeaderCheck::language(std::size_t number, const Text& text)
 {
+    // The language the player takes for the code, as it takes it from its catalogs.
     const TextView code = TrimBlanks(grammar::From(text, grammar::kLanguageKey.size() + 1));
-    if (!code.empty() && !CatalogLanguage(code).empty())
+    if (!code.empty() && FindLanguage(ToUtf8(code)))
         return;
-    Text languages;
-    for (const std::u16string_view catalog : kCatalogLanguages)
-        languages += (languages.empty() ? u"" : u", ") + Text(catalog);
-    if (code.empty())
-        warn(Check::LanguageUnknown, number,
-             Quoted(text) + u" names no language, so the texts the player adds to the quiz (None of the above, the "
-                            u"score line) stay in English; write the quiz's language after LANGUAGE=, one of "
-                 + languages + u", or remove the line");
-    else
-        warn(Check::LanguageUnknown, number,
-             Quoted(text) + u" names a language the player has no texts in, so the texts it adds to the quiz (None of "
-                            u"the above, the score line) stay in English; write one of "
-                 + languages + u", or remove the line");
+    Text codes;
+    for (const std::string_view catalog : CatalogCodes())
+        codes += (codes.empty() ? u"" : u", ") + FromUtf8(catalog);
+    warn(Check::LanguageUnknown, number,
+         Format(code.empty() ? Tr(u"{line} names no language, so the texts the player adds to the quiz (None of the "
+                                  u"above, the score line) stay in English; write the quiz's language after "
+                                  u"LANGUAGE=, one of {codes}, or remove the line")
+                             : Tr(u"{line} names a language the player has no texts in, so the texts it adds to the "
+                                  u"quiz (None of the above, the score line) stay in English; write one of {codes}, "
+                                  u"or remove the line"),
+                {{u"line", Quoted(text)}, {u"codes", codes}}));
 }
 
 void HeaderCheck::defaultLine(std::size_t number, const Text& text)

@@ -79,6 +79,7 @@ private:
     const ReadOptions& m_options;
     bool m_magicRead = false;
     bool m_tooMany = false;
+    std::size_t m_inData = 0;  // the first ANSWER or QUESTIONS line of the data being read
     bool m_headerEnded = false;  // the QUESTIONS line was read
     // A line read ahead by the ANSWER block that the header goes on with.
     std::optional<Text> m_pending;
@@ -394,13 +395,30 @@ bool QuizReader::readDataBlock()
     const auto bytes = m_stream->bytes();
     const std::size_t first = m_stream->position();
     lines.start(bytes, first, std::min<std::size_t>(grammar::kMaxDataLines, (bytes->size - first) / 2 + 1));
+    m_inData = 0;
     for (;;) {
-        if (m_stream->atEnd())
+        if (m_stream->atEnd()) {
+            m_reading.keywordInData = m_inData;
             return fail(LoadFailure::DataRunsOut, start);
+        }
         const std::string_view line = m_stream->readLineBytes();
         const bool blank = line.find_first_not_of(' ') == std::string_view::npos;  // empty once its blanks go
-        if (m_stream->atEnd())
+        if (meantAs(m_options.dataEndLine)) {
+            // The header goes on with this line, as after the empty line meant above it.
+            m_pending = Decode(line, m_stream->encoding());
+            return true;
+        }
+        if (m_options.readOn && m_reading.keywordInData == 0 && m_inData == 0) {
+            // The keywords are ASCII: the same bytes in every encoding lines are kept in.
+            const std::string_view questions = "QUESTIONS";
+            if (line == "ANSWER" || line.starts_with(questions))
+                m_inData = lineNumber();
+        }
+        if (m_stream->atEnd()) {
+            if (!blank)
+                m_reading.keywordInData = m_inData;
             return blank ? fail(LoadFailure::NoQuestionsLine, lineNumber()) : fail(LoadFailure::DataRunsOut, start);
+        }
         if (blank) {
             note(LineRole::DataEnd, line);
             return true;

@@ -119,6 +119,8 @@ struct ReadOptions {
     // Lines taken for the keyword they were meant as, though misspelled; 0: none.
     std::size_t questionsLine = 0;  // as QUESTIONS
     std::size_t tableLine = 0;      // as DATA=OBJECT
+    // A line before which the data lines end, as if an empty line stood there.
+    std::size_t dataEndLine = 0;
 };
 
 struct QuizReading {
@@ -133,6 +135,10 @@ struct QuizReading {
     // reading ended before QUESTIONS, as the reason the file gives once that is
     // mended.
     std::vector<LoadError> moreErrors;
+    // With readOn, data lines that run to the end of the file: the first among them
+    // that is an ANSWER or QUESTIONS line, which the empty line was likely meant
+    // above; 0 when none is.
+    std::size_t keywordInData = 0;
     // The data block's header record as far as the file was read: the window shows
     // its title and categories even when a later line fails.
     std::optional<QuizHeader> header;

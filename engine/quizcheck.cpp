@@ -147,7 +147,10 @@ CheckResult CheckQuiz(const Text& path, const TextRoom& room)
             if (table && options.tableLine == 0)
                 options.tableLine = error.line;
         }
-        if (options.questionsLine != 0 || options.tableLine != 0) {
+        // Data lines that run to the end of the file over ANSWER or QUESTIONS: the
+        // empty line was meant above it.
+        options.dataEndLine = reading.keywordInData;
+        if (options.questionsLine != 0 || options.tableLine != 0 || options.dataEndLine != 0) {
             checker = std::make_unique<Checker>(room, options.tableLine);
             QuizReading again = ReadQuiz(path, checker.get(), options);
             const auto known = [&](const LoadError& error) {

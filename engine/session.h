@@ -5,9 +5,10 @@
 // so the data lines become unasked again while the score and the category stay.
 //
 // It answers with values: each step says what to show next (a question, the score
-// line, the introduction, or nothing new) and whether a wrong answer needs its
-// explanation first. Whoever shows them (the window's commands, the checker's
-// preview) never tells the session anything back but the user's choices.
+// line, the introduction, or nothing new), a wrong answer's explanation to show
+// first, the file read again, the pass that ended, and what the session is after it.
+// Whoever shows them (the window's commands, the checker's preview) never tells the
+// session anything back but the user's choices.
 //
 // It keeps what the last pass was (passrecord.h) and can ask the questions that
 // pass missed once more, as a practice pass scored on its own: the counts of the

@@ -1,11 +1,11 @@
 #include "commandline.h"
 
+#include "startarguments.h"
 #include "text.h"
 #include "utf8.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#include <shellapi.h>
 #endif
 
 namespace kestrelon {
@@ -14,13 +14,11 @@ std::vector<std::string> CommandLineArguments([[maybe_unused]] int argc, [[maybe
 {
     std::vector<std::string> arguments;
 #ifdef _WIN32
-    int count = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        static_assert(sizeof(wchar_t) == sizeof(char16_t));
-        for (int i = 0; i < count; ++i)
-            arguments.push_back(ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
-        LocalFree(wide);
-    }
+    // The name is never read; the words are split as the window's programs split them.
+    arguments.emplace_back(argc > 0 ? argv[0] : "");
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    for (const Text& word : WindowsCommandLineWords(reinterpret_cast<const char16_t*>(GetCommandLineW())))
+        arguments.push_back(ToUtf8(word));
 #else
     arguments.assign(argv, argv + argc);
 #endif

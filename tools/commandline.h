@@ -7,7 +7,8 @@
 namespace kestrelon {
 
 // All arguments, the program's name first. On Windows the narrow argv is in the ANSI
-// code page and loses what it cannot show, so the wide command line is read instead.
+// code page and loses what it cannot show, so the words after the name come from the
+// wide command line, split as the window's programs split theirs (startarguments.h).
 std::vector<std::string> CommandLineArguments(int argc, char* argv[]);
 
 }  // namespace kestrelon

@@ -69,7 +69,14 @@ void PrintState(const WindowState& window, const WindowCommands& commands)
     out << "],\"mSepCategory\":" << Json(window.item(menus::Item::SepCategory).visible)
         << ",\"filename\":" << Json(commands.filename()) << ",\"right\":" << session.score().right()
         << ",\"wrong\":" << session.score().wrong() << ",\"correct\":" << session.correctOption()
-        << ",\"number\":" << session.questionNumber() << "}\n";
+        << ",\"number\":" << session.questionNumber();
+    // What the window says beside OK, only while it says it: the mark of a right
+    // answer, and that a practice pass runs.
+    if (!window.mark.empty())
+        out << ",\"mark\":" << Json(window.mark);
+    if (!window.passMark.empty())
+        out << ",\"practice\":true";
+    out << "}\n";
     std::cout << out.str();
 }
 
@@ -135,6 +142,9 @@ void PrintEvents(RecordingPlatform& platform)
         // A box with a detail (why a file was rejected) prints it after the rest.
         if (!message.detail.empty())
             std::cout << ",\"detail\":" << Json(message.detail);
+        // The wrong answer's heading, a line of its own above the explanation.
+        if (!message.heading.empty())
+            std::cout << ",\"heading\":" << Json(message.heading);
         std::cout << "}\n";
     };
     platform.onHelp = [](const RecordingPlatform::HelpCall& call) {

@@ -7,6 +7,7 @@
 
 #include "layout.h"
 #include "text.h"
+#include "translate.h"
 
 #include <cstdint>
 
@@ -36,7 +37,7 @@ Text LogoName();
 Text Announcement(const WindowState& state, int focusedOption);
 
 // The start of a practice pass, said before its first question.
-inline constexpr std::u16string_view kPracticeStarts = u"Practice pass.";
+inline constexpr std::u16string_view kPracticeStarts = N_(u"Practice pass.");
 
 struct Rgb {
     std::uint8_t red = 0;

@@ -168,6 +168,11 @@ Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Me
     return {WithEllipsis(start), Shortened(caption, kToolTipChars)};
 }
 
+int LinesNeeded(TextView caption, int width, int limit, const Measure& measure)
+{
+    return LineCount(caption, width, limit, measure);
+}
+
 BoxText FittedBox(TextView text, TextView detail, int width, int lines, const Measure& measure)
 {
     BoxText box;

@@ -60,6 +60,10 @@ int Lines(const Room& room);
 // when a word fills the last line, after the last character that does.
 Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Measure& measure);
 
+// How many lines caption takes, wrapped as Fitted wraps it, counting no further than
+// limit + 1.
+int LinesNeeded(TextView caption, int width, int limit, const Measure& measure);
+
 // A message box's text and detail as the screen can show them: together at most
 // `lines` lines of `width` pixels (and a line between them), each cut with an
 // ellipsis where it must be, so that the box's OK button stays on the screen.

@@ -61,6 +61,8 @@ struct Colour {
 
 inline constexpr Colour kNavy{Colour::Fixed, 0, 0, 128};
 inline constexpr Colour kGreen{Colour::Fixed, 0, 128, 0};
+// Green that small text can be read in on the button face (6.5:1).
+inline constexpr Colour kDarkGreen{Colour::Fixed, 0, 100, 0};
 
 enum class Kind { Label, Option, Picture, Button };
 
@@ -72,8 +74,10 @@ enum class Id {
     Logo,
     LogoText,
     Ok,
+    Mark,      // beside OK: the last answer was right
+    PassMark,  // left of OK: a practice pass is running
 };
-inline constexpr int kElementCount = 12;
+inline constexpr int kElementCount = 14;
 
 struct Element {
     Id id;
@@ -96,20 +100,23 @@ inline constexpr int kFirstRow = 720;
 inline constexpr int kRowStep = 360;
 
 inline constexpr Font kAnswerFont{Face::Window, 9.75, true};
+// A letter reads as the start of its option: the option's face and colour, on the
+// option text's baseline (both are centred in the same row).
+inline constexpr Font kLetterFont = kAnswerFont;
 inline constexpr Colour kDefaultText{Colour::ButtonText};
 inline constexpr Colour kDefaultBackground{Colour::ButtonFace};
 
 inline constexpr std::array<Element, kElementCount> kElements{{
     {Id::Question, "Question", Kind::Label, {240, 0, 4575, 615}, kIntro, {Face::Window, 12, true},
      kNavy, {Colour::Transparent}, 8, false},
-    {Id::Letter1, "Letter(1)", Kind::Label, {240, kFirstRow, 255, 255}, N_(u"a."), kWindowFont,
-     kDefaultText, kDefaultBackground, 4, false},
-    {Id::Letter2, "Letter(2)", Kind::Label, {240, kFirstRow + kRowStep, 255, 255}, N_(u"b."), kWindowFont,
-     kDefaultText, kDefaultBackground, 5, false},
-    {Id::Letter3, "Letter(3)", Kind::Label, {240, kFirstRow + 2 * kRowStep, 255, 255}, N_(u"c."), kWindowFont,
-     kDefaultText, kDefaultBackground, 6, false},
-    {Id::Letter4, "Letter(4)", Kind::Label, {240, kFirstRow + 3 * kRowStep, 255, 255}, N_(u"d."), kWindowFont,
-     kDefaultText, kDefaultBackground, 7, false},
+    {Id::Letter1, "Letter(1)", Kind::Label, {240, kFirstRow, 255, 255}, N_(u"a."), kLetterFont,
+     kNavy, kDefaultBackground, 4, false},
+    {Id::Letter2, "Letter(2)", Kind::Label, {240, kFirstRow + kRowStep, 255, 255}, N_(u"b."), kLetterFont,
+     kNavy, kDefaultBackground, 5, false},
+    {Id::Letter3, "Letter(3)", Kind::Label, {240, kFirstRow + 2 * kRowStep, 255, 255}, N_(u"c."), kLetterFont,
+     kNavy, kDefaultBackground, 6, false},
+    {Id::Letter4, "Letter(4)", Kind::Label, {240, kFirstRow + 3 * kRowStep, 255, 255}, N_(u"d."), kLetterFont,
+     kNavy, kDefaultBackground, 7, false},
     {Id::Answer1, "Answer(1)", Kind::Option, {480, kFirstRow, 4335, 255}, u"", kAnswerFont, kNavy,
      kDefaultBackground, 11, true},
     {Id::Answer2, "Answer(2)", Kind::Option, {480, kFirstRow + kRowStep, 4335, 255}, u"", kAnswerFont, kNavy,
@@ -124,6 +131,12 @@ inline constexpr std::array<Element, kElementCount> kElements{{
      kGreen, kDefaultBackground, 10, false},
     {Id::Ok, "Ok", Kind::Button, {2040, 2280, 975, 375}, N_(u"OK"), {Face::Window, 9.75, false}, kDefaultText,
      kDefaultBackground, 3, true},
+    // The marks share OK's row, in the room either side of it; empty until the
+    // window has something to say.
+    {Id::Mark, "Mark", Kind::Label, {3135, 2280, 1680, 375}, u"", kAnswerFont, kDarkGreen, kDefaultBackground, 12,
+     false},
+    {Id::PassMark, "PassMark", Kind::Label, {240, 2280, 1680, 375}, u"", kAnswerFont, kNavy, kDefaultBackground,
+     13, false},
 }};
 
 constexpr const Element& element(Id id)
@@ -159,7 +172,7 @@ constexpr bool tableIsConsistent()
     }
     return true;
 }
-static_assert(tableIsConsistent(), "rows in Id order, tab indices 0 to 11 once each");
+static_assert(tableIsConsistent(), "rows in Id order, tab indices 0 to 13 once each");
 
 // Every element by its tab index, 0 first.
 constexpr std::array<Id, kElementCount> tabOrder()
@@ -168,6 +181,52 @@ constexpr std::array<Id, kElementCount> tabOrder()
     for (const Element& e : kElements)
         order[e.tabIndex] = e.id;
     return order;
+}
+
+// How far the window has grown past its own size, in twips: wider for an option
+// that needs it, taller for a question of more lines than its label holds.
+struct Growth {
+    int wider = 0;
+    int taller = 0;
+
+    bool operator==(const Growth&) const = default;
+};
+
+// The client area grown by growth.
+constexpr Place clientArea(Growth growth)
+{
+    return {0, 0, kClientArea.width + growth.wider, kClientArea.height + growth.taller};
+}
+
+// An element's place in a window grown by growth: the question and the options take
+// the width, everything below the question moves down by the height, and what is
+// centred under the options (the logo, OK and its marks) stays centred. With no
+// growth, the table's place.
+constexpr Place placed(Id id, Growth growth)
+{
+    Place place = element(id).place;
+    switch (id) {
+    case Id::Question:
+        place.width += growth.wider;
+        place.height += growth.taller;
+        return place;
+    case Id::Answer1:
+    case Id::Answer2:
+    case Id::Answer3:
+    case Id::Answer4:
+        place.width += growth.wider;
+        break;
+    case Id::Letter1:
+    case Id::Letter2:
+    case Id::Letter3:
+    case Id::Letter4:
+        break;
+    default:
+        place.left += growth.wider / 2;
+        break;
+    }
+    place.top += growth.taller;
+    return place;
 }
 
 // The logo bitmap is drawn at its own size from the inner top-left corner of Logo.

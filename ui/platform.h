@@ -16,7 +16,7 @@
 
 namespace kestrelon {
 
-enum class MessageIcon { None, Warning };
+enum class MessageIcon { None, Warning, Information };
 
 // Whatever stands in for the platform's HTML Help viewer: given the file text
 // ("file" or "file>window"), a command (0: default topic, 15: context number) and
@@ -45,6 +45,12 @@ public:
     // when it has been closed. detail, when not empty, is shown in the box below
     // the text (why a quiz file was rejected).
     virtual void showMessage(const Text& text, MessageIcon icon, const Text& detail) = 0;
+    // The box after a wrong answer: its heading (that the answer was wrong, and which
+    // one was given) above the explanation, with the information icon.
+    virtual void showExplanation(const Text& heading, const Text& explanation)
+    {
+        showMessage(heading, MessageIcon::Information, explanation);
+    }
 
     // A modal window that lists texts (listwindow.h); returns when it has been
     // closed, with the index of the button that closed it. Escape, Enter while no

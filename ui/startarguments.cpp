@@ -7,6 +7,55 @@
 
 namespace kestrelon {
 
+std::vector<Text> WindowsCommandLineWords(TextView line)
+{
+    std::size_t i = 0;
+    // The program's name: quoted as a whole, or up to the first blank; no escapes.
+    if (i < line.size() && line[i] == u'"') {
+        const auto end = line.find(u'"', 1);
+        i = end == TextView::npos ? line.size() : end + 1;
+    } else {
+        while (i < line.size() && line[i] != u' ' && line[i] != u'\t')
+            ++i;
+    }
+    std::vector<Text> words;
+    for (;;) {
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        if (i >= line.size())
+            return words;
+        // A word: backslashes count only before a quote, which they may escape;
+        // blanks inside quotes belong to it, and "" inside quotes is one quote.
+        Text word;
+        bool quoted = false;
+        while (i < line.size()) {
+            std::size_t backslashes = 0;
+            while (i < line.size() && line[i] == u'\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < line.size() && line[i] == u'"') {
+                word.append(backslashes / 2, u'\\');
+                if (backslashes % 2 == 1) {
+                    word += u'"';
+                } else if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+                    word += u'"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+                continue;
+            }
+            word.append(backslashes, u'\\');
+            if (i >= line.size() || (!quoted && (line[i] == u' ' || line[i] == u'\t')))
+                break;
+            word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+}
+
 StartArguments ReadStartArguments(const std::vector<Text>& words)
 {
     StartArguments arguments;

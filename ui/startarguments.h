@@ -26,6 +26,11 @@ struct StartArguments {
 // too.
 StartArguments ReadStartArguments(const std::vector<Text>& words);
 
+// The words after the program's name of a Windows command line (GetCommandLineW's),
+// split as the C runtime splits it into argv, for every program of the Windows
+// build, the window's and the text tools alike.
+std::vector<Text> WindowsCommandLineWords(TextView line);
+
 // What --help and --version print, each ending in a line break.
 Text UsageText();
 Text VersionText();

@@ -47,7 +47,25 @@ Text WindowCommands::Introduction(TextView title)
 {
     if (title.empty())
         return Tr(kIntroduction);
-    return Format(Tr(u"Choose a file category or press OK to begin the quiz \"{title}\"."), {{u"title", Text(title)}});
+    return Format(Tr(kIntroductionTitled), {{u"title", Text(title)}});
+}
+
+Text WindowCommands::WrongHeading(int option, TextView caption)
+{
+    if (option < 1 || option > grammar::kOptionCount)
+        return Tr(kNothingChosenHeading);
+    return Format(Tr(kWrongHeading),
+                  {{u"letter", Text(1, static_cast<char16_t>(u'a' + option - 1))}, {u"answer", Text(caption)}});
+}
+
+void WindowCommands::showIntroduction()
+{
+    const Text& title = m_menu.title;
+    WindowState::Span yields;
+    // The title stands where its placeholder did, whatever the language puts before it.
+    if (const auto at = Tr(kIntroductionTitled).find(u"{title}"); !title.empty() && at != Text::npos)
+        yields = {at, title.size()};
+    m_state.showQuestion(Introduction(title), yields);
 }
 
 void WindowCommands::present()
@@ -114,10 +132,13 @@ void WindowCommands::markCategory(int category)
         m_state.item(menus::category(k)).checked = k == category;
 }
 
-void WindowCommands::showStep(const Step& step)
+void WindowCommands::showStep(const Step& step, const Text& heading)
 {
-    if (step.explanation)
-        tell(*step.explanation, MessageIcon::None, {});
+    m_state.mark.clear();
+    if (step.explanation) {
+        present();
+        m_platform.showExplanation(heading.empty() ? Tr(kNothingChosenHeading) : heading, *step.explanation);
+    }
     if (step.reload)
         showLoad(*step.reload);
     m_state.showOptions(step.optionsShown);
@@ -142,6 +163,7 @@ void WindowCommands::showStep(const Step& step)
         break;
     }
     showMistakeItems(step.mistakes);
+    m_state.passMark = m_session->practising() ? Tr(kPracticeMark) : Text();
     if (step.finished)
         recordPass(*step.finished);
 }
@@ -189,7 +211,7 @@ void WindowCommands::practise()
         showStep(step);
         // A pupil who does not see the window hears which pass begins.
         if (step.shows == Step::Shows::Question)
-            m_state.announce({Text(accessibility::kPracticeStarts), step.question.text});
+            m_state.announce({Tr(accessibility::kPracticeStarts), step.question.text});
     } else if (!step.loaded) {
         tell(Tr(kNotValid), MessageIcon::Warning, FailureText(m_filename, step.error));
     } else {
@@ -348,7 +370,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
             remembered = tryLoad(m_remembered);
             if (remembered->report.loaded) {
                 take(*remembered, m_remembered);
-                m_state.showQuestion(Introduction(m_menu.title));
+                showIntroduction();
                 return;
             }
         }
@@ -371,7 +393,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
             if (fromSample->report.loaded) {
                 passedOver();
                 take(*fromSample, sample);
-                m_state.showQuestion(Introduction(m_menu.title));
+                showIntroduction();
                 return;
             }
         }
@@ -395,7 +417,7 @@ void WindowCommands::loadAdministrators(const Text& path, bool fixed)
     const LoadReport report = m_session->load(path);
     showLoad(report);
     if (report.loaded) {
-        m_state.showQuestion(Introduction(m_menu.title));
+        showIntroduction();
         return;
     }
     tell(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning,
@@ -624,8 +646,17 @@ void WindowCommands::ok()
         // the reason stays the same. That covers the reload at the end of a pass too.
         const bool broken = !m_session->isLoaded() && !m_filename.empty();
         const int selected = m_state.selectedAnswer();
+        const bool asked = m_state.answers[0].visible;
+        const bool right = asked && selected != 0 && selected == m_session->correctOption();
+        const Text heading =
+            asked ? WrongHeading(selected, selected != 0 ? TextView(m_state.answers[static_cast<std::size_t>(selected - 1)].caption)
+                                                         : TextView())
+                  : Text();
         const Step step = m_session->answer(selected != 0 ? std::optional<int>(selected) : std::nullopt);
-        showStep(step);
+        showStep(step, heading);
+        // Said in the window, not in a box: the next question is already there.
+        if (right)
+            m_state.mark = Tr(kRightMark);
         if (step.loaded) {
             m_toldFailure.reset();
         } else if (broken && m_toldFailure != step.error) {

@@ -110,6 +110,17 @@ public:
     // The question label's text before the first question of the quiz titled title
     // (kIntroduction for a quiz without a title).
     static Text Introduction(TextView title);
+    static constexpr std::u16string_view kIntroductionTitled =
+        N_(u"Choose a file category or press OK to begin the quiz \"{title}\".");
+    // The heading of the box after a wrong answer: the option given (1 to 4) with its
+    // caption, or none (0).
+    static constexpr std::u16string_view kWrongHeading = N_(u"Not quite: you chose {letter}, {answer}.");
+    static constexpr std::u16string_view kNothingChosenHeading = N_(u"Not quite: no answer was chosen.");
+    static Text WrongHeading(int option, TextView caption);
+    // Beside OK while the next question shows: the answer before it was right.
+    static constexpr std::u16string_view kRightMark = N_(u"Right!");
+    // Left of OK while a practice pass runs.
+    static constexpr std::u16string_view kPracticeMark = N_(u"Practice pass");
     static constexpr std::u16string_view kHistoryNotSaved =
         N_(u"This pass could not be added to the score history. The quiz goes on as before.");
     static constexpr std::u16string_view kHistoryPastItsLimit =
@@ -127,6 +138,8 @@ private:
     void present();
     // A message box, over the window as it is by then.
     void tell(const Text& text, MessageIcon icon, const Text& detail);
+    // The introduction of the quiz open, its title the part that gives way.
+    void showIntroduction();
     void endProgram();
     void newSession();
     // Open; haveQuiz false when there is no usable quiz to fall back on (start-up
@@ -151,7 +164,8 @@ private:
     void clearMenus();
     // The mark on the item of category (1 to 10, 0 for All), and on no other.
     void markCategory(int category);
-    void showStep(const Step& step);
+    // heading: the wrong answer's, for the explanation the step may bring.
+    void showStep(const Step& step, const Text& heading = {});
     void selectAnswer(int option);
     // Keeps path as the remembered quiz file; says once when it cannot.
     void remember(const Text& path);

@@ -1,9 +1,11 @@
 #pragma once
 // The main window as plain state: everything a face draws, decided once. The
 // commands set what the window says (the whole captions, what shows, what is
-// checked and enabled); Lay() then cuts each caption to its element's room as
-// captionpolicy.h says, and gives each element its tool tip and the name screen
-// readers read (accessibility.h). A face draws a state and never decides.
+// checked and enabled); Lay() then grows the window for a question or an option that
+// does not fit its own size, as far as the screen's work area allows, cuts each
+// caption to the room it then has as captionpolicy.h says, and gives each element
+// its tool tip and the name screen readers read (accessibility.h). A face draws a
+// state and never decides.
 
 #include "layout.h"
 #include "menus.h"
@@ -15,6 +17,14 @@
 namespace kestrelon {
 
 class QuizWindow;
+
+// A part of a text: length characters from start.
+struct TextSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+
+    bool operator==(const TextSpan&) const = default;
+};
 
 struct WindowState {
     struct Option {
@@ -50,6 +60,12 @@ struct WindowState {
     Text shownTitle;  // as the title bar shows it
     Text windowName;  // the window's name for screen readers
     Text question;    // whole
+    // The part of question that gives way first when it does not fit: the quiz's
+    // title inside the introduction's quotes, so that the sentence stays whole.
+    using Span = TextSpan;
+    Span questionYields;
+    // As the label shows it. Its leading blanks are a hanging indent: every line of
+    // the label starts where the first line's text does.
     Text shownQuestion;
     Text questionToolTip;
     Text questionName;
@@ -70,6 +86,12 @@ struct WindowState {
     bool logo = true;
     bool logoText = true;
     bool ok = true;  // OK enabled
+    // Beside OK: that the last answer was right (empty when there is nothing to say),
+    // and that a practice pass runs.
+    Text mark;
+    Text passMark;
+    // How far the window has grown past its own size for the texts it shows.
+    layout::Growth growth;
     // The option this state gives the keyboard focus (so that the focus frame and a
     // screen reader follow the keys), 0 when it moves the focus nowhere.
     int focus = 0;
@@ -83,17 +105,19 @@ struct WindowState {
     // Shows the four options and their letters, or the logo and its text.
     void showOptions(bool shown);
     void selectAnswer(int option);
-    // Puts text in the question label, and announces it.
-    void showQuestion(const Text& text);
+    // Puts text in the question label, and announces it; yields is the part that
+    // gives way first.
+    void showQuestion(const Text& text, Span yields = {});
     // Announces texts, said in turn.
     void announce(std::vector<Text> texts);
 
     bool operator==(const WindowState&) const = default;
 };
 
-// Fills in state's shown texts, tool tips and names from its whole captions, cut to
-// the room window gives each element. A caption that reads as in `before` keeps its
-// cut from there, unmeasured.
+// Fills in state's growth, shown texts, tool tips and names from its whole captions:
+// the window grows (up to the work area) until the question and the options that
+// show fit, and only what still does not fit is cut. Captions that read as in
+// `before` keep their growth and cut from there, unmeasured.
 void Lay(WindowState& state, const WindowState& before, const QuizWindow& window);
 
 // The element that takes the focus when none has it: the first tab stop, in the

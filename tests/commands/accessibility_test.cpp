@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TextColours, testing::Values(
     ColourCase{"NavyOnMiddleGreyBelowTheMinimum", layout::Id::Answer1, kMiddle, false, false},
     ColourCase{"HighContrastWhite", layout::Id::Question, {255, 255, 255}, true, false},
     ColourCase{"HighContrastBlack", layout::Id::Answer4, {0, 0, 0}, true, false},
+    ColourCase{"NavyLetterOnDark", layout::Id::Letter1, kDark, false, false},
     // The system's colours follow the scheme already.
-    ColourCase{"LetterOnDark", layout::Id::Letter1, kDark, false, true},
     ColourCase{"OkInHighContrast", layout::Id::Ok, {0, 0, 0}, true, true}),
     CaseName());
 

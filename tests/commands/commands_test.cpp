@@ -1259,7 +1259,7 @@ TEST_F(Mistakes, EachChangeInPlaceIsAnnounced)
         EXPECT_GT(window.announcements, before) << step.step;
         std::vector<Text> expected{window.question};
         if (step.practice)
-            expected.insert(expected.begin(), Text(accessibility::kPracticeStarts));
+            expected.insert(expected.begin(), Tr(accessibility::kPracticeStarts));
         EXPECT_EQ(window.announcement, expected) << step.step;
     }
     EXPECT_TRUE(window.question.starts_with(u" 1. What is the ")) << Show(window.question);

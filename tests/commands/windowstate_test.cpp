@@ -5,9 +5,12 @@
 #include "captionpolicy.h"
 #include "namedcases.h"
 #include "quizwindow.h"
+#include "utf8.h"
 #include "translate.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrelon {
 namespace {
@@ -117,6 +120,114 @@ TEST(WindowState, ALiteralCaptionDoublesEveryAmpersand)
 {
     EXPECT_EQ(captions::Literal(u"&a && b&"), u"&&a &&&& b&&");
     EXPECT_EQ(captions::Literal(u""), u"");
+}
+
+// The same face on a screen whose work area holds a client area of 800 x 300 pixels
+// (the window's own is 347 x 185): 453 pixels to grow wider, 115 taller.
+class ScreenWindow : public MeasuredWindow {
+public:
+    Extent work{800, 300};
+    Extent workArea() const override { return work; }
+};
+
+struct GrowthCase {
+    const char* name;
+    const char16_t* question;
+    const char16_t* option;  // the first option's caption, the others short
+    int widerPixels;         // at least so much wider; -1: the whole work area
+    int tallerPixels;        // -1: the whole work area
+    bool cut;
+};
+
+class WindowGrowth : public testing::TestWithParam<GrowthCase> {};
+
+// The window grows for what does not fit, up to the screen's work area; only past
+// that is a caption cut. The next state whose texts fit is at the window's own size.
+TEST_P(WindowGrowth, GrowsToTheWorkAreaAndBack)
+{
+    const GrowthCase& c = GetParam();
+    ScreenWindow window;
+    const WindowState before;
+    WindowState state = before;
+    state.showQuestion(c.question);
+    state.answers[0].caption = c.option;
+    state.answers[1].caption = u"Short";
+    Lay(state, before, window);
+    const int wider = layout::toPixels(layout::kClientArea.width + state.growth.wider, 96) - 347;
+    const int taller = layout::toPixels(layout::kClientArea.height + state.growth.taller, 96) - 185;
+    if (c.widerPixels < 0) {
+        EXPECT_EQ(wider, 800 - 347);
+    } else {
+        EXPECT_GE(wider, c.widerPixels);
+    }
+    EXPECT_LE(wider, std::max(c.widerPixels, 800 - 347) + 1);
+    if (c.tallerPixels < 0) {
+        EXPECT_LE(taller, 300 - 185);
+    } else {
+        EXPECT_GE(taller, c.tallerPixels);
+    }
+    const bool questionCut = !state.questionToolTip.empty();
+    const bool optionCut = !state.answers[0].toolTip.empty();
+    EXPECT_EQ(questionCut || optionCut, c.cut);
+    if (!questionCut) {
+        EXPECT_EQ(state.shownQuestion, state.question);
+    }
+    if (!optionCut) {
+        EXPECT_EQ(state.answers[0].shown, state.answers[0].caption);
+    }
+    EXPECT_EQ(state.answers[1].shown, u"Short");
+
+    WindowState next = state;
+    next.showQuestion(u" 2. Short?");
+    for (auto& answer : next.answers)
+        answer.caption = u"Short";
+    Lay(next, state, window);
+    EXPECT_EQ(next.growth, layout::Growth{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WindowGrowth, testing::Values(
+    GrowthCase{"AllFit", u" 1. Short?", u"Short", 0, 0, false},
+    // 300 pixels where the option has 100.
+    GrowthCase{"AnOptionWiderThanItsRoom", u" 1. Short?", u"abcdefghij abcdefghij abcdefgh", 200, 0, false},
+    GrowthCase{"AnOptionPastTheScreen", u" 1. Short?",
+               u"abcdefghij abcdefghij abcdefghij abcdefghij abcdefghij abcdefghij", -1, 0, true},
+    // Two words a line: four lines where the label holds two.
+    GrowthCase{"AQuestionOfFourLines", u"aaaa bbbb cccc dddd eeee ffff gggg hhhh", u"Short", 0, 40, false},
+    GrowthCase{"AQuestionPastTheScreen",
+               u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr",
+               u"Short", 0, -1, true}),
+    CaseName());
+
+// Hidden options ask for no room: the score line or the introduction shows in the
+// window's own width.
+TEST(WindowGrowth, HiddenOptionsDoNotWidenTheWindow)
+{
+    ScreenWindow window;
+    const WindowState before;
+    WindowState state = before;
+    state.answers[0].caption = u"abcdefghij abcdefghij abcdefgh";
+    state.showOptions(false);
+    Lay(state, before, window);
+    EXPECT_EQ(state.growth.wider, 0);
+}
+
+// Where the introduction cannot show whole, its title gives way inside its quotes:
+// the sentence keeps its beginning and its end.
+TEST(WindowGrowth, TheIntroductionsTitleGivesWayInsideItsQuotes)
+{
+    ScreenWindow window;
+    // Seventeen lines of ten characters.
+    window.work = {800, 500};
+    const Text title = u"Alpha Beta Gamma Delta Epsilon Zeta Eta Theta Iota Kappa Lambda Mu Nu Xi Omicron Pi Rho";
+    const Text text = u"Choose a file category or press OK to begin the quiz \"" + title + u"\".";
+    const WindowState before;
+    WindowState state = before;
+    state.showQuestion(text, {text.size() - 2 - title.size(), title.size()});
+    Lay(state, before, window);
+    EXPECT_TRUE(state.shownQuestion.starts_with(u"Choose a file category or press OK to begin the quiz \"Alpha"))
+        << ToUtf8(state.shownQuestion);
+    EXPECT_TRUE(state.shownQuestion.ends_with(u"\u2026\".")) << ToUtf8(state.shownQuestion);
+    EXPECT_EQ(state.questionToolTip, text);
 }
 
 struct FocusCase {

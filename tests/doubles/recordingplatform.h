@@ -19,7 +19,8 @@ namespace kestrelon {
 class RecordingPlatform : public Platform, public HelpViewer {
 public:
     struct Dialog { Text title, filter, directory; };
-    struct Message { Text text; MessageIcon icon; Text detail; };
+    // heading: the wrong answer's, above its explanation (the text).
+    struct Message { Text text; MessageIcon icon; Text detail; Text heading; };
     struct HelpCall { Text file; int command; std::int32_t data; };
     struct ListCall { ListWindow window; std::size_t pressed; };
 
@@ -81,7 +82,16 @@ public:
     }
     void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
     {
-        messages.push_back({text, icon, detail});
+        messages.push_back({text, icon, detail, {}});
+        if (onMessage)
+            onMessage(messages.back());
+        if (messagesFail)
+            throw std::runtime_error("message failed");
+    }
+    // Recorded as a box of the explanation, with its heading beside it.
+    void showExplanation(const Text& heading, const Text& explanation) override
+    {
+        messages.push_back({explanation, MessageIcon::None, {}, heading});
         if (onMessage)
             onMessage(messages.back());
         if (messagesFail)

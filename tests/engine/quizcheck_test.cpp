@@ -352,6 +352,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadOn, testing::Values(
                {{13, Check::LoadError}, {14, Check::PlaceholderUnknown}}},
     ReadOnCase{"DataToTheEndWithASubjectTwice", kHead + "a,red\r\nb,green\r\na,blue\r\nc,white\r\nd,black\r\n",
                {{3, Check::LoadError}, {7, Check::SameSubject}}},
+    // The empty line was meant above ANSWER: the explanations and the questions are
+    // checked, and the lines after the data are no data lines with values missing.
+    ReadOnCase{"DataToTheEndOverAnswerAndQuestions",
+               kHead + "a,red\r\nb,green\r\nc,blue\r\nd,white\r\n" + kAnswer
+                   + "QUESTIONS\r\n1 What is the [CAT] of [OJB]?\r\nSCORES\r\n",
+               {{3, Check::LoadError}, {12, Check::PlaceholderUnknown}}},
     ReadOnCase{"MagicLineWithALetterOffThenAKeyInSmallLetters",
                "KESTRELON=VER1O\r\nDefault=Colour\r\n" + kHead.substr(17) + kData + kAnswer + kTail,
                {{1, Check::LoadError}, {2, Check::KeyLookAlike}}},

@@ -177,6 +177,10 @@ public:
         bool bold = false;
         bool shown = false;
         bool enabled = false;
+        // The line its text stands on, as drawn: the row below the lowest row of ink
+        // right of an option's circle (for a text without descenders), in the client
+        // area at 96 dpi; -1 when no text is drawn.
+        int baseline = -1;
     };
     virtual Look look(layout::Id element) const = 0;
     // The client area's width and height in pixels at 96 dpi.
@@ -192,6 +196,8 @@ public:
     // Captions as the user reads them: an "&" that stands for itself shows once.
     virtual Text optionCaption(int option) const = 0;
     virtual Text optionToolTip(int option) const = 0;
+    // The tool tip on screen now, empty when none shows.
+    virtual Text shownToolTip() const = 0;
     // The element's own visibility, which holds before the window is shown.
     virtual bool optionShown(int option) const = 0;
     virtual bool letterShown(int option) const = 0;

@@ -102,17 +102,19 @@ const char16_t* const kIntro = u"Choose a file category or press OK to begin the
 
 INSTANTIATE_TEST_SUITE_P(Elements, FaceLayout, testing::Values(
     LookCase{"Question", layout::Id::Question, 16, 0, 305, 41, kIntro, 12, true},
-    LookCase{"Letter1", layout::Id::Letter1, 16, 48, 17, 17, u"a.", 8.25, false},
-    LookCase{"Letter2", layout::Id::Letter2, 16, 72, 17, 17, u"b.", 8.25, false},
-    LookCase{"Letter3", layout::Id::Letter3, 16, 96, 17, 17, u"c.", 8.25, false},
-    LookCase{"Letter4", layout::Id::Letter4, 16, 120, 17, 17, u"d.", 8.25, false},
+    LookCase{"Letter1", layout::Id::Letter1, 16, 48, 17, 17, u"a.", 9.75, true},
+    LookCase{"Letter2", layout::Id::Letter2, 16, 72, 17, 17, u"b.", 9.75, true},
+    LookCase{"Letter3", layout::Id::Letter3, 16, 96, 17, 17, u"c.", 9.75, true},
+    LookCase{"Letter4", layout::Id::Letter4, 16, 120, 17, 17, u"d.", 9.75, true},
     LookCase{"Answer1", layout::Id::Answer1, 32, 48, 289, 17, u"", 9.75, true},
     LookCase{"Answer2", layout::Id::Answer2, 32, 72, 289, 17, u"", 9.75, true},
     LookCase{"Answer3", layout::Id::Answer3, 32, 96, 289, 17, u"", 9.75, true},
     LookCase{"Answer4", layout::Id::Answer4, 32, 120, 289, 17, u"", 9.75, true},
     LookCase{"Logo", layout::Id::Logo, 56, 48, 105, 89, u"", 8.25, false},
     LookCase{"LogoText", layout::Id::LogoText, 184, 64, 113, 73, u"Orvandel", 18, true},
-    LookCase{"Ok", layout::Id::Ok, 136, 152, 65, 25, u"OK", 9.75, false}),
+    LookCase{"Ok", layout::Id::Ok, 136, 152, 65, 25, u"OK", 9.75, false},
+    LookCase{"Mark", layout::Id::Mark, 209, 152, 112, 25, u"", 9.75, true},
+    LookCase{"PassMark", layout::Id::PassMark, 16, 152, 112, 25, u"", 9.75, true}),
     CaseName());
 
 using FaceWindow = FaceTest;
@@ -774,18 +776,22 @@ TEST_F(FaceMenus, OpenShowsTheItemsOfTheNewQuizOnly)
 
 // --- Captions ---------------------------------------------------------------------
 
+// What a caption does that does not fit the window's own size.
+enum class Fit { Fits, Grows, Cut };
+
 struct CaptionCase {
     const char* name;
     int option;  // 0: the question
     const char16_t* text;
-    bool cut;
+    Fit fit;
 };
 
 class FaceCaptions : public FaceTest, public testing::WithParamInterface<CaptionCase> {};
 
-// What does not fit ends in an ellipsis at a word boundary; the whole text stays one
-// hover away.
-TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
+// A text that fits leaves the window as it is; one that does not grows it up to the
+// screen's work area and shows whole; only past that is it cut, at a word boundary
+// with an ellipsis, the whole text one hover away.
+TEST_P(FaceCaptions, GrowTheWindowOrAreCutWithTheWholeInTheToolTip)
 {
     const CaptionCase& c = GetParam();
     start();
@@ -793,6 +799,7 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     const Text text = c.text;
     const layout::Id id = c.option == 0 ? layout::Id::Question : layout::answer(c.option);
     const Face::Look was = face->look(id);
+    const auto ownSize = face->clientArea();
     const WindowState before = face->commands().state();
     WindowState state = before;
     if (c.option == 0)
@@ -803,11 +810,20 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     face->window().draw(state);
     const Text shown = c.option == 0 ? face->question() : face->optionCaption(c.option);
     const Text tip = c.option == 0 ? face->questionToolTip() : face->optionToolTip(c.option);
-    // The element keeps its place and size: what does not fit is cut, never grown into.
     const Face::Look look = face->look(id);
-    EXPECT_EQ(std::make_tuple(look.left, look.top, look.width, look.height),
-              std::make_tuple(was.left, was.top, was.width, was.height));
-    if (!c.cut) {
+    const auto size = face->clientArea();
+    if (c.fit == Fit::Fits) {
+        EXPECT_EQ(std::make_tuple(look.left, look.top, look.width, look.height),
+                  std::make_tuple(was.left, was.top, was.width, was.height));
+        EXPECT_EQ(size, ownSize);
+    } else if (c.option == 0) {
+        EXPECT_GT(look.height, was.height);
+        EXPECT_GT(size.second, ownSize.second);
+    } else {
+        EXPECT_GT(look.width, was.width);
+        EXPECT_GT(size.first, ownSize.first);
+    }
+    if (c.fit != Fit::Cut) {
         EXPECT_EQ(shown, text);
         EXPECT_EQ(tip, u"");
         return;
@@ -820,17 +836,105 @@ TEST_P(FaceCaptions, CutAtAWordWithTheWholeInTheToolTip)
     EXPECT_EQ(text.at(start.size()), u' ') << Show(shown);
 }
 
+// Wider than any screen: some 2,000 pixels of words.
+const char16_t* const kPastTheScreen =
+    u"An answer that goes on and on about the many long-named isotopes of a very heavy element, listing each "
+    u"of them with its mass and half-life, the year it was first made, the laboratory that made it, and the "
+    u"names of all the people who worked there at the time, which no window can ever show on one line";
+
 INSTANTIATE_TEST_SUITE_P(Texts, FaceCaptions, testing::Values(
-    CaptionCase{"ShortQuestion", 0, u" 1. What is the Symbol of Helium?", false},
+    CaptionCase{"ShortQuestion", 0, u" 1. What is the Symbol of Helium?", Fit::Fits},
     CaptionCase{"QuestionOfFourLines", 0,
                 u" 12. Which of the following long-winded descriptions names the one and only element whose atomic "
                 u"number is exactly twelve, and why would anyone ever ask it in such a long way?",
-                true},
-    CaptionCase{"ShortOption", 2, u"He", false},
+                Fit::Grows},
+    CaptionCase{"ShortOption", 2, u"He", Fit::Fits},
     CaptionCase{"OptionWiderThanItsButton", 3,
-                u"The most common isotope of a very long-named element, by far the most common", true},
-    CaptionCase{"OptionWithAnAmpersand", 1, u"Salt & Pepper", false}),
+                u"The most common isotope of a very long-named element, by far the most common", Fit::Grows},
+    CaptionCase{"OptionPastTheScreen", 4, kPastTheScreen, Fit::Cut},
+    CaptionCase{"OptionWithAnAmpersand", 1, u"Salt & Pepper", Fit::Fits}),
     CaseName());
+
+// A quiz whose Bark values are too long for the window's own size but fit the
+// screen, whose Leaf values fit, and whose Root values are wider than any screen.
+std::string GrowingQuiz()
+{
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N", "DEFAULT=all",
+                                   "DATA=OBJECT", "Trees;Bark;Leaf;Root"};
+    for (const std::string subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
+        lines.push_back(subject + ";the rough grey bark of the old " + subject + " tree that stands by the river;"
+                        + subject + " leaf;" + subject + " " + ToUtf8(kPastTheScreen));
+    lines.insert(lines.end(), {"", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
+                               "1-3 What is the [CAT] of [OBJ]?", "SCORES"});
+    return QuizBytes(lines);
+}
+
+using FaceGrowth = FaceTest;
+
+// The window grows for the options of a question and goes back to its own size for
+// the next question, whose options fit.
+TEST_F(FaceGrowth, ALongOptionShowsWholeAndTheWindowReturnsToItsSize)
+{
+    face->writeQuiz("Orvandel.txt", GrowingQuiz());
+    ASSERT_TRUE(face->load());
+    face->show();
+    const auto ownSize = face->clientArea();
+    ASSERT_EQ(ownSize, std::make_pair(347, 185));
+    face->choose(menus::category(1));
+    ASSERT_TRUE(face->optionShown(1));
+    EXPECT_GT(face->clientArea().first, ownSize.first);
+    EXPECT_EQ(face->clientArea().second, ownSize.second);
+    for (int i = 1; i <= 4; ++i) {
+        const Text whole = face->commands().state().answers[static_cast<std::size_t>(i - 1)].caption;
+        EXPECT_EQ(face->optionCaption(i), whole) << i;
+        EXPECT_EQ(face->optionToolTip(i), u"") << i;
+        EXPECT_GE(face->look(layout::answer(i)).width, face->window().textWidth(layout::answer(i), whole)) << i;
+    }
+    face->choose(menus::category(2));
+    EXPECT_EQ(face->clientArea(), ownSize);
+    EXPECT_EQ(face->look(layout::Id::Ok).left, 136);
+    EXPECT_EQ(face->look(layout::answer(1)).width, 289);
+}
+
+// Past the screen's work area an option is cut, and the keyboard reaches the whole
+// of it: the focused option shows its tool tip.
+TEST_F(FaceGrowth, AnOptionPastTheScreenShowsWholeInItsToolTipOnFocus)
+{
+    face->writeQuiz("Orvandel.txt", GrowingQuiz());
+    ASSERT_TRUE(face->load());
+    face->show();
+    face->choose(menus::category(3));
+    ASSERT_TRUE(face->optionShown(1));
+    const auto whole = [&](int option) { return face->commands().state().answers.at(static_cast<std::size_t>(option - 1)).caption; };
+    // The option that has the focus as the question comes shows it at once.
+    const int first = face->focused();
+    ASSERT_GE(first, 1);
+    EXPECT_EQ(face->optionCaption(first).back(), captions::kEllipsis);
+    EXPECT_EQ(face->shownToolTip(), whole(first));
+    const int next = first % 4 + 1;
+    face->focus(next);
+    EXPECT_EQ(face->shownToolTip(), whole(next));
+}
+
+// The introduction shows a long title whole where the window can grow for it, and
+// past that cuts the title inside its quotes: the sentence keeps its end.
+TEST_F(FaceGrowth, TheIntroductionCutsOnlyInsideTheTitlesQuotes)
+{
+    std::string title;
+    for (int i = 0; i < 200; ++i)
+        title += "Forty ";
+    title += "Trees";
+    face->writeQuiz("Orvandel.txt", SimpleQuiz(title + ";Bark;Leaf"));
+    ASSERT_TRUE(face->load());
+    face->show();
+    const Text shown = face->question();
+    const Text begins = u"Choose a file category or press OK to begin the quiz \"Forty Forty ";
+    EXPECT_TRUE(shown.starts_with(begins)) << Show(shown);
+    EXPECT_TRUE(shown.ends_with(Text(1, captions::kEllipsis) + u"\".")) << Show(shown);
+    EXPECT_EQ(face->questionToolTip(), captions::Shortened(WindowCommands::Introduction(FromUtf8(title)),
+                                                           captions::kToolTipChars));
+    EXPECT_GT(face->clientArea().second, 185);
+}
 
 // Fields of thousands of characters: every element shows what it can, the tool tip
 // the rest up to its limit, and the whole name still chooses its category.
@@ -864,6 +968,79 @@ TEST_F(FaceCaptions, HugeFieldsAreCutWithTheWholeInTheToolTip)
         EXPECT_EQ(face->optionCaption(i).back(), captions::kEllipsis) << i;
         EXPECT_NE(face->optionToolTip(i).find(Text(200, u'v')), Text::npos) << i;
     }
+}
+
+// --- Alignment --------------------------------------------------------------------
+
+using FaceAlignment = FaceTest;
+
+// Each letter stands on the line its option's text stands on.
+TEST_F(FaceAlignment, LettersStandOnTheOptionsBaseline)
+{
+    firstQuestion();
+    // OK takes the focus, so that no focus frame is drawn on an option.
+    face->clickOption(1);
+    face->focus(kOkFocus);
+    for (int i = 1; i <= 4; ++i) {
+        const Face::Look letter = face->look(layout::letter(i));
+        const Face::Look option = face->look(layout::answer(i));
+        ASSERT_GT(option.baseline, option.top) << i;
+        EXPECT_EQ(letter.baseline, option.baseline) << i;
+    }
+}
+
+// --- What a pupil is told of an answer -------------------------------------------------
+
+struct WrongCase {
+    const char* name;
+    bool choose;  // a wrong option clicked, or Enter with none chosen
+};
+
+class FaceWrongAnswer : public FaceTest, public testing::WithParamInterface<WrongCase> {};
+
+// The box says first, in a heading of its own, that the answer was wrong and which
+// one it was; the explanation below it reads as the template makes it.
+TEST_P(FaceWrongAnswer, TheBoxHeadsTheExplanationWithTheAnswerGiven)
+{
+    firstQuestion();
+    const int wrong = right() % 4 + 1;
+    const Text caption = face->optionCaption(wrong);
+    Text heading = u"Not quite: no answer was chosen.";
+    if (GetParam().choose) {
+        face->clickOption(wrong);
+        face->clickOk();
+        heading = u"Not quite: you chose " + Text(1, static_cast<char16_t>(u'a' + wrong - 1)) + u", " + caption + u".";
+    } else {
+        face->focus(1);
+        face->press(Key::Return);
+    }
+    ASSERT_EQ(face->records().messages.size(), 1u);
+    EXPECT_EQ(face->records().messages[0].heading, heading);
+    EXPECT_TRUE(face->records().messages[0].text.starts_with(u"The ")) << Show(face->records().messages[0].text);
+    EXPECT_EQ(face->records().messages[0].text.find(u"Not quite"), Text::npos);
+    EXPECT_EQ(face->look(layout::Id::Mark).text, u"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FaceWrongAnswer,
+                         testing::Values(WrongCase{"AWrongOption", true}, WrongCase{"NoneChosen", false}), CaseName());
+
+// A right answer is said beside OK while the next question shows, with no box; the
+// next answer takes the mark away.
+TEST_F(FaceWindow, ARightAnswerIsMarkedBesideOk)
+{
+    firstQuestion();
+    EXPECT_EQ(face->look(layout::Id::Mark).text, u"");
+    face->clickOption(right());
+    face->clickOk();
+    EXPECT_TRUE(face->records().messages.empty());
+    EXPECT_EQ(face->session().questionNumber(), 2);
+    const Face::Look mark = face->look(layout::Id::Mark);
+    EXPECT_EQ(mark.text, WindowCommands::kRightMark);
+    EXPECT_TRUE(mark.shown);
+    EXPECT_GT(mark.baseline, 0);
+    face->clickOption(right() % 4 + 1);
+    face->clickOk();
+    EXPECT_EQ(face->look(layout::Id::Mark).text, u"");
 }
 
 // --- Mistakes and the score history ---------------------------------------------------
@@ -1060,6 +1237,26 @@ TEST_F(FaceMistakes, PracticePassToItsScoreLine)
     face->clickOk();
     EXPECT_TRUE(face->question().starts_with(u" 1. ")) << Show(face->question());
     EXPECT_FALSE(face->session().practising());
+}
+
+// A practice pass says so in the window while it runs, and no longer once the quiz
+// takes up again.
+TEST_F(FaceMistakes, APracticePassIsMarkedWhileItRuns)
+{
+    passWithMisses();
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, u"");
+    face->choose(menus::Item::PractiseMistakes);
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, WindowCommands::kPracticeMark);
+    face->clickOption(right());
+    face->clickOk();
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, WindowCommands::kPracticeMark);
+    face->clickOption(right());
+    face->clickOk();
+    // Its score line says it was a practice pass.
+    ASSERT_TRUE(face->question().starts_with(u" Practice pass.")) << Show(face->question());
+    face->clickOk();
+    EXPECT_FALSE(face->session().practising());
+    EXPECT_EQ(face->look(layout::Id::PassMark).text, u"");
 }
 
 TEST_F(FaceMistakes, ScoreHistoryListsThePassesAndSkipsADamagedLine)

@@ -11,6 +11,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolTip>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -268,6 +271,8 @@ public:
     {
         QWidget* target = element == kOkFocus ? static_cast<QWidget*>(m_session.ok()) : m_session.answer(element);
         target->setFocus(Qt::TabFocusReason);
+        // What the focus brings (an option's tool tip) comes once the event loop gets to it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     void press(Key key, char16_t character) override { type({{key, character}}); }
     void type(const std::vector<Stroke>& strokes) override
@@ -296,6 +301,20 @@ public:
         look.bold = element->font().bold();
         look.shown = !element->isHidden();
         look.enabled = element->isEnabled();
+        int textLeft = 0;
+        if (qobject_cast<QRadioButton*>(element))
+            textLeft = element->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, element)
+                     + element->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, element);
+        // Dark ink only: the focus frame and the circle are lighter than any text.
+        const QImage drawn = element->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = drawn.height() - 1; y >= 0 && look.baseline < 0; --y)
+            for (int x = textLeft; x < drawn.width(); ++x) {
+                const QRgb pixel = drawn.pixel(x, y);
+                if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 300) {
+                    look.baseline = element->y() + y + 1;
+                    break;
+                }
+            }
         return look;
     }
     std::pair<int, int> clientArea() const override
@@ -361,6 +380,16 @@ public:
         const QAction* found = action(item);
         const Text tip = toText(found->toolTip());
         return tip == Unescaped(found->text()) ? Text() : tip;
+    }
+    // The tool tip's own window, which outlives the toolkit's note of it when one tip
+    // follows another at once.
+    Text shownToolTip() const override
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* tip = qobject_cast<QLabel*>(window);
+                tip && tip->objectName() == QStringLiteral("qtooltip_label") && tip->isVisible())
+                return toText(tip->text());
+        return {};
     }
     bool itemShown(menus::Item item) const override { return action(item)->isVisible(); }
     bool itemChecked(menus::Item item) const override { return action(item)->isChecked(); }

@@ -5,6 +5,7 @@
 #include "accessibility.h"
 #include "mainwindowsupport.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -72,6 +73,8 @@ private slots:
     void logoIsDrawnAtItsOwnSizeAndClipped();
     void assetsHaveTheirFormats();
     void iconIsTheDrawnPicture();
+    void changesInPlaceShowANotification_data();
+    void changesInPlaceShowANotification();
 
 private:
     std::unique_ptr<Session> m_session;
@@ -356,6 +359,80 @@ void MainWindowLayout::iconIsTheDrawnPicture()
     QCOMPARE(small.pixelColor(0, 0).alpha(), 0);
     QCOMPARE(small.pixelColor(8, 8).alpha(), 255);
     QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+}
+
+namespace {
+
+// Counts the times a widget is shown: each a notification told to assistive technology.
+class ShowCounter : public QObject {
+public:
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+}  // namespace
+
+void MainWindowLayout::changesInPlaceShowANotification_data()
+{
+    QTest::addColumn<int>("answers");  // Enter on option b, after OK
+    QTest::newRow("the introduction, once the window is active") << -1;
+    QTest::newRow("OK: the first question, then the option the focus went to") << 0;
+    QTest::newRow("a key's answer: the next question, then the option chosen") << 1;
+    QTest::newRow("the last answer: the score line, the options gone") << 3;
+}
+
+// A change that leaves the focus where it was is shown anew as a notification in a
+// status bar, named by what a screen reader is to say (the Orca pass hears Orca say
+// it); nothing of it is drawn.
+void MainWindowLayout::changesInPlaceShowANotification()
+{
+    QFETCH(int, answers);
+    Session& s = *m_session;
+    s.writeQuiz(QStringLiteral("Orvandel.txt"), simpleQuiz("Trees;Bark;Leaf"));
+    auto* notice = s.window->findChild<QWidget*>(QStringLiteral("Announcement"));
+    QVERIFY(notice);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(notice);
+    QVERIFY(told && told->parent());
+    QCOMPARE(told->role(), QAccessible::Notification);
+    QCOMPARE(told->parent()->role(), QAccessible::StatusBar);
+    ShowCounter counter;
+    notice->installEventFilter(&counter);
+
+    QVERIFY(s.window->load());
+    QCOMPARE(counter.shown, 0);  // nothing is told before the window shows
+    s.window->show();
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    // Shown with the window, then anew for the introduction.
+    QTRY_COMPARE(counter.shown, 2);
+    for (int i = 0; i <= answers; ++i) {
+        if (i > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Once for each change: the option chosen by B is none.
+        QTRY_COMPARE(counter.shown, 3 + i);
+    }
+    const QString said = told->text(QAccessible::Name);
+    auto* focused = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    if (answers < 0) {
+        QCOMPARE(said, toQString(WindowCommands::Introduction(u"Trees")));
+    } else if (answers == 3) {
+        QVERIFY2(said.startsWith(QStringLiteral(" Test completed.  Score: ")), qPrintable(said));
+        QVERIFY(!focused);
+    } else {
+        QVERIFY(focused);
+        QVERIFY2(said.startsWith(QStringLiteral(" %1. What is the ").arg(answers + 1)), qPrintable(said));
+        QCOMPARE(said, s.question()->text() + QLatin1Char('\n') + focused->accessibleName());
+        if (answers > 0)
+            QCOMPARE(focused, s.answer(2));
+    }
+    for (QWidget* part : {notice, notice->parentWidget()})
+        QCOMPARE(part->size(), QSize(0, 0));
 }
 
 QTEST_MAIN(MainWindowLayout)

@@ -48,6 +48,7 @@ private slots:
     void messageBoxes_data();
     void messageBoxes();
     void aBoxOfAnyLengthFitsTheScreen();
+    void explanationBoxHeadsTheExplanation();
     void messageBoxesCloseByKey_data();
     void messageBoxesCloseByKey();
     void openDialog_data();
@@ -99,6 +100,7 @@ void PlatformTest::messageBoxes_data()
     QTest::addColumn<int>("expectedIcon");
     QTest::newRow("warning") << int(MessageIcon::Warning) << int(QMessageBox::Warning);
     QTest::newRow("no icon") << int(MessageIcon::None) << int(QMessageBox::NoIcon);
+    QTest::newRow("information") << int(MessageIcon::Information) << int(QMessageBox::Information);
 }
 
 void PlatformTest::messageBoxes()
@@ -160,6 +162,31 @@ void PlatformTest::aBoxOfAnyLengthFitsTheScreen()
     QVERIFY(box.height() <= screen.height());
     QVERIFY(text.endsWith(QChar(0x2026)));
     QVERIFY(toQString(explanation).startsWith(text.chopped(1)));
+}
+
+// After a wrong answer: the heading first, in bold, with the information icon; the
+// explanation below it as it came.
+void PlatformTest::explanationBoxHeadsTheExplanation()
+{
+    QtPlatform platform;
+    QString text;
+    QString detail;
+    bool bold = false;
+    int icon = -1;
+    whenModalOpens([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        detail = box->informativeText();
+        icon = box->icon();
+        bold = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font().bold();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform.showExplanation(u"Not quite: you chose b, 55.", u"The Atomic number of Caesium is 55.");
+    QCOMPARE(text, QStringLiteral("Not quite: you chose b, 55."));
+    QCOMPARE(detail, QStringLiteral("The Atomic number of Caesium is 55."));
+    QCOMPARE(icon, int(QMessageBox::Information));
+    QVERIFY(bold);
 }
 
 void PlatformTest::messageBoxesCloseByKey_data()

@@ -8,11 +8,11 @@ Inside a session bus of its own (dbus-run-session) it starts a virtual display
 (Xvfb), a speech server (speech-dispatcher) whose only voice writes each text it is
 given to a file instead of a sound card, Orca with settings of its own in a
 temporary home, and then the program on a quiz of its own. It plays with the
-keyboard alone: the introduction, OK to begin, a right answer, a wrong one (the
-explanation's box, closed by Escape), the rest of the pass to the score line, a
-practice pass, and a file that is not a quiz (the box that rejects it). After each
-key it waits, with a generous deadline, until the texts a pupil must hear have been
-spoken, and it prints what was spoken at each step.
+keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a
+wrong one (the explanation's box, closed by Escape), the rest of the pass to the
+score line, a practice pass, and a file that is not a quiz (the box that rejects
+it). After each key it waits, with a generous deadline, until the texts a pupil must
+hear have been spoken, and it prints what was spoken at each step.
 
 The options' texts, which the test needs to know which answer is right, are read
 over AT-SPI, as the screen reader reads them.
@@ -49,7 +49,7 @@ SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
 QUESTIONS = 3  # a pass
 INTRO = f"Choose a file category or press OK to begin the quiz \"{TITLE}\"."
 NOT_A_QUIZ_LINES = ["KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "Broken quiz,A", "x,1"]
-NOT_A_QUIZ_REASON = "line 3: the file ends inside the data lines: put an empty line after the last one, then QUESTIONS and the questions."
+NOT_VALID = "Not a valid quiz file"
 TITLE_BAR = "Kestrelon"  # the boxes' caption
 
 
@@ -266,6 +266,8 @@ def private_environment(work, display):
         environment[name] = path
     environment["DISPLAY"] = display
     environment["QT_QPA_PLATFORM"] = "xcb"
+    # The program's English texts, which the steps listen for.
+    environment.pop("LANGUAGE", None)
     environment["LANG"] = environment["LC_ALL"] = "C.UTF-8"
     return environment
 
@@ -373,6 +375,8 @@ def play(program, speech, not_a_quiz):
         return lambda: (type_text(letter), time.sleep(0.3), press(KEY_RETURN))
 
     subject = steps.run("OK begins the pass", lambda: press(KEY_RETURN), lambda: asked(1))
+    # Orca's where-am-I on an option: the question, as its group, then the option.
+    steps.run("where am I (KP_Enter, Orca's key)", lambda: press(0xFF8D), lambda: asked(1))
     right = "abcd"[option_texts(app).index(value(subject))]
     subject = steps.run(f"the right answer, {right}, then Enter", answer(right), lambda: asked(2))
     options = option_texts(app)
@@ -384,22 +388,42 @@ def play(program, speech, not_a_quiz):
     steps.run(f"the last answer, {right}, then Enter: the score", answer(right),
               lambda: (None, [" Test completed.  Score: 2 right, and 1 wrong.  (67%). Practice more."]))
     subject = steps.run("Practise Mistakes from the File menu (F10, P): the practice pass",
-                        lambda: menu_item("p"), lambda: asked(1, ["Practice pass."]))
-    steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(not_a_quiz),
-              lambda: (None, ["alert", TITLE_BAR, "Not a valid quiz file", NOT_A_QUIZ_REASON, "OK push button"]))
+                        lambda: menu_item(app, "p"), lambda: asked(1, ["Practice pass."]))
+    def rejected():
+        """The box that rejects the file: its text, and its reason as the box shows it."""
+        box = wait_for("the box that rejects the file", lambda: find(app, "alert", ".*"))
+        labels = wait_for("the box's texts", lambda: [node.get_name() for node in descendants(box)
+                                                       if node.get_role_name() == "label" and node.get_name()])
+        reasons = [label for label in labels if label.startswith("line ")]
+        check(bool(reasons), f"the box gives the reason with its line: {labels}")
+        return None, ["alert", TITLE_BAR, NOT_VALID, *reasons[:1], "OK push button"]
+
+    steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(app, not_a_quiz),
+              rejected)
 
 
-def menu_item(key):
-    # F10 opens the File menu; a letter chooses its item.
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def menu_item(app, key):
+    """F10 opens the File menu; once it shows, a letter chooses its item."""
     press(0xFFC7)
-    time.sleep(0.5)
+    wait_for("the File menu open", lambda: (item := find(app, "menu item", "Open.*")) and showing(item))
     press(ord(key))
 
 
-def open_file(path):
-    # The Open dialog, whose file name field has the focus.
-    menu_item("o")
-    time.sleep(1.5)
+def open_file(app, path):
+    """The Open dialog, whose file name field has the focus: the path typed, and Enter."""
+    menu_item(app, "o")
+
+    def field():
+        dialog = find(app, "dialog", "Select Quiz File")
+        if not dialog:
+            return None
+        return next((node for node in descendants(dialog) if node.get_role_name() == "text"
+                     and node.get_state_set().contains(Atspi.StateType.FOCUSED)), None)
+    wait_for("the Open dialog's file name field", field)
     type_text(path)
     press(KEY_RETURN)
 

@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ElementCase{"Answer4", layout::Id::Answer4, L"Button", L"MS Sans Serif"},
                     ElementCase{"Logo", layout::Id::Logo, L"Static", L"MS Sans Serif"},
                     ElementCase{"LogoText", layout::Id::LogoText, L"Static", L"Cabin Sketch"},
-                    ElementCase{"Ok", layout::Id::Ok, L"Button", L"MS Sans Serif"}),
+                    ElementCase{"Ok", layout::Id::Ok, L"Button", L"MS Sans Serif"},
+                    ElementCase{"Mark", layout::Id::Mark, L"Static", L"MS Sans Serif"},
+                    ElementCase{"PassMark", layout::Id::PassMark, L"Static", L"MS Sans Serif"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The display face comes with the program: the logo text gets it, not a stand-in.
@@ -243,8 +245,8 @@ TEST_P(ElementColours, AreThoseOfTheTable)
 INSTANTIATE_TEST_SUITE_P(
     Elements, ElementColours,
     testing::Values(ColourCase{"QuestionNavyOnNothing", layout::Id::Question, RGB(0, 0, 128), -1},
-                    ColourCase{"LetterButtonTextOnButtonFace", layout::Id::Letter2, GetSysColor(COLOR_BTNTEXT),
-                               COLOR_BTNFACE},
+                    ColourCase{"LetterNavyOnButtonFace", layout::Id::Letter2, RGB(0, 0, 128), COLOR_BTNFACE},
+                    ColourCase{"MarkGreenOnButtonFace", layout::Id::Mark, RGB(0, 100, 0), COLOR_BTNFACE},
                     ColourCase{"AnswerNavy", layout::Id::Answer3, RGB(0, 0, 128), COLOR_BTNFACE},
                     ColourCase{"LogoTextGreenOnButtonFace", layout::Id::LogoText, RGB(0, 128, 0), COLOR_BTNFACE},
                     ColourCase{"LogoWindowColours", layout::Id::Logo, GetSysColor(COLOR_WINDOWTEXT), COLOR_WINDOW}),

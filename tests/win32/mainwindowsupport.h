@@ -165,6 +165,10 @@ public:
     {
         record.showMessage(text, icon, detail);
     }
+    void showExplanation(const Text& heading, const Text& explanation) override
+    {
+        record.showExplanation(heading, explanation);
+    }
     HelpViewer& helpViewer() override { return record; }
 
 private:

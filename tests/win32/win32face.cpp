@@ -331,6 +331,23 @@ public:
         look.bold = font.lfWeight >= FW_BOLD;
         look.shown = ownVisible(control);
         look.enabled = IsWindowEnabled(control) != FALSE;
+        // Dark ink only, as drawn on screen: the focus frame and the circle are
+        // lighter than any text.
+        UpdateWindow(m_session.hwnd());
+        const int textLeft = layout::element(id).kind == layout::Kind::Option ? MulDiv(13 + 4, dpi, 96) : 0;
+        if (HDC dc = GetDC(control)) {
+            RECT inside{};
+            GetClientRect(control, &inside);
+            for (int y = inside.bottom - 1; y >= 0 && look.baseline < 0; --y)
+                for (int x = textLeft; x < inside.right; ++x) {
+                    const COLORREF pixel = GetPixel(dc, x, y);
+                    if (pixel != CLR_INVALID && GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 300) {
+                        look.baseline = at96(r.top + y + 1);
+                        break;
+                    }
+                }
+            ReleaseDC(control, dc);
+        }
         return look;
     }
     std::pair<int, int> clientArea() const override
@@ -364,6 +381,7 @@ public:
     Text questionToolTip() const override { return m_session.window->toolTip(m_session.question()); }
     Text optionCaption(int option) const override { return Unescaped(windowText(m_session.answer(option))); }
     Text optionToolTip(int option) const override { return m_session.window->toolTip(m_session.answer(option)); }
+    Text shownToolTip() const override { return m_session.window->focusToolTip(); }
     bool optionShown(int option) const override { return ownVisible(m_session.answer(option)); }
     bool letterShown(int option) const override { return ownVisible(m_session.element(layout::letter(option))); }
     bool logoShown() const override { return ownVisible(m_session.element(layout::Id::Logo)); }

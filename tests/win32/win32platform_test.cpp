@@ -228,14 +228,26 @@ void CALLBACK LookAtTheBox(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-BoxSeen ShowAndLook(win32::Win32Platform& platform, const Text& text)
+BoxSeen ShowAndLook(win32::Win32Platform& platform, const Text& text, const Text& heading = {})
 {
     BoxSeen seen;
     g_seen = &seen;
     SetTimer(nullptr, 0, 50, &LookAtTheBox);
-    platform.showMessage(text, MessageIcon::None, {});
+    if (heading.empty())
+        platform.showMessage(text, MessageIcon::None, {});
+    else
+        platform.showExplanation(heading, text);
     g_seen = nullptr;
     return seen;
+}
+
+// After a wrong answer the box's first line is its heading, the explanation below it
+// as it came.
+TEST(Win32Platform, TheExplanationBoxStartsWithItsHeading)
+{
+    win32::Win32Platform platform;
+    const BoxSeen seen = ShowAndLook(platform, u"The Atomic number of Caesium is 55.", u"Not quite: you chose b, 55.");
+    EXPECT_EQ(seen.text, L"Not quite: you chose b, 55.\r\n\r\nThe Atomic number of Caesium is 55.");
 }
 
 // A box belongs to the window: it comes up over it, not at the centre of the screen;

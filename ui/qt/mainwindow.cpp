@@ -27,8 +27,11 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextOption>
+#include <QToolTip>
+#include <QScreen>
 #include <QTimer>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -139,7 +142,10 @@ void placeLabel(QLabel* label, const layout::Element& element)
     label->setFixedSize(geometry.size());
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A letter and a mark stand on the text line of their row, centred in it as an
+    // option's text is.
+    const bool rowText = element.id != layout::Id::Question && element.id != layout::Id::LogoText;
+    label->setAlignment(Qt::AlignLeft | (rowText ? Qt::AlignVCenter : Qt::AlignTop));
 }
 
 QLabel* fixedLabel(QWidget* parent, const layout::Element& element)
@@ -173,7 +179,9 @@ void applyLook(QWidget* widget, const layout::Element& element)
 }  // namespace
 
 // The question label: wraps at blanks and, where a word is wider than the label,
-// inside it, as the caption policy measured it before the caption got here.
+// inside it, as the caption policy measured it before the caption got here. Its
+// leading blanks indent every line, so that wrapped lines start under the first
+// line's text, and its lines stand in the middle of the label's height.
 class QuestionLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -184,11 +192,25 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         painter.setLayoutDirection(layoutDirection());
+        const QString caption = text();
+        qsizetype blanks = 0;
+        while (blanks < caption.size() && blanks < 4 && caption.at(blanks) == u' ')
+            ++blanks;
+        QRectF room(contentsRect());
+        const int indent = fontMetrics().horizontalAdvance(caption.left(blanks));
+        if (layoutDirection() == Qt::RightToLeft)
+            room.setRight(room.right() - indent);
+        else
+            room.setLeft(room.left() + indent);
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         // The question's own direction (set from the window's state), not the window's.
         option.setTextDirection(layoutDirection());
-        painter.drawText(QRectF(contentsRect()), text(), option);
+        // Lines that fill the label start at its top; fewer stand in its middle.
+        const QRectF lines = painter.boundingRect(room, caption.mid(blanks), option);
+        if (lines.height() < room.height())
+            room.translate(0, (room.height() - lines.height()) / 2);
+        painter.drawText(room, caption.mid(blanks), option);
     }
 };
 
@@ -340,6 +362,14 @@ void MainWindow::createElements()
     m_logoText = fixedLabel(client, logoText);
     applyLook(m_logoText, logoText);
 
+    for (const layout::Id id : {layout::Id::Mark, layout::Id::PassMark}) {
+        const auto& mark = layout::element(id);
+        QLabel* label = fixedLabel(client, mark);
+        label->setWordWrap(false);
+        applyLook(label, mark);
+        (id == layout::Id::Mark ? m_mark : m_passMark) = label;
+    }
+
     const auto& ok = layout::element(layout::Id::Ok);
     m_ok = new QPushButton(toQString(layout::shownText(ok)), client);
     m_ok->setObjectName(tableName(ok.name));
@@ -409,6 +439,8 @@ void MainWindow::applyColours()
     }
     apply(m_logoText, layout::Id::LogoText);
     apply(m_ok, layout::Id::Ok);
+    apply(m_mark, layout::Id::Mark);
+    apply(m_passMark, layout::Id::PassMark);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -477,6 +509,14 @@ bool MainWindow::load(const StartArguments& arguments)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // An option cut to the screen shows its whole caption when the keyboard reaches
+    // it, not only under the mouse.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Once the focus has moved: the toolkit closes every tool tip as it moves.
+        if (auto* answer = qobject_cast<QRadioButton*>(watched); answer && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(
+                this, [this, answer] { showFocusToolTip(answer->hasFocus() ? answer : nullptr); }, Qt::QueuedConnection);
+    }
     // Alt pressed and released with no key between opens the menus. Its press may
     // come as a shortcut override only; any other key between is a shortcut or a key.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
@@ -525,6 +565,10 @@ QWidget* MainWindow::widget(layout::Id id) const
         return m_logo;
     if (id == layout::Id::LogoText)
         return m_logoText;
+    if (id == layout::Id::Mark)
+        return m_mark;
+    if (id == layout::Id::PassMark)
+        return m_passMark;
     const int index = static_cast<int>(id);
     if (index >= static_cast<int>(layout::Id::Answer1) && index <= static_cast<int>(layout::Id::Answer4))
         return m_answers.at(static_cast<std::size_t>(index - static_cast<int>(layout::Id::Answer1)));
@@ -534,18 +578,67 @@ QWidget* MainWindow::widget(layout::Id id) const
 captions::Room MainWindow::room(layout::Id element) const
 {
     const QWidget* shown = widget(element);
-    int width = shown->width();
+    const QRect own = pixels(layout::element(element).place);
+    int width = own.width();
     if (layout::element(element).kind == layout::Kind::Option) {
         // The room right of the circle.
         width -= shown->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, shown)
                + shown->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, shown);
     }
-    return {width, shown->height(), shown->fontMetrics().lineSpacing()};
+    // A line as the label lays it out, rounded up: a whole number of pixels rounded
+    // down would promise a line more than the label holds.
+    return {width, own.height(), static_cast<int>(std::ceil(QFontMetricsF(shown->font()).lineSpacing()))};
+}
+
+void MainWindow::showFocusToolTip(QRadioButton* answer)
+{
+    if (answer && !answer->toolTip().isEmpty())
+        QToolTip::showText(answer->mapToGlobal(QPoint(0, answer->height())), answer->toolTip(), answer);
+    else
+        QToolTip::hideText();
+}
+
+QuizWindow::Extent MainWindow::workArea() const
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return QuizWindow::workArea();
+    const QRect area = shownOn->availableGeometry();
+    // The frame as the window system draws it, once it has; until then a guess.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty())
+        frame = QSize(8, 30);
+    const int menu = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+    return {area.width() - frame.width(), area.height() - frame.height() - menu};
+}
+
+void MainWindow::placeElements(layout::Growth growth)
+{
+    centralWidget()->setFixedSize(pixels(layout::clientArea(growth)).size());
+    for (const layout::Element& e : layout::kElements) {
+        QWidget* shown = widget(e.id);
+        const QRect place = pixels(layout::placed(e.id, growth));
+        shown->setGeometry(place);
+        if (e.kind == layout::Kind::Label)
+            shown->setFixedSize(place.size());
+    }
+    // The window grows from where it stands, and stays on the screen.
+    if (const QScreen* shownOn = screen(); shownOn && isVisible()) {
+        adjustSize();
+        const QRect area = shownOn->availableGeometry();
+        QRect frame = frameGeometry();
+        const QPoint inside(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)),
+                            std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+        if (inside != frame.topLeft())
+            move(pos() + (inside - frame.topLeft()));
+    }
 }
 
 int MainWindow::textWidth(layout::Id element, TextView text) const
 {
-    return widget(element)->fontMetrics().horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    // Rounded up: pieces measured apart never add up to less than the line drawn.
+    const QFontMetricsF metrics(widget(element)->font());
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())))));
 }
 
 void MainWindow::showQuestion(const WindowState& state)
@@ -564,6 +657,9 @@ void MainWindow::showQuestion(const WindowState& state)
     m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
+    // The options' container is their group for a screen reader: Orca's where-am-I on
+    // an option says the group's name, the question, before the option.
+    centralWidget()->setAccessibleName(name);
 }
 
 void MainWindow::draw(const WindowState& state)
@@ -573,6 +669,8 @@ void MainWindow::draw(const WindowState& state)
         setWindowTitle(toQString(state.shownTitle).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
         setAccessibleName(toQString(state.windowName));
     }
+    if (state.growth != m_drawn.growth)
+        placeElements(state.growth);
     if (state.questionShows != m_drawn.questionShows || state.shownQuestion != m_drawn.shownQuestion)
         showQuestion(state);
     for (std::size_t i = 0; i < m_answers.size(); ++i) {
@@ -610,6 +708,10 @@ void MainWindow::draw(const WindowState& state)
     }
     if (state.ok != m_drawn.ok)
         m_ok->setEnabled(state.ok);
+    if (state.mark != m_drawn.mark)
+        m_mark->setText(toQString(state.mark));
+    if (state.passMark != m_drawn.passMark)
+        m_passMark->setText(toQString(state.passMark));
     for (const auto& entry : menus::kItems) {
         const auto& item = state.item(entry.item);
         const auto& was = m_drawn.item(entry.item);
@@ -627,6 +729,10 @@ void MainWindow::draw(const WindowState& state)
     }
     if (state.focus != 0)
         m_answers.at(static_cast<std::size_t>(state.focus - 1))->setFocus(Qt::TabFocusReason);
+    // The focused option's whole caption follows a new caption.
+    for (std::size_t i = 0; i < m_answers.size(); ++i)
+        if (m_answers[i]->hasFocus() && state.answers[i].toolTip != m_drawn.answers[i].toolTip)
+            showFocusToolTip(m_answers[i]);
     const bool announce = state.announcements != m_drawn.announcements;
     m_drawn = state;
     m_drawn.focus = 0;

@@ -57,6 +57,7 @@ public:
 
     captions::Room room(layout::Id element) const override;
     int textWidth(layout::Id element, TextView text) const override;
+    Extent workArea() const override;
     void draw(const WindowState& state) override;
 
 protected:
@@ -76,6 +77,11 @@ private:
     void setTabOrder();
     void focusFirst();
     void showQuestion(const WindowState& state);
+    // The whole caption of an option cut to the screen, beside it while it has the
+    // focus; none for null.
+    void showFocusToolTip(QRadioButton* answer);
+    // Every element at its place in a window grown by growth.
+    void placeElements(layout::Growth growth);
     // Says the last announcement once the window is active, the focus moved.
     void sayAnnouncement();
     // Runs one command, then closes the window if the command ended the program.
@@ -91,6 +97,8 @@ private:
     LogoBox* m_logo = nullptr;
     QLabel* m_logoText = nullptr;
     QPushButton* m_ok = nullptr;
+    QLabel* m_mark = nullptr;
+    QLabel* m_passMark = nullptr;
     Announcer* m_announcer = nullptr;
     bool m_announcementDue = false;  // the last announcement is still to be said
     bool m_altAlone = false;  // Alt is down, and no other key since

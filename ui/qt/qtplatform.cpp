@@ -151,10 +151,19 @@ void QtPlatform::showMessage(const Text& text, MessageIcon icon, const Text& det
             return metrics.horizontalAdvance(QString::fromUtf16(piece.data(), qsizetype(piece.size())));
         });
     const QString lines = toQString(fitted.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+    QMessageBox box(icon == MessageIcon::Warning       ? QMessageBox::Warning
+                    : icon == MessageIcon::Information ? QMessageBox::Information
+                                                       : QMessageBox::NoIcon,
                     toQString(ThisApplication().title), lines, QMessageBox::Ok, dialogParent());
     // Quiz files may hold anything; none of it is markup.
     box.setTextFormat(Qt::PlainText);
+    // A box that tells (the wrong answer's) heads its text, which reads as a heading.
+    if (icon == MessageIcon::Information)
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            QFont heading = label->font();
+            heading.setBold(true);
+            label->setFont(heading);
+        }
     // The reason shows as the box's second paragraph: behind a details button an
     // author would have to look for it.
     if (!fitted.detail.empty()) {

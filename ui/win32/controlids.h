@@ -23,6 +23,8 @@ enum ControlId : int {
     kLogo,
     kLogoText,
     kOk,
+    kMark,
+    kPassMark,
 
     // The menu items, in the order of menus::Item: kFirstMenuItem + int(item).
     kFirstMenuItem = 200,

@@ -175,8 +175,11 @@ void MainWindow::createElements()
         switch (e.kind) {
         case layout::Kind::Label:
             // Wraps at word boundaries, cuts off below its lower edge, never grows;
-            // sees the mouse, for its tool tip.
+            // sees the mouse, for its tool tip. A letter and a mark stand on the text
+            // line of their row, centred in it as an option's text is.
             style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+            if (id != layout::Id::Question && id != layout::Id::LogoText)
+                style |= SS_CENTERIMAGE;
             break;
         case layout::Kind::Option:
             // Selection is the window's own: the options are one group wherever the
@@ -332,11 +335,26 @@ captions::Room MainWindow::room(layout::Id id) const
         const Selected font(dc.get(), this->font(id));
         GetTextMetricsW(dc.get(), &metrics);
     }
+    // At the window's own size, whatever it has grown to.
+    const RECT own = pixels(layout::element(id).place, m_dpi);
+    bounds = {0, 0, own.right - own.left, own.bottom - own.top};
     int width = bounds.right;
     // An option's text starts right of the circle and the gap that paintAnswer leaves.
     if (layout::element(id).kind == layout::Kind::Option)
         width -= MulDiv(13 + 4, m_dpi, 96);
     return {width, bounds.bottom, static_cast<int>(metrics.tmHeight)};
+}
+
+QuizWindow::Extent MainWindow::workArea() const
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return QuizWindow::workArea();
+    RECT frame{};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle, static_cast<UINT>(m_dpi));
+    const RECT& area = monitor.rcWork;
+    return {(area.right - area.left) - (frame.right - frame.left), (area.bottom - area.top) - (frame.bottom - frame.top)};
 }
 
 int MainWindow::textWidth(layout::Id id, TextView text) const
@@ -375,11 +393,7 @@ void MainWindow::applyDpi(int dpi)
 {
     m_dpi = dpi;
     createFonts();
-    for (const layout::Element& e : layout::kElements) {
-        const RECT r = pixels(e.place, dpi);
-        SetWindowPos(element(e.id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    placeElements();
     m_icon = windowIcon(GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon.get()));
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
@@ -387,9 +401,33 @@ void MainWindow::applyDpi(int dpi)
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
+void MainWindow::placeElements()
+{
+    for (const layout::Element& e : layout::kElements) {
+        const RECT r = pixels(layout::placed(e.id, m_drawn.growth), m_dpi);
+        SetWindowPos(element(e.id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void MainWindow::keepOnWorkArea()
+{
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& area = monitor.rcWork;
+    const LONG left = std::max(area.left, std::min(frame.left, area.right - (frame.right - frame.left)));
+    const LONG top = std::max(area.top, std::min(frame.top, area.bottom - (frame.bottom - frame.top)));
+    if (left != frame.left || top != frame.top)
+        SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
 void MainWindow::fitWindowToClientArea(const RECT* suggested)
 {
-    const RECT client = pixels(layout::kClientArea, m_dpi);
+    const RECT client = pixels(layout::clientArea(m_drawn.growth), m_dpi);
     RECT frame = client;
     AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle, static_cast<UINT>(m_dpi));
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -665,13 +703,25 @@ LRESULT MainWindow::handleElement(HWND control, UINT message, WPARAM wParam, LPA
             return 0;
         break;
     }
+    case WM_PAINT:
+        if (GetDlgCtrlID(control) == kQuestion) {
+            paintQuestion(control);
+            return 0;
+        }
+        break;
     case WM_SETFOCUS: {
         const bool taking = m_takingFocus;
         m_takingFocus = true;
         const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
         m_takingFocus = taking;
+        if (answerIndexOf(GetDlgCtrlID(control)))
+            showFocusToolTip(control);
         return result;
     }
+    case WM_KILLFOCUS:
+        if (answerIndexOf(GetDlgCtrlID(control)))
+            showFocusToolTip(nullptr);
+        break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(control, &MainWindow::elementProc, 0);
         break;
@@ -767,6 +817,61 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
     }
 }
 
+// The question's leading blanks indent every line, so that wrapped lines start under
+// the first line's text, and its lines stand in the middle of the label's height.
+void MainWindow::paintQuestion(HWND control)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(control, &paint);
+    RECT bounds{};
+    GetClientRect(control, &bounds);
+    FillRect(dc, &bounds, GetSysColorBrush(COLOR_BTNFACE));
+    const std::wstring caption = toWide(m_drawn.shownQuestion);
+    std::size_t blanks = 0;
+    while (blanks < caption.size() && blanks < 4 && caption[blanks] == L' ')
+        ++blanks;
+    const Selected font(dc, this->font(layout::Id::Question));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, textColour(layout::element(layout::Id::Question)));
+    SIZE indent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(blanks), &indent);
+    // A question that reads right to left stands at the right, indented from there.
+    const LONG_PTR reading = GetWindowLongPtrW(control, GWL_EXSTYLE);
+    const bool right = (reading & WS_EX_RIGHT) != 0;
+    RECT text = bounds;
+    (right ? text.right : text.left) += right ? -indent.cx : indent.cx;
+    const UINT format = (right ? DT_RIGHT : DT_LEFT) | ((reading & WS_EX_RTLREADING) ? DT_RTLREADING : 0) | DT_WORDBREAK
+                      | DT_NOPREFIX | DT_EDITCONTROL;
+    RECT measured = text;
+    const int height = DrawTextW(dc, caption.c_str() + blanks, static_cast<int>(caption.size() - blanks), &measured,
+                                 format | DT_CALCRECT);
+    text.top += std::max<LONG>(0, (bounds.bottom - bounds.top - height) / 2);
+    DrawTextW(dc, caption.c_str() + blanks, static_cast<int>(caption.size() - blanks), &text, format);
+    EndPaint(control, &paint);
+}
+
+// An option cut to the screen shows its whole caption beside it while it has the
+// focus, as the mouse shows it on hover.
+void MainWindow::showFocusToolTip(HWND control)
+{
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_window;
+    const int option = control ? answerIndexOf(GetDlgCtrlID(control)) : 0;
+    m_focusToolTip = option ? m_drawn.answers[static_cast<std::size_t>(option - 1)].toolTip : Text();
+    if (m_focusToolTip.empty()) {
+        SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    const std::wstring wide = toWide(m_focusToolTip);
+    tool.lpszText = const_cast<wchar_t*>(wide.c_str());
+    SendMessageW(m_menuToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT bounds{};
+    GetWindowRect(control, &bounds);
+    SendMessageW(m_menuToolTip, TTM_TRACKPOSITION, 0, MAKELPARAM(bounds.left, bounds.bottom + 2));
+    SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
 // The bitmap at its own size (in the window's pixels) from the inner top-left
 // corner, cut off by the border, never shrunk to fit.
 void MainWindow::drawLogo(const DRAWITEMSTRUCT& draw)
@@ -800,6 +905,12 @@ Description MainWindow::describe(HWND control) const
         break;
     case layout::Id::Logo:
         description.name = accessibility::LogoName();
+        break;
+    case layout::Id::Mark:
+        description.name = m_drawn.mark;
+        break;
+    case layout::Id::PassMark:
+        description.name = m_drawn.passMark;
         break;
     default:
         description.name = e.kind == layout::Kind::Option
@@ -889,12 +1000,20 @@ void MainWindow::draw(const WindowState& state)
 {
     const WindowState was = std::exchange(m_drawn, state);
     m_drawn.focus = 0;
+    if (state.growth != was.growth) {
+        // From where the window stands, and on the screen.
+        placeElements();
+        fitWindowToClientArea(nullptr);
+        keepOnWorkArea();
+        InvalidateRect(m_window, nullptr, TRUE);
+    }
     if (state.shownTitle != was.shownTitle)
         SetWindowTextW(m_window, toWide(state.shownTitle).c_str());
     HWND question = element(layout::Id::Question);
     if (state.shownQuestion != was.shownQuestion) {
         setReadingOrder(question, state.questionRightToLeft, true);
         SetWindowTextW(question, toWide(state.shownQuestion).c_str());
+        InvalidateRect(question, nullptr, TRUE);
     }
     if (state.questionToolTip != was.questionToolTip)
         setToolTip(question, state.questionToolTip);
@@ -930,6 +1049,13 @@ void MainWindow::draw(const WindowState& state)
         ShowWindow(element(layout::Id::LogoText), state.logoText ? SW_SHOWNA : SW_HIDE);
     if (state.ok != was.ok)
         EnableWindow(ok(), state.ok ? TRUE : FALSE);
+    if (state.mark != was.mark)
+        SetWindowTextW(element(layout::Id::Mark), toWide(state.mark).c_str());
+    if (state.passMark != was.passMark)
+        SetWindowTextW(element(layout::Id::PassMark), toWide(state.passMark).c_str());
+    // The focused option's whole caption follows a new caption.
+    if (HWND focus = GetFocus(); focus && answerIndexOf(GetDlgCtrlID(focus)) && IsChild(m_window, focus))
+        showFocusToolTip(focus);
     for (const auto& entry : menus::kMenus) {
         bool changed = false;
         for (const auto& item : menus::kItems)

@@ -87,7 +87,11 @@ public:
 
     captions::Room room(layout::Id element) const override;
     int textWidth(layout::Id element, TextView text) const override;
+    int pixelsPerInch() const override { return m_dpi; }
+    Extent workArea() const override;
     void draw(const WindowState& state) override;
+    // The tool tip shown beside the focused option, empty when none shows.
+    Text focusToolTip() const { return IsWindowVisible(m_menuToolTip) ? m_focusToolTip : Text(); }
 
     // The window's own accessible object that says a change in place to a screen
     // reader (accessibility::Announcement): an alert, named by what it says, raised
@@ -124,6 +128,11 @@ private:
     void applyDpi(int dpi);
     void createFonts();
     void fitWindowToClientArea(const RECT* suggested);
+    // Every element at its place in the window as grown for the texts drawn.
+    void placeElements();
+    void keepOnWorkArea();
+    void paintQuestion(HWND control);
+    void showFocusToolTip(HWND control);
     void command(int id, int notification);
     LRESULT controlColour(HDC dc, HWND control);
     LRESULT customDraw(NMCUSTOMDRAW& draw);
@@ -155,6 +164,7 @@ private:
     Bitmap m_logo;
     Icon m_icon;
     HWND m_lastFocus = nullptr;
+    Text m_focusToolTip;
     // What the announcement object says, as last raised; and that one is still to be.
     Text m_announcement;
     bool m_announcementDue = false;

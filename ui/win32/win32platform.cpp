@@ -5,8 +5,10 @@
 #include "checkerwindow.h"
 #include "handles.h"
 #include "htmlhelpviewer.h"
+#include "language.h"
 #include "listdialog.h"
 #include "placement.h"
+#include "startarguments.h"
 #include "systemfunction.h"
 #include "utf8.h"
 #include "wintext.h"
@@ -57,59 +59,15 @@ LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 
 std::vector<std::wstring> CommandLineWords(std::wstring_view line)
 {
-    std::size_t i = 0;
-    // The program's name: quoted as a whole, or up to the first blank; no escapes.
-    if (i < line.size() && line[i] == L'"') {
-        const auto end = line.find(L'"', 1);
-        i = end == std::wstring_view::npos ? line.size() : end + 1;
-    } else {
-        while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
-            ++i;
-    }
     std::vector<std::wstring> words;
-    for (;;) {
-        while (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
-            ++i;
-        if (i >= line.size())
-            return words;
-        // A word: backslashes count only before a quote, which they may escape;
-        // blanks inside quotes belong to it, and "" inside quotes is one quote.
-        std::wstring word;
-        bool quoted = false;
-        while (i < line.size()) {
-            std::size_t backslashes = 0;
-            while (i < line.size() && line[i] == L'\\') {
-                ++backslashes;
-                ++i;
-            }
-            if (i < line.size() && line[i] == L'"') {
-                word.append(backslashes / 2, L'\\');
-                if (backslashes % 2 == 1) {
-                    word += L'"';
-                } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
-                    word += L'"';
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-                ++i;
-                continue;
-            }
-            word.append(backslashes, L'\\');
-            if (i >= line.size() || (!quoted && (line[i] == L' ' || line[i] == L'\t')))
-                break;
-            word += line[i++];
-        }
-        words.push_back(std::move(word));
-    }
+    for (const Text& word : WindowsCommandLineWords(toText(line)))
+        words.push_back(toWide(word));
+    return words;
 }
 
 std::vector<Text> commandLineWords()
 {
-    std::vector<Text> words;
-    for (const std::wstring& word : CommandLineWords(GetCommandLineW()))
-        words.push_back(toText(word));
-    return words;
+    return WindowsCommandLineWords(toText(GetCommandLineW()));
 }
 
 void WriteToStandardOutput(const Text& text)
@@ -242,7 +200,11 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
         });
     // The reason, when there is one, as the box's second paragraph.
     const Text shown = fitted.detail.empty() ? fitted.text : fitted.text + u"\r\n\r\n" + fitted.detail;
-    const UINT type = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : 0) | (owner ? 0 : MB_TASKMODAL);
+    const UINT type = MB_OK
+                    | (icon == MessageIcon::Warning       ? MB_ICONWARNING
+                       : icon == MessageIcon::Information ? MB_ICONINFORMATION
+                                                          : 0)
+                    | (owner ? 0 : MB_TASKMODAL);
     if (owner) {
         t_boxOwner = owner;
         t_boxHook = SetWindowsHookExW(WH_CBT, &CentreBoxOverOwner, nullptr, GetCurrentThreadId());

@@ -21,7 +21,7 @@ namespace kestrelon::win32 {
 std::wstring dialogFilter(const Text& filter);
 
 // The words of the program's command line after its name, as the C runtime reads
-// them.
+// them (WindowsCommandLineWords).
 std::vector<std::wstring> CommandLineWords(std::wstring_view line);
 std::vector<Text> commandLineWords();
 
