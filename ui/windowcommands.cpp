@@ -73,7 +73,7 @@ void WindowCommands::showIntroduction()
 
 void WindowCommands::present()
 {
-    Lay(m_state, m_shown, m_window);
+    Lay(m_state, m_shown, m_window.measure());
     if (m_state != m_shown)
         m_window.draw(m_state);
     // A focus given is given once.

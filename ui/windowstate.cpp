@@ -3,7 +3,7 @@
 #include "about.h"
 #include "accessibility.h"
 #include "captionpolicy.h"
-#include "quizwindow.h"
+#include "windowmeasure.h"
 #include "textdirection.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ bool ReadsRightToLeft(TextView text)
                                                : direction == TextDirection::RightToLeft;
 }
 
-captions::Measure MeasureIn(const QuizWindow& window, layout::Id id)
+captions::Measure MeasureIn(const WindowMeasure& window, layout::Id id)
 {
     return [&window, id](TextView text) { return window.textWidth(id, text); };
 }
@@ -174,11 +174,11 @@ captions::Shown FitQuestion(const WindowState& state, int width, int lines, cons
 
 // The window's growth for the question and the options state shows, within the
 // screen's work area, and the captions as they show in it.
-void LayTexts(WindowState& state, const WindowState& before, const QuizWindow& window)
+void LayTexts(WindowState& state, const WindowState& before, const WindowMeasure& window)
 {
     using layout::Id;
     const int ppi = std::max(1, window.pixelsPerInch());
-    const QuizWindow::Extent work = window.workArea();
+    const WindowMeasure::Extent work = window.workArea();
     const int roomWider = std::max(0, work.width - layout::toPixels(layout::kClientArea.width, ppi));
     const int roomTaller = std::max(0, work.height - layout::toPixels(layout::kClientArea.height, ppi));
     const int optionTwips = layout::element(layout::answer(1)).place.width;
@@ -246,7 +246,7 @@ bool SameTexts(const WindowState& state, const WindowState& before)
 
 }  // namespace
 
-void Lay(WindowState& state, const WindowState& before, const QuizWindow& window)
+void Lay(WindowState& state, const WindowState& before, const WindowMeasure& window)
 {
     if (state.title != before.title) {
         state.shownTitle = captions::Limited(state.title, captions::kTitleChars).text;

@@ -16,7 +16,7 @@
 
 namespace kestrelon {
 
-class QuizWindow;
+class WindowMeasure;
 
 // A part of a text: length characters from start.
 struct TextSpan {
@@ -118,7 +118,7 @@ struct WindowState {
 // the window grows (up to the work area) until the question and the options that
 // show fit, and only what still does not fit is cut. Captions that read as in
 // `before` keep their growth and cut from there, unmeasured.
-void Lay(WindowState& state, const WindowState& before, const QuizWindow& window);
+void Lay(WindowState& state, const WindowState& before, const WindowMeasure& window);
 
 // The element that takes the focus when none has it: the first tab stop, in the
 // table's tab order, that shows and is enabled in state.

@@ -4,7 +4,8 @@
 #include "accessibility.h"
 #include "captionpolicy.h"
 #include "namedcases.h"
-#include "quizwindow.h"
+#include "windowmeasure.h"
+#include "windowstate.h"
 #include "utf8.h"
 #include "translate.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // A face whose every character is 10 pixels wide, its elements 100 pixels wide and
 // one line of 20 high (the question two); it counts what it is asked to measure.
-class MeasuredWindow : public QuizWindow {
+class MeasuredWindow : public WindowMeasure {
 public:
     mutable int measured = 0;
     captions::Room room(layout::Id id) const override { return {100, id == layout::Id::Question ? 40 : 20, 20}; }
@@ -26,7 +27,6 @@ public:
         ++measured;
         return 10 * static_cast<int>(text.size());
     }
-    void draw(const WindowState&) override {}
 };
 
 TEST(WindowState, CaptionsAreCutToTheRoomWithTheWholeInTheToolTipAndTheName)

@@ -7,10 +7,11 @@
 
 namespace kestrelon {
 
-class StateWindow : public QuizWindow, public WindowState {
+class StateWindow : public QuizWindow, public WindowMeasure, public WindowState {
 public:
     int focused = 0;  // the option last given the focus
 
+    const WindowMeasure& measure() const override { return *this; }
     captions::Room room(layout::Id) const override { return {}; }
     int textWidth(layout::Id, TextView) const override { return 0; }
     void draw(const WindowState& state) override

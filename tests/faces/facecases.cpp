@@ -933,7 +933,7 @@ TEST_P(FaceCaptions, GrowTheWindowOrAreCutWithTheWholeInTheToolTip)
         state.showQuestion(text);
     else
         state.answers.at(static_cast<std::size_t>(c.option - 1)).caption = text;
-    Lay(state, before, face->window());
+    Lay(state, before, face->window().measure());
     face->window().draw(state);
     const Text shown = c.option == 0 ? face->question() : face->optionCaption(c.option);
     const Text tip = c.option == 0 ? face->questionToolTip() : face->optionToolTip(c.option);
@@ -1015,7 +1015,7 @@ TEST_F(FaceGrowth, ALongOptionShowsWholeAndTheWindowReturnsToItsSize)
         const Text whole = face->commands().state().answers[static_cast<std::size_t>(i - 1)].caption;
         EXPECT_EQ(face->optionCaption(i), whole) << i;
         EXPECT_EQ(face->optionToolTip(i), u"") << i;
-        EXPECT_GE(face->look(layout::answer(i)).width, face->window().textWidth(layout::answer(i), whole)) << i;
+        EXPECT_GE(face->look(layout::answer(i)).width, face->window().measure().textWidth(layout::answer(i), whole)) << i;
     }
     face->choose(menus::category(2));
     EXPECT_EQ(face->clientArea(), ownSize);

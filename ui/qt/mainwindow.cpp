@@ -601,11 +601,11 @@ void MainWindow::showFocusToolTip(QRadioButton* answer)
         QToolTip::hideText();
 }
 
-QuizWindow::Extent MainWindow::workArea() const
+WindowMeasure::Extent MainWindow::workArea() const
 {
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shownOn)
-        return QuizWindow::workArea();
+        return WindowMeasure::workArea();
     const QRect area = shownOn->availableGeometry();
     // The frame as the window system draws it, once it has; until then a guess.
     QSize frame = frameGeometry().size() - geometry().size();

@@ -40,7 +40,7 @@ class Platform;
 class RandomSource;
 class WindowCommands;
 
-class MainWindow : public QMainWindow, public QuizWindow {
+class MainWindow : public QMainWindow, public QuizWindow, public WindowMeasure {
     Q_OBJECT
 
 public:
@@ -55,6 +55,7 @@ public:
 
     WindowCommands& commands() { return *m_commands; }
 
+    const WindowMeasure& measure() const override { return *this; }
     captions::Room room(layout::Id element) const override;
     int textWidth(layout::Id element, TextView text) const override;
     Extent workArea() const override;

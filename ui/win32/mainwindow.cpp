@@ -345,12 +345,12 @@ captions::Room MainWindow::room(layout::Id id) const
     return {width, bounds.bottom, static_cast<int>(metrics.tmHeight)};
 }
 
-QuizWindow::Extent MainWindow::workArea() const
+WindowMeasure::Extent MainWindow::workArea() const
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
-        return QuizWindow::workArea();
+        return WindowMeasure::workArea();
     RECT frame{};
     AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle, static_cast<UINT>(m_dpi));
     const RECT& area = monitor.rcWork;

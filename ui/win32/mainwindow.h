@@ -49,7 +49,7 @@ class WindowCommands;
 
 namespace win32 {
 
-class MainWindow : public QuizWindow {
+class MainWindow : public QuizWindow, public WindowMeasure {
 public:
     // platform and random must outlive the window. The window is created hidden.
     MainWindow(Platform& platform, RandomSource& random);
@@ -86,6 +86,7 @@ public:
     // dialog handles them.
     bool preTranslate(MSG& message);
 
+    const WindowMeasure& measure() const override { return *this; }
     captions::Room room(layout::Id element) const override;
     int textWidth(layout::Id element, TextView text) const override;
     int pixelsPerInch() const override { return m_dpi; }
