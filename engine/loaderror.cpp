@@ -133,8 +133,8 @@ Text ReasonText(const LoadError& error)
             !error.detail.starts_with(grammar::kQuestionsLine) && lookAlike) {
             const LookAlikeWords words = DescribeLookAlike(error.detail, *lookAlike);
             return Format(Tr(u"{line} is read as the explanation that ends the ANSWER block, and it {how}, so the player "
-                             u"finds no start of the questions: put the line that explains the other categories above "
-                             u"it, and {fix}"),
+                             "finds no start of the questions: put the line that explains the other categories above "
+                             "it, and {fix}"),
                           {{u"line", Quoted(error.detail)}, {u"how", words.how}, {u"fix", words.fix}});
         }
         return Tr(u"this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds no "
