@@ -22,8 +22,9 @@
 
 namespace {
 
-constexpr const char* kHelp =
-    "Usage: kestrelon-check FILE...\n"
+// TRANSLATORS: kestrelon-check --help. Keep the options, error:, warning: and note:
+// as they are: editors read them.
+constexpr kestrelon::TextView kHelp = kestrelon::N_(u"Usage: kestrelon-check FILE...\n"
     "       kestrelon-check --from-table TABLE --output QUIZ [--title TEXT]\n"
     "       kestrelon-check --to-table QUIZ --output TABLE.csv\n"
     "Checks Kestrelon quiz files. Each finding is one line:\n"
@@ -42,7 +43,7 @@ constexpr const char* kHelp =
     "comma) for a spreadsheet.\n"
     "Exit status: 0 when every file loads with nothing to warn about, 1 when one loads\n"
     "with warnings, 2 when one is not a valid quiz file or cannot be read, or a table\n"
-    "cannot be read or written.\n";
+    "cannot be read or written.\n");
 
 static_assert(kestrelon::kMaxFindingsOfAKind == 10, "the help above names the cap");
 
@@ -50,7 +51,7 @@ using namespace kestrelon;
 
 int Usage(const std::string& problem)
 {
-    std::cerr << "kestrelon-check: " << problem << '\n' << kHelp;
+    std::cerr << "kestrelon-check: " << problem << '\n' << ToUtf8(Tr(kHelp));
     return 2;
 }
 
@@ -181,14 +182,14 @@ int main(int argc, char* argv[])
         return arguments[1] == "--from-table" ? FromTable(*source, *output, title) : ToTable(*source, *output);
     }
     if (arguments.size() < 2) {
-        std::cerr << "kestrelon-check: no quiz file given\n" << kHelp;
+        std::cerr << "kestrelon-check: no quiz file given\n" << ToUtf8(Tr(kHelp));
         return 2;
     }
     int status = 0;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
-            std::cout << kHelp;
+            std::cout << ToUtf8(Tr(kHelp));
             return 0;
         }
         status = std::max(status, PrintCheck(name));

@@ -7,6 +7,7 @@
 #include "handles.h"
 #include "htmlhelpviewer.h"
 #include "language.h"
+#include "translate.h"
 #include "listdialog.h"
 #include "placement.h"
 #include "startarguments.h"
@@ -199,7 +200,9 @@ void Win32Platform::showMessage(const Text& text, MessageIcon icon, const Text& 
                     | (icon == MessageIcon::Warning       ? MB_ICONWARNING
                        : icon == MessageIcon::Information ? MB_ICONINFORMATION
                                                           : 0)
-                    | (owner ? 0 : MB_TASKMODAL);
+                    | (owner ? 0 : MB_TASKMODAL)
+                    // Right to left the text reads and stands as the mirrored windows do.
+                    | (InterfaceLanguage().rightToLeft() ? MB_RTLREADING | MB_RIGHT : 0);
     if (owner) {
         t_boxOwner = owner;
         t_boxHook = SetWindowsHookExW(WH_CBT, &CentreBoxOverOwner, nullptr, GetCurrentThreadId());
