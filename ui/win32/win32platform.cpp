@@ -5,6 +5,7 @@
 #include "checkerwindow.h"
 #include "handles.h"
 #include "htmlhelpviewer.h"
+#include "language.h"
 #include "listdialog.h"
 #include "placement.h"
 #include "startarguments.h"
