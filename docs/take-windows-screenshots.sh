@@ -4,7 +4,8 @@
 # as "Open with" opens it, and the checker window:
 # from the player's File menu on a quiz whose delimiter is wrong, and from its
 # Start-menu entry (the installer run silently first) on one with a blank at the end
-# of a value, chosen with Open…; and a table pasted into New Quiz from Table. Needs the
+# of a value, chosen with Open…; a table pasted into New Quiz from Table; and the
+# review of a pass's mistakes and the score history. Needs the
 # Windows build (scripts/test-windows), xvfb-run, xclip,
 # xdotool and ImageMagick; holds the Wine lock as the Windows check does.
 #   docs/take-windows-screenshots.sh [WINDOWS_BUILD_DIR]
@@ -119,8 +120,59 @@ cp "$root/tests/data/capitals-ar.txt" "$work/"
       import -window root "$5"
       kill "$program"; sleep 1
     }
+    # Windows has Arabic in its system fonts; Wine'"'"'s stand-ins for them need a font
+    # of the system linked for it.
+    for face in "MS Sans Serif" "Microsoft Sans Serif" "Tahoma" "MS Shell Dlg"; do
+      wine reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink" \
+        /v "$face" /t REG_MULTI_SZ /d "DejaVuSans.ttf,DejaVu Sans" /f >/dev/null 2>&1
+    done
     shot fr "$work/elements.txt" "Elements" "space alt+f" "$work/french.png"
     shot ar "$work/capitals-ar.txt" "عواصم" "space" "$work/arabic.png"' "$build" "$work" 9>&-
 ) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
 convert "$work/french.png" -trim +repage "$root/docs/windows-french.png"
 convert "$work/arabic.png" -trim +repage "$root/docs/windows-arabic.png"
+
+# A learner's pass of the elements quiz answered a, b, c, d, its review, and the
+# score history with four earlier passes written into it first, for its chart.
+(
+  flock 9
+  xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    build=$0 work=$1 windows_work=$2
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    wineboot --init >/dev/null 2>&1
+    quiz="$windows_work\\elements.txt"
+    wine reg add "HKCU\\Software\\Kestrelon\\Kestrelon\\Settings" /v Filename /d "$quiz" /f >/dev/null 2>&1
+    history="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d "\r")")/Kestrelon"
+    mkdir -p "$history"
+    file=${quiz//\\/\\\\}
+    for pass in "2026-12-14T10:05:00+01:00 1 4 20 Practice more." "2026-12-16T10:10:00+01:00 2 2 50 Practice more." \
+      "2026-12-18T10:02:00+01:00 3 1 75 Grade C+" "2026-12-21T09:58:00+01:00 2 2 50 Practice more."; do
+      set -- $pass
+      printf "{\"v\":1,\"time\":\"%s\",\"title\":\"Elements Quiz\",\"file\":\"%s\",\"category\":\"All\",\"practice\":false,\"right\":%s,\"wrong\":%s,\"percent\":%s,\"grade\":\"%s\",\"missed\":[]}\n" \
+        "$1" "$file" "$2" "$3" "$4" "${*:5}" >> "$history/history.jsonl"
+    done
+    wine "$build/bin/kestrelon.exe" & program=$!
+    timeout 60 xdotool search --sync --onlyvisible --name "Elements" >/dev/null || true
+    sleep 3
+    xdotool windowfocus "$(xdotool search --onlyvisible --name "Elements" | head -1)" 2>/dev/null || true
+    xdotool key space; sleep 1
+    for key in a b c d; do
+      xdotool key "$key"; sleep 0.3; xdotool key Return; sleep 1.5
+      # The explanation after a wrong answer.
+      if xdotool search --onlyvisible --name "^Kestrelon\$" >/dev/null 2>&1; then xdotool key Return; sleep 1; fi
+    done
+    menu() {  # File, then the item $1 places below Open, then the window titled $2 as $3
+      xdotool key F10; sleep 0.5; xdotool key Down; sleep 0.5
+      for i in $(seq "$1"); do xdotool key Down; sleep 0.2; done
+      xdotool key Return
+      timeout 20 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null || true
+      sleep 2
+      import -window "$(xdotool search --onlyvisible --name "^$2\$" | head -1)" "$3"
+      xdotool key Escape; sleep 1
+    }
+    menu 2 "Review Mistakes" "$work/windows-review.png"
+    menu 4 "Score History" "$work/windows-history.png"
+    wineserver -k' "$build" "$work" "Z:${work//\//\\}" 9>&-
+) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
+cp "$work/windows-review.png" "$root/docs/windows-review-mistakes.png"
+cp "$work/windows-history.png" "$root/docs/windows-score-history.png"

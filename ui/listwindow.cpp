@@ -2,6 +2,7 @@
 
 #include "captionpolicy.h"
 #include "layout.h"
+#include "translate.h"
 #include "numbers.h"
 
 namespace kestrelon {
@@ -124,9 +125,9 @@ ListWindow ReviewWindow(const PassRecord& pass)
         if (miss.chosen == 0)
             row.lines.push_back({Tr(kNoAnswer), ListMark::Wrong});
         else
-            row.lines.push_back({Line(Filled(kYourAnswer, {{u"answer", Answer(miss.question, miss.chosen)}})),
+            row.lines.push_back({Line(Format(Tr(kYourAnswer), {{u"answer", Answer(miss.question, miss.chosen)}})),
                                  ListMark::Wrong});
-        row.lines.push_back({Line(Filled(kRightAnswer, {{u"answer", Answer(miss.question, miss.question.correct)}})),
+        row.lines.push_back({Line(Format(Tr(kRightAnswer), {{u"answer", Answer(miss.question, miss.question.correct)}})),
                              ListMark::Right});
         row.note = Line(miss.explanation);
         missed.rows.push_back(std::move(row));

@@ -7,8 +7,9 @@
 ;
 ; Built by the build's "installer" target, which passes the file paths and the
 ; application's identity:
-;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=... -DPROGRAM=...
-;            -DCHECKER=... -DCHECKERWINDOW=... -DHELPFILE=... -DSAMPLE=... -DICON=...
+;   makensis -DTITLE=... -DVERSION=... -DCOMPANY=... -DCOPYRIGHT=... -DCOMMENTS=...
+;            -DPROGRAM=... -DCHECKER=... -DCHECKERWINDOW=... -DHELPFILE=... -DSAMPLE=...
+;            -DICON=... -DHEADERBITMAP=150x57.bmp -DWELCOMEBITMAP=164x314.bmp
 ;            -DCLOSER=kestrelon-close.dll -DOUTFILE=... kestrelon.nsi
 ;
 ; The uninstaller first asks the copies of the program running from the folder to
@@ -51,9 +52,17 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The wizard's pictures, drawn from the program's logo by the build.
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADERBITMAP}"
+!define MUI_HEADERIMAGE_UNBITMAP "${HEADERBITMAP}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOMEBITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOMEBITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\kestrelon.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "$(StartTitle)"
@@ -114,8 +123,13 @@ Section "${TITLE}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Comments" "${COMMENTS}"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size the installed apps list shows, in KB, of what is in the folder now.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 
   WriteRegStr HKCU "${CLASSES}\${PROGID}" "" "${TITLE} quiz"
   WriteRegStr HKCU "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\kestrelon.exe,0"

@@ -365,6 +365,36 @@ def play(program):
     check(named_event_since(mark, "label", question.get_name()),
           f"a name change of the next question was seen: {question.get_name()!r}")
 
+    # The pass to its end with the other answers right; then Review Mistakes, which
+    # opens with the focus on its first row, named by the row's whole text: the
+    # question missed, the answer chosen, the right one and the explanation.
+    for number in range(2, 5):
+        if number > 2:
+            question, right = question_shown(frame, number)
+        found = options(frame)
+        letter = next(l for l, o in zip("abcd", found) if o.get_name().endswith(", " + right))
+        type_text(letter)
+        press(KEY_RETURN)
+    wait_for("the score line", lambda: find(frame, "label", pattern=r" Test completed\..*"))
+    review_item = find(file_menu, "menu item", "Review Mistakes\u2026")
+    check(review_item is not None and review_item.do_action(0), "the Review Mistakes item's action")
+    review = wait_for("the Review Mistakes window", lambda: find(app, "dialog", "Review Mistakes"))
+    print("\nThe Review Mistakes window:", flush=True)
+    print_tree(review)
+    # The innermost element with the focus: the list has it, and of its rows the first.
+    focused = wait_for("the focus in the review",
+                       lambda: ([n for n in descendants(review) if "focused" in states(n)] or [None])[-1])
+    row = focused.get_name() or ""
+    check(focused.get_role_name() in ("list item", "table cell"),
+          f"the review's focus is on a row ({focused.get_role_name()})")
+    check(row.startswith("1. What is the ") and "\nYour answer (wrong): " in row and "\nRight answer: " in row
+          and re.search(r"\nThe \w+ of \w+ is [a-e][a-z]+-[12]\.$", row) is not None,
+          f"the focused row is named by its whole text: {row!r}")
+    check("selected" not in states(focused), "the focused row is not highlighted")
+    press(KEY_ESCAPE)
+    wait_for("the review closed by Escape", lambda: not find(app, "dialog", "Review Mistakes"))
+    check(True, "Escape closes the review")
+
     # The menu items' own actions, as a screen reader's user picks them: About, a box
     # closed by Enter; then Exit, which ends the program. (Each command's keys are
     # played on both faces by the shared window cases: popup menus grab the keyboard,

@@ -88,6 +88,15 @@ std::optional<std::wstring> readString(HKEY root, const std::wstring& key, const
     return std::wstring(value);
 }
 
+std::optional<DWORD> readNumber(HKEY root, const std::wstring& key, const wchar_t* name)
+{
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
 bool keyExists(HKEY root, const std::wstring& key)
 {
     HKEY handle = nullptr;
@@ -359,6 +368,22 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
         expect(shown == version, L"listed as version " + shown);
         const std::wstring by = readString(root, entry, L"Publisher").value_or(L"(none)");
         expect(by == publisher, L"listed as published by " + by);
+        // What the installed apps list shows beside the name: the size, at least the
+        // program's own, and what the program is; and no Repair, which would have
+        // nothing to mend.
+        WIN32_FILE_ATTRIBUTE_DATA program{};
+        const std::wstring programFile = dir + L"\\kestrelon.exe";
+        GetFileAttributesExW(programFile.c_str(), GetFileExInfoStandard, &program);
+        // The MSI's size is Windows Installer's to write, from its costing, which
+        // Wine's msiexec does not do; the per-user installer writes its own.
+        const DWORD size = readNumber(root, entry, L"EstimatedSize").value_or(0);
+        if (!scope.machine)
+            expect(size >= program.nFileSizeLow / 1024 && size > 0,
+                   L"listed with the size " + std::to_wstring(size) + L" KB");
+        const std::wstring comments = readString(root, entry, L"Comments").value_or(L"");
+        expect(comments == L"Multiple-choice quizzes from hand-written quiz files.", L"listed with the comments " + comments);
+        expect(readNumber(root, entry, L"NoRepair") == 1u, L"offers Repair among the installed apps");
+        expect(readNumber(root, entry, L"NoModify") == 1u, L"offers Modify among the installed apps");
         const std::wstring uninstall = readString(root, entry, L"UninstallString").value_or(L"(none)");
         if (!scope.machine)
             expect(uninstall == L"\"" + dir + L"\\Uninstall.exe\"", L"uninstall command: " + uninstall);

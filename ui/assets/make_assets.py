@@ -9,13 +9,19 @@ Run from anywhere; it rewrites the committed files beside itself:
   kestrelon.png   128 x 128 RGBA, the icon of the desktop entry
 
 The build only embeds the results; this script is for whoever redraws them, and needs
-nothing but Python 3's standard library. Shapes are filled with 4 x 4 supersampling
+nothing but Python 3's standard library. With --installer FOLDER it writes instead the
+Windows installer wizard's two pictures into FOLDER, which the build makes this way:
+
+  installer-header.bmp    150 x 57, the band at the top of the inner pages
+  installer-welcome.bmp   164 x 314, the left of the welcome and finish pages
+ Shapes are filled with 4 x 4 supersampling
 in a 100 x 100 design space scaled to each image.
 """
 
 import math
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -249,7 +255,55 @@ def coverage(width, height, shape, samples=4):
     return out
 
 
+def render_placed(width, height, background, layers, left, top, size, samples=3):
+    """RGB rows, top to bottom, of a picture whose background(u, v) is given across
+    it (0 to 1 each way), with the design square (100 units) drawn at pixels left,
+    top, size across."""
+    rows = []
+    for py in range(height):
+        row = []
+        for px in range(width):
+            total = [0.0, 0.0, 0.0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    fx = px + (sx + 0.5) / samples
+                    fy = py + (sy + 0.5) / samples
+                    colour = background(fx / width, fy / height)
+                    x = (fx - left) * 100.0 / size
+                    y = (fy - top) * 100.0 / size
+                    if 0 <= x <= 100 and 0 <= y <= 100:
+                        for layer_colour, shape in layers:
+                            if shape(x, y):
+                                colour = layer_colour
+                    for i in range(3):
+                        total[i] += colour[i]
+            row.append(tuple(round(t / samples ** 2) for t in total))
+        rows.append(row)
+    return rows
+
+
+def installer_pictures(folder):
+    """The wizard's pictures: the logo's kestrel and question mark over its sky and
+    grass, tall for the welcome page and in a white band's corner for the header."""
+    def tall_sky(u, v):
+        if v > 0.86 + 0.012 * math.sin(u * 11):
+            return GRASS
+        return mix(SKY_TOP, SKY_BOTTOM, min(v / 0.86, 1.0))
+
+    write_bmp(os.path.join(folder, 'installer-welcome.bmp'),
+              render_placed(164, 314, tall_sky, logo_layers(), 7, 70, 150))
+
+    def band(u, v):
+        return mix((255, 255, 255), SKY_TOP, min(max((u - 0.35) / 0.65, 0.0), 1.0))
+
+    write_bmp(os.path.join(folder, 'installer-header.bmp'),
+              render_placed(150, 57, band, logo_layers(), 95, 1, 55))
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == '--installer':
+        installer_pictures(sys.argv[2])
+        return
     write_bmp(os.path.join(HERE, 'logo.bmp'), render(106, 93, sky, logo_layers()))
 
     badge = ellipse(50, 50, 49, 49)

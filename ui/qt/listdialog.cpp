@@ -284,7 +284,7 @@ ListDialog::ListDialog(const ListWindow& window, QWidget* parent)
     layout->addLayout(buttons);
 
     // Room for a few rows without scrolling; the rows wrap to whatever width it has.
-    resize(fontMetrics().averageCharWidth() * 80, fontMetrics().height() * (window.chart ? 36 : 32));
+    resize(fontMetrics().averageCharWidth() * 80, fontMetrics().height() * (window.chart ? 40 : 32));
     if (first)
         first->setFocus(Qt::OtherFocusReason);
 }

@@ -31,7 +31,9 @@ constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kListBoxClass = 0x0083;
 
-// A list box keeps an owner-drawn item's height in a byte.
+// The tallest row a list box takes (its item heights go up to 255 pixels): a row
+// longer than that, some 15 lines at 100% scale, is cut at the bottom; the item's
+// accessible name still holds it whole.
 constexpr UINT kTallestRow = 255;
 
 struct DialogState {
