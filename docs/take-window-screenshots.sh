@@ -4,7 +4,8 @@
 # quiz (the letters on the options' line), a question whose options are too long for
 # the window's own size (the window grown for them), the box after a wrong answer,
 # the mark of a right one, a practice pass, and (on the Qt face) the introduction of a
-# quiz whose title is longer than the screen holds. Needs xvfb-run, xdotool and
+# quiz whose title is longer than the screen holds and an option longer than the
+# screen, shown whole beside it once the keyboard is on it. Needs xvfb-run, xdotool and
 # ImageMagick (not installed by scripts/setup: install them yourself); the Windows
 # part holds the Wine lock as the Windows check does.
 #   docs/take-window-screenshots.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]
@@ -73,6 +74,19 @@ XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 480x300x24' bash -c '
   import -window root "$1"
   kill "$program"' "$build" "$work/title.png"
 convert "$work/title.png" -trim +repage "$root/docs/window-long-title.png"
+
+# Options longer than the screen: the one the keyboard is on shows the whole of it.
+"$root/docs/long-quiz.sh" > "$work/long.txt"
+qt_shots "$work/long.txt"
+XDG_CONFIG_HOME="$work/config" xvfb-run -a -s '-screen 0 640x400x24' bash -c '
+  "$0/bin/kestrelon" & program=$!
+  sleep 3
+  xdotool windowfocus "$(xdotool search --name "Long Questions" | head -1)"
+  xdotool mousemove 630 390
+  xdotool key space; sleep 1; xdotool key Down; sleep 1.5
+  import -window root "$1"
+  kill "$program"' "$build" "$work/focus.png"
+convert "$work/focus.png" -trim +repage "$root/docs/window-focus-tooltip.png"
 
 # The rivers: the window grown, then a wrong answer's box and a right answer's mark.
 qt_shots "$work/rivers.txt"
