@@ -120,6 +120,12 @@ cp "$root/tests/data/capitals-ar.txt" "$work/"
       import -window root "$5"
       kill "$program"; sleep 1
     }
+    # Windows has Arabic in its system fonts; Wine'"'"'s stand-ins for them need a font
+    # of the system linked for it.
+    for face in "MS Sans Serif" "Microsoft Sans Serif" "Tahoma" "MS Shell Dlg"; do
+      wine reg add "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink" \
+        /v "$face" /t REG_MULTI_SZ /d "DejaVuSans.ttf,DejaVu Sans" /f >/dev/null 2>&1
+    done
     shot fr "$work/elements.txt" "Elements" "space alt+f" "$work/french.png"
     shot ar "$work/capitals-ar.txt" "عواصم" "space" "$work/arabic.png"' "$build" "$work" 9>&-
 ) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"

@@ -50,8 +50,8 @@ void DataCheck::delimiterCause(const Quiz& quiz)
             warn(Check::DelimiterEmpty, delimiterLine.line,
                  Quoted(delimiterLine.text)
                      + u" names no delimiter: every field is then empty, no category has a name, and every answer is "
-                       u"scored right; write the character that separates the fields after DELIMITER=, as in "
-                       u"DELIMITER=;");
+                       "scored right; write the character that separates the fields after DELIMITER=, as in "
+                       "DELIMITER=;");
         m_state.delimiterIsCause = true;
         return;
     }
@@ -142,11 +142,11 @@ void DataCheck::dataLines(const Quiz& quiz)
                 else if (tabs > 0 && given + tabs >= categories)
                     warn(Check::FewerValues, number,
                          Format(TrN(u"this data line holds a tab where the delimiter {delimiter} belongs, so the "
-                                    u"player takes it for part of a value and the other categories show empty "
-                                    u"options; replace the tab with {delimiter}",
+                                    "player takes it for part of a value and the other categories show empty "
+                                    "options; replace the tab with {delimiter}",
                                     u"this data line holds {count} tabs where the delimiter {delimiter} belongs, so "
-                                    u"the player takes them for part of a value and the other categories show empty "
-                                    u"options; replace each tab with {delimiter}",
+                                    "the player takes them for part of a value and the other categories show empty "
+                                    "options; replace each tab with {delimiter}",
                                     static_cast<long long>(tabs)),
                                 {{u"count", Number(tabs)}, {u"delimiter", Quoted(quiz.delimiter())}}));
                 else
@@ -162,7 +162,7 @@ void DataCheck::dataLines(const Quiz& quiz)
                              + Plural(categories, u"category", u"categories") + u": " + Quoted(Decode(extra, m_encoding))
                              + u" is never asked, and if a value holds the delimiter " + Quoted(quiz.delimiter())
                              + u" itself, it is cut in two and the values after it stand in the wrong categories; "
-                               u"choose a delimiter that no value holds, or remove what is too many");
+                               "choose a delimiter that no value holds, or remove what is too many");
             }
         }
         for (const std::string_view bytes : fields) {
@@ -171,8 +171,8 @@ void DataCheck::dataLines(const Quiz& quiz)
                     warn(Check::QuotedField, number,
                      Quoted(Decode(bytes, m_encoding))
                          + u" is shown with its quote marks: quiz files put no quotes around fields (a spreadsheet "
-                           u"adds them around a field that holds the delimiter, which then cuts it); remove the "
-                           u"quotes, and choose a delimiter that no value holds");
+                           "adds them around a field that holds the delimiter, which then cuts it); remove the "
+                           "quotes, and choose a delimiter that no value holds");
                 break;
             }
         }
@@ -277,7 +277,7 @@ void DataCheck::sameSubject(const Quiz& quiz, std::size_t i, std::string_view su
              + Cut(quiz.header().categories[static_cast<std::size_t>(differs - 1)]) + u" ("
              + Quoted(quiz.value(j, differs + 1)) + u" there, " + Quoted(quiz.value(i, differs + 1))
              + u" here): a question about one offers the other's value as a wrong answer, though it is right too; "
-               u"give each subject one line");
+               "give each subject one line");
 }
 
 const Text& DataCheck::longest(int column) const

@@ -75,7 +75,7 @@ void HeaderCheck::line(std::size_t number, LineRole role, const Text& text)
         if (!m_answerSeen)
             warn(Check::NoAnswerBlock, number,
                  u"the file has no ANSWER block above QUESTIONS: wrong answers are explained with an empty box; add "
-                 u"ANSWER and a default explanation line");
+                 "ANSWER and a default explanation line");
         break;
     default:
         break;
@@ -138,11 +138,11 @@ void HeaderCheck::language(std::size_t number, const Text& text)
         codes += (codes.empty() ? u"" : u", ") + FromUtf8(catalog);
     warn(Check::LanguageUnknown, number,
          Format(code.empty() ? Tr(u"{line} names no language, so the texts the player adds to the quiz (None of the "
-                                  u"above, the score line) stay in English; write the quiz's language after "
-                                  u"LANGUAGE=, one of {codes}, or remove the line")
+                                  "above, the score line) stay in English; write the quiz's language after "
+                                  "LANGUAGE=, one of {codes}, or remove the line")
                              : Tr(u"{line} names a language the player has no texts in, so the texts it adds to the "
-                                  u"quiz (None of the above, the score line) stay in English; write one of {codes}, "
-                                  u"or remove the line"),
+                                  "quiz (None of the above, the score line) stay in English; write one of {codes}, "
+                                  "or remove the line"),
                 {{u"line", Quoted(text)}, {u"codes", codes}}));
 }
 
@@ -171,7 +171,7 @@ void HeaderCheck::dataKeyLine(std::size_t number, const Text& text)
         if (!m_delimiterLine.seen)
             warn(Check::NoDelimiterLine, number,
                  u"no DELIMITER= line above DATA=OBJECT: the title and the category names are empty; add "
-                 u"DELIMITER= with your separator above DATA=OBJECT");
+                 "DELIMITER= with your separator above DATA=OBJECT");
         return;
     }
     m_inTable = false;
@@ -188,7 +188,7 @@ void HeaderCheck::dataKeyLine(std::size_t number, const Text& text)
     }
     warn(Check::DataNotObject, number,
          Quoted(text) + u" is not DATA=OBJECT: the line after it is taken as a title line, and the lines below are "
-                        u"read as header lines; write DATA=OBJECT for a table that is asked");
+                        "read as header lines; write DATA=OBJECT for a table that is asked");
 }
 
 void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
@@ -210,7 +210,7 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         if (!m_afterLookAlikeDefault && tell(Check::CategoryOutsideBlock, number))
             warn(Check::CategoryOutsideBlock, number,
                  Quoted(text) + u" is ignored: a CATEGORY line belongs right below ANSWER, or to a question block "
-                                u"below QUESTIONS");
+                                "below QUESTIONS");
         return;
     }
     m_afterLookAlikeDefault = false;
@@ -233,7 +233,7 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         warn(Check::UnknownKey, number,
              Quoted(text) + u" is ignored: the player knows no line that starts with " + Cut(TextView(text).substr(0, end + 1))
                  + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, LANGUAGE=, SECTION, DATA=, ANSWER and QUESTIONS); "
-                   u"remove the line, or start it with ' to keep it as a note");
+                   "remove the line, or start it with ' to keep it as a note");
 }
 
 void HeaderCheck::endDataRun()
@@ -258,7 +258,7 @@ void HeaderCheck::answerDefault(std::size_t number, const Text& text)
     if (text.empty()) {
         warn(Check::AnswerEmptyDefault, number,
              u"the ANSWER block ends at an empty line: categories without a CATEGORY line get no explanation; put "
-             u"the default explanation here");
+             "the default explanation here");
         return;
     }
     if (const auto lookAlike = grammar::LookAlikeKeyword(text);
@@ -267,7 +267,7 @@ void HeaderCheck::answerDefault(std::size_t number, const Text& text)
         warn(Check::AnswerDefaultLookAlike, number,
              Quoted(text) + u" is not read as a CATEGORY line: it " + words.how
                  + u", so it ends the ANSWER block as the explanation of every category, and the CATEGORY lines "
-                   u"after it are ignored; "
+                   "after it are ignored; "
                  + words.fix);
         m_afterLookAlikeDefault = true;
         return;

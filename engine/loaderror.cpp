@@ -129,6 +129,14 @@ Text ReasonText(const LoadError& error)
                       {{u"megabytes", DecimalText(static_cast<long long>(kMaxFileBytes >> 20))},
                        {u"bytes", Grouped(kMaxFileBytes)}});
     case LoadFailure::QuestionsSwallowed:
+        if (const auto lookAlike = grammar::LookAlikeKeyword(error.detail);
+            !error.detail.starts_with(grammar::kQuestionsLine) && lookAlike) {
+            const LookAlikeWords words = DescribeLookAlike(error.detail, *lookAlike);
+            return Format(Tr(u"{line} is read as the explanation that ends the ANSWER block, and it {how}, so the player "
+                             "finds no start of the questions: put the line that explains the other categories above "
+                             "it, and {fix}"),
+                          {{u"line", Quoted(error.detail)}, {u"how", words.how}, {u"fix", words.fix}});
+        }
         return Tr(u"this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds no "
                   "start of the questions: put the line that explains the other categories above it");
     }

@@ -329,7 +329,11 @@ bool QuizReader::readAnswerBlock()
         return true;
     }
     note(LineRole::AnswerDefault, line);
-    if (line.starts_with(grammar::kQuestionsLine) && !m_questionsSuspect)
+    // A line that only looks like QUESTIONS is taken as the explanation too.
+    const auto lookAlike = m_questionsSuspect ? std::nullopt : grammar::LookAlikeKeyword(line);
+    if (!m_questionsSuspect
+        && (line.starts_with(grammar::kQuestionsLine)
+            || (lookAlike && lookAlike->keyword == grammar::Keyword::Questions)))
         m_questionsSuspect = {LoadFailure::QuestionsSwallowed, lineNumber(), line};
     for (int k = 1; k <= categories; ++k)
         if (templates[k].empty())

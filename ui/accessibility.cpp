@@ -95,4 +95,25 @@ layout::Colour TextColour(const layout::Element& element, const Scheme& scheme)
                                                                          : layout::Colour::ButtonText};
 }
 
+Rgb StrongestPixel(std::span<const Rgb> pixels, Rgb background)
+{
+    Rgb strongest = background;
+    double contrast = 1;
+    for (const Rgb& pixel : pixels)
+        if (const double c = ContrastRatio(pixel, background); c > contrast) {
+            strongest = pixel;
+            contrast = c;
+        }
+    return strongest;
+}
+
+Rgb OutlineColour(Rgb drawn, Rgb text, Rgb background)
+{
+    if (ContrastRatio(drawn, background) >= kOutlineContrast)
+        return drawn;
+    if (ContrastRatio(text, background) >= kOutlineContrast)
+        return text;
+    return IsDark(background) ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+}
+
 }  // namespace kestrelon::accessibility

@@ -10,6 +10,7 @@
 #include "translate.h"
 
 #include <cstdint>
+#include <span>
 
 namespace kestrelon {
 struct WindowState;
@@ -71,5 +72,20 @@ struct Scheme {
 // when the fixed colour would stand against it below the minimum contrast. On a
 // light scheme the window keeps its look.
 layout::Colour TextColour(const layout::Element& element, const Scheme& scheme);
+
+// The least contrast a control's outline needs against what is next to it, so that
+// the control and its state can be made out: an option's circle, a focus frame.
+inline constexpr double kOutlineContrast = 3.0;
+
+// The pixel of pixels that stands out most from background: the colour a style's
+// drawing of a small mark (an option's circle) shows at best, read from an image of
+// it. background itself when pixels is empty.
+Rgb StrongestPixel(std::span<const Rgb> pixels, Rgb background);
+
+// The colour a control's outline is drawn in on background: drawn, the colour the
+// style or theme gives it, while it stands out at kOutlineContrast; else the
+// scheme's text colour, or where that falls short too, black or white, whichever
+// stands out more.
+Rgb OutlineColour(Rgb drawn, Rgb text, Rgb background);
 
 }  // namespace kestrelon::accessibility

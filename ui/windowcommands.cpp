@@ -54,8 +54,11 @@ Text WindowCommands::WrongHeading(int option, TextView caption)
 {
     if (option < 1 || option > grammar::kOptionCount)
         return Tr(kNothingChosenHeading);
-    return Format(Tr(kWrongHeading),
-                  {{u"letter", Text(1, static_cast<char16_t>(u'a' + option - 1))}, {u"answer", Text(caption)}});
+    // The option's letter as its label shows it in the interface's language.
+    Text letter = layout::shownText(layout::element(layout::letter(option)));
+    if (letter.ends_with(u'.'))
+        letter.pop_back();
+    return Format(Tr(kWrongHeading), {{u"letter", letter}, {u"answer", Text(caption)}});
 }
 
 void WindowCommands::showIntroduction()

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kestrelon {
 namespace {
 
@@ -147,6 +149,46 @@ INSTANTIATE_TEST_SUITE_P(Table, TextColours, testing::Values(
     // The system's colours follow the scheme already.
     ColourCase{"OkInHighContrast", layout::Id::Ok, {0, 0, 0}, true, true}),
     CaseName());
+
+struct OutlineCase {
+    const char* name;
+    Rgb drawn;  // as the style or theme draws the outline
+    Rgb text;
+    Rgb background;
+    Rgb expected;
+};
+
+class Outlines : public testing::TestWithParam<OutlineCase> {};
+
+TEST_P(Outlines, KeepTheStylesColourOnlyAtThreeToOne)
+{
+    const OutlineCase& c = GetParam();
+    const Rgb outline = OutlineColour(c.drawn, c.text, c.background);
+    EXPECT_EQ(outline, c.expected);
+    EXPECT_GE(ContrastRatio(outline, c.background), kOutlineContrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Outlines, testing::Values(
+    // A light grey circle of about 2:1 on a light window: the text's black instead.
+    OutlineCase{"PaleCircleOnLight", {150, 150, 150}, {0, 0, 0}, kLight, {0, 0, 0}},
+    OutlineCase{"DarkCircleOnLightKept", {90, 90, 90}, {0, 0, 0}, kLight, {90, 90, 90}},
+    OutlineCase{"DimCircleOnDark", {80, 80, 80}, {255, 255, 255}, kDark, {255, 255, 255}},
+    OutlineCase{"InvisibleOnHighContrastBlack", {0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}},
+    // A palette whose text falls short too: white on a dark middle grey.
+    OutlineCase{"TextShortOnMiddleGrey", {110, 110, 110}, {140, 140, 140}, {100, 100, 100},
+                {255, 255, 255}},
+    OutlineCase{"TextShortOnLightGrey", {200, 200, 200}, {170, 170, 170}, {190, 190, 190}, {0, 0, 0}}),
+    CaseName());
+
+TEST(Outlines, AMarkIsSeenByItsStrongestPixel)
+{
+    const std::vector<Rgb> pale{kLight, {200, 200, 200}, {128, 128, 128}, {230, 230, 230}};
+    EXPECT_EQ(StrongestPixel(pale, kLight), (Rgb{128, 128, 128}));
+    // On a dark window the lighter pixel stands out, not the darker.
+    const std::vector<Rgb> onDark{{0, 0, 0}, {120, 120, 120}, kDark};
+    EXPECT_EQ(StrongestPixel(onDark, kDark), (Rgb{120, 120, 120}));
+    EXPECT_EQ(StrongestPixel({}, kLight), kLight);
+}
 
 }  // namespace
 }  // namespace kestrelon

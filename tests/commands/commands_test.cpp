@@ -462,6 +462,35 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineWords, testing::Values(
     ArgumentsCase{"AFileAfterTheEndOfOptions", {"--", "-x.txt", "--help"}, Asks::Window, "=-x.txt", {"--help"}, {}}),
     CaseName());
 
+struct WindowsLineCase {
+    const char* name;
+    const char16_t* line;
+    std::vector<Text> words;
+};
+
+class WindowsCommandLine : public testing::TestWithParam<WindowsLineCase> {};
+
+// A double-click and "Open with" hand the program its quiz in quotes; a command line
+// typed by hand may not quote it, or escape a quote inside it.
+TEST_P(WindowsCommandLine, WordsAsTheRuntimeReadsThem)
+{
+    EXPECT_EQ(WindowsCommandLineWords(GetParam().line), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, WindowsCommandLine, testing::Values(
+    WindowsLineCase{"None", u"kestrelon.exe", {}},
+    WindowsLineCase{"NoneAfterAQuotedProgram", u"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\"  ", {}},
+    WindowsLineCase{"OpenWith", u"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\" \"C:\\Quizzes\\Year 7.txt\"",
+                    {u"C:\\Quizzes\\Year 7.txt"}},
+    WindowsLineCase{"Unquoted", u"kestrelon.exe C:\\Quizzes\\a.txt other", {u"C:\\Quizzes\\a.txt", u"other"}},
+    WindowsLineCase{"TrailingBackslashesStay", u"kestrelon.exe C:\\Quizzes\\", {u"C:\\Quizzes\\"}},
+    WindowsLineCase{"EscapedQuote", u"kestrelon.exe \"say \\\"hi\\\".txt\"", {u"say \"hi\".txt"}},
+    WindowsLineCase{"DoubledQuoteInsideQuotes", u"kestrelon.exe \"a\"\"b.txt\"", {u"a\"b.txt"}},
+    WindowsLineCase{"TabsSeparate", u"kestrelon.exe\tquiz.txt", {u"quiz.txt"}},
+    WindowsLineCase{"AnEmptyQuotedWord", u"kestrelon.exe \"\" b.txt", {u"", u"b.txt"}},
+    WindowsLineCase{"OptionsAndFiles", u"kestrelon.exe --help \"a b.txt\"\t c.txt ", {u"--help", u"a b.txt", u"c.txt"}}),
+    CaseName());
+
 TEST(CommandLineTexts, HelpNamesTheOptionsAndVersionTheProgram)
 {
     const Text usage = UsageText();

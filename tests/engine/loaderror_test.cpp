@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
                LoadFailure::QuestionsSwallowed, 7,
                u"line 7: this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds "
                u"no start of the questions: put the line that explains the other categories above it"},
+    // A look-alike there is named as well, with both mendings.
+    ReasonCase{"AnswerBlockTakesQuestionsInSmallLetters",
+               "KESTRELON=VER10\r\n" + kData + "ANSWER\r\nquestions\r\n1 Q\r\n", LoadFailure::QuestionsSwallowed, 7,
+               u"line 7: \u201Cquestions\u201D is read as the explanation that ends the ANSWER block, and it is not all in "
+               u"capitals, so the player finds no start of the questions: put the line that explains the other "
+               u"categories above it, and write QUESTIONS in capitals"},
     ReasonCase{"NoDataBlock", "KESTRELON=VER10\r\nQUESTIONS\r\n", LoadFailure::NoDataLines, 2,
                u"line 2: the quiz has no data lines: put DATA=OBJECT, the title line and the data lines, ended "
                u"by an empty line, above QUESTIONS"},

@@ -117,6 +117,19 @@ public:
     virtual bool recheckEnabled() const = 0;
 };
 
+// The colours a user can give the window: the system's normal look, a dark one, and
+// high contrast with white on black.
+enum class Scheme { Normal, Dark, HighContrastBlack };
+
+// What an element shows on screen, in the device's pixels: rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<accessibility::Rgb> pixels;
+
+    accessibility::Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
 class Face {
 public:
     virtual ~Face() = default;
@@ -206,6 +219,18 @@ public:
     virtual int focused() const = 0;
     // The element with the focus shows its focus frame.
     virtual bool focusFrameShown() const = 0;
+    // The window in the colours of scheme, until the face is gone; false where this
+    // face cannot be put in them.
+    virtual bool useScheme(Scheme scheme) = 0;
+    // An element as it is drawn now, with the window's background behind it.
+    virtual Picture picture(layout::Id element) const = 0;
+    // The menu bar's titles in order, each as drawn once strokes are typed, while the
+    // keyboard is still on the bar, with a screenshot of the window then when shot is
+    // a name; the face then leaves the bar with Escape.
+    virtual std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes, const std::string& shot = {}) = 0;
+    // The window as drawn, menu bar included, written for the documentation when
+    // KESTRELON_SCREENSHOT_DIR names a folder: name.png (Qt) or name.bmp (Win32).
+    virtual void screenshot(const std::string& name) = 0;
     virtual bool okEnabled() const = 0;
     virtual Text menuCaption(menus::Menu menu) const = 0;
     // As written, with "&" marking an access key; without the shortcut key.

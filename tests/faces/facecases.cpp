@@ -560,6 +560,133 @@ TEST_F(FaceFocusFrame, ShowsFromTheStart)
     EXPECT_TRUE(face->focusFrameShown());
 }
 
+// --- Outlines: an option's circle and focus frame against the window -----------------
+
+// The colour most of picture is: the window's background behind the element.
+accessibility::Rgb Background(const Picture& picture)
+{
+    std::vector<std::pair<std::uint32_t, int>> counts;
+    for (const accessibility::Rgb& pixel : picture.pixels) {
+        const std::uint32_t key = pixel.red << 16 | pixel.green << 8 | pixel.blue;
+        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; });
+        if (found == counts.end())
+            counts.emplace_back(key, 1);
+        else
+            ++found->second;
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return {static_cast<std::uint8_t>(most->first >> 16), static_cast<std::uint8_t>(most->first >> 8),
+            static_cast<std::uint8_t>(most->first)};
+}
+
+struct SchemeCase {
+    const char* name;
+    Scheme scheme;
+};
+
+class FaceOutlines : public FaceTest, public testing::WithParamInterface<SchemeCase> {
+protected:
+    void SetUp() override
+    {
+        firstQuestion();
+        if (!face->useScheme(GetParam().scheme))
+            GTEST_SKIP() << "this face cannot be put in the scheme " << GetParam().name;
+    }
+};
+
+// An unselected option's circle can be made out: the square at the option's left
+// end, where the circle sits, holds a ring of pixels at 3:1 or more against the
+// window behind it (the ring of a circle one line high is 30 pixels and more).
+TEST_P(FaceOutlines, CirclesStandOutAtThreeToOne)
+{
+    for (int option = 1; option <= 4; ++option) {
+        const Picture shown = face->picture(layout::answer(option));
+        ASSERT_GT(shown.width, shown.height);
+        const accessibility::Rgb background = Background(shown);
+        int strong = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.height; ++x)
+                strong += accessibility::ContrastRatio(shown.at(x, y), background) >= 3.0;
+        EXPECT_GE(strong, 20) << "option " << option << " on the background (" << int(background.red) << ", "
+                              << int(background.green) << ", " << int(background.blue) << ")";
+    }
+}
+
+// The focus frame is what differs between the option drawn with the focus and
+// without; its pixels, taken at their median, stand at 3:1 or more against what is
+// there without it.
+TEST_P(FaceOutlines, FocusFrameStandsOutAtThreeToOne)
+{
+    face->focus(1);
+    face->press(Key::Character, u'b');
+    ASSERT_EQ(face->focused(), 2);
+    ASSERT_TRUE(face->focusFrameShown());
+    const Picture framed = face->picture(layout::Id::Answer2);
+    face->screenshot(std::string("focus-on-an-option-") + GetParam().name);
+    face->focus(1);
+    ASSERT_EQ(face->selectedOption(), 2);
+    const Picture plain = face->picture(layout::Id::Answer2);
+    ASSERT_EQ(framed.width, plain.width);
+    ASSERT_EQ(framed.height, plain.height);
+    std::vector<double> frame;
+    for (std::size_t i = 0; i < framed.pixels.size(); ++i)
+        if (!(framed.pixels[i] == plain.pixels[i]))
+            frame.push_back(accessibility::ContrastRatio(framed.pixels[i], plain.pixels[i]));
+    ASSERT_GE(frame.size(), 12u) << "no focus frame to be seen";
+    std::nth_element(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(frame.size() / 2), frame.end());
+    EXPECT_GE(frame[frame.size() / 2], 3.0) << frame.size() << " pixels of frame";
+}
+
+testing::internal::ValueArray<SchemeCase, SchemeCase, SchemeCase> Schemes()
+{
+    return testing::Values(SchemeCase{"Normal", Scheme::Normal}, SchemeCase{"Dark", Scheme::Dark},
+                           SchemeCase{"HighContrastBlack", Scheme::HighContrastBlack});
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, FaceOutlines, Schemes(), CaseName());
+
+struct TitleCase {
+    const char* name;
+    std::vector<Stroke> keys;
+    int title;  // the menu whose title the keyboard is on, from 0
+};
+
+class FaceMenuTitle : public FaceTest, public testing::WithParamInterface<std::tuple<TitleCase, SchemeCase>> {};
+
+// Where the keyboard is on the menu bar shows: that title stands out from the others
+// at 3:1 or more, in every scheme.
+TEST_P(FaceMenuTitle, TheKeyboardsTitleIsHighlighted)
+{
+    const auto& [c, scheme] = GetParam();
+    firstQuestion();
+    if (!face->useScheme(scheme.scheme))
+        GTEST_SKIP() << "this face cannot be put in the scheme " << scheme.name;
+    face->focus(1);
+    const std::vector<Picture> titles =
+        face->menuTitlesAfter(c.keys, std::string("focus-on-the-menu-bar-") + c.name + "-" + scheme.name);
+    ASSERT_EQ(titles.size(), menus::kMenus.size());
+    const accessibility::Rgb focused = Background(titles.at(static_cast<std::size_t>(c.title)));
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (static_cast<int>(i) != c.title) {
+            EXPECT_GE(accessibility::ContrastRatio(focused, Background(titles[i])), 3.0)
+                << "title " << c.title << " against title " << i;
+        }
+    }
+    // Escape left the bar, and the keys are the window's again.
+    EXPECT_EQ(face->focused(), 1);
+    EXPECT_TRUE(face->focusFrameShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuTitle, testing::Combine(testing::Values(
+    TitleCase{"AltAlone", {{Key::Alt}}, 0},
+    TitleCase{"AltThenRight", {{Key::Alt}, {Key::Right}}, 1},
+    TitleCase{"EscapeOutOfAnOpenMenu", {{Key::Alt}, {Key::Down}, {Key::Escape}}, 0},
+    TitleCase{"EscapeOutOfTheHelpMenu", {{Key::Character, u'h', true}, {Key::Escape}}, 1}), Schemes()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
 using FaceEnter = FaceTest;
 
 TEST_F(FaceEnter, ReturnWithNothingSelectedCountsWrongAndExplains)

@@ -5,7 +5,9 @@
 #include "chmhelpviewer.h"
 #include "chmviewerwindow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -383,6 +385,105 @@ private slots:
             QVERIFY(m_viewer->window());
             m_viewer->display(FileText(path), 15, 42);
         }
+    }
+    // --- For a screen reader and the keyboard alone ---------------------------------
+
+    // The topic is named by its title, on every page it goes to, and its whole text
+    // is there to read: not one unnamed label.
+    void topicIsNamedByItsTitle_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Home") << "" << "Start" << "Start page";
+        QTest::newRow("LinkFollowed") << "sub/deep.html" << "Deep" << "The part of the deep page.";
+        QTest::newRow("MissingTopic") << "missing.html" << "This topic is not in the help file." << "/missing.html";
+    }
+
+    void topicIsNamedByItsTitle()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QTextBrowser* topic = m_viewer->window()->browser();
+        if (!link.isEmpty())
+            emit topic->anchorClicked(resolved(link));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(topic);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QAccessibleTextInterface* reading = accessible->textInterface();
+        QVERIFY(reading);
+        const QString read = reading->text(0, reading->characterCount());
+        QVERIFY2(read.contains(text), qPrintable(read));
+    }
+
+    // Tab goes from link to link inside the topic, each told by its text, and Enter
+    // follows the one it is on; Shift+Tab goes back.
+    void linksAreReachedByTab_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("backTabs");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("FirstLink") << 1 << 0 << "Deep page" << "/sub/deep.html";
+        QTest::newRow("SecondLink") << 2 << 0 << "Part of the deep page" << "/sub/deep.html";
+        QTest::newRow("ThirdLink") << 3 << 0 << "A missing page" << "/missing.html";
+        QTest::newRow("BackToTheFirst") << 2 << 1 << "Deep page" << "/sub/deep.html";
+    }
+
+    void linksAreReachedByTab()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, backTabs);
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTextBrowser* topic = viewer->browser();
+        topic->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int i = 0; i < backTabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), topic);
+        QCOMPARE(topic->textCursor().selectedText(), link);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(topic);
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Link: ") + link);
+        QTest::keyClick(topic, Qt::Key_Return);
+        QCOMPARE(viewer->currentTopic(), target);
+        // Off the link, nothing is told of one.
+        QCOMPARE(accessible->text(QAccessible::Description), QString());
+    }
+
+    // Escape closes the help wherever its focus is.
+    void escapeClosesIt_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Topic") << "topic";
+        QTest::newRow("Contents") << "contents";
+        QTest::newRow("IndexFilter") << "filter";
+    }
+
+    void escapeClosesIt()
+    {
+        QFETCH(QString, focus);
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        QPointer<ChmViewerWindow> viewer = m_viewer->window();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QWidget* target = viewer->browser();
+        if (focus == QLatin1String("contents"))
+            target = viewer->contentsTree();
+        if (focus == QLatin1String("filter")) {
+            auto* tabs = viewer->findChild<QTabWidget*>();
+            tabs->setCurrentIndex(1);
+            target = tabs->currentWidget()->findChild<QLineEdit*>();
+        }
+        target->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(viewer.isNull() || !viewer->isVisible());
     }
 };
 

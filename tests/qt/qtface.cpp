@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <optional>
 
 namespace kestrelon::test {
 namespace {
@@ -97,6 +101,52 @@ void strike(const Stroke& stroke, QWidget* window)
     if (QApplication::activePopupWidget() == target
         || (!QApplication::activePopupWidget() && QApplication::focusWidget() == target))
         QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
+}
+
+// The palettes a Linux desktop gives for a dark look and for high contrast.
+QPalette PaletteOf(Scheme scheme)
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    if (scheme == Scheme::Normal)
+        return palette;
+    const bool black = scheme == Scheme::HighContrastBlack;
+    const QColor window = black ? QColor(0, 0, 0) : QColor(53, 53, 53);
+    const QColor base = black ? QColor(0, 0, 0) : QColor(35, 35, 35);
+    const QColor text = QColor(255, 255, 255);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
+                                     QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+        palette.setColor(role, window);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::ToolTipBase})
+        palette.setColor(role, base);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::BrightText, QPalette::ToolTipText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Highlight, black ? QColor(26, 235, 255) : QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, black ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    // Disabled text stays apart from enabled text, as desktops' schemes keep it.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, black ? QColor(0, 255, 0) : QColor(127, 127, 127));
+    if (!black) {
+        // A dark theme's shading, a little lighter and darker than its window.
+        palette.setColor(QPalette::Light, QColor(75, 75, 75));
+        palette.setColor(QPalette::Dark, QColor(35, 35, 35));
+        palette.setColor(QPalette::Shadow, QColor(20, 20, 20));
+    }
+    return palette;
+}
+
+// The pixels of place in image.
+Picture PictureOf(const QImage& image, const QRect& place)
+{
+    const QImage part = image.copy(place).convertToFormat(QImage::Format_RGB32);
+    Picture picture{part.width(), part.height(), {}};
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            picture.pixels.push_back({static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+                                      static_cast<std::uint8_t>(qBlue(pixel))});
+        }
+    return picture;
 }
 
 Frame frameOf(const QRect& rect)
@@ -217,6 +267,13 @@ private:
 class QtFace : public Face {
 public:
     explicit QtFace(std::shared_ptr<Place> place = std::make_shared<Place>()) : m_session(std::move(place)) {}
+    ~QtFace() override
+    {
+        if (m_palette)
+            QApplication::setPalette(*m_palette);
+    }
+    QtFace(const QtFace&) = delete;
+    QtFace& operator=(const QtFace&) = delete;
 
     RecordingPlatform& records() override { return m_session.platform->record; }
     Text programDir() const override { return toText(m_session.programDir()); }
@@ -363,6 +420,47 @@ public:
         window->setAttribute(Qt::WA_KeyboardFocusChange, keyboard);
         return shown != plain;
     }
+    // The application's palette, as a desktop's colour scheme sets it.
+    bool useScheme(Scheme scheme) override
+    {
+        if (!m_palette)
+            m_palette = QApplication::palette();
+        QApplication::setPalette(PaletteOf(scheme));
+        QCoreApplication::processEvents();
+        return true;
+    }
+    Picture picture(layout::Id id) const override
+    {
+        const auto& name = layout::element(id).name;
+        QWidget* element = m_session.element(QLatin1String(name.data(), qsizetype(name.size())));
+        const QImage image = element->grab().toImage();
+        return PictureOf(image, image.rect());
+    }
+    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes, const std::string& shot) override
+    {
+        type(strokes);
+        if (!shot.empty())
+            screenshot(shot);
+        QMenuBar* bar = m_session.window->menuBar();
+        const QImage image = bar->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        std::vector<Picture> titles;
+        for (QAction* action : bar->actions()) {
+            const QRect place = bar->actionGeometry(action);
+            titles.push_back(PictureOf(image, QRect((QPointF(place.topLeft()) * ratio).toPoint(),
+                                                    (QSizeF(place.size()) * ratio).toSize())));
+        }
+        for (int i = 0; i < 3 && (QApplication::activePopupWidget() || bar->hasFocus()); ++i)
+            type({{Key::Escape}});
+        return titles;
+    }
+    void screenshot(const std::string& name) override
+    {
+        const QString folder = qEnvironmentVariable("KESTRELON_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        EXPECT_TRUE(m_session.window->grab().save(folder + u'/' + QString::fromStdString(name) + QStringLiteral(".png")));
+    }
     bool okEnabled() const override { return m_session.ok()->isEnabled(); }
     Text menuCaption(menus::Menu menu) const override
     {
@@ -429,6 +527,7 @@ private:
     }
 
     Session m_session;
+    std::optional<QPalette> m_palette;  // the application's, put back at the end
 };
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include "handles.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -228,6 +233,114 @@ std::vector<KeyMessage> MessagesOf(const Stroke& stroke)
     return {};
 }
 
+// The pixels of place in dc, read back as they are on screen.
+Picture Grab(HDC dc, const RECT& place)
+{
+    Picture picture{place.right - place.left, place.bottom - place.top, {}};
+    if (picture.width <= 0 || picture.height <= 0)
+        return {};
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    {
+        const win32::Selected selected(memory, bitmap);
+        BitBlt(memory, 0, 0, picture.width, picture.height, dc, place.left, place.top, SRCCOPY);
+        GdiFlush();
+        const auto* data = static_cast<const std::uint32_t*>(bits);
+        for (int i = 0; i < picture.width * picture.height; ++i)
+            picture.pixels.push_back({static_cast<std::uint8_t>(data[i] >> 16),
+                                      static_cast<std::uint8_t>(data[i] >> 8), static_cast<std::uint8_t>(data[i])});
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return picture;
+}
+
+// A 24-bit BMP of the picture.
+void SaveBitmap(const Picture& picture, const std::string& path)
+{
+    const int row = (picture.width * 3 + 3) & ~3;
+    const auto size = static_cast<std::uint32_t>(54 + row * picture.height);
+    std::vector<unsigned char> file(size, 0);
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(picture.width), 4);
+    put(22, static_cast<std::uint32_t>(picture.height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    // Rows bottom-up, each pixel blue, green, red.
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const accessibility::Rgb c = picture.at(x, picture.height - 1 - y);
+            const std::size_t at = 54 + static_cast<std::size_t>(y * row + x * 3);
+            file[at] = c.blue;
+            file[at + 1] = c.green;
+            file[at + 2] = c.red;
+        }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+}
+
+// The system's colours of a scheme, set while a face lives and put back after; high
+// contrast said on as well for its black scheme (Wine keeps no such flag).
+class SchemeColours {
+public:
+    explicit SchemeColours(Scheme scheme)
+    {
+        for (std::size_t i = 0; i < kRoles.size(); ++i)
+            m_before[i] = GetSysColor(kRoles[i]);
+        m_highContrast = scheme == Scheme::HighContrastBlack;
+        // Button face, button text, window, window text, grey text, the three-D
+        // shading (shadow, dark shadow, light, highlight), selection, and the menus
+        // (menu, its text, the bar, a flat menu's selection).
+        const std::array<COLORREF, kRoles.size()> dark{
+            RGB(53, 53, 53), RGB(255, 255, 255), RGB(35, 35, 35), RGB(255, 255, 255), RGB(160, 160, 160),
+            RGB(35, 35, 35), RGB(20, 20, 20), RGB(75, 75, 75), RGB(90, 90, 90), RGB(42, 130, 218),
+            RGB(53, 53, 53), RGB(255, 255, 255), RGB(53, 53, 53), RGB(42, 130, 218)};
+        const std::array<COLORREF, kRoles.size()> black{
+            RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 255, 0),
+            RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(26, 235, 255),
+            RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(26, 235, 255)};
+        if (scheme != Scheme::Normal)
+            SetSysColors(static_cast<int>(kRoles.size()), kRoles.data(), m_highContrast ? black.data() : dark.data());
+        if (m_highContrast)
+            setHighContrast(true);
+    }
+    ~SchemeColours()
+    {
+        SetSysColors(static_cast<int>(kRoles.size()), kRoles.data(), m_before.data());
+        if (m_highContrast)
+            setHighContrast(false);
+    }
+    SchemeColours(const SchemeColours&) = delete;
+    SchemeColours& operator=(const SchemeColours&) = delete;
+
+private:
+    static constexpr std::array<int, 14> kRoles{COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT,
+                                                COLOR_GRAYTEXT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT,
+                                                COLOR_BTNHIGHLIGHT, COLOR_HIGHLIGHT, COLOR_MENU, COLOR_MENUTEXT,
+                                                COLOR_MENUBAR, COLOR_MENUHILIGHT};
+    static void setHighContrast(bool on)
+    {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof contrast;
+        contrast.dwFlags = on ? HCF_HIGHCONTRASTON : 0;
+        SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, 0);
+    }
+
+    std::array<COLORREF, kRoles.size()> m_before{};
+    bool m_highContrast = false;
+};
+
 // Keys that open a menu, whose own message loop then reads the keys after them.
 bool OpensAMenu(const Stroke& stroke)
 {
@@ -402,6 +515,49 @@ public:
         return focus && IsChild(m_session.hwnd(), focus)
             && (SendMessageW(focus, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
     }
+    bool useScheme(Scheme scheme) override
+    {
+        m_scheme.reset();
+        m_scheme = std::make_unique<SchemeColours>(scheme);
+        // As Windows tells a window of a new scheme.
+        SendMessageW(m_session.hwnd(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+        SendMessageW(m_session.hwnd(), WM_SYSCOLORCHANGE, 0, 0);
+        pumpMessages();
+        return true;
+    }
+    Picture picture(layout::Id id) const override
+    {
+        HWND control = m_session.element(id);
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        pumpMessages();
+        RECT client{};
+        GetClientRect(control, &client);
+        const win32::WindowDc dc(control);
+        return Grab(dc.get(), client);
+    }
+    // The titles read while the menu's own loop waits for keys, after those typed.
+    std::vector<Picture> menuTitlesAfter(const std::vector<Stroke>& strokes, const std::string& shot) override
+    {
+        m_titles.clear();
+        m_shot = shot;
+        m_probing = true;
+        type(strokes);
+        if (m_probing) {
+            // No menu opened: the bar as it is.
+            readTitles(m_session.hwnd());
+        }
+        return std::exchange(m_titles, {});
+    }
+    void screenshot(const std::string& name) override
+    {
+        const char* folder = std::getenv("KESTRELON_SCREENSHOT_DIR");
+        if (!folder || !*folder)
+            return;
+        HWND window = m_session.hwnd();
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pumpMessages();
+        shoot(window, name);
+    }
     bool okEnabled() const override { return IsWindowEnabled(m_session.ok()); }
     Text menuCaption(menus::Menu menu) const override
     {
@@ -462,9 +618,22 @@ private:
                                       DWORD_PTR self)
     {
         auto* face = reinterpret_cast<Win32Face*>(self);
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU)
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
             for (const Stroke& stroke : std::exchange(face->m_forTheMenu, {}))
                 face->queue(stroke);
+            // Read once the menu has taken those keys; the menu's loop passes it on.
+            if (face->m_probing)
+                PostMessageW(window, kReadTitles, 0, 0);
+        }
+        if (message == kReadTitles) {
+            if (face->m_probing) {
+                face->readTitles(window);
+                // Out of an open menu, then off the bar.
+                face->queue({Key::Escape});
+                face->queue({Key::Escape});
+            }
+            return 0;
+        }
         if (message == WM_NCDESTROY)
             RemoveWindowSubclass(window, &Win32Face::menuWaits, 0);
         return DefSubclassProc(window, message, wParam, lParam);
@@ -494,8 +663,51 @@ private:
         DispatchMessageW(&msg);
     }
 
+    static constexpr UINT kReadTitles = WM_APP + 71;
+
+    void readTitles(HWND window)
+    {
+        m_titles = grabTitles(window);
+        if (!m_shot.empty() && std::getenv("KESTRELON_SCREENSHOT_DIR"))
+            shoot(window, m_shot);
+        m_probing = false;
+    }
+
+    // The window with its frame, as on screen, as name.bmp in the screenshots' folder.
+    static void shoot(HWND window, const std::string& name)
+    {
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        HDC dc = GetWindowDC(window);
+        const Picture picture = Grab(dc, {0, 0, frame.right - frame.left, frame.bottom - frame.top});
+        ReleaseDC(window, dc);
+        SaveBitmap(picture, std::string(std::getenv("KESTRELON_SCREENSHOT_DIR")) + "/" + name + ".bmp");
+    }
+
+    // Each title of the window's menu bar as drawn in its frame.
+    static std::vector<Picture> grabTitles(HWND window)
+    {
+        std::vector<Picture> titles;
+        HMENU bar = GetMenu(window);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        HDC dc = GetWindowDC(window);
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            RECT title{};
+            GetMenuItemRect(window, bar, static_cast<UINT>(i), &title);
+            OffsetRect(&title, -frame.left, -frame.top);
+            titles.push_back(Grab(dc, title));
+        }
+        ReleaseDC(window, dc);
+        return titles;
+    }
+
     Session m_session;
     std::vector<Stroke> m_forTheMenu;  // typed once a menu waits for keys
+    bool m_probing = false;            // the titles to be read once the menu waits
+    std::string m_shot;                // and the window's screenshot then, by this name
+    std::vector<Picture> m_titles;
+    std::unique_ptr<SchemeColours> m_scheme;  // put back before the window goes
 };
 
 }  // namespace

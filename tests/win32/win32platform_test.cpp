@@ -117,35 +117,6 @@ TEST(Win32Platform, DocumentsDirectoryIsTheUsersOwn)
     EXPECT_EQ(win32::Win32Platform().documentsDirectory(), toText(documents));
 }
 
-struct ArgumentCase {
-    const char* name;
-    const wchar_t* line;
-    std::vector<std::wstring> words;
-};
-
-class CommandLine : public testing::TestWithParam<ArgumentCase> {};
-
-// A double-click and "Open with" hand the program its quiz in quotes; a command line
-// typed by hand may not quote it, or escape a quote inside it.
-TEST_P(CommandLine, WordsAsTheRuntimeReadsThem)
-{
-    EXPECT_EQ(win32::CommandLineWords(GetParam().line), GetParam().words);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, testing::Values(
-    ArgumentCase{"None", L"kestrelon.exe", {}},
-    ArgumentCase{"NoneAfterAQuotedProgram", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\"  ", {}},
-    ArgumentCase{"OpenWith", L"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\" \"C:\\Quizzes\\Year 7.txt\"",
-                 {L"C:\\Quizzes\\Year 7.txt"}},
-    ArgumentCase{"Unquoted", L"kestrelon.exe C:\\Quizzes\\a.txt other", {L"C:\\Quizzes\\a.txt", L"other"}},
-    ArgumentCase{"TrailingBackslashesStay", L"kestrelon.exe C:\\Quizzes\\", {L"C:\\Quizzes\\"}},
-    ArgumentCase{"EscapedQuote", L"kestrelon.exe \"say \\\"hi\\\".txt\"", {L"say \"hi\".txt"}},
-    ArgumentCase{"DoubledQuoteInsideQuotes", L"kestrelon.exe \"a\"\"b.txt\"", {L"a\"b.txt"}},
-    ArgumentCase{"TabsSeparate", L"kestrelon.exe\tquiz.txt", {L"quiz.txt"}},
-    ArgumentCase{"AnEmptyQuotedWord", L"kestrelon.exe \"\" b.txt", {L"", L"b.txt"}},
-    ArgumentCase{"OptionsAndFiles", L"kestrelon.exe --help \"a b.txt\"\t c.txt ", {L"--help", L"a b.txt", L"c.txt"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct BoxKeyCase {
     const char* name;
     UINT key;

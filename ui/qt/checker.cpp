@@ -21,6 +21,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(kestrelon::windowIcon());
 
     kestrelon::QtPlatform platform;
+    platform.applyLanguage();
     kestrelon::CheckerWindow window(platform,
                                     kestrelon::ReadStartArguments(kestrelon::commandLineWords(argc, argv)).file);
     platform.setWindow(&window);

@@ -13,8 +13,6 @@
 #include "utf8.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <iostream>
 
@@ -38,14 +36,7 @@ int main(int argc, char* argv[])
 
     kestrelon::RandomSource random;
     kestrelon::QtPlatform platform;
-    // The language before any window, and Qt's own dialogs in it too.
-    const kestrelon::Language& language = kestrelon::SetLanguageFrom(platform);
-    QTranslator qtTexts;
-    if (language.code() != "en"
-        && qtTexts.load(QStringLiteral("qtbase_") + QString::fromStdString(language.code()),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
-    QApplication::setLayoutDirection(language.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    platform.applyLanguage();
     kestrelon::MainWindow window(platform, random);
     platform.setWindow(&window);
     // "kestrelon FILE" opens FILE, as "Open with" and a double-click on a quiz do;

@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "captionpolicy.h"
 #include "layout.h"
+#include "outlinestyle.h"
 #include "platform.h"
 #include "qttext.h"
 #include "random.h"
@@ -343,6 +344,7 @@ void MainWindow::createElements()
         answer->setGeometry(pixels(option.place));
         answer->setAccessibleName(toQString(accessibility::OptionName(i + 1, {})));
         applyLook(answer, option);
+        answer->setStyle(OutlineStyle::shared());
         // The letter is no label of its option for assistive technology: the option's
         // name starts with it, and a screen reader would say it twice.
         answer->installEventFilter(this);
@@ -388,6 +390,7 @@ void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
+    bar->setStyle(OutlineStyle::shared());
     // Menus keep the system's menu font, not the window's.
     bar->setFont(QApplication::font("QMenuBar"));
     std::array<QMenu*, menus::kMenus.size()> barMenus{};

@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -333,6 +335,21 @@ Text QtPlatform::presetSetting(const Text& section, const Text& key)
     const auto& values = machineSettings();
     const auto found = values.find(toQString(section) + QLatin1Char('/') + toQString(key));
     return found == values.end() ? Text() : toText(found->second);
+}
+
+const Language& QtPlatform::applyLanguage()
+{
+    const Language& language = SetLanguageFrom(*this);
+    if (language.code() != "en") {
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QStringLiteral("qtbase_") + QString::fromStdString(language.code()),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(texts.get());
+            m_qtTexts = std::move(texts);
+        }
+    }
+    QApplication::setLayoutDirection(language.rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    return language;
 }
 
 std::vector<std::string> QtPlatform::userLanguages() const

@@ -16,7 +16,11 @@
 #include <optional>
 #include <vector>
 
+class QTranslator;
+
 namespace kestrelon {
+
+class Language;
 
 // "Description|pattern" pairs, joined by bars, as name filters of a QFileDialog.
 QStringList qtNameFilters(const QString& filter);
@@ -39,6 +43,11 @@ public:
     // The window the dialog and the boxes belong to, once it is on screen; before
     // that they stand on their own.
     void setWindow(QWidget* window) { m_window = window; }
+
+    // Makes the language this platform's settings and system ask for (language.h) the
+    // interface's, before any window: Qt's own dialogs and buttons in it too, and the
+    // application right to left where it is written so.
+    const Language& applyLanguage();
 
     Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override;
     Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name) override;
@@ -75,6 +84,7 @@ protected:
     void takeBackFocus() const;
 
 private:
+    std::unique_ptr<QTranslator> m_qtTexts;
     // Whether the user's settings file is fit for the toolkit to read, looked at
     // once: a named pipe would stall it, a huge file flood it. One that is not is
     // set aside with a word on standard error, and the user's settings go unused

@@ -603,7 +603,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
-        // High contrast switched on or off, or another colour scheme.
+    case WM_THEMECHANGED:
+        // High contrast switched on or off, or another colour scheme or theme.
         measureScheme();
         RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
@@ -748,6 +749,81 @@ LRESULT MainWindow::controlColour(HDC dc, HWND control)
     return reinterpret_cast<LRESULT>(brushOf(e.background));
 }
 
+namespace {
+
+struct CircleState {
+    bool checked = false;
+    bool disabled = false;
+    bool pressed = false;
+    bool hot = false;
+};
+
+// The circle's place in bounds: at the left, centred in height, glyph pixels wide.
+RECT circleIn(const RECT& bounds, int glyph)
+{
+    const int top = (bounds.top + bounds.bottom - glyph) / 2;
+    return {bounds.left, top, bounds.left + glyph, top + glyph};
+}
+
+// The radio button's circle as the theme, or the classic look without one, draws it
+// at the left of bounds; returns where it went.
+RECT drawStockCircle(HWND control, HDC dc, const RECT& bounds, int dpi, const CircleState& look)
+{
+    if (HTHEME theme = OpenThemeData(control, L"Button")) {
+        const int state = (look.checked ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL)
+                        + (look.disabled ? 3 : look.pressed ? 2 : look.hot ? 1 : 0);
+        SIZE size{};
+        int glyph = MulDiv(13, dpi, 96);
+        if (SUCCEEDED(GetThemePartSize(theme, dc, BP_RADIOBUTTON, state, nullptr, TS_DRAW, &size)) && size.cx > 0)
+            glyph = size.cx;
+        RECT circle = circleIn(bounds, glyph);
+        DrawThemeBackground(theme, dc, BP_RADIOBUTTON, state, &circle, nullptr);
+        CloseThemeData(theme);
+        return circle;
+    }
+    RECT circle = circleIn(bounds, MulDiv(13, dpi, 96));
+    DrawFrameControl(dc, &circle, DFC_BUTTON,
+                     DFCS_BUTTONRADIO | (look.checked ? DFCS_CHECKED : 0) | (look.pressed ? DFCS_PUSHED : 0)
+                         | (look.disabled ? DFCS_INACTIVE : 0));
+    return circle;
+}
+
+// A ring in outline on the window's colour, with a dot while checked: filled
+// ellipses one inside the other, since a thin pen leaves gaps in so small a circle.
+void drawOwnCircle(HDC dc, const RECT& circle, COLORREF outline, bool checked, int dpi)
+{
+    const int ring = std::max(2, MulDiv(3, dpi, 192));
+    const int side = circle.right - circle.left;
+    HBRUSH mark = CreateSolidBrush(outline);
+    {
+        const Selected noPen(dc, GetStockObject(NULL_PEN));
+        const Selected outer(dc, mark);
+        // Without a pen an ellipse ends a pixel short of its right and bottom edges.
+        Ellipse(dc, circle.left, circle.top, circle.right + 1, circle.bottom + 1);
+        {
+            const Selected inner(dc, GetSysColorBrush(COLOR_WINDOW));
+            Ellipse(dc, circle.left + ring, circle.top + ring, circle.right - ring + 1, circle.bottom - ring + 1);
+        }
+        if (checked) {
+            const int inset = side * 3 / 10;
+            Ellipse(dc, circle.left + inset, circle.top + inset, circle.right - inset + 1, circle.bottom - inset + 1);
+        }
+    }
+    DeleteObject(mark);
+}
+
+accessibility::Rgb rgbOf(COLORREF colour)
+{
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+COLORREF colourOf(accessibility::Rgb rgb)
+{
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+}  // namespace
+
 // Themed radio buttons draw their text in the theme's colour, whatever the window
 // asks for; so the options draw themselves, circle, navy text and focus frame.
 LRESULT MainWindow::customDraw(NMCUSTOMDRAW& draw)
@@ -756,6 +832,46 @@ LRESULT MainWindow::customDraw(NMCUSTOMDRAW& draw)
         return CDRF_DODEFAULT;
     paintAnswer(draw);
     return CDRF_SKIPDEFAULT;
+}
+
+std::optional<COLORREF> MainWindow::circleOutline(HWND control, HDC dc, const RECT& circle)
+{
+    const SIZE size{circle.right - circle.left, circle.bottom - circle.top};
+    if (m_circle && m_circle->size.cx == size.cx && m_circle->size.cy == size.cy)
+        return m_circle->outline;
+    // The stock circle, unchecked, on the button face it stands on, read back.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const int width = size.cx + 2;
+    const int height = size.cy + 2;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(dc);
+    std::vector<accessibility::Rgb> pixels;
+    if (image && memory) {
+        const Selected selected(memory, image);
+        RECT all{0, 0, width, height};
+        HBRUSH background = CreateSolidBrush(face);
+        FillRect(memory, &all, background);
+        DeleteObject(background);
+        drawStockCircle(control, memory, all, m_dpi, {});
+        GdiFlush();
+        const auto* data = static_cast<const std::uint32_t*>(bits);
+        for (int i = 0; i < width * height; ++i)
+            pixels.push_back({static_cast<std::uint8_t>(data[i] >> 16), static_cast<std::uint8_t>(data[i] >> 8),
+                              static_cast<std::uint8_t>(data[i])});
+    }
+    if (memory)
+        DeleteDC(memory);
+    if (image)
+        DeleteObject(image);
+    const accessibility::Rgb background = rgbOf(face);
+    const accessibility::Rgb drawn = accessibility::StrongestPixel(pixels, background);
+    const accessibility::Rgb outline =
+        accessibility::OutlineColour(drawn, rgbOf(GetSysColor(COLOR_BTNTEXT)), background);
+    m_circle = MeasuredCircle{size, outline == drawn ? std::nullopt : std::optional(colourOf(outline))};
+    return m_circle->outline;
 }
 
 void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
@@ -768,28 +884,13 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
     GetClientRect(control, &bounds);
     FillRect(dc, &bounds, brushOf(e.background));
 
-    const bool checked = m_drawn.answers.at(static_cast<std::size_t>(index - 1)).selected;
-    const bool disabled = draw.uItemState & CDIS_DISABLED;
-    const bool pressed = draw.uItemState & CDIS_SELECTED;
-    const bool hot = draw.uItemState & CDIS_HOT;
-    int glyph = MulDiv(13, m_dpi, 96);
-    RECT circle{};
-    if (HTHEME theme = OpenThemeData(control, L"Button")) {
-        const int state = (checked ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL)
-                        + (disabled ? 3 : pressed ? 2 : hot ? 1 : 0);
-        SIZE size{};
-        if (SUCCEEDED(GetThemePartSize(theme, dc, BP_RADIOBUTTON, state, nullptr, TS_DRAW, &size)) && size.cx > 0)
-            glyph = size.cx;
-        circle = {bounds.left, (bounds.top + bounds.bottom - glyph) / 2, bounds.left + glyph,
-                  (bounds.top + bounds.bottom - glyph) / 2 + glyph};
-        DrawThemeBackground(theme, dc, BP_RADIOBUTTON, state, &circle, nullptr);
-        CloseThemeData(theme);
-    } else {
-        circle = {bounds.left, (bounds.top + bounds.bottom - glyph) / 2, bounds.left + glyph,
-                  (bounds.top + bounds.bottom - glyph) / 2 + glyph};
-        DrawFrameControl(dc, &circle, DFC_BUTTON,
-                         DFCS_BUTTONRADIO | (checked ? DFCS_CHECKED : 0) | (pressed ? DFCS_PUSHED : 0)
-                             | (disabled ? DFCS_INACTIVE : 0));
+    const CircleState look{m_drawn.answers.at(static_cast<std::size_t>(index - 1)).selected,
+                           (draw.uItemState & CDIS_DISABLED) != 0, (draw.uItemState & CDIS_SELECTED) != 0,
+                           (draw.uItemState & CDIS_HOT) != 0};
+    RECT circle = drawStockCircle(control, dc, bounds, m_dpi, look);
+    if (const auto outline = circleOutline(control, dc, circle)) {
+        FillRect(dc, &circle, brushOf(e.background));
+        drawOwnCircle(dc, circle, *outline, look.checked, m_dpi);
     }
 
     const int length = GetWindowTextLengthW(control);
@@ -798,7 +899,7 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
     caption.resize(static_cast<std::size_t>(length));
     const Selected font(dc, this->font(e.id));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : textColour(e));
+    SetTextColor(dc, look.disabled ? GetSysColor(COLOR_GRAYTEXT) : textColour(e));
     RECT text = bounds;
     text.left = circle.right + MulDiv(4, m_dpi, 96);
     // "&&" stands for "&": the captions carry no access keys.
@@ -813,7 +914,13 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
         frame.bottom = frame.top + height;
         InflateRect(&frame, 1, 0);
         frame.right = std::min(frame.right, bounds.right);
-        DrawFocusRect(dc, &frame);
+        // A solid frame in the text's colour: the dotted one the system draws XORs
+        // the background and all but vanishes on a middle grey.
+        const COLORREF textColour = this->textColour(e);
+        HBRUSH frameBrush = CreateSolidBrush(colourOf(accessibility::OutlineColour(
+            rgbOf(textColour), rgbOf(textColour), rgbOf(GetSysColor(COLOR_BTNFACE)))));
+        FrameRect(dc, &frame, frameBrush);
+        DeleteObject(frameBrush);
     }
 }
 
@@ -956,6 +1063,7 @@ void MainWindow::measureScheme()
                    && (contrast.dwFlags & HCF_HIGHCONTRASTON);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     m_scheme = {{GetRValue(face), GetGValue(face), GetBValue(face)}, high};
+    m_circle.reset();
 }
 
 COLORREF MainWindow::textColour(const layout::Element& element) const

@@ -39,6 +39,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrelon {
 
@@ -137,6 +138,9 @@ private:
     LRESULT controlColour(HDC dc, HWND control);
     LRESULT customDraw(NMCUSTOMDRAW& draw);
     void paintAnswer(const NMCUSTOMDRAW& draw);
+    // The colour an option's circle is drawn in when the theme's, or the classic
+    // look's, does not stand out at 3:1 from the window; none while it does.
+    std::optional<COLORREF> circleOutline(HWND control, HDC dc, const RECT& circle);
     void drawLogo(const DRAWITEMSTRUCT& draw);
     void updateAnswerTabStops();
     void keepFocus(HWND previous);
@@ -159,6 +163,12 @@ private:
     HWND m_toolTips = nullptr;     // over the question and the options
     HWND m_menuToolTip = nullptr;  // tracked beside a category item
     accessibility::Scheme m_scheme;
+    // The theme's circle measured against the scheme, at the circle's size.
+    struct MeasuredCircle {
+        SIZE size;
+        std::optional<COLORREF> outline;
+    };
+    std::optional<MeasuredCircle> m_circle;
     int m_dpi = 96;
     std::array<Font, layout::kElementCount> m_fonts;
     Bitmap m_logo;

@@ -57,14 +57,6 @@ LRESULT CALLBACK CentreBoxOverOwner(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-std::vector<std::wstring> CommandLineWords(std::wstring_view line)
-{
-    std::vector<std::wstring> words;
-    for (const Text& word : WindowsCommandLineWords(toText(line)))
-        words.push_back(toWide(word));
-    return words;
-}
-
 std::vector<Text> commandLineWords()
 {
     return WindowsCommandLineWords(toText(GetCommandLineW()));

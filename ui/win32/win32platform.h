@@ -22,7 +22,6 @@ std::wstring dialogFilter(const Text& filter);
 
 // The words of the program's command line after its name, as the C runtime reads
 // them (WindowsCommandLineWords).
-std::vector<std::wstring> CommandLineWords(std::wstring_view line);
 std::vector<Text> commandLineWords();
 
 // Text for standard output (--help, --version): the console the program was

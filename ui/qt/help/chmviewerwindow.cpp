@@ -7,6 +7,7 @@
 #include "topicfilter.h"
 #include "utf8.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QBuffer>
 #include <QByteArray>
@@ -16,7 +17,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QTextCursor>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -30,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,12 +64,14 @@ QString FromChmText(const std::string& bytes)
     return text;
 }
 
-// detail may hold line breaks.
+// detail may hold line breaks. The headline is the page's title too, which names it
+// for a screen reader.
 QString MessagePage(const QString& headline, const QString& detail)
 {
     QString html = detail.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return QStringLiteral("<html><body><h2>%1</h2><p>%2</p></body></html>").arg(headline.toHtmlEscaped(), html);
+    return QStringLiteral("<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p></body></html>")
+        .arg(headline.toHtmlEscaped(), html);
 }
 
 }  // namespace
@@ -92,6 +99,8 @@ public:
 
     QString notice() const { return m_notice; }
     std::size_t imagesDecoded() const { return m_decodes; }
+    // Told after Tab or Shift+Tab has moved the keyboard onto a link or off one.
+    std::function<void()> linkChosen;
     const HelpImages* images() const { return m_images.get(); }
 
     QVariant loadResource(int type, const QUrl& url) override
@@ -114,6 +123,15 @@ public:
         if (type == QTextDocument::StyleSheetResource)
             return QByteArray::fromStdString(StyleSheetForViewer(*bytes));
         return QByteArray::fromStdString(*bytes);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const bool moved = QTextBrowser::focusNextPrevChild(next);
+        if (linkChosen)
+            linkChosen();
+        return moved;
     }
 
 private:
@@ -189,9 +207,19 @@ QTextBrowser* ChmViewerWindow::browser() const { return m_browser; }
 void ChmViewerWindow::createPanes()
 {
     m_browser = new ChmBrowser(this);
+    m_browser->setObjectName(QStringLiteral("topic"));
     m_browser->setOpenLinks(false);
+    // A caret the arrows move: how a screen reader reads a topic line by line. Tab
+    // still goes from link to link.
+    m_browser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &ChmViewerWindow::followLink);
     connect(m_browser, &QTextBrowser::sourceChanged, this, &ChmViewerWindow::selectInContents);
+    // The topic is named by its title, on every page, message pages too.
+    connect(m_browser->document(), &QTextDocument::contentsChanged, this, &ChmViewerWindow::nameTopic);
+    // Tab onto a link selects it without a signal of the browser's; the caret moved
+    // by the arrows or a new page leaves it.
+    m_browser->linkChosen = [this] { describeLink(); };
+    connect(m_browser, &QTextEdit::cursorPositionChanged, this, &ChmViewerWindow::describeLink);
 
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
@@ -220,6 +248,10 @@ void ChmViewerWindow::createPanes()
     m_tabs = new QTabWidget;
     m_tabs->addTab(m_contents, Shown(Tr(u"Contents")));
     m_tabs->addTab(indexPane, Shown(Tr(u"Index")));
+    // The panes are named by their tabs for a screen reader.
+    m_contents->setAccessibleName(m_tabs->tabText(0));
+    m_index->setAccessibleName(m_tabs->tabText(1));
+    m_indexFilter->setAccessibleName(m_indexFilter->placeholderText());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this, indexPane](int) {
         if (m_tabs->currentWidget() == indexPane)
             fillPendingIndex();
@@ -251,6 +283,43 @@ void ChmViewerWindow::createActions()
     m_homeAction->setEnabled(false);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
+    // Escape closes the help, as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+void ChmViewerWindow::nameTopic()
+{
+    QString title = m_browser->documentTitle().simplified();
+    if (title.isEmpty())
+        title = windowTitle();
+    if (m_browser->accessibleName() != title)
+        m_browser->setAccessibleName(title);
+}
+
+void ChmViewerWindow::describeLink()
+{
+    // Tab selects the whole of a link's text; a caret that only passes through one
+    // is no link chosen.
+    const QTextCursor cursor = m_browser->textCursor();
+    QString description;
+    if (cursor.hasSelection()) {
+        QTextCursor first(m_browser->document());
+        first.setPosition(cursor.selectionStart() + 1);
+        if (first.charFormat().isAnchor())
+            // What a screen reader says of the link the keyboard is on.
+            description = Shown(Format(Tr(u"Link: {link}"), {{u"link", cursor.selectedText().simplified().toStdU16String()}}));
+    }
+    if (m_browser->accessibleDescription() != description)
+        m_browser->setAccessibleDescription(description);
+    // The browser tells no one that Tab moved its selection; a reader follows the
+    // selection and the caret of the text it is in.
+    if (!description.isEmpty()) {
+        QAccessibleTextSelectionEvent selected(m_browser, cursor.selectionStart(), cursor.selectionEnd());
+        QAccessible::updateAccessibility(&selected);
+        QAccessibleTextCursorEvent moved(m_browser, cursor.position());
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName, const QString& topic,

@@ -81,6 +81,10 @@ private:
     void selectInContents(const QUrl& url);
     void goHome();
     void findInIndex(const QString& text);
+    // What a screen reader is told of the topic: its title as the name, and the link
+    // the keyboard is on as the description.
+    void nameTopic();
+    void describeLink();
 
     QUrl urlOf(const std::string& stored, const std::string& fragment) const;
     // The URL of a topic named as sitemaps and links name it, "dir/topic.html#part";
