@@ -44,19 +44,23 @@ accessibility::Rgb rgbOf(const QColor& colour)
 // text wrapped into width, at word boundaries or, for a word wider than that,
 // anywhere, so that nothing runs past the row; drawn at origin when painter is given.
 // Returns the height it takes.
-qreal wrapText(const Text& text, const QFont& font, qreal width, QPainter* painter = nullptr, QPointF origin = {})
+qreal wrapText(const Text& text, const QFont& font, qreal width, Qt::LayoutDirection direction,
+               QPainter* painter = nullptr, QPointF origin = {})
 {
     QString shown = toQString(text);
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(shown, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max<qreal>(width, 1));
-        line.setPosition(QPointF(0, height));
+        // Right to left, each line ends at the row's right edge.
+        const qreal start = direction == Qt::RightToLeft ? std::max<qreal>(width - line.naturalTextWidth(), 0) : 0;
+        line.setPosition(QPointF(start, height));
         height += line.height();
     }
     layout.endLayout();
@@ -145,24 +149,28 @@ private:
         for (const ListLine& line : row.lines) {
             const bool marked = line.mark != ListMark::None;
             const QColor colour = marked && !selected ? colourOf(MarkColour(line.mark, base, plain, false)) : text;
+            const qreal x = marked ? left + indent : left;
+            const qreal textWidth = width - (x - left);
             if (painter) {
                 if (marked) {
                     const qreal top = y + (metrics.height() - icon) / 2;
-                    drawMark(*painter, line.mark, QRectF(left, top, icon, icon),
+                    drawMark(*painter, line.mark, visual(rect, option, QRectF(left, top, icon, icon)),
                              colourOf(MarkColour(line.mark, base, plain, false)), palette.color(QPalette::Base));
                 }
                 painter->setPen(colour);
             }
-            const qreal x = marked ? left + indent : left;
-            y += wrapText(line.text, option.font, width - (x - left), painter, QPointF(x, y));
+            y += wrapText(line.text, option.font, textWidth, option.direction, painter,
+                          visual(rect, option, QRectF(x, y, textWidth, 0)).topLeft());
         }
         if (!row.note.empty()) {
             y += padding;
-            const qreal height = wrapText(row.note, option.font, width - indent);
+            const qreal height = wrapText(row.note, option.font, width - indent, option.direction);
             if (painter) {
-                painter->fillRect(QRectF(left + icon / 2 - 1, y, 2, height), palette.color(QPalette::Mid));
+                painter->fillRect(visual(rect, option, QRectF(left + icon / 2 - 1, y, 2, height)),
+                                  palette.color(QPalette::Mid));
                 painter->setPen(text);
-                wrapText(row.note, option.font, width - indent, painter, QPointF(left + indent, y));
+                wrapText(row.note, option.font, width - indent, option.direction, painter,
+                         visual(rect, option, QRectF(left + indent, y, width - indent, 0)).topLeft());
             }
             y += height;
         }
@@ -173,6 +181,14 @@ private:
             painter->restore();
         }
         return y - rect.top();
+    }
+
+    // A place laid out left to right, where it shows in the row's direction.
+    static QRectF visual(const QRect& row, const QStyleOptionViewItem& option, const QRectF& place)
+    {
+        if (option.direction != Qt::RightToLeft)
+            return place;
+        return QRectF(row.left() + row.right() + 1 - place.right(), place.top(), place.width(), place.height());
     }
 
     std::vector<ListRow> m_rows;
