@@ -5,7 +5,7 @@
 # from the player's File menu on a quiz whose delimiter is wrong, and from its
 # Start-menu entry (the installer run silently first) on one with a blank at the end
 # of a value, chosen with Open…; a table pasted into New Quiz from Table; and the
-# review of a pass's mistakes and the score history. Needs the
+# review of a pass's mistakes and the score history; the installer's pages. Needs the
 # Windows build (scripts/test-windows), xvfb-run, xclip,
 # xdotool and ImageMagick; holds the Wine lock as the Windows check does.
 #   docs/take-windows-screenshots.sh [WINDOWS_BUILD_DIR]
@@ -176,3 +176,28 @@ convert "$work/arabic.png" -trim +repage "$root/docs/windows-arabic.png"
 ) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
 cp "$work/windows-review.png" "$root/docs/windows-review-mistakes.png"
 cp "$work/windows-history.png" "$root/docs/windows-score-history.png"
+
+# The per-user installer's wizard with its own pictures: the welcome page, the folder
+# page under its header, and the last page.
+(
+  flock 9
+  xvfb-run -a -s '-screen 0 800x600x24' bash -c '
+    build=$0 work=$1
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    wineboot --init >/dev/null 2>&1
+    wine "$build/Kestrelon-1.0.2-setup.exe" &
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "Kestrelon.*Setup" | head -1)
+    sleep 3
+    page() {  # the wizard as $1, then Enter for its default button
+      xdotool windowfocus "$id" 2>/dev/null || true
+      import -window "$id" "$1"
+      xdotool key Return
+    }
+    page "$work/setup-welcome.png"; sleep 2
+    page "$work/setup-folder.png"; sleep 10
+    page "$work/setup-finish.png"; sleep 3
+    wineserver -k' "$build" "$work" 9>&-
+) 9>"${KESTRELON_WINE_LOCK:-/tmp/kestrelon-wine.lock}"
+cp "$work/setup-welcome.png" "$root/docs/windows-setup-welcome.png"
+cp "$work/setup-folder.png" "$root/docs/windows-setup-folder.png"
+cp "$work/setup-finish.png" "$root/docs/windows-setup.png"

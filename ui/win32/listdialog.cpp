@@ -90,6 +90,8 @@ int wrapText(HDC dc, const Text& text, RECT rect, bool draw)
     const UINT format = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS;
     RECT measured = rect;
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &measured, format | DT_CALCRECT);
+    // Drawn into the height it measured: DrawText clips to the rectangle it is given.
+    rect.bottom = rect.top + (measured.bottom - measured.top);
     if (draw)
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, format);
     return measured.bottom - measured.top;
