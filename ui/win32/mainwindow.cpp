@@ -197,6 +197,9 @@ void MainWindow::createElements()
             style |= BS_PUSHBUTTON | WS_TABSTOP;
             break;
         }
+        // Right to left the labels read so too: "أ." keeps its full stop at its end.
+        if (InterfaceLanguage().rightToLeft())
+            exStyle |= WS_EX_RTLREADING;
         HWND control = CreateWindowExW(exStyle, windowClass, toWide(layout::shownText(e)).c_str(), style, 0, 0, 0, 0,
                                        m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
                                        GetModuleHandleW(nullptr), nullptr);
@@ -1092,12 +1095,12 @@ void MainWindow::focusAnswer(int option)
 
 void MainWindow::setReadingOrder(HWND control, bool rightToLeft, bool aligned)
 {
-    // A mirrored window reads right to left already; elsewhere a Hebrew or Arabic text
-    // asks for it, and the question stands at the right as it begins there.
+    // A Hebrew or Arabic text reads right to left, and the question stands at the right
+    // as it begins there; a mirrored window has put it at the right already.
     const bool mirrored = (GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-    const LONG_PTR flags = WS_EX_RTLREADING | (aligned ? WS_EX_RIGHT : 0);
+    const LONG_PTR flags = WS_EX_RTLREADING | (aligned && !mirrored ? WS_EX_RIGHT : 0);
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_EXSTYLE);
-    const LONG_PTR wanted = rightToLeft && !mirrored ? style | flags : style & ~flags;
+    const LONG_PTR wanted = rightToLeft ? style | flags : style & ~(WS_EX_RTLREADING | WS_EX_RIGHT);
     if (wanted != style) {
         SetWindowLongPtrW(control, GWL_EXSTYLE, wanted);
         InvalidateRect(control, nullptr, TRUE);
