@@ -6,6 +6,7 @@
 // What Wine cannot answer is skipped with its reason, never passed: such a test
 // says "not tested here" and shows as skipped; on Windows it runs in full.
 
+#include "bitmapfile.h"
 #include "mainwindowsupport.h"
 #include "numbers.h"
 #include "utf8.h"
@@ -16,7 +17,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -611,32 +611,13 @@ Picture Capture(HWND window)
 // A 24-bit BMP of the picture, for the documentation's screenshot.
 void SaveBitmap(const Picture& picture, const std::string& path)
 {
-    const int row = (picture.width * 3 + 3) & ~3;
-    const auto size = static_cast<std::uint32_t>(54 + row * picture.height);
-    std::vector<unsigned char> file(size, 0);
-    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(picture.width), 4);
-    put(22, static_cast<std::uint32_t>(picture.height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const COLORREF c = picture.at(x, picture.height - 1 - y);
-            const std::size_t at = 54 + static_cast<std::size_t>(y * row + x * 3);
-            file[at] = GetBValue(c);
-            file[at + 1] = GetGValue(c);
-            file[at + 2] = GetRValue(c);
-        }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    test::SaveBitmap(
+        picture.width, picture.height,
+        [&](int x, int y) {
+            const COLORREF c = picture.at(x, y);
+            return BitmapPixel{GetRValue(c), GetGValue(c), GetBValue(c)};
+        },
+        path);
 }
 
 // The pixels of element's rectangle in the picture.

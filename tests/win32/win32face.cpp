@@ -4,13 +4,13 @@
 
 #include "mainwindowsupport.h"
 
+#include "bitmapfile.h"
 #include "checkerface.h"
 #include "handles.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -261,33 +261,13 @@ Picture Grab(HDC dc, const RECT& place)
 // A 24-bit BMP of the picture.
 void SaveBitmap(const Picture& picture, const std::string& path)
 {
-    const int row = (picture.width * 3 + 3) & ~3;
-    const auto size = static_cast<std::uint32_t>(54 + row * picture.height);
-    std::vector<unsigned char> file(size, 0);
-    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(picture.width), 4);
-    put(22, static_cast<std::uint32_t>(picture.height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    // Rows bottom-up, each pixel blue, green, red.
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const accessibility::Rgb c = picture.at(x, picture.height - 1 - y);
-            const std::size_t at = 54 + static_cast<std::size_t>(y * row + x * 3);
-            file[at] = c.blue;
-            file[at + 1] = c.green;
-            file[at + 2] = c.red;
-        }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    test::SaveBitmap(
+        picture.width, picture.height,
+        [&](int x, int y) {
+            const accessibility::Rgb c = picture.at(x, y);
+            return BitmapPixel{c.red, c.green, c.blue};
+        },
+        path);
 }
 
 // The system's colours of a scheme, set while a face lives and put back after; high
