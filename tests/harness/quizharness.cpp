@@ -255,7 +255,10 @@ private:
         std::map<Check, std::size_t> kinds;
         for (const Finding& finding : result.findings)
             ++kinds[finding.check];
-        Require(kinds[Check::LoadError] == (loaded ? 0u : 1u), "one error exactly for a file that does not load");
+        // The checker reads on past the error that rejects a file, so a rejected file
+        // may have more than one.
+        Require(loaded ? kinds[Check::LoadError] == 0 : kinds[Check::LoadError] >= 1,
+                "no error for a file that loads, one or more for one that does not");
         for (const auto& [check, count] : kinds)
             Require(count <= (check == Check::More ? kinds.size() : kMaxFindingsOfAKind), "findings of a kind capped");
     }
