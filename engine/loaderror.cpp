@@ -70,15 +70,18 @@ Text Number(std::size_t value)
     return DecimalText(static_cast<long long>(value));
 }
 
-Text LookAlikeReason(const LoadError& error, grammar::Keyword expected, TextView consequence)
+// notIt: the line is not the keyword; lookAlike: it looks like it, and {how} says how it differs.
+Text LookAlikeReason(const LoadError& error, grammar::Keyword expected, const Text& notIt, const Text& lookAlikeText)
 {
     const auto lookAlike = expected == grammar::Keyword::Data ? grammar::LookAlikeDataObject(error.detail)
                                                               : grammar::LookAlikeKeyword(error.detail);
     if (!lookAlike)
-        return Quoted(error.detail) + u" is not " + KeywordText(expected) + Text(consequence);
+        return Format(notIt, {{u"line", Quoted(error.detail)}, {u"keyword", KeywordText(expected)}});
     const LookAlikeWords words = DescribeLookAlike(error.detail, *lookAlike);
-    return Quoted(error.detail) + u" looks like " + KeywordText(expected) + u" but " + words.how + Text(consequence)
-         + u": " + words.fix;
+    return Format(lookAlikeText, {{u"line", Quoted(error.detail)},
+                                  {u"keyword", KeywordText(expected)},
+                                  {u"how", words.how},
+                                  {u"fix", words.fix}});
 }
 
 }  // namespace
@@ -115,9 +118,13 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::DataKeyWithBlank:
         return BlankTail(error.detail);
     case LoadFailure::DataKeyLookAlike:
-        return LookAlikeReason(error, grammar::Keyword::Data, u", so no data lines are read");
+        return LookAlikeReason(error, grammar::Keyword::Data, Tr(u"{line} is not {keyword}, so no data lines are read"),
+                               Tr(u"{line} looks like {keyword} but {how}, so no data lines are read: {fix}"));
     case LoadFailure::QuestionsLookAlike:
-        return LookAlikeReason(error, grammar::Keyword::Questions, u", so the player finds no start of the questions");
+        return LookAlikeReason(
+            error, grammar::Keyword::Questions,
+            Tr(u"{line} is not {keyword}, so the player finds no start of the questions"),
+            Tr(u"{line} looks like {keyword} but {how}, so the player finds no start of the questions: {fix}"));
     case LoadFailure::NoQuestion:
         return Tr(u"no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
                   "such as 1-10 What is the [CAT] of [OBJ]?");
