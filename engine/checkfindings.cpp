@@ -35,10 +35,14 @@ std::vector<Finding> Findings::take()
         if (tally.more > 0)
             m_findings.push_back(
                 {Finding::Kind::Warning, tally.firstMoreLine,
-                 Number(tally.more) + u" more " + (tally.more == 1 ? u"warning" : u"warnings")
-                     + u" like the one on line " + Number(tally.firstLine) + u", from this line on, "
-                     + (tally.more == 1 ? u"is" : u"are") + u" not shown: the checker shows the first "
-                     + Number(kMaxFindingsOfAKind) + u" of a kind",
+                 Format(TrN(u"{count} more warning like the one on line {line}, from this line on, is not shown: "
+                            "the checker shows the first {most} of a kind",
+                            u"{count} more warnings like the one on line {line}, from this line on, are not shown: "
+                            "the checker shows the first {most} of a kind",
+                            static_cast<long long>(tally.more)),
+                        {{u"count", Number(tally.more)},
+                         {u"line", Number(tally.firstLine)},
+                         {u"most", Number(kMaxFindingsOfAKind)}}),
                  Check::More});
     std::stable_sort(m_findings.begin(), m_findings.end(), [](const Finding& a, const Finding& b) {
         if (a.line != b.line)
@@ -122,10 +126,11 @@ OddAt FirstOdd(TextView text, bool blankLikeOnly)
 
 Text OddWords(TextView line, const OddAt& at)
 {
-    Text words = u"column " + Number(grammar::ColumnOf(line, at.index)) + u" holds " + Text(at.odd->name);
-    if (!at.odd->meant.empty())
-        words += u", where " + Text(at.odd->meant) + u" belongs";
-    return words;
+    return Format(at.odd->meant.empty() ? Tr(u"column {column} holds {odd}")
+                                        : Tr(u"column {column} holds {odd}, where {meant} belongs"),
+                  {{u"column", Number(grammar::ColumnOf(line, at.index))},
+                   {u"odd", Text(at.odd->name)},
+                   {u"meant", Text(at.odd->meant)}});
 }
 
 void CheckPlaceholders(CheckState& state, std::size_t number, TextView text, bool question)
@@ -157,23 +162,24 @@ void CheckPlaceholders(CheckState& state, std::size_t number, TextView text, boo
                 if (question && *placeholder == grammar::Placeholder::Answer && !answerTold) {
                     answerTold = true;
                     state.warn(Check::AnswerInQuestion, number,
-                         u"the question holds [ANS], the right answer, and so gives it away: take [ANS] out of the "
-                         u"question (it belongs in the explanations of the ANSWER block)");
+                         Tr(u"the question holds [ANS], the right answer, and so gives it away: take [ANS] out of "
+                            "the question (it belongs in the explanations of the ANSWER block)"));
                 }
             } else if (meant) {
                 state.warn(Check::PlaceholderCase, number,
-                     Quoted(written) + u" is shown as written: a placeholder is written in capitals with no blanks; "
-                                       u"write ["
-                         + trimmed + u"]");
+                     Format(Tr(u"{written} is shown as written: a placeholder is written in capitals with no "
+                               "blanks; write {placeholder}"),
+                            {{u"written", Quoted(written)}, {u"placeholder", u"[" + trimmed + u"]"}}));
             } else if (tag.find(u'[') == TextView::npos) {
                 state.warn(Check::PlaceholderUnknown, number,
-                     u"unknown placeholder " + (tag.size() > 40 ? Quoted(written) : Cut(written))
-                         + u": use [OBJ], [CAT] or [ANS], in capitals");
+                     Format(Tr(u"unknown placeholder {written}: use [OBJ], [CAT] or [ANS], in capitals"),
+                            {{u"written", tag.size() > 40 ? Quoted(written) : Cut(written)}}));
             }
         } else if (meant) {
             state.warn(Check::PlaceholderBrackets, number,
-                 Quoted(written) + u" is shown as written: a placeholder stands in square brackets; write ["
-                     + trimmed + u"]");
+                 Format(Tr(u"{written} is shown as written: a placeholder stands in square brackets; write "
+                           "{placeholder}"),
+                        {{u"written", Quoted(written)}, {u"placeholder", u"[" + trimmed + u"]"}}));
         }
     }
 }
@@ -183,18 +189,22 @@ std::optional<std::int16_t> CheckCategoryNumber(CheckState& state, std::size_t n
     const auto category = grammar::ParseCategoryLine(text).number;
     if (!category) {
         // What is odd about the line belongs to what is wrong, before the fix.
-        Text words = u"the category number in " + Quoted(text) + u" cannot be read";
-        if (const OddAt odd = FirstOdd(TextView(text).substr(0, std::min<std::size_t>(text.size(), 12)));
-            odd.odd && odd.index >= 8)
-            words += u" (" + OddWords(text, odd) + u")";
+        Text odd;
+        if (const OddAt at = FirstOdd(TextView(text).substr(0, std::min<std::size_t>(text.size(), 12)));
+            at.odd && at.index >= 8)
+            odd = OddWords(text, at);
         state.warn(Check::CategoryUnreadable, number,
-                   words + u": write it right after CATEGORY and a blank, as in CATEGORY 3");
+                   Format(odd.empty() ? Tr(u"the category number in {line} cannot be read: write it right after "
+                                           "CATEGORY and a blank, as in CATEGORY 3")
+                                      : Tr(u"the category number in {line} cannot be read ({odd}): write it right "
+                                           "after CATEGORY and a blank, as in CATEGORY 3"),
+                          {{u"line", Quoted(text)}, {u"odd", odd}}));
         return std::nullopt;
     }
     if (*category < 0 || *category > grammar::kMaxCategoryNumber) {
         state.warn(Check::CategoryOutOfRange, number,
-                   u"category " + DecimalText(*category) + u" is out of range: categories are numbered 1 to "
-                       + Number(grammar::kMaxCategories));
+                   Format(Tr(u"category {category} is out of range: categories are numbered 1 to {most}"),
+                          {{u"category", DecimalText(*category)}, {u"most", Number(grammar::kMaxCategories)}}));
         return std::nullopt;
     }
     return *category;
@@ -204,7 +214,8 @@ void CheckCategoryNamed(CheckState& state, std::size_t number, std::int16_t cate
 {
     if ((category == 0 || category > state.quiz->header().categoryCount) && !state.categoriesLost())
         state.warn(Check::CategoryUnnamed, number,
-                   u"category " + DecimalText(category) + u" has no name in the title line: this line is never used");
+                   Format(Tr(u"category {category} has no name in the title line: this line is never used"),
+                          {{u"category", DecimalText(category)}}));
 }
 
 }  // namespace kestrelon::check

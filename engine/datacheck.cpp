@@ -10,6 +10,17 @@
 
 namespace kestrelon::check {
 
+namespace {
+
+// "3 categories", the title line's count, within a finding about a data line's.
+Text categoryCount(std::size_t count)
+{
+    return Format(TrN(u"{count} category", u"{count} categories", static_cast<long long>(count)),
+                  {{u"count", Number(count)}});
+}
+
+}  // namespace
+
 template <class Value>
 typename ByteTable<Value>::Entry* ByteTable<Value>::make(std::uint64_t hash, std::string_view key, const Value& value)
 {
@@ -48,10 +59,10 @@ void DataCheck::delimiterCause(const Quiz& quiz)
         // Without a DELIMITER= line the finding on the DATA=OBJECT line says it.
         if (delimiterLine.seen)
             warn(Check::DelimiterEmpty, delimiterLine.line,
-                 Quoted(delimiterLine.text)
-                     + u" names no delimiter: every field is then empty, no category has a name, and every answer is "
-                       "scored right; write the character that separates the fields after DELIMITER=, as in "
-                       "DELIMITER=;");
+                 Format(Tr(u"{line} names no delimiter: every field is then empty, no category has a name, and every "
+                           "answer is scored right; write the character that separates the fields after DELIMITER=, "
+                           "as in DELIMITER=;"),
+                        {{u"line", Quoted(delimiterLine.text)}}));
         m_state.delimiterIsCause = true;
         return;
     }
@@ -81,21 +92,37 @@ void DataCheck::delimiterCause(const Quiz& quiz)
         if (holding[c] > (best ? holding[best] : 0))
             best = c;
     const Text& value = quiz.delimiter();
-    Text text = value.size() > 1 && (value.front() == u' ' || value.back() == u' ')
-                    ? Quoted(delimiterLine.text) + u" has a blank in its delimiter " + Quoted(value)
-                          + u", and no data line holds it"
-                    : Quoted(delimiterLine.text) + u": no data line holds its delimiter " + Quoted(value);
-    text += u", so the lines are not cut into values, and every answer shows empty";
+    const bool blank = value.size() > 1 && (value.front() == u' ' || value.back() == u' ');
     const std::size_t valueAt = grammar::kDelimiterKey.size();
-    if (const OddAt odd = FirstOdd(TextView(delimiterLine.text).substr(std::min(valueAt, delimiterLine.text.size()))); odd.odd)
-        text += u" (" + OddWords(delimiterLine.text, {odd.odd, valueAt + odd.index}) + u")";
-    if (best != 0 && holding[best] * 2 > lines.size())
-        text += u"; most data lines hold " + (best == u'\t' ? Text(u"a tab") : Quoted(Text(1, best))) + u" ("
-              + Number(holding[best]) + u" of " + Number(lines.size()) + u"): write "
-              + (best == u'\t' ? Text(u"DELIMITER= and a tab") : u"DELIMITER=" + Text(1, best));
+    Text odd;
+    if (const OddAt at = FirstOdd(TextView(delimiterLine.text).substr(std::min(valueAt, delimiterLine.text.size()))); at.odd)
+        odd = OddWords(delimiterLine.text, {at.odd, valueAt + at.index});
+    Text finding;
+    if (blank)
+        finding = odd.empty() ? Tr(u"{line} has a blank in its delimiter {delimiter}, and no data line holds it, so "
+                                   "the lines are not cut into values, and every answer shows empty")
+                              : Tr(u"{line} has a blank in its delimiter {delimiter}, and no data line holds it, so "
+                                   "the lines are not cut into values, and every answer shows empty ({odd})");
     else
-        text += u"; write the character that separates the fields after DELIMITER=";
-    warn(Check::DelimiterNotFound, delimiterLine.line, std::move(text));
+        finding = odd.empty() ? Tr(u"{line}: no data line holds its delimiter {delimiter}, so the lines are not cut "
+                                   "into values, and every answer shows empty")
+                              : Tr(u"{line}: no data line holds its delimiter {delimiter}, so the lines are not cut "
+                                   "into values, and every answer shows empty ({odd})");
+    const bool most = best != 0 && holding[best] * 2 > lines.size();
+    const Text fix = Format(!most ? Tr(u"write the character that separates the fields after DELIMITER=")
+                            : best == u'\t'
+                                ? Tr(u"most data lines hold a tab ({count} of {total}): write DELIMITER= and a tab")
+                                : Tr(u"most data lines hold {quoted} ({count} of {total}): write DELIMITER={character}"),
+                            {{u"quoted", most ? Quoted(Text(1, best)) : Text()},
+                             {u"character", most ? Text(1, best) : Text()},
+                             {u"count", most ? Number(holding[best]) : Text()},
+                             {u"total", Number(lines.size())}});
+    warn(Check::DelimiterNotFound, delimiterLine.line,
+         Format(TrC(u"a finding and what to do", u"{finding}; {fix}"),
+                {{u"finding", Format(finding, {{u"line", Quoted(delimiterLine.text)},
+                                               {u"delimiter", Quoted(value)},
+                                               {u"odd", odd}})},
+                 {u"fix", fix}}));
     m_header.dropDelimiterBlank(delimiterLine.line);
     m_state.delimiterIsCause = true;
 }
@@ -126,7 +153,7 @@ void DataCheck::dataLines(const Quiz& quiz)
         if (line.starts_with('\'')) {
             if (tell(Check::CommentInData, number))
                 warn(Check::CommentInData, number,
-                 u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10");
+                 Tr(u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10"));
             continue;
         }
         const std::size_t held = quiz.values(i, categories + 1, fields);
@@ -151,28 +178,40 @@ void DataCheck::dataLines(const Quiz& quiz)
                                 {{u"count", Number(tabs)}, {u"delimiter", Quoted(quiz.delimiter())}}));
                 else
                     warn(Check::FewerValues, number,
-                         u"this data line has " + Plural(given, u"value", u"values") + u" after its subject, the title line names "
-                             + Plural(categories, u"category", u"categories")
-                             + u": the missing values show as empty options; add them");
+                         Format(TrN(u"this data line has {count} value after its subject, the title line names "
+                                    "{categories}: the missing values show as empty options; add them",
+                                    u"this data line has {count} values after its subject, the title line names "
+                                    "{categories}: the missing values show as empty options; add them",
+                                    static_cast<long long>(given)),
+                                {{u"count", Number(given)}, {u"categories", categoryCount(categories)}}));
             } else if (given > categories) {
                 const std::string_view extra = quiz.fieldsFrom(i, static_cast<int>(categories) + 2);
                 if (extra.find_first_not_of(emptyField) != std::string_view::npos && tell(Check::MoreValues, number))
                     warn(Check::MoreValues, number,
-                         u"this data line has " + Number(given) + u" values after its subject, the title line names "
-                             + Plural(categories, u"category", u"categories") + u": " + Quoted(Decode(extra, m_encoding))
-                             + u" is never asked, and if a value holds the delimiter " + Quoted(quiz.delimiter())
-                             + u" itself, it is cut in two and the values after it stand in the wrong categories; "
-                               "choose a delimiter that no value holds, or remove what is too many");
+                         // English says "values" even for one: more values than categories.
+                         Format(TrN(u"this data line has {count} values after its subject, the title line names "
+                                    "{categories}: {extra} is never asked, and if a value holds the delimiter "
+                                    "{delimiter} itself, it is cut in two and the values after it stand in the wrong "
+                                    "categories; choose a delimiter that no value holds, or remove what is too many",
+                                    u"this data line has {count} values after its subject, the title line names "
+                                    "{categories}: {extra} is never asked, and if a value holds the delimiter "
+                                    "{delimiter} itself, it is cut in two and the values after it stand in the wrong "
+                                    "categories; choose a delimiter that no value holds, or remove what is too many",
+                                    static_cast<long long>(given)),
+                                {{u"count", Number(given)},
+                                 {u"categories", categoryCount(categories)},
+                                 {u"extra", Quoted(Decode(extra, m_encoding))},
+                                 {u"delimiter", Quoted(quiz.delimiter())}}));
             }
         }
         for (const std::string_view bytes : fields) {
             if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
                 if (tell(Check::QuotedField, number))
                     warn(Check::QuotedField, number,
-                     Quoted(Decode(bytes, m_encoding))
-                         + u" is shown with its quote marks: quiz files put no quotes around fields (a spreadsheet "
-                           "adds them around a field that holds the delimiter, which then cuts it); remove the "
-                           "quotes, and choose a delimiter that no value holds");
+                     Format(Tr(u"{value} is shown with its quote marks: quiz files put no quotes around fields (a "
+                               "spreadsheet adds them around a field that holds the delimiter, which then cuts it); "
+                               "remove the quotes, and choose a delimiter that no value holds"),
+                            {{u"value", Quoted(Decode(bytes, m_encoding))}}));
                 break;
             }
         }
@@ -199,8 +238,11 @@ void DataCheck::dataLines(const Quiz& quiz)
             const int width = plain ? static_cast<int>(bytes.size()) : Width(decoded());
             if (tooLong && width > m_state.room.optionWidth && tell(Check::OptionTooLong, number))
                 warn(Check::OptionTooLong, number,
-                     Quoted(decoded()) + u" is likely cut off in its option (about "
-                         + Number(static_cast<std::size_t>(m_state.room.optionWidth)) + u" characters fit): shorten it");
+                     Format(TrN(u"{value} is likely cut off in its option (about {count} characters fit): shorten it",
+                                u"{value} is likely cut off in its option (about {count} characters fit): shorten it",
+                                m_state.room.optionWidth),
+                            {{u"value", Quoted(decoded())},
+                             {u"count", Number(static_cast<std::size_t>(m_state.room.optionWidth))}}));
             auto& slot = m_longest[column - 1];
             if (!slot || width > longestWidth[column - 1]) {
                 longestWidth[column - 1] = width;
@@ -219,9 +261,12 @@ void DataCheck::dataLines(const Quiz& quiz)
     for (std::size_t c = 0; c < categories; ++c)
         if (!header.categories[c].empty() && m_distinct[c] < 4)
             warn(Check::FewDistinctValues, m_header.fieldNamesLine(),
-                 u"category " + Quoted(header.categories[c]) + u" has only "
-                     + Plural(m_distinct[c], u"different value", u"different values")
-                     + u": options repeat; give it four or more different values");
+                 Format(TrN(u"category {category} has only {count} different value: options repeat; give it four or "
+                            "more different values",
+                            u"category {category} has only {count} different values: options repeat; give it four "
+                            "or more different values",
+                            static_cast<long long>(m_distinct[c])),
+                        {{u"category", Quoted(header.categories[c])}, {u"count", Number(m_distinct[c])}}));
 }
 
 void DataCheck::lookAlike(const Quiz& quiz, std::size_t i, int column, std::string_view bytes,
@@ -233,23 +278,27 @@ void DataCheck::lookAlike(const Quiz& quiz, std::size_t i, int column, std::stri
     const std::size_t j = firstSeen.second;
     const Text value = Decode(bytes, m_encoding);
     const Text other = Decode(first, m_encoding);
-    const Text otherLine = u"line " + Number(lineOf(j));
+    const Text otherLine = Number(lineOf(j));
     Text how;
     if (const OddAt mine = FirstOdd(value); mine.odd) {
         const std::string_view line = quiz.dataLines()[i];
         const std::size_t before = Decode(line.substr(0, static_cast<std::size_t>(bytes.data() - line.data())), m_encoding).size();
         how = OddWords(quiz.lineText(i), {mine.odd, before + mine.index});
     } else if (const OddAt theirs = FirstOdd(other); theirs.odd) {
-        how = otherLine + u"'s holds " + Text(theirs.odd->name);
+        how = Format(Tr(u"line {line}'s holds {odd}"), {{u"line", otherLine}, {u"odd", Text(theirs.odd->name)}});
     } else if (value.ends_with(u' ')) {
-        how = u"this one has a blank at its end";
+        how = Tr(u"this one has a blank at its end");
     } else {
-        how = otherLine + u"'s has a blank at its end";
+        how = Format(Tr(u"line {line}'s has a blank at its end"), {{u"line", otherLine}});
     }
     warn(Check::BlankEndsDiffer, lineOf(i),
-         Quoted(value) + u" looks the same as " + Quoted(other) + u" on " + otherLine + u" in category "
-             + Quoted(quiz.header().categories[static_cast<std::size_t>(column - 2)]) + u", but " + how
-             + u": both show as options, and one of them is scored wrong; write them alike");
+         Format(Tr(u"{value} looks the same as {other} on line {line} in category {category}, but {how}: both show "
+                   "as options, and one of them is scored wrong; write them alike"),
+                {{u"value", Quoted(value)},
+                 {u"other", Quoted(other)},
+                 {u"line", otherLine},
+                 {u"category", Quoted(quiz.header().categories[static_cast<std::size_t>(column - 2)])},
+                 {u"how", how}}));
 }
 
 void DataCheck::sameSubject(const Quiz& quiz, std::size_t i, std::string_view subject, bool plain)
@@ -268,16 +317,20 @@ void DataCheck::sameSubject(const Quiz& quiz, std::size_t i, std::string_view su
     const Text name = Quoted(Decode(subject, m_encoding));
     if (differs == 0) {
         warn(Check::SameSubject, lineOf(i),
-             u"the subject " + name + u" is also on line " + Number(lineOf(j))
-                 + u", with the same values: it is asked twice in a pass; remove one of the lines");
+             Format(Tr(u"the subject {subject} is also on line {line}, with the same values: it is asked twice in a "
+                       "pass; remove one of the lines"),
+                    {{u"subject", name}, {u"line", Number(lineOf(j))}}));
         return;
     }
     warn(Check::SameSubject, lineOf(i),
-         u"the subject " + name + u" is also on line " + Number(lineOf(j)) + u", with another "
-             + Cut(quiz.header().categories[static_cast<std::size_t>(differs - 1)]) + u" ("
-             + Quoted(quiz.value(j, differs + 1)) + u" there, " + Quoted(quiz.value(i, differs + 1))
-             + u" here): a question about one offers the other's value as a wrong answer, though it is right too; "
-               "give each subject one line");
+         Format(Tr(u"the subject {subject} is also on line {line}, with another {category} ({there} there, {here} "
+                   "here): a question about one offers the other's value as a wrong answer, though it is right too; "
+                   "give each subject one line"),
+                {{u"subject", name},
+                 {u"line", Number(lineOf(j))},
+                 {u"category", Cut(quiz.header().categories[static_cast<std::size_t>(differs - 1)])},
+                 {u"there", Quoted(quiz.value(j, differs + 1))},
+                 {u"here", Quoted(quiz.value(i, differs + 1))}}));
 }
 
 const Text& DataCheck::longest(int column) const

@@ -74,8 +74,8 @@ void HeaderCheck::line(std::size_t number, LineRole role, const Text& text)
     case LineRole::Questions:
         if (!m_answerSeen)
             warn(Check::NoAnswerBlock, number,
-                 u"the file has no ANSWER block above QUESTIONS: wrong answers are explained with an empty box; add "
-                 "ANSWER and a default explanation line");
+                 Tr(u"the file has no ANSWER block above QUESTIONS: wrong answers are explained with an empty box; add "
+                  "ANSWER and a default explanation line"));
         break;
     default:
         break;
@@ -89,8 +89,9 @@ void HeaderCheck::delimiter(std::size_t number, const Text& text)
     flushDelimiterBlank();
     if (m_delimiter.size() > 1 && (m_delimiter.back() == u' ' || m_delimiter.front() == u' '))
         m_delimiterBlank = Finding{Finding::Kind::Warning, number,
-                                   Quoted(text) + u" has a blank in its delimiter " + Quoted(m_delimiter)
-                                       + u": fields are split only where the whole delimiter stands; remove the blank",
+                                   Format(Tr(u"{line} has a blank in its delimiter {delimiter}: fields are split only "
+                                             "where the whole delimiter stands; remove the blank"),
+                                          {{u"line", Quoted(text)}, {u"delimiter", Quoted(m_delimiter)}}),
                                    Check::DelimiterBlank};
 }
 
@@ -110,21 +111,28 @@ void HeaderCheck::noneOfAbove(std::size_t number, const Text& text)
                                                  u"j"};
     if (start == 0 && kOff.contains(word))
         return;
-    Text where;
+    // Why the value is not what it seems, when something stands before its word.
+    Text why;
     if (value[0] == u' ')
-        where = u" (a blank stands after the =)";
+        why = Tr(u"a blank stands after the =");
     else if (start > 0)
-        where = u" (" + OddWords(text, {grammar::OddCharacterOf(value[0]), grammar::kNoneOfAboveKey.size()}) + u")";
+        why = OddWords(text, {grammar::OddCharacterOf(value[0]), grammar::kNoneOfAboveKey.size()});
     if (kOn.contains(word) || word.starts_with(u'y'))
         warn(Check::NoneOfAboveMeaningless, number,
-             Quoted(text) + u" leaves None of the above off" + where
-                 + u": only a capital Y right after the = switches it on; write NONEOFABOVE=Y");
+             Format(why.empty() ? Tr(u"{line} leaves None of the above off: only a capital Y right after the = "
+                                     "switches it on; write NONEOFABOVE=Y")
+                                : Tr(u"{line} leaves None of the above off ({why}): only a capital Y right after "
+                                     "the = switches it on; write NONEOFABOVE=Y"),
+                    {{u"line", Quoted(text)}, {u"why", why}}));
     else if (start > 0 && kOff.contains(word))
         return;
     else
         warn(Check::NoneOfAboveMeaningless, number,
-             Quoted(text) + u" means nothing, and None of the above stays off" + where
-                 + u": write NONEOFABOVE=Y to switch it on, or NONEOFABOVE=N to leave it off");
+             Format(why.empty() ? Tr(u"{line} means nothing, and None of the above stays off: write NONEOFABOVE=Y "
+                                     "to switch it on, or NONEOFABOVE=N to leave it off")
+                                : Tr(u"{line} means nothing, and None of the above stays off ({why}): write "
+                                     "NONEOFABOVE=Y to switch it on, or NONEOFABOVE=N to leave it off"),
+                    {{u"line", Quoted(text)}, {u"why", why}}));
 }
 
 void HeaderCheck::language(std::size_t number, const Text& text)
@@ -153,7 +161,8 @@ void HeaderCheck::defaultLine(std::size_t number, const Text& text)
     const TextView value = grammar::From(text, grammar::kDefaultKey.size() + 1);
     if (!value.empty() && (value.back() == u' ' || value.front() == u' '))
         warn(Check::DefaultBlank, number,
-             Quoted(text) + u" has a blank around its name: the name must match a category exactly; remove the blank");
+             Format(Tr(u"{line} has a blank around its name: the name must match a category exactly; remove the blank"),
+                    {{u"line", Quoted(text)}}));
 }
 
 void HeaderCheck::dataKeyLine(std::size_t number, const Text& text)
@@ -162,33 +171,39 @@ void HeaderCheck::dataKeyLine(std::size_t number, const Text& text)
     if (value == grammar::kObjectTable || number == m_state.tableLine) {
         if (!m_tables.empty())
             warn(Check::SecondDataTable, number,
-                 u"a second DATA=OBJECT table replaces the one on line " + Number(m_tables.back().keyLine) + u": its "
-                     + Plural(m_tables.back().lines, u"data line is", u"data lines are")
-                     + u" never asked; join the two tables into one");
+                 Format(TrN(u"a second DATA=OBJECT table replaces the one on line {table}: its {n} data line is "
+                            "never asked; join the two tables into one",
+                            u"a second DATA=OBJECT table replaces the one on line {table}: its {n} data lines are "
+                            "never asked; join the two tables into one",
+                            static_cast<long long>(m_tables.back().lines)),
+                        {{u"table", Number(m_tables.back().keyLine)}, {u"n", Number(m_tables.back().lines)}}));
         m_tables.push_back({number, number + 2, 0, 0});
         m_inTable = true;
         m_dataSeen = true;
         if (!m_delimiterLine.seen)
             warn(Check::NoDelimiterLine, number,
-                 u"no DELIMITER= line above DATA=OBJECT: the title and the category names are empty; add "
-                 "DELIMITER= with your separator above DATA=OBJECT");
+                 Tr(u"no DELIMITER= line above DATA=OBJECT: the title and the category names are empty; add "
+                    "DELIMITER= with your separator above DATA=OBJECT"));
         return;
     }
     m_inTable = false;
     if (TrimBlanks(value) == grammar::kObjectTable) {
         warn(Check::DataNotObject, number,
-             Quoted(text) + u" is not DATA=OBJECT: the data lines below it are not read; remove the blanks");
+             Format(Tr(u"{line} is not DATA=OBJECT: the data lines below it are not read; remove the blanks"),
+                    {{u"line", Quoted(text)}}));
         return;
     }
     if (const auto lookAlike = grammar::LookAlikeDataObject(text)) {
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         warn(Check::DataNotObject, number,
-             Quoted(text) + u" is not DATA=OBJECT: it " + words.how + u", so the data lines below it are not read; " + words.fix);
+             Format(Tr(u"{line} is not DATA=OBJECT: it {how}, so the data lines below it are not read; {fix}"),
+                    {{u"line", Quoted(text)}, {u"how", words.how}, {u"fix", words.fix}}));
         return;
     }
     warn(Check::DataNotObject, number,
-         Quoted(text) + u" is not DATA=OBJECT: the line after it is taken as a title line, and the lines below are "
-                        "read as header lines; write DATA=OBJECT for a table that is asked");
+         Format(Tr(u"{line} is not DATA=OBJECT: the line after it is taken as a title line, and the lines below are "
+                   "read as header lines; write DATA=OBJECT for a table that is asked"),
+                {{u"line", Quoted(text)}}));
 }
 
 void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
@@ -203,14 +218,15 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         endDataRun();
     }
     if (text.starts_with(grammar::kDefaultKey)) {
-        warn(Check::SecondDefault, number, u"a second DEFAULT= line is ignored: only the first counts; remove this one");
+        warn(Check::SecondDefault, number, Tr(u"a second DEFAULT= line is ignored: only the first counts; remove this one"));
         return;
     }
     if (text.starts_with(grammar::kCategoryLine)) {
         if (!m_afterLookAlikeDefault && tell(Check::CategoryOutsideBlock, number))
             warn(Check::CategoryOutsideBlock, number,
-                 Quoted(text) + u" is ignored: a CATEGORY line belongs right below ANSWER, or to a question block "
-                                "below QUESTIONS");
+                 Format(Tr(u"{line} is ignored: a CATEGORY line belongs right below ANSWER, or to a question block "
+                           "below QUESTIONS"),
+                        {{u"line", Quoted(text)}}));
         return;
     }
     m_afterLookAlikeDefault = false;
@@ -220,8 +236,8 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         const Text keyword = KeywordText(lookAlike->keyword);
         warn(Check::KeyLookAlike, number,
-             Quoted(text) + u" is ignored: it looks like " + keyword + u" but " + words.how + u"; "
-                 + words.fix);
+             Format(Tr(u"{line} is ignored: it looks like {keyword} but {how}; {fix}"),
+                    {{u"line", Quoted(text)}, {u"keyword", keyword}, {u"how", words.how}, {u"fix", words.fix}}));
         return;
     }
     // NAME=value with a name the format does not know.
@@ -231,9 +247,10 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         ++end;
     if (end >= 3 && end < text.size() && text[end] == u'=' && tell(Check::UnknownKey, number))
         warn(Check::UnknownKey, number,
-             Quoted(text) + u" is ignored: the player knows no line that starts with " + Cut(TextView(text).substr(0, end + 1))
-                 + u" (it knows DELIMITER=, NONEOFABOVE=, DEFAULT=, LANGUAGE=, SECTION, DATA=, ANSWER and QUESTIONS); "
-                   "remove the line, or start it with ' to keep it as a note");
+             Format(Tr(u"{line} is ignored: the player knows no line that starts with {start} (it knows DELIMITER=, "
+                       "NONEOFABOVE=, DEFAULT=, LANGUAGE=, SECTION, DATA=, ANSWER and QUESTIONS); remove the line, "
+                       "or start it with ' to keep it as a note"),
+                    {{u"line", Quoted(text)}, {u"start", Cut(TextView(text).substr(0, end + 1))}}));
 }
 
 void HeaderCheck::endDataRun()
@@ -242,12 +259,13 @@ void HeaderCheck::endDataRun()
         return;
     if (m_dataRunLast != 0) {
         const std::size_t first = m_dataEnd + 1;
-        const Text which = first == m_dataRunLast
-                               ? u"line " + Number(first) + u" after it looks like a data line and is"
-                               : u"lines " + Number(first) + u" to " + Number(m_dataRunLast)
-                                     + u" after it look like data lines and are";
         warn(Check::BlankInsideData, m_dataEnd,
-             u"the data ends at this empty line, but " + which + u" never asked; remove the empty line");
+             Format(first == m_dataRunLast
+                        ? Tr(u"the data ends at this empty line, but line {first} after it looks like a data line "
+                             "and is never asked; remove the empty line")
+                        : Tr(u"the data ends at this empty line, but lines {first} to {last} after it look like data "
+                             "lines and are never asked; remove the empty line"),
+                    {{u"first", Number(first)}, {u"last", Number(m_dataRunLast)}}));
     }
     m_dataEnd = 0;
     m_dataRunLast = 0;
@@ -257,18 +275,17 @@ void HeaderCheck::answerDefault(std::size_t number, const Text& text)
 {
     if (text.empty()) {
         warn(Check::AnswerEmptyDefault, number,
-             u"the ANSWER block ends at an empty line: categories without a CATEGORY line get no explanation; put "
-             "the default explanation here");
+             Tr(u"the ANSWER block ends at an empty line: categories without a CATEGORY line get no explanation; put "
+                "the default explanation here"));
         return;
     }
     if (const auto lookAlike = grammar::LookAlikeKeyword(text);
         lookAlike && lookAlike->keyword == grammar::Keyword::Category) {
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         warn(Check::AnswerDefaultLookAlike, number,
-             Quoted(text) + u" is not read as a CATEGORY line: it " + words.how
-                 + u", so it ends the ANSWER block as the explanation of every category, and the CATEGORY lines "
-                   "after it are ignored; "
-                 + words.fix);
+             Format(Tr(u"{line} is not read as a CATEGORY line: it {how}, so it ends the ANSWER block as the "
+                       "explanation of every category, and the CATEGORY lines after it are ignored; {fix}"),
+                    {{u"line", Quoted(text)}, {u"how", words.how}, {u"fix", words.fix}}));
         m_afterLookAlikeDefault = true;
         return;
     }
@@ -299,9 +316,10 @@ void HeaderCheck::headerRead()
     if (!m_tables.empty())
         for (const auto& [first, last] : m_earlyAnswers)
             warn(Check::AnswerBeforeData, first,
-                 u"the ANSWER block (lines " + Number(first) + u" to " + Number(last)
-                     + u") stands above DATA=OBJECT and the data lines, whose categories it explains: move it below line "
-                     + Number(m_tables.back().endLine) + u", the empty line that ends the data");
+                 Format(Tr(u"the ANSWER block (lines {first} to {last}) stands above DATA=OBJECT and the data lines, "
+                           "whose categories it explains: move it below line {end}, the empty line that ends the data"),
+                        {{u"first", Number(first)}, {u"last", Number(last)},
+                         {u"end", Number(m_tables.back().endLine)}}));
     defaultCategory();
 }
 
@@ -316,10 +334,13 @@ void HeaderCheck::defaultCategory()
             names += (names.empty() ? u"" : u", ") + Cut(caption);
     Text odd;
     if (const OddAt at = FirstOdd(m_defaultText); at.odd)
-        odd = u"; " + OddWords(m_defaultText, at);
+        odd = OddWords(m_defaultText, at);
     warn(Check::DefaultNoMatch, m_defaultLine,
-         Quoted(m_defaultText) + u" names no category (they are: " + names + u")" + odd
-             + u": write the name exactly, capitals and blanks included, or All");
+         Format(odd.empty() ? Tr(u"{line} names no category (they are: {names}): write the name exactly, capitals "
+                                 "and blanks included, or All")
+                            : Tr(u"{line} names no category (they are: {names}); {odd}: write the name exactly, "
+                                 "capitals and blanks included, or All"),
+                {{u"line", Quoted(m_defaultText)}, {u"names", names}, {u"odd", odd}}));
 }
 
 

@@ -22,8 +22,9 @@ Text BlankTail(const Text& line)
 {
     const auto equals = line.find(u'=');
     const bool leading = equals != Text::npos && equals + 1 < line.size() && line[equals + 1] == u' ';
-    return Quoted(line) + (leading ? u" has a blank after its =" : u" has a blank at its end")
-         + u": remove it, or no data lines are read";
+    return Format(leading ? Tr(u"{line} has a blank after its =: remove it, or no data lines are read")
+                          : Tr(u"{line} has a blank at its end: remove it, or no data lines are read"),
+                  {{u"line", Quoted(line)}});
 }
 
 // The line without the characters that stand for what was not text in the file.
@@ -38,24 +39,30 @@ Text WithoutStrays(TextView line)
 
 Text FirstLine(const Text& line)
 {
-    Text text = u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines)";
     const auto lookAlike = grammar::LookAlikeKeyword(line);
-    if (line.empty()) {
-        text += u"; this line is empty";
-    } else if (line.starts_with(u' ')) {
-        text += u"; this line starts with a blank";
-    } else if (lookAlike && lookAlike->keyword == grammar::Keyword::Magic) {
+    if (line.empty())
+        return Tr(u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line is empty");
+    if (line.starts_with(u' '))
+        return Tr(u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line starts with a "
+                  "blank");
+    if (lookAlike && lookAlike->keyword == grammar::Keyword::Magic) {
         const LookAlikeWords words = DescribeLookAlike(line, *lookAlike);
-        text += u"; this line " + words.how + u": " + words.fix;
-    } else if (const auto stray = line.find(u'\uFFFD');
-               stray != Text::npos && WithoutStrays(line).starts_with(grammar::kMagic)) {
-        text += u"; this line has a character that is not text in the file's encoding (half of a UTF-16 pair, or a "
-                u"byte that is not UTF-8), shown as \uFFFD, at column "
-              + DecimalText(static_cast<long long>(grammar::ColumnOf(line, stray))) + u": remove it";
-    } else if (const grammar::OddCharacter* odd = grammar::OddCharacterOf(line[0])) {
-        text += u"; this line starts with " + Text(odd->name) + u": remove it";
+        return Format(Tr(u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line {how}: "
+                         "{fix}"),
+                      {{u"how", words.how}, {u"fix", words.fix}});
     }
-    return text;
+    if (const auto stray = line.find(u'\uFFFD');
+        stray != Text::npos && WithoutStrays(line).starts_with(grammar::kMagic))
+        return Format(Tr(u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a "
+                         "character that is not text in the file's encoding (half of a UTF-16 pair, or a byte that "
+                         "is not UTF-8), shown as {mark}, at column {column}: remove it"),
+                      {{u"mark", Text(u"\uFFFD")},
+                       {u"column", DecimalText(static_cast<long long>(grammar::ColumnOf(line, stray)))}});
+    if (const grammar::OddCharacter* odd = grammar::OddCharacterOf(line[0]))
+        return Format(Tr(u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line starts "
+                         "with {odd}: remove it"),
+                      {{u"odd", Text(odd->name)}});
+    return Tr(u"a quiz file starts with KESTRELON=VER10 (after any ' comment lines)");
 }
 
 Text Number(std::size_t value)
@@ -63,15 +70,18 @@ Text Number(std::size_t value)
     return DecimalText(static_cast<long long>(value));
 }
 
-Text LookAlikeReason(const LoadError& error, grammar::Keyword expected, TextView consequence)
+// notIt: the line is not the keyword; lookAlike: it looks like it, and {how} says how it differs.
+Text LookAlikeReason(const LoadError& error, grammar::Keyword expected, const Text& notIt, const Text& lookAlikeText)
 {
     const auto lookAlike = expected == grammar::Keyword::Data ? grammar::LookAlikeDataObject(error.detail)
                                                               : grammar::LookAlikeKeyword(error.detail);
     if (!lookAlike)
-        return Quoted(error.detail) + u" is not " + KeywordText(expected) + Text(consequence);
+        return Format(notIt, {{u"line", Quoted(error.detail)}, {u"keyword", KeywordText(expected)}});
     const LookAlikeWords words = DescribeLookAlike(error.detail, *lookAlike);
-    return Quoted(error.detail) + u" looks like " + KeywordText(expected) + u" but " + words.how + Text(consequence)
-         + u": " + words.fix;
+    return Format(lookAlikeText, {{u"line", Quoted(error.detail)},
+                                  {u"keyword", KeywordText(expected)},
+                                  {u"how", words.how},
+                                  {u"fix", words.fix}});
 }
 
 }  // namespace
@@ -108,9 +118,13 @@ Text ReasonText(const LoadError& error)
     case LoadFailure::DataKeyWithBlank:
         return BlankTail(error.detail);
     case LoadFailure::DataKeyLookAlike:
-        return LookAlikeReason(error, grammar::Keyword::Data, u", so no data lines are read");
+        return LookAlikeReason(error, grammar::Keyword::Data, Tr(u"{line} is not {keyword}, so no data lines are read"),
+                               Tr(u"{line} looks like {keyword} but {how}, so no data lines are read: {fix}"));
     case LoadFailure::QuestionsLookAlike:
-        return LookAlikeReason(error, grammar::Keyword::Questions, u", so the player finds no start of the questions");
+        return LookAlikeReason(
+            error, grammar::Keyword::Questions,
+            Tr(u"{line} is not {keyword}, so the player finds no start of the questions"),
+            Tr(u"{line} looks like {keyword} but {how}, so the player finds no start of the questions: {fix}"));
     case LoadFailure::NoQuestion:
         return Tr(u"no question line follows QUESTIONS, so the quiz can ask nothing: add question lines after it, "
                   "such as 1-10 What is the [CAT] of [OBJ]?");
@@ -183,40 +197,60 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
     using Then = grammar::KeywordSpelling::Then;
     const grammar::KeywordSpelling& spelling = grammar::SpellingOf(lookAlike.keyword);
     const Text keyword = KeywordText(lookAlike.keyword);
-    const Text column = u"column " + Number(grammar::ColumnOf(line, lookAlike.index));
+    const Text column = Number(grammar::ColumnOf(line, lookAlike.index));
+    // how completes "the line ..." in a finding, fix is what to write instead.
+    const auto how = [&](const Text& text) { return Format(text, {{u"keyword", keyword}, {u"column", column}}); };
+    const auto fix = [&](const Text& text) { return Format(text, {{u"keyword", keyword}}); };
     switch (lookAlike.difference) {
     case Difference::SmallLetters:
-        return {u"is not all in capitals", u"write " + keyword + u" in capitals"};
+        return {how(TrC(u"how a line differs from a keyword", u"is not all in capitals")),
+                fix(TrC(u"what to write instead", u"write {keyword} in capitals"))};
     case Difference::LetterOff: {
         const char16_t wrote = lookAlike.index < line.size() ? line[lookAlike.index] : u'\0';
         const std::size_t at = lookAlike.index - lookAlike.writtenIndex;
         const char16_t meant = at < lookAlike.meant.size() ? lookAlike.meant[at] : u'\0';
-        const Text fix = u"write " + keyword;
         if ((wrote == u'O' || wrote == u'o') && meant == u'0')
-            return {u"has the letter O where the digit 0 belongs (" + column + u")", fix};
+            return {how(TrC(u"how a line differs from a keyword", 
+                                u"has the letter O where the digit 0 belongs (column {column})")),
+                fix(TrC(u"what to write instead", u"write {keyword}"))};
         if ((wrote == u'l' || wrote == u'I') && meant == u'1')
-            return {u"has the letter " + Text(1, wrote) + u" where the digit 1 belongs (" + column + u")", fix};
-        return {u"has a letter off (" + Quoted(lookAlike.written) + u" for " + Text(lookAlike.meant) + u")", fix};
+            return {Format(TrC(u"how a line differs from a keyword",
+                               u"has the letter {letter} where the digit 1 belongs (column {column})"),
+                           {{u"letter", Text(1, wrote)}, {u"column", column}}),
+                    fix(TrC(u"what to write instead", u"write {keyword}"))};
+        return {Format(TrC(u"how a line differs from a keyword", u"has a letter off ({written} for {meant})"),
+                       {{u"written", Quoted(lookAlike.written)}, {u"meant", Text(lookAlike.meant)}}),
+                fix(TrC(u"what to write instead", u"write {keyword}"))};
     }
     case Difference::BlankBefore:
-        return {u"has a blank before it", u"start the line with " + keyword};
+        return {how(TrC(u"how a line differs from a keyword", u"has a blank before it")),
+                fix(TrC(u"what to write instead", u"start the line with {keyword}"))};
     case Difference::BlankInside:
-        return {u"has a blank around its =", u"write " + keyword + u" with no blank around the ="};
+        return {how(TrC(u"how a line differs from a keyword", u"has a blank around its =")),
+                fix(TrC(u"what to write instead", u"write {keyword} with no blank around the ="))};
     case Difference::BlankAtEnd:
-        return {u"has a blank at its end", u"remove the blank"};
+        return {how(TrC(u"how a line differs from a keyword", u"has a blank at its end")),
+                fix(TrC(u"what to write instead", u"remove the blank"))};
     case Difference::NoBlank:
-        return {u"has no blank after " + keyword, u"write " + keyword + u", a blank and the number"};
+        return {how(TrC(u"how a line differs from a keyword", u"has no blank after {keyword}")),
+                fix(TrC(u"what to write instead", u"write {keyword}, a blank and the number"))};
     case Difference::Colon:
         if (spelling.then == Then::Equals)
-            return {u"has a colon where the = belongs", u"write " + keyword};
+            return {how(TrC(u"how a line differs from a keyword", u"has a colon where the = belongs")),
+                fix(TrC(u"what to write instead", u"write {keyword}"))};
         if (spelling.then == Then::Nothing || spelling.then == Then::Any)
-            return {u"has a colon after it", u"write " + keyword + u" alone"};
-        return {u"has a colon where the blank belongs", u"write " + keyword + u" and a blank"};
+            return {how(TrC(u"how a line differs from a keyword", u"has a colon after it")),
+                fix(TrC(u"what to write instead", u"write {keyword} alone"))};
+        return {how(TrC(u"how a line differs from a keyword", u"has a colon where the blank belongs")),
+                fix(TrC(u"what to write instead", u"write {keyword} and a blank"))};
     case Difference::Character:
         if (!lookAlike.odd)
-            return {u"has another character at " + column, u"write " + keyword};
-        return {u"has " + Text(lookAlike.odd->name) + u" at " + column,
-                lookAlike.blankBelongs ? Text(u"replace it with a blank") : Text(u"remove it")};
+            return {how(TrC(u"how a line differs from a keyword", u"has another character at column {column}")),
+                fix(TrC(u"what to write instead", u"write {keyword}"))};
+        return {Format(TrC(u"how a line differs from a keyword", u"has {odd} at column {column}"),
+                       {{u"odd", Text(lookAlike.odd->name)}, {u"column", column}}),
+                lookAlike.blankBelongs ? fix(TrC(u"what to write instead", u"replace it with a blank"))
+                                       : fix(TrC(u"what to write instead", u"remove it"))};
     }
     return {};
 }

@@ -17,7 +17,8 @@ void QuestionCheck::line(std::size_t number, LineRole role, const Text& text)
     if (m_emptyLine != 0) {
         if (role == LineRole::QuestionLine || role == LineRole::Scores) {
             warn(Check::EmptyLineInQuestions, m_emptyLine,
-                 u"the questions end at this empty line, and the lines after it are never asked: remove the empty line");
+                 Tr(u"the questions end at this empty line, and the lines after it are never asked: remove the empty "
+                    "line"));
             m_questionsDone = true;
         }
         return;
@@ -38,8 +39,8 @@ void QuestionCheck::line(std::size_t number, LineRole role, const Text& text)
     case LineRole::Scores:
         if (m_questionLine == 0)
             warn(Check::ScoresFirst, number,
-                 u"SCORES stands right after QUESTIONS: the quiz asks no question and shows a perfect score at once; "
-                 u"put the question lines between QUESTIONS and SCORES");
+                 Tr(u"SCORES stands right after QUESTIONS: the quiz asks no question and shows a perfect score at "
+                    "once; put the question lines between QUESTIONS and SCORES"));
         m_scores = true;
         m_questionsDone = true;
         break;
@@ -57,27 +58,29 @@ void QuestionCheck::questionLine(std::size_t number, const Text& text)
     m_questionLookAlike = false;
     if (text.starts_with(grammar::kCommentMark)) {
         warn(Check::CommentInQuestions, number,
-             u"a ' note among the questions is read as a question line: remove it, or move it above KESTRELON=VER10");
+             Tr(u"a ' note among the questions is read as a question line: remove it, or move it above "
+                "KESTRELON=VER10"));
         return;
     }
     if (text == grammar::kAnswerLine) {
         warn(Check::AnswerInQuestions, number,
-             u"ANSWER below QUESTIONS is read as a question line: move the ANSWER block above QUESTIONS");
+             Tr(u"ANSWER below QUESTIONS is read as a question line: move the ANSWER block above QUESTIONS"));
         return;
     }
     if (const auto lookAlike = grammar::LookAlikeKeyword(text)) {
         const LookAlikeWords words = DescribeLookAlike(text, *lookAlike);
         if (lookAlike->keyword == grammar::Keyword::Category) {
             warn(Check::QuestionLookAlike, number,
-                 Quoted(text) + u" is read as a question line, not as a CATEGORY line: it " + words.how + u"; "
-                     + words.fix);
+                 Format(Tr(u"{line} is read as a question line, not as a CATEGORY line: it {how}; {fix}"),
+                        {{u"line", Quoted(text)}, {u"how", words.how}, {u"fix", words.fix}}));
             m_questionLookAlike = true;
             return;
         }
         if (lookAlike->keyword == grammar::Keyword::Scores) {
             warn(Check::QuestionLookAlike, number,
-                 Quoted(text) + u" is read as a question line, not as SCORES: it " + words.how
-                     + u", so the score is never shown; " + words.fix);
+                 Format(Tr(u"{line} is read as a question line, not as SCORES: it {how}, so the score is never "
+                           "shown; {fix}"),
+                        {{u"line", Quoted(text)}, {u"how", words.how}, {u"fix", words.fix}}));
             m_scoresLookAlike = true;
             m_questionLookAlike = true;
             return;
@@ -85,11 +88,15 @@ void QuestionCheck::questionLine(std::size_t number, const Text& text)
     }
     const auto parsed = grammar::ParseQuestionLine(text);
     if (!parsed.hasBlank) {
-        Text words = u"this question line has no blank after its number";
-        if (const OddAt odd = FirstOdd(text, true); odd.odd)
-            words += u" (" + OddWords(text, odd) + u")";
+        Text odd;
+        if (const OddAt at = FirstOdd(text, true); at.odd)
+            odd = OddWords(text, at);
         warn(Check::QuestionNoBlank, number,
-             words + u": the whole line is asked as the question; write the number, a blank and the question");
+             Format(odd.empty() ? Tr(u"this question line has no blank after its number: the whole line is asked as "
+                                     "the question; write the number, a blank and the question")
+                                : Tr(u"this question line has no blank after its number ({odd}): the whole line is "
+                                     "asked as the question; write the number, a blank and the question"),
+                    {{u"odd", odd}}));
         return;
     }
     // "1 - 8" and "1 -8": question 1, and the rest is its text; "1- 8": a range
@@ -110,30 +117,37 @@ void QuestionCheck::questionLine(std::size_t number, const Text& text)
         if (digits > at && (digits == after.size() || after[digits] == u' ')) {
             const Text finish(after.substr(at, digits - at));
             warn(Check::RangeWithBlanks, number,
-                 Quoted(text.substr(0, parsed.numbers.size() + 1 + digits)) + u" is read as question "
-                     + DecimalText(*parsed.start) + u" alone, with " + Quoted(after.substr(0, digits))
-                     + u" the start of its text: write the range without blanks, as " + Text(parsed.numbers) + u'-'
-                     + finish);
+                 Format(Tr(u"{start} is read as question {number} alone, with {text} the start of its text: write "
+                           "the range without blanks, as {range}"),
+                        {{u"start", Quoted(text.substr(0, parsed.numbers.size() + 1 + digits))},
+                         {u"number", DecimalText(*parsed.start)},
+                         {u"text", Quoted(after.substr(0, digits))},
+                         {u"range", Text(parsed.numbers) + u'-' + finish}}));
         }
     } else if (parsed.range && parsed.start && !parsed.finish && parsed.numbers.ends_with(u'-')
                && (digits = digitsFrom(0)) > 0) {
         warn(Check::RangeWithBlanks, number,
-             Quoted(text.substr(0, parsed.numbers.size() + 1 + digits))
-                 + u" has a blank after its dash, so the end of the range cannot be read and these questions keep the "
-                   u"numbers of the ones before them: write the range without blanks, as "
-                 + Text(parsed.numbers) + Text(after.substr(0, digits)));
+             Format(Tr(u"{start} has a blank after its dash, so the end of the range cannot be read and these "
+                       "questions keep the numbers of the ones before them: write the range without blanks, as {range}"),
+                    {{u"start", Quoted(text.substr(0, parsed.numbers.size() + 1 + digits))},
+                     {u"range", Text(parsed.numbers) + Text(after.substr(0, digits))}}));
     } else if (!parsed.start || !parsed.finish) {
-        Text words = u"the question number " + Quoted(parsed.numbers) + u" cannot be read";
-        if (const OddAt odd = FirstOdd(parsed.numbers); odd.odd)
-            words += u" (" + OddWords(text, odd) + u")";
+        Text odd;
+        if (const OddAt at = FirstOdd(parsed.numbers); at.odd)
+            odd = OddWords(text, at);
         warn(Check::QuestionNumberUnreadable, number,
-             words + u": these questions keep the numbers of the ones before them; write a number such as 7 or a range "
-                     u"such as 3-5");
+             Format(odd.empty() ? Tr(u"the question number {numbers} cannot be read: these questions keep the numbers "
+                                     "of the ones before them; write a number such as 7 or a range such as 3-5")
+                                : Tr(u"the question number {numbers} cannot be read ({odd}): these questions keep the "
+                                     "numbers of the ones before them; write a number such as 7 or a range such as 3-5"),
+                    {{u"numbers", Quoted(parsed.numbers)}, {u"odd", odd}}));
     } else if (parsed.range && *parsed.finish < *parsed.start) {
         warn(Check::RangeReversed, number,
-             u"the range " + Cut(parsed.numbers) + u" ends below its start, so it asks one question, number "
-                 + DecimalText(*parsed.start) + u": write " + DecimalText(*parsed.finish) + u'-'
-                 + DecimalText(*parsed.start));
+             Format(Tr(u"the range {range} ends below its start, so it asks one question, number {start}: write "
+                       "{finish}-{start}"),
+                    {{u"range", Cut(parsed.numbers)},
+                     {u"start", DecimalText(*parsed.start)},
+                     {u"finish", DecimalText(*parsed.finish)}}));
     }
     if (parsed.start)
         m_questionNumber = *parsed.start;
@@ -197,9 +211,12 @@ void QuestionCheck::questionFits(std::size_t lineNumber, TextView templ, std::in
 void QuestionCheck::tooLong(std::size_t number)
 {
     warn(Check::QuestionTooLong, number,
-         u"the question may be cut off in the window with the longest subject and value (about "
-             + Number(static_cast<std::size_t>(m_state.room.questionWidth * m_state.room.questionLines))
-             + u" characters fit on its two lines): shorten it");
+         Format(TrN(u"the question may be cut off in the window with the longest subject and value (about {count} "
+                    "characters fit on its two lines): shorten it",
+                    u"the question may be cut off in the window with the longest subject and value (about {count} "
+                    "characters fit on its two lines): shorten it",
+                    m_state.room.questionWidth * m_state.room.questionLines),
+                {{u"count", Number(static_cast<std::size_t>(m_state.room.questionWidth * m_state.room.questionLines))}}));
 }
 
 void QuestionCheck::blockRead(std::int16_t start, std::int16_t finish)
@@ -213,10 +230,16 @@ void QuestionCheck::blockRead(std::int16_t start, std::int16_t finish)
     if (!m_pastDataTold && m_asked > lines) {
         m_pastDataTold = true;
         warn(Check::RangePastData, m_questionLine,
-             u"with this block a pass asks " + Number(m_asked) + u" questions, more than the "
-                 + Plural(lines, u"data line", u"data lines")
-                 + u": once every line has been asked, subjects are asked again; ask at most " + Number(lines)
-                 + u" questions, or add data lines");
+             // English says "questions" for any count: a pass asks more than the lines.
+             Format(TrN(u"with this block a pass asks {count} questions, more than the {lines}: once every line has "
+                        "been asked, subjects are asked again; ask at most {most} questions, or add data lines",
+                        u"with this block a pass asks {count} questions, more than the {lines}: once every line has "
+                        "been asked, subjects are asked again; ask at most {most} questions, or add data lines",
+                        static_cast<long long>(m_asked)),
+                    {{u"count", Number(m_asked)},
+                     {u"lines", Format(TrN(u"{count} data line", u"{count} data lines", static_cast<long long>(lines)),
+                                       {{u"count", Number(lines)}})},
+                     {u"most", Number(lines)}}));
     }
 }
 
@@ -224,7 +247,8 @@ void QuestionCheck::questionsRead()
 {
     if (!m_scores && m_emptyLine == 0 && !m_scoresLookAlike && m_lastLine != 0)
         warn(Check::NoScores, m_lastLine,
-             u"the questions end without a SCORES line: the score is never shown; add SCORES after the last question");
+             Tr(u"the questions end without a SCORES line: the score is never shown; add SCORES after the last "
+                "question"));
 }
 
 }  // namespace kestrelon::check

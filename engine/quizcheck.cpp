@@ -60,6 +60,9 @@ private:
     QuestionCheck m_questions{m_state, m_data};
 };
 
+// The character a stray byte is shown as, kept out of the marked texts.
+constexpr TextView kReplacementMark = u"\uFFFD";
+
 void Checker::strayBytes(const StrayBytes& strays, FileEncoding encoding, std::size_t toldLine)
 {
     const bool utf16 = encoding == FileEncoding::Utf16LittleEndian || encoding == FileEncoding::Utf16BigEndian;
@@ -68,16 +71,22 @@ void Checker::strayBytes(const StrayBytes& strays, FileEncoding encoding, std::s
             continue;
         if (utf16)
             m_state.warn(Check::StrayBytes, stray.line,
-                 u"this line holds " + Plural(stray.count, u"character", u"characters")
-                     + u" that UTF-16 cannot hold (half of a pair, or a byte left over), shown as \uFFFD (from column "
-                     + Number(stray.column) + u"): type " + (stray.count == 1 ? u"it" : u"them") + u" again");
+                 Format(TrN(u"this line holds {count} character that UTF-16 cannot hold (half of a pair, or a byte "
+                            "left over), shown as {mark} (from column {column}): type it again",
+                            u"this line holds {count} characters that UTF-16 cannot hold (half of a pair, or a byte "
+                            "left over), shown as {mark} (from column {column}): type them again",
+                            static_cast<long long>(stray.count)),
+                        {{u"count", Number(stray.count)}, {u"mark", Text(kReplacementMark)}, {u"column", Number(stray.column)}}));
         else
             m_state.warn(Check::StrayBytes, stray.line,
-                 u"this line holds " + Plural(stray.count, u"byte", u"bytes") + u" that "
-                     + (stray.count == 1 ? u"is" : u"are") + u" not UTF-8, shown as \uFFFD (from column "
-                     + Number(stray.column)
-                     + u"): the line was likely pasted from a file in another encoding, such as Windows-1252 "
-                       u"(\"ANSI\"); type its letters again");
+                 Format(TrN(u"this line holds {count} byte that is not UTF-8, shown as {mark} (from column {column}): "
+                            "the line was likely pasted from a file in another encoding, such as Windows-1252 "
+                            "(\"ANSI\"); type its letters again",
+                            u"this line holds {count} bytes that are not UTF-8, shown as {mark} (from column {column}): "
+                            "the line was likely pasted from a file in another encoding, such as Windows-1252 "
+                            "(\"ANSI\"); type its letters again",
+                            static_cast<long long>(stray.count)),
+                        {{u"count", Number(stray.count)}, {u"mark", Text(kReplacementMark)}, {u"column", Number(stray.column)}}));
     }
     if (strays.lines > strays.first.size())
         m_state.findings.more(Check::StrayBytes, strays.lines - strays.first.size());
