@@ -54,11 +54,6 @@ std::vector<Finding> Findings::take()
 
 Text Number(std::size_t value) { return DecimalText(static_cast<long long>(value)); }
 
-Text Plural(std::size_t count, const char16_t* one, const char16_t* many)
-{
-    return Number(count) + u' ' + (count == 1 ? one : many);
-}
-
 Text Cut(TextView text)
 {
     const Text quoted = Quoted(text);

@@ -71,7 +71,6 @@ struct CheckState {
 
 // The wording the passes share.
 Text Number(std::size_t value);
-Text Plural(std::size_t count, const char16_t* one, const char16_t* many);
 // Text of the file shown in a finding, cut as Quoted cuts it, without its quotes.
 Text Cut(TextView text);
 TextView TrimBlanks(TextView text);
