@@ -16,15 +16,9 @@ namespace {
 class Cycle : public QuizTest {
 protected:
     // A quiz of one block of `count` questions, then the score line.
-    bool loadPass(int count, std::string header = "")
+    bool loadPass(int count, const std::string& header = "")
     {
-        std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n" + header + "DATA=OBJECT\r\nT,Value,Other\r\n";
-        for (int i = 1; i <= 8; ++i)
-            bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
-        bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n";
-        if (count > 0)
-            bytes += "1-" + std::to_string(count) + " What is the [CAT] of [OBJ]?\r\n";
-        return loadFile(files.writeBytes("pass.txt", bytes + "SCORES\r\n"));
+        return loadFile(files.writeBytes("pass.txt", EightLineQuiz(count, header, "SCORES\r\n")));
     }
 
     // Plays one pass from the intro or the score line to the next score line, and

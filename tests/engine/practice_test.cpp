@@ -19,13 +19,7 @@ protected:
     // the section ends as `end` says.
     bool loadPass(int count, const std::string& end = "SCORES\r\n", const std::string& header = "DEFAULT=Value\r\n")
     {
-        std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n" + header + "DATA=OBJECT\r\nT,Value,Other\r\n";
-        for (int i = 1; i <= 8; ++i)
-            bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
-        bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n";
-        if (count > 0)
-            bytes += "1-" + std::to_string(count) + " What is the [CAT] of [OBJ]?\r\n";
-        return loadFile(files.writeBytes("pass.txt", bytes + end));
+        return loadFile(files.writeBytes("pass.txt", EightLineQuiz(count, header, end)));
     }
 
     // A wrong option other than the right one's caption.
