@@ -7,9 +7,11 @@
 #include <mspack.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <new>
 #include <system_error>
 #include <type_traits>
@@ -317,10 +319,29 @@ struct ChmFile::Impl {
 
     void readWindowsAndContexts()
     {
-        const std::string strings = read("/#STRINGS").value_or(std::string());
+        // libmspack goes on from where it stopped only forwards, and starts again at
+        // the section's last reset point for an object before it: read in the order
+        // they are stored, the three cost one pass through what lies before them.
+        constexpr std::array<const char*, 3> kNames = {"/#STRINGS", "/#WINDOWS", "/#IVB"};
+        std::array<std::optional<std::size_t>, 3> found;
+        std::array<std::size_t, 3> order = {0, 1, 2};
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            found[i] = lookup(kNames[i]);
+        const auto stored = [&](std::size_t i) {
+            return found[i] ? std::pair(objects[*found[i]]->section ? objects[*found[i]]->section->id : 0u,
+                                        objects[*found[i]]->offset)
+                            : std::pair(0u, off_t{0});
+        };
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return stored(a) < stored(b); });
+        std::array<std::optional<std::string>, 3> parts;
+        for (const std::size_t i : order)
+            if (found[i])
+                parts[i] = extract(*found[i]);
+
+        const std::string strings = parts[0].value_or(std::string());
         auto stringAt = [&](std::uint32_t offset) { return offset == 0 ? std::string() : TextAt(strings, offset); };
 
-        if (const auto data = read("/#WINDOWS")) {
+        if (const auto& data = parts[1]) {
             const std::string_view view = *data;
             const std::uint32_t count = ReadU32(view, 0);
             const std::uint32_t size = ReadU32(view, 4);
@@ -353,7 +374,7 @@ struct ChmFile::Impl {
             }
         }
 
-        if (const auto data = read("/#IVB")) {
+        if (const auto& data = parts[2]) {
             const std::string_view view = *data;
             const std::size_t declared = ReadU32(view, 0);
             const std::size_t available = view.size() >= 4 ? view.size() - 4 : 0;

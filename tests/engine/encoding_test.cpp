@@ -306,6 +306,52 @@ INSTANTIATE_TEST_SUITE_P(Lines, ByteFields, testing::Values(
     ByteFieldCase{"ReplacementCharacter", kUtf8, "a\xFF" "b\xFF" "c", u"\uFFFD", 2, u"b"}),
     CaseName());
 
+// A whole line cut at once gives each field as field() cuts it, its leading blanks
+// gone, wherever the delimiters stand: the cut looks at the line a block of bytes
+// at a time, so each delimiter is tried at every place in a block and across the
+// blocks' ends, in lines shorter and longer than a block.
+TEST(SplitLine, CutsEachFieldAsFieldDoes)
+{
+    struct DelimiterCase {
+        Text delimiter;
+        TextEncoding encoding;
+    };
+    const DelimiterCase delimiters[] = {{u";", TextEncoding::Windows1252},
+                                        {u"\t", TextEncoding::Windows1252},
+                                        {u"\u00E9", TextEncoding::Utf8},
+                                        {u";;", TextEncoding::Windows1252},
+                                        {u"\u20AC", TextEncoding::Windows1252}};
+    std::vector<std::string> lines = {"", ";", "  ", " ;  ;", "a;b;c", ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;"};
+    for (std::size_t size = 1; size <= 40; ++size)
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string line(size, 'x');
+            line[at] = ';';
+            lines.push_back(line);
+            line[(at * 7 + 3) % size] = ';';  // a second one, before or after
+            if (at + 1 < size)
+                line[at + 1] = ' ';  // a blank that starts the next field
+            lines.push_back(line);
+        }
+    for (const DelimiterCase& row : delimiters) {
+        const ByteDelimiter delimiter(row.delimiter, row.encoding);
+        for (std::string line : lines) {
+            // The same places for a delimiter of other bytes.
+            std::string bytes;
+            for (const char c : line)
+                bytes += c == ';' ? delimiter.bytes : std::string(1, c);
+            for (const std::size_t count : {0, 1, 2, 3, 12}) {
+                std::vector<std::string_view> fields(5, "stale");
+                const std::size_t held = delimiter.split(bytes, count, fields);
+                EXPECT_EQ(held, delimiter.fieldCount(bytes)) << Show(Decode(bytes, row.encoding));
+                ASSERT_EQ(fields.size(), count);
+                for (std::size_t k = 0; k < count; ++k)
+                    EXPECT_EQ(fields[k], LTrimBytes(delimiter.field(bytes, static_cast<std::int16_t>(k + 1))))
+                        << Show(Decode(bytes, row.encoding)) << " field " << k + 1;
+            }
+        }
+    }
+}
+
 // A file marked as UTF-8 may hold broken bytes: each is U+FFFD, so two different
 // broken bytes are the same value, as they look. The quiz asks as if the file held
 // U+FFFD itself.

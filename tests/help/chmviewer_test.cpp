@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace kestrelon {
 
@@ -188,8 +189,10 @@ private slots:
     {
         m_viewer->display(FileText(Fixture()), 0, 0);
         ChmViewerWindow* viewer = m_viewer->window();
-        auto* tabs = viewer->findChild<QTabWidget*>();
-        QVERIFY(tabs);
+        // The panes come once the first page has painted.
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTabWidget* tabs = nullptr;
+        QTRY_VERIFY((tabs = viewer->findChild<QTabWidget*>()));
         tabs->setCurrentIndex(1);
         // As the user sees it: the list on the tab, not the accessor that builds it.
         auto* shown = tabs->currentWidget()->findChild<QListWidget*>();
@@ -204,16 +207,34 @@ private slots:
     }
 
     // As the user sees it, the tree on the window rather than the accessor that
-    // builds it: filled once the first page has painted, the page shown marked, and
-    // the toolbar's icons set.
+    // builds it: the panes come once the first page has painted, in the place kept
+    // for them, so that the page keeps its width; the contents filled, the page
+    // shown marked, and the toolbar's icons set.
     void fillsTheContentsOnceThePageHasPainted()
     {
+        // Where the page stands as it first paints.
+        struct FirstPaint : QObject {
+            QWidget* page = nullptr;
+            std::optional<QRect> place;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !place)
+                    place = page->geometry();
+                return false;
+            }
+        } firstPaint;
         m_viewer->display(FileText(Fixture()), 0, 0);
         ChmViewerWindow* viewer = m_viewer->window();
-        auto* shown = viewer->findChild<QTreeWidget*>();
-        QVERIFY(shown);
+        firstPaint.page = viewer->browser();
+        viewer->browser()->viewport()->installEventFilter(&firstPaint);
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTRY_VERIFY(firstPaint.place);
+        QTreeWidget* shown = nullptr;
+        QTRY_VERIFY((shown = viewer->findChild<QTreeWidget*>()));
+        QVERIFY(shown->isVisible());
+        QVERIFY(shown->width() > 0);
+        QCOMPARE(viewer->browser()->geometry(), *firstPaint.place);
         QTRY_COMPARE(shown->topLevelItemCount(), 2);
         QVERIFY(shown->currentItem());
         // The toolbar's icons come with them.
@@ -484,6 +505,22 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Description), QString());
     }
 
+    // The window's first focus is on the panes' tabs, and Tab goes from them through
+    // the panes to the topic, though the panes come after the first page.
+    void firstFocusIsOnThePanes()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTabWidget* tabs = nullptr;
+        QTRY_VERIFY((tabs = viewer->findChild<QTabWidget*>()));
+        QTRY_COMPARE(QApplication::focusWidget(), tabs->tabBar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), viewer->contentsTree());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), viewer->browser());
+    }
+
     // Escape closes the help wherever its focus is.
     void escapeClosesIt_data()
     {
@@ -503,7 +540,8 @@ private slots:
         if (focus == QLatin1String("contents"))
             target = viewer->contentsTree();
         if (focus == QLatin1String("filter")) {
-            auto* tabs = viewer->findChild<QTabWidget*>();
+            QTabWidget* tabs = nullptr;
+            QTRY_VERIFY((tabs = viewer->findChild<QTabWidget*>()));  // after the first page
             tabs->setCurrentIndex(1);
             target = tabs->currentWidget()->findChild<QLineEdit*>();
         }
