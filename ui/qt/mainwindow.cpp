@@ -13,6 +13,8 @@
 #include "random.h"
 #include "windowcommands.h"
 
+#include "accessibleobjects.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -231,6 +233,7 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
 {
     static const bool elementFactory = (QAccessible::installFactory(&accessibleElement), true);
     (void)elementFactory;
+    AdjustAccessibleObjects();
     installFontSubstitutes();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));

@@ -7,6 +7,8 @@
 #include "topicfilter.h"
 #include "utf8.h"
 
+#include "accessibleobjects.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QBuffer>
@@ -195,6 +197,7 @@ private:
 ChmViewerWindow::ChmViewerWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(Shown(Format(Tr(u"{program} Help"), {{u"program", ThisApplication().title}})));
+    AdjustAccessibleObjects();
     createPanes();
     createActions();
     resize(800, 600);
@@ -208,6 +211,8 @@ void ChmViewerWindow::createPanes()
 {
     m_browser = new ChmBrowser(this);
     m_browser->setObjectName(QStringLiteral("topic"));
+    // A topic is a document to read, not the label Qt makes of a read-only browser.
+    m_browser->setProperty(kAccessibleRoleProperty, int(QAccessible::Document));
     m_browser->setOpenLinks(false);
     // A caret the arrows move: how a screen reader reads a topic line by line. Tab
     // still goes from link to link.
