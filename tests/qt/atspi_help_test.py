@@ -72,6 +72,11 @@ def play(app):
     walk.wait_for("the followed topic", lambda: walk.find(viewer, "document frame", LINKS[-1]))
     walk.check(walk.named_event_since(mark, "document frame", LINKS[-1]),
                f"Enter follows the link and the topic's new name is told: {LINKS[-1]!r}")
+    followed = walk.find(viewer, "document frame", LINKS[-1])
+    walk.pump(0.5)
+    walk.check("focused" in walk.states(followed), "the focus stays in the topic after Enter")
+    walk.check(not any(e[0] == "object:state-changed:focused" and e[1] != "document frame" for e in walk.events[mark:]),
+               f"nothing else is told as focused after Enter: {[e for e in walk.events[mark:] if 'focused' in e[0]]}")
 
     walk.press(walk.KEY_ESCAPE)
     walk.wait_for("the viewer closed", lambda: not walk.find(app, "frame", pattern=r".*Help"))

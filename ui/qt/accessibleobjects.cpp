@@ -1,8 +1,12 @@
 #include "accessibleobjects.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
+#include <QWidget>
 #include <QWindow>
 
 #include <cmath>
@@ -278,6 +282,51 @@ QAccessibleInterface* placedElement(const QString&, QObject* object)
 }
 
 }  // namespace
+
+UntoldChanges::UntoldChanges() : m_was(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
+
+UntoldChanges::~UntoldChanges() { QAccessible::installUpdateHandler(m_was); }
+
+namespace {
+
+// The change of a property ("accessible-name", "accessible-description") as AT-SPI
+// has it: the new text in the event.
+void TellChange(QWidget& widget, const QString& property, const QString& text)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Qt's bridge keeps its connection to the accessibility bus under this name; the
+    // change must come from it, and from the path the bridge gives the object.
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&widget);
+    if (!bus.isConnected() || !told)
+        return;
+    QDBusMessage change = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(told)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    change << property << 0 << 0 << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
+    bus.send(change);
+}
+
+}  // namespace
+
+void SetAccessibleNameTold(QWidget& widget, const QString& name)
+{
+    {
+        const UntoldChanges untold;
+        widget.setAccessibleName(name);
+    }
+    TellChange(widget, QStringLiteral("accessible-name"), name);
+}
+
+void SetAccessibleDescriptionTold(QWidget& widget, const QString& description)
+{
+    {
+        const UntoldChanges untold;
+        widget.setAccessibleDescription(description);
+    }
+    TellChange(widget, QStringLiteral("accessible-description"), description);
+}
 
 void AdjustAccessibleObjects()
 {

@@ -7,6 +7,8 @@
 #include <QRect>
 
 class QScreen;
+class QString;
+class QWidget;
 
 namespace kestrelon {
 
@@ -24,6 +26,29 @@ inline constexpr char kAccessibleRoleProperty[] = "kestrelonAccessibleRole";
 // sides see one consistent set of figures. Call it after any other factory is
 // installed: the wrapper must be asked first. Calling it again is harmless.
 void AdjustAccessibleObjects();
+
+// Gives a widget a new accessible name and tells assistive technology the name
+// itself. Qt 6's AT-SPI bridge tells a name change with a reference to the object
+// where the new name belongs, which Orca refuses ("bad content sent to speak()")
+// for the object it is on, and after which a reader must ask for the name again;
+// this change goes out with the name, as AT-SPI has it, and Qt's own is held back.
+void SetAccessibleNameTold(QWidget& widget, const QString& name);
+// The same for its accessible description, which Qt's bridge tells the same way.
+void SetAccessibleDescriptionTold(QWidget& widget, const QString& description);
+
+// While one lives, the toolkit tells assistive technology of no change: around a
+// change whose telling is done otherwise (a button's text under a name of its own,
+// which is no change of its name at all).
+class UntoldChanges {
+public:
+    UntoldChanges();
+    ~UntoldChanges();
+    UntoldChanges(const UntoldChanges&) = delete;
+    UntoldChanges& operator=(const UntoldChanges&) = delete;
+
+private:
+    QAccessible::UpdateHandler m_was;
+};
 
 // The conversions the wrapper makes, between Qt's device-independent pixels and the
 // screen's, for a rectangle on the given screen and for a point on whichever screen

@@ -299,7 +299,7 @@ void ChmViewerWindow::nameTopic()
     if (title.isEmpty())
         title = windowTitle();
     if (m_browser->accessibleName() != title)
-        m_browser->setAccessibleName(title);
+        SetAccessibleNameTold(*m_browser, title);
 }
 
 void ChmViewerWindow::describeLink()
@@ -316,7 +316,7 @@ void ChmViewerWindow::describeLink()
             description = Shown(Format(Tr(u"Link: {link}"), {{u"link", cursor.selectedText().simplified().toStdU16String()}}));
     }
     if (m_browser->accessibleDescription() != description)
-        m_browser->setAccessibleDescription(description);
+        SetAccessibleDescriptionTold(*m_browser, description);
     // The browser tells no one that Tab moved its selection; a reader follows the
     // selection and the caret of the text it is in.
     if (!description.isEmpty()) {
@@ -538,7 +538,15 @@ void ChmViewerWindow::selectInContents(const QUrl& url)
         const QUrl itemUrl = (*it)->data(0, kTopicRole).toUrl();
         if (itemUrl.isValid() && itemUrl.path() == path && itemUrl.host() == url.host()) {
             const QSignalBlocker blocker(m_contents);
-            m_contents->setCurrentItem(*it);
+            // Qt's tree tells its new current item as focused even where the keys are
+            // in the topic, and a screen reader would follow it there; the tree's items
+            // are read afresh whenever they are asked for.
+            if (m_contents->hasFocus()) {
+                m_contents->setCurrentItem(*it);
+            } else {
+                const UntoldChanges untold;
+                m_contents->setCurrentItem(*it);
+            }
             return;
         }
     }
