@@ -59,7 +59,10 @@ events = []
 
 def on_event(event):
     try:
-        events.append((event.type, event.source.get_role_name(), event.source.get_name()))
+        # What the event carries: a name change must carry the name, which is what a
+        # screen reader speaks and keeps (an object there, it refuses).
+        carried = event.any_data if isinstance(event.any_data, str) else None
+        events.append((event.type, event.source.get_role_name(), event.source.get_name(), carried))
     except GLib.Error:
         pass  # the source is gone already
 
@@ -129,7 +132,8 @@ def options(frame):
 
 
 def named_event_since(start, role, name):
-    return any(e[0] == "object:property-change:accessible-name" and e[1] == role and e[2] == name
+    """A name change of an object of that role to that name, carrying the name."""
+    return any(e[0] == "object:property-change:accessible-name" and e[1] == role and e[2] == name and e[3] == name
                for e in events[start:])
 
 
@@ -264,6 +268,8 @@ def play(program):
     question, right = question_shown(frame, 2)
     check(named_event_since(mark, "label", question.get_name()),
           f"a name change of the next question was seen: {question.get_name()!r}")
+    renamed = [o.get_name() for o in options(frame) if named_event_since(mark, "radio button", o.get_name())]
+    check(len(renamed) >= 1, f"the options' name changes carry their new names: {renamed}")
 
     # The pass to its end with the other answers right; then Review Mistakes, which
     # opens with the focus on its first row, named by the row's whole text: the

@@ -11,7 +11,9 @@ temporary home, and then the program on a quiz of its own. It plays with the
 keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a
 wrong one (the explanation's box, closed by Escape), the rest of the pass to the
 score line, a practice pass, and a file that is not a quiz (the box that rejects
-it). After each key it waits, with a generous deadline, until the texts a pupil must
+it); Orca's where-am-I on the first question and on the next, after the option the
+focus stayed on was renamed. Orca's debug output must show nothing refused ("bad
+content sent to speak()"). After each key it waits, with a generous deadline, until the texts a pupil must
 hear have been spoken, and it prints what was spoken at each step.
 
 The options' texts, which the test needs to know which answer is right, are read
@@ -294,6 +296,8 @@ def play(program, speech, not_a_quiz):
     steps.run("where am I (KP_Enter, Orca's key)", lambda: press(0xFF8D), lambda: asked(1))
     right = "abcd"[option_texts(app).index(value(subject))]
     subject = steps.run(f"the right answer, {right}, then Enter", answer(right), lambda: asked(2))
+    # The option the focus stayed on was renamed: where-am-I says its new name.
+    steps.run("where am I on the next question", lambda: press(0xFF8D), lambda: asked(2))
     options = option_texts(app)
     wrong = "abcd"[next(i for i, text in enumerate(options) if text != value(subject))]
     steps.run(f"a wrong answer, {wrong}, then Enter: the explanation", answer(wrong),
@@ -315,6 +319,23 @@ def play(program, speech, not_a_quiz):
 
     steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(app, not_a_quiz),
               rejected)
+
+
+def refusals(orca_log):
+    """What Orca refused to speak ("bad content sent to speak()": something not a text,
+    such as an object an event carried where a name belongs), each with the event Orca
+    was handling."""
+    found = []
+    event = "no event"
+    with open(orca_log, encoding="utf-8", errors="replace") as log:
+        for line in log:
+            if "PROCESS OBJECT EVENT" in line and line.startswith("vvvvv"):
+                event = line.strip(" v\n")
+            elif line.startswith("OBJECT EVENT:") or " - OBJECT EVENT: " in line:
+                event = line.split("OBJECT EVENT: ", 1)[1].strip()
+            if "bad content sent to speak()" in line:
+                found.append((event, line.strip()))
+    return found
 
 
 def showing(node):
@@ -412,6 +433,10 @@ def run(program_path):
         keep = os.environ.get("KESTRELON_ORCA_LOG")
         if keep:
             shutil.copy(orca_log, keep)
+        refused = refusals(orca_log)
+        check(not refused, f"Orca refused nothing it was given to speak ({len(refused)} refused)")
+        for event, line in refused:
+            print(f"    after {event}:\n      {line}", flush=True)
     finally:
         for process in reversed(processes):
             if process.poll() is None:
