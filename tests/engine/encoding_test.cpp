@@ -260,9 +260,11 @@ TEST_F(QuizTest, DelimiterBeyondTheBasicPlaneKeepsFieldsWhole)
     EXPECT_EQ(GetField(line, 3, u"\U0001F985"), u"c");
     // A delimiter of two characters leaves its second at the start of the next field.
     EXPECT_EQ(GetField(u"a\U0001F985!b", 2, u"\U0001F985!"), u"!b");
+    // clang-format off
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xF0\x9F\xA6\x85", "NONEOFABOVE=\xF0\x9F\xA6\x85",
                       "DATA=OBJECT", "Birds\xF0\x9F\xA6\x85" "Name", "eagle\xF0\x9F\xA6\x85" "Ea",
                       "owl\xF0\x9F\xA6\x85" "Ow", "", "QUESTIONS", "1 Q [OBJ] [ANS]", "SCORES"}));
+    // clang-format on
     EXPECT_EQ(report.header->categories[0], u"Name");
     // The first character of NONEOFABOVE= is the whole pair, which is not Y.
     EXPECT_FALSE(quiz().noneOfTheAbove());
@@ -347,8 +349,10 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
 // cannot hold), and every field of it is empty.
 TEST_F(QuizTest, WithoutADelimiterLineEveryFieldIsEmptyWhateverWasReadBefore)
 {
+    // clang-format off
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xC4\x80", "DATA=OBJECT", "T\xC4\x80" "A", "x\xC4\x80" "1", "",
                       "QUESTIONS", "1 Q"}));
+    // clang-format on
     ASSERT_EQ(quiz().encoding(), TextEncoding::Utf8);
     ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T\xFC?A", "x?1", "y?2", "", "QUESTIONS", "1 Q [OBJ]?",
                       "SCORES"}));
