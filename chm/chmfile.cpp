@@ -144,12 +144,14 @@ int MemorySeek(mspack_file* handle, off_t offset, int mode)
         return -1;
     const auto size = static_cast<long long>(file->owner->input->size());
     long long base = 0;
+    // clang-format off
     switch (mode) {
     case MSPACK_SYS_SEEK_START: base = 0; break;
     case MSPACK_SYS_SEEK_CUR: base = static_cast<long long>(file->position); break;
     case MSPACK_SYS_SEEK_END: base = size; break;
     default: return -1;
     }
+    // clang-format on
     const long long delta = offset;
     if (delta > size || delta < -size)
         return -1;
@@ -241,6 +243,7 @@ std::string StoredForm(std::string_view path, std::string* fragment = nullptr)
 
 std::string_view ChmErrorText(ChmError error)
 {
+    // clang-format off
     switch (error) {
     case ChmError::None: return "The file was opened.";
     case ChmError::Missing: return "The file does not exist.";
@@ -249,6 +252,7 @@ std::string_view ChmErrorText(ChmError error)
     case ChmError::NotChm: return "The file is not a compiled HTML Help file.";
     case ChmError::Damaged: return "The file is damaged.";
     }
+    // clang-format on
     return "The file could not be opened.";
 }
 
@@ -346,6 +350,7 @@ struct ChmFile::Impl {
                 break;
             const std::string text = TextAt(view.substr(pos, length), 0);
             pos += length;
+            // clang-format off
             switch (code) {
             case 0: info.contentsFile = text; break;
             case 1: info.indexFile = text; break;
@@ -355,6 +360,7 @@ struct ChmFile::Impl {
             case 6: info.compiledFile = text; break;
             default: break;
             }
+            // clang-format on
         }
     }
 

@@ -54,6 +54,7 @@ TEST_P(ScoreLine, RoundsHalfToEvenAndGrades)
     EXPECT_FALSE(last.optionsShown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
     GradeCase{"NothingScored", 0, 0, "0 right, and 0 wrong.  (100%). Perfect Score"},
     GradeCase{"EightOfTen", 8, 2, "8 right, and 2 wrong.  (80%). Grade B-"},
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
     GradeCase{"SixtyNine", 69, 31, "69 right, and 31 wrong.  (69%). Practice more."},
     GradeCase{"NoneRight", 0, 4, "0 right, and 4 wrong.  (0%). Practice more."}),
     CaseName());
+// clang-format on
 
 TEST_F(Cycle, FirstOkShowsTheFirstQuestionAndScoresNothing)
 {
@@ -358,12 +360,14 @@ TEST_P(ReloadStamp, TheSameFileAsksAgainAndAnEditedOneIsReadAnew)
     EXPECT_EQ(Caption(answerRight()).substr(0, 16), u" Test completed.");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edits, ReloadStamp, testing::Values(
     StampCase{"Unchanged", Edit::None},
     StampCase{"InPlaceOtherTime", Edit::InPlaceOtherTime},
     StampCase{"InPlaceSameTime", Edit::InPlaceSameTime},
     StampCase{"RenamedOverSameTime", Edit::RenamedOverSameTime}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -129,12 +129,14 @@ TEST_P(PassEnd, GivesWhatThePassWas)
     EXPECT_EQ(session.lastPass() != nullptr, c.finished);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ends, PassEnd, testing::Values(
     EndCase{"AtScores", 2, "SCORES\r\n", "rw", true},
     EndCase{"AtTheEndOfTheFile", 2, "", "rw", true},
     EndCase{"AtAnEmptyLine", 2, "\r\nSCORES\r\n", "ww", true},
     EndCase{"NothingAnswered", 0, "SCORES\r\n", "", false}),
     CaseName());
+// clang-format on
 
 TEST_F(Practice, AsksTheMissedLinesAgainScoredOnTheirOwn)
 {
@@ -301,11 +303,13 @@ TEST_P(PracticeAfterAnEdit, FindsTheMissedLineByItsSubject)
     EXPECT_EQ(step.question.text, u" 1. What is the Value of " + subject + u"?");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edits, PracticeAfterAnEdit, testing::Values(
     EditCase{"LineMovedToTheTop", "@,x1,y1\r\nz2,x2,y2\r\nz3,x3,y3\r\nz4,x4,y4\r\nz5,x5,y5\r\n", true},
     EditCase{"LineMovedToTheEnd", "z2,x2,y2\r\nz3,x3,y3\r\nz4,x4,y4\r\nz5,x5,y5\r\n@,x1,y1\r\n", true},
     EditCase{"LineGone", "z2,x2,y2\r\nz3,x3,y3\r\nz4,x4,y4\r\nz5,x5,y5\r\n", false}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -333,6 +333,7 @@ void PlatformTest::theMachinesPresetAndPolicy_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("policy");
+    // clang-format off
     QTest::newRow("as the help shows it")
         << QByteArray("[Settings]\nFilename=/srv/quizzes/preset.txt\n[Policies]\nFilename=/srv/quizzes/fixed.txt\n")
         << "/srv/quizzes/preset.txt" << "/srv/quizzes/fixed.txt";
@@ -344,6 +345,7 @@ void PlatformTest::theMachinesPresetAndPolicy_data()
     QTest::newRow("the last of two") << QByteArray("[Policies]\nFilename=/a.txt\nFilename=/b.txt\n") << ""
                                      << "/b.txt";
     QTest::newRow("not in its group") << QByteArray("Filename=/a.txt\n[Other]\nFilename=/b.txt\n") << "" << "";
+    // clang-format on
 }
 
 // The machine's settings file (/etc/xdg/Kestrelon/Kestrelon.conf), written by the
