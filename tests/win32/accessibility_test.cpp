@@ -6,7 +6,7 @@
 // What Wine cannot answer is skipped with its reason, never passed: such a test
 // says "not tested here" and shows as skipped; on Windows it runs in full.
 
-#include "bitmapfile.h"
+#include "grab.h"
 #include "mainwindowsupport.h"
 #include "numbers.h"
 #include "utf8.h"
@@ -572,61 +572,23 @@ private:
 };
 
 // The client area as drawn, pixel by pixel.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<COLORREF> pixels;  // top-down rows
-
-    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
 Picture Capture(HWND window)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pumpMessages();
     RECT client{};
     GetClientRect(window, &client);
-    Picture picture{client.right, client.bottom, {}};
     const win32::WindowDc screen(window);
-    HDC memory = CreateCompatibleDC(screen.get());
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    {
-        const win32::Selected selected(memory, bitmap);
-        BitBlt(memory, 0, 0, picture.width, picture.height, screen.get(), 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* data = static_cast<const std::uint32_t*>(bits);
-        for (int i = 0; i < picture.width * picture.height; ++i) {
-            const std::uint32_t bgra = data[i];
-            picture.pixels.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
-        }
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return picture;
-}
-
-// A 24-bit BMP of the picture, for the documentation's screenshot.
-void SaveBitmap(const Picture& picture, const std::string& path)
-{
-    test::SaveBitmap(
-        picture.width, picture.height,
-        [&](int x, int y) {
-            const COLORREF c = picture.at(x, y);
-            return BitmapPixel{GetRValue(c), GetGValue(c), GetBValue(c)};
-        },
-        path);
+    return Grab(screen.get(), client);
 }
 
 // The pixels of element's rectangle in the picture.
-std::vector<COLORREF> PixelsOf(const Picture& picture, HWND window, HWND element)
+std::vector<accessibility::Rgb> PixelsOf(const Picture& picture, HWND window, HWND element)
 {
     RECT r{};
     GetWindowRect(element, &r);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    std::vector<COLORREF> out;
+    std::vector<accessibility::Rgb> out;
     for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(picture.height, r.bottom); ++y)
         for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(picture.width, r.right); ++x)
             out.push_back(picture.at(x, y));
@@ -666,8 +628,8 @@ TEST_F(Win32HighContrast, SystemColoursTakeThePlaceOfTheFixedOnes)
     const Picture picture = Capture(session.hwnd());
     if (const char* folder = std::getenv("KESTRELON_SCREENSHOT_DIR"))
         SaveBitmap(picture, std::string(folder) + "/windows-high-contrast.bmp");
-    const auto count = [&](const std::vector<COLORREF>& pixels, COLORREF colour) {
-        return std::count(pixels.begin(), pixels.end(), colour);
+    const auto count = [&](const std::vector<accessibility::Rgb>& pixels, COLORREF colour) {
+        return std::count(pixels.begin(), pixels.end(), RgbOf(colour));
     };
     for (layout::Id id : {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3,
                           layout::Id::Answer4}) {
@@ -688,7 +650,7 @@ TEST_F(Win32HighContrast, TheNormalSchemeKeepsTheFixedColours)
     session.click(session.ok());
     const Picture picture = Capture(session.hwnd());
     const auto pixels = PixelsOf(picture, session.hwnd(), element(layout::Id::Question));
-    EXPECT_GT(std::count(pixels.begin(), pixels.end(), RGB(0, 0, 128)), 10) << "the question in navy";
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), RgbOf(RGB(0, 0, 128))), 10) << "the question in navy";
 }
 
 }  // namespace
