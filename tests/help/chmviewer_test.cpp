@@ -71,11 +71,13 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("window");
+        // clang-format off
         QTest::newRow("FileOnly") << "/a/QuizHelp.chm" << "/a/QuizHelp.chm" << "" << "";
         QTest::newRow("FileAndWindow") << "/a/QuizHelp.chm>Main" << "/a/QuizHelp.chm" << "" << "Main";
         QTest::newRow("TopicAndWindow") << "/a/h.chm::/t/x.html>Main" << "/a/h.chm" << "/t/x.html" << "Main";
         QTest::newRow("GreaterThanInPath") << "/a>b/h.chm>Main" << "/a>b/h.chm" << "" << "Main";
         QTest::newRow("EmptyWindow") << "/a/h.chm>" << "/a/h.chm" << "" << "";
+        // clang-format on
     }
 
     void splitsTheFileText()
@@ -98,11 +100,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("WindowTypeHome") << "Main" << 0 << 0 << "Fixture Main Caption" << "/start.html" << "Start page";
         QTest::newRow("WindowWithoutHome") << "Second" << 0 << 0 << "Second Caption" << "/other.html" << "Other page";
         QTest::newRow("DefaultWindow") << "" << 0 << 0 << "Fixture Main Caption" << "/start.html" << "Start page";
         QTest::newRow("ContextNumber") << "Main" << 15 << 42 << "Fixture Main Caption" << "/sub/deep.html"
                                        << "Deep page";
+        // clang-format on
     }
 
     void showsTheRequestedTopic()
@@ -367,9 +371,11 @@ private slots:
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("NestedTables") << "nested.html" << "shown flat" << "innermost";
         QTest::newRow("OneImageTwentyWays") << "images.html" << "2 images are left out" << "End of images";
         QTest::newRow("LargeTopic") << "large.html" << "after its first 128 KB" << "Large topic";
+        // clang-format on
     }
 
     void hostileTopicsAreShownWithinTheirBudgets()
@@ -443,9 +449,11 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("Home") << "" << "Start" << "Start page";
         QTest::newRow("LinkFollowed") << "sub/deep.html" << "Deep" << "The part of the deep page.";
         QTest::newRow("MissingTopic") << "missing.html" << "This topic is not in the help file." << "/missing.html";
+        // clang-format on
     }
 
     void topicIsNamedByItsTitle()
@@ -474,10 +482,12 @@ private slots:
         QTest::addColumn<int>("backTabs");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::newRow("FirstLink") << 1 << 0 << "Deep page" << "/sub/deep.html";
         QTest::newRow("SecondLink") << 2 << 0 << "Part of the deep page" << "/sub/deep.html";
         QTest::newRow("ThirdLink") << 3 << 0 << "A missing page" << "/missing.html";
         QTest::newRow("BackToTheFirst") << 2 << 1 << "Deep page" << "/sub/deep.html";
+        // clang-format on
     }
 
     void linksAreReachedByTab()

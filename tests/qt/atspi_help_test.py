@@ -3,7 +3,7 @@
 
     dbus-run-session -- /usr/bin/python3 atspi_help_test.py PATH/TO/kestrelon
 
-Help Topics by F1; the topic named by its title, its whole text there to read; Tab
+Help Topics by F1; the topic a document (not the label Qt makes of it) named by its title, its whole text there to read; Tab
 into the topic and on from link to link, each told by a change of the topic's
 description ("Link: ...") and by its caret moved onto the link's text, selected
 (which is what Orca 43 speaks: "Getting started selected"); Enter follows it and the new topic's name is told;
@@ -33,10 +33,13 @@ def play(app):
     walk.pump(0.5)
     walk.press(KEY_F1)
     viewer = walk.wait_for("the help viewer", lambda: walk.find(app, "frame", pattern=r".*Help"))
-    topic = walk.wait_for("the topic named by its title", lambda: walk.find(viewer, "label", HOME))
+    topic = walk.wait_for("the topic, a document named by its title",
+                          lambda: walk.find(viewer, "document frame", HOME))
     print("\nThe help viewer:", flush=True)
     walk.print_tree(viewer)
-    walk.check(True, f"the topic is named by its title {HOME!r}")
+    walk.check(True, f"the topic is a document (role 'document frame') named by its title {HOME!r}")
+    walk.check(not any(node.get_role_name() == "label" and node.get_name() == HOME for node in walk.descendants(viewer)),
+               "the topic is no label")
     text = topic.get_text(0, topic.get_character_count()) if "Text" in topic.get_interfaces() else ""
     walk.check(all(link in text for link in LINKS) and len(text) > 200,
                f"the topic's whole text is there to read ({len(text)} characters)")
@@ -66,9 +69,14 @@ def play(app):
 
     mark = len(walk.events)
     walk.press(walk.KEY_RETURN)
-    walk.wait_for("the followed topic", lambda: walk.find(viewer, "label", LINKS[-1]))
-    walk.check(walk.named_event_since(mark, "label", LINKS[-1]),
+    walk.wait_for("the followed topic", lambda: walk.find(viewer, "document frame", LINKS[-1]))
+    walk.check(walk.named_event_since(mark, "document frame", LINKS[-1]),
                f"Enter follows the link and the topic's new name is told: {LINKS[-1]!r}")
+    followed = walk.find(viewer, "document frame", LINKS[-1])
+    walk.pump(0.5)
+    walk.check("focused" in walk.states(followed), "the focus stays in the topic after Enter")
+    walk.check(not any(e[0] == "object:state-changed:focused" and e[1] != "document frame" for e in walk.events[mark:]),
+               f"nothing else is told as focused after Enter: {[e for e in walk.events[mark:] if 'focused' in e[0]]}")
 
     walk.press(walk.KEY_ESCAPE)
     walk.wait_for("the viewer closed", lambda: not walk.find(app, "frame", pattern=r".*Help"))

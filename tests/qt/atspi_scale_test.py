@@ -1,16 +1,14 @@
 #!/usr/bin/python3
 """Where AT-SPI says the window's elements are, against where the X server has them,
-at Qt's scale factors 1 and 2:
+at Qt's scale factors 1, 1.5 and 2:
 
     dbus-run-session -- /usr/bin/python3 atspi_scale_test.py PATH/TO/kestrelon
 
-A screen magnifier or a reader's mouse review follows the focus by these positions.
-At scale 1 they are the real ones. Qt 6.4's own AT-SPI bridge gives every position
-and size in Qt's device-independent pixels, not the screen's (the program's window has
-no accessible interface of its own that says where it is), so at scale 2 each is half
-the real one; the figures are printed, and the check says so, failing once Qt gives
-the real positions so that docs/accessibility.md is brought up to date. Needs
-xwininfo (Debian x11-utils).
+A screen magnifier or a reader's mouse review follows the focus by these positions,
+and a reader's mouse review asks what is under the pointer. At each scale the window
+must be where the X server has it, OK where the layout puts it scaled (to the pixel
+that rounding allows), a character of the question inside the question, and the
+object under OK's middle must be OK itself. Needs xwininfo (Debian x11-utils).
 """
 
 import os
@@ -42,33 +40,70 @@ def extents(node):
     return e.x, e.y, e.width, e.height
 
 
-def measure(path, display, scale):
+KEY_F1 = 0xFFBE
+
+
+def inside(inner, outer):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+def near(said, wanted, slack):
+    return all(abs(a - b) <= slack for a, b in zip(said, wanted))
+
+
+def measure(path, display, scale, unscaled_ok):
+    """The figures at one scale, checked; gives OK's place inside the window and size."""
     with atspi_launch.program(path, display, QT_SCALE_FACTOR=scale) as (_, app):
         frame = walk.main_frame(app)
         ok = walk.wait_for("OK", lambda: walk.find(frame, "push button", "OK"))
         real = walk.wait_for("the window on the X server", lambda: real_window(display, walk.TITLE))
         walk.pump(0.5)
-        said = extents(frame)
+        said, ok_said = extents(frame), extents(ok)
         print(f"QT_SCALE_FACTOR={scale}: the window is {real[2]}x{real[3]} at ({real[0]}, {real[1]}) on the "
-              f"X server; AT-SPI says {said[2]}x{said[3]} at ({said[0]}, {said[1]}), OK {extents(ok)}", flush=True)
-        return real, said, extents(ok)
+              f"X server; AT-SPI says {said[2]}x{said[3]} at ({said[0]}, {said[1]}), OK {ok_said}", flush=True)
+        walk.check(said == real, f"at scale {scale} AT-SPI gives the window's real place and size")
+        factor = float(scale)
+        # Rounding: a place and a size each rounded once at most.
+        slack = 0 if factor == int(factor) else 1
+        if unscaled_ok is None:
+            walk.check(ok_said[2:] == (65, 25), f"at scale 1 OK is its own 65x25 pixels ({ok_said[2]}x{ok_said[3]})")
+        else:
+            wanted = (real[0] + unscaled_ok[0] * factor, real[1] + unscaled_ok[1] * factor,
+                      unscaled_ok[2] * factor, unscaled_ok[3] * factor)
+            walk.check(near(ok_said, wanted, slack),
+                       f"at scale {scale} OK is at {ok_said}, its scale-1 place scaled: {tuple(map(round, wanted))}")
+        walk.check(inside(ok_said, said), f"at scale {scale} OK lies inside the window")
+        middle = (ok_said[0] + ok_said[2] // 2, ok_said[1] + ok_said[3] // 2)
+        hit = frame.get_accessible_at_point(middle[0], middle[1], Atspi.CoordType.SCREEN)
+        walk.check(hit is not None and hit.get_role_name() == "push button" and hit.get_name() == "OK",
+                   f"at scale {scale} the object at OK's middle {middle} is OK "
+                   f"({hit.get_role_name() + ' ' + hit.get_name() if hit else 'none'})")
+        walk.check(ok.contains(middle[0], middle[1], Atspi.CoordType.SCREEN),
+                   f"at scale {scale} OK contains its middle")
+        # A text's characters: the help topic's, its first line's first and last.
+        walk.press(KEY_F1)
+        viewer = walk.wait_for("the help viewer", lambda: walk.find(app, "frame", pattern=r".*Help"))
+        topic = walk.wait_for("the topic", lambda: walk.find(viewer, "document frame", pattern=r"Welcome.*"))
+        walk.pump(0.5)
+        page = extents(topic)
+        for offset in (0, len(topic.get_text(0, -1).split("\n")[0]) - 1):
+            box = topic.get_character_extents(offset, Atspi.CoordType.SCREEN)
+            box = (box.x, box.y, box.width, box.height)
+            walk.check(box[2] > 0 and inside(box, page),
+                       f"at scale {scale} the topic's character {offset} {box} lies inside the topic {page}")
+            middle = (box[0] + box[2] // 2, box[1] + box[3] // 2)
+            walk.check(topic.get_offset_at_point(middle[0], middle[1], Atspi.CoordType.SCREEN) == offset,
+                       f"at scale {scale} the character at that box's middle {middle} is character {offset}")
+        return ok_said[0] - real[0], ok_said[1] - real[1], ok_said[2], ok_said[3]
 
 
 def run(path):
     with atspi_launch.session() as display:
         try:
-            real, said, ok = measure(path, display, "1")
-            walk.check(real[2:] == said[2:] and real[:2] == said[:2],
-                       "at scale 1 AT-SPI gives the window's real place and size")
-            walk.check(ok[2:] == (65, 25), f"at scale 1 OK is its own 65x25 pixels ({ok[2]}x{ok[3]})")
-            real, said, ok2 = measure(path, display, "2")
-            if real == said:
-                walk.check(False, "at scale 2 AT-SPI now gives the real positions: Qt has mended its bridge, and "
-                                  "docs/accessibility.md (1.4.4, 1.4.10) and this test are to say so")
-            else:
-                walk.check(real[2] == 2 * said[2] and real[3] == 2 * said[3] and ok2 == ok,
-                           "at scale 2 AT-SPI gives every position and size at half its real value (Qt 6.4's "
-                           "bridge, as docs/accessibility.md says)")
+            unscaled_ok = measure(path, display, "1", None)
+            for scale in ("1.5", "2"):
+                measure(path, display, scale, unscaled_ok)
         except walk.Failure as failure:
             walk.check(False, str(failure))
     return atspi_launch.report()

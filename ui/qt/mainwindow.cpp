@@ -13,6 +13,8 @@
 #include "random.h"
 #include "windowcommands.h"
 
+#include "accessibleobjects.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -195,7 +197,7 @@ public:
 
     void say(const QString& text)
     {
-        m_notice->setAccessibleName(text);
+        SetAccessibleNameTold(*m_notice, text);
         // Shown anew, so that a text that reads as the last is said again.
         m_notice->hide();
         m_notice->show();
@@ -231,6 +233,7 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
 {
     static const bool elementFactory = (QAccessible::installFactory(&accessibleElement), true);
     (void)elementFactory;
+    AdjustAccessibleObjects();
     installFontSubstitutes();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));
@@ -509,6 +512,16 @@ QWidget* MainWindow::widget(layout::Id id) const
     return m_letters.at(static_cast<std::size_t>(index - static_cast<int>(layout::Id::Letter1)));
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    // The first screen hides the options, so their face is loaded once it has
+    // painted, not before it shows, and not by the first OK either.
+    if (event->type() == QEvent::Paint && !std::exchange(m_painted, true)) {
+        QTimer::singleShot(0, this, [this] { (void)QFontMetricsF(m_answers.front()->font()).lineSpacing(); });
+    }
+    return QMainWindow::event(event);
+}
+
 captions::Room MainWindow::room(layout::Id element) const
 {
     const QWidget* shown = widget(element);
@@ -582,18 +595,13 @@ void MainWindow::showQuestion(const WindowState& state)
     // (or the score) is on screen; one that reads as before is told again, since it
     // is new on screen all the same.
     const QString name = toQString(state.questionName);
-    if (m_question->accessibleName() != name) {
-        m_question->setAccessibleName(name);
-    } else {
-        QAccessibleEvent changed(m_question, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    SetAccessibleNameTold(*m_question, name);
     m_question->setLayoutDirection(state.questionRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     m_question->setText(toQString(state.shownQuestion));
     m_question->setToolTip(toQString(state.questionToolTip));
     // The options' container is their group for a screen reader: Orca's where-am-I on
     // an option says the group's name, the question, before the option.
-    centralWidget()->setAccessibleName(name);
+    SetAccessibleNameTold(*centralWidget(), name);
 }
 
 void MainWindow::draw(const WindowState& state)
@@ -601,7 +609,7 @@ void MainWindow::draw(const WindowState& state)
     if (state.shownTitle != m_drawn.shownTitle) {
         // "[*]" is Qt's placeholder for the modified mark; doubled it stands for itself.
         setWindowTitle(toQString(state.shownTitle).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-        setAccessibleName(toQString(state.windowName));
+        SetAccessibleNameTold(*this, toQString(state.windowName));
     }
     if (state.growth != m_drawn.growth)
         placeElements(state.growth);
@@ -612,11 +620,14 @@ void MainWindow::draw(const WindowState& state)
         const auto& was = m_drawn.answers[i];
         QRadioButton* answer = m_answers[i];
         if (option.name != was.name)
-            answer->setAccessibleName(toQString(option.name));
+            SetAccessibleNameTold(*answer, toQString(option.name));
         // Its button stays where the window puts it; the text reads its own way by
-        // the bidirectional algorithm.
-        if (option.shown != was.shown)
+        // the bidirectional algorithm. The name is the button's own, which the text
+        // leaves as it was.
+        if (option.shown != was.shown) {
+            const UntoldChanges untold;
             answer->setText(toQString(option.shown));
+        }
         if (option.toolTip != was.toolTip)
             answer->setToolTip(toQString(option.toolTip));
         if (option.visible != was.visible)

@@ -7,6 +7,8 @@
 #include "topicfilter.h"
 #include "utf8.h"
 
+#include "accessibleobjects.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QBuffer>
@@ -196,6 +198,7 @@ private:
 ChmViewerWindow::ChmViewerWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(Shown(Format(Tr(u"{program} Help"), {{u"program", ThisApplication().title}})));
+    AdjustAccessibleObjects();
     createPanes();
     createActions();
     resize(800, 600);
@@ -209,6 +212,8 @@ void ChmViewerWindow::createPanes()
 {
     m_browser = new ChmBrowser(this);
     m_browser->setObjectName(QStringLiteral("topic"));
+    // A topic is a document to read, not the label Qt makes of a read-only browser.
+    m_browser->setProperty(kAccessibleRoleProperty, int(QAccessible::Document));
     m_browser->setOpenLinks(false);
     // A caret the arrows move: how a screen reader reads a topic line by line. Tab
     // still goes from link to link.
@@ -316,7 +321,7 @@ void ChmViewerWindow::nameTopic()
     if (title.isEmpty())
         title = windowTitle();
     if (m_browser->accessibleName() != title)
-        m_browser->setAccessibleName(title);
+        SetAccessibleNameTold(*m_browser, title);
 }
 
 void ChmViewerWindow::describeLink()
@@ -333,7 +338,7 @@ void ChmViewerWindow::describeLink()
             description = Shown(Format(Tr(u"Link: {link}"), {{u"link", cursor.selectedText().simplified().toStdU16String()}}));
     }
     if (m_browser->accessibleDescription() != description)
-        m_browser->setAccessibleDescription(description);
+        SetAccessibleDescriptionTold(*m_browser, description);
     // The browser tells no one that Tab moved its selection; a reader follows the
     // selection and the caret of the text it is in.
     if (!description.isEmpty()) {
@@ -566,7 +571,15 @@ void ChmViewerWindow::selectInContents(const QUrl& url)
         const QUrl itemUrl = (*it)->data(0, kTopicRole).toUrl();
         if (itemUrl.isValid() && itemUrl.path() == path && itemUrl.host() == url.host()) {
             const QSignalBlocker blocker(m_contents);
-            m_contents->setCurrentItem(*it);
+            // Qt's tree tells its new current item as focused even where the keys are
+            // in the topic, and a screen reader would follow it there; the tree's items
+            // are read afresh whenever they are asked for.
+            if (m_contents->hasFocus()) {
+                m_contents->setCurrentItem(*it);
+            } else {
+                const UntoldChanges untold;
+                m_contents->setCurrentItem(*it);
+            }
             return;
         }
     }
