@@ -249,7 +249,10 @@ private:
     };
 
     TextCall madeText() const { return {m_made->textInterface(), {}}; }
-    ImageCall madeImage() const { return {static_cast<QAccessibleImageInterface*>(m_made->interface_cast(QAccessible::ImageInterface)), {}}; }
+    ImageCall madeImage() const
+    {
+        return {static_cast<QAccessibleImageInterface*>(m_made->interface_cast(QAccessible::ImageInterface)), {}};
+    }
 
     QRect onScreen(const QRect& logical) const
     {
@@ -289,18 +292,25 @@ UntoldChanges::~UntoldChanges() { QAccessible::installUpdateHandler(m_was); }
 
 namespace {
 
-// The change of a property ("accessible-name", "accessible-description") as AT-SPI
-// has it: the new text in the event.
-void TellChange(QWidget& widget, const QString& property, const QString& text)
+// Sets a text of the widget's (set) and tells its change as AT-SPI has it, with the
+// new text (property: "accessible-name", "accessible-description"). Without the
+// bridge's connection Qt's own telling is left as it is: a change told badly is
+// better than one not told, after which a reader keeps the old text.
+template <typename Set>
+void SetTold(QWidget& widget, const QString& property, const QString& text, Set set)
 {
-    if (!QAccessible::isActive())
-        return;
     // Qt's bridge keeps its connection to the accessibility bus under this name; the
     // change must come from it, and from the path the bridge gives the object.
     const QDBusConnection bus(QStringLiteral("a11y"));
-    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&widget);
-    if (!bus.isConnected() || !told)
+    QAccessibleInterface* told = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(&widget) : nullptr;
+    if (!told || !bus.isConnected()) {
+        set();
         return;
+    }
+    {
+        const UntoldChanges untold;
+        set();
+    }
     QDBusMessage change = QDBusMessage::createSignal(
         QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(told)),
         QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
@@ -312,20 +322,13 @@ void TellChange(QWidget& widget, const QString& property, const QString& text)
 
 void SetAccessibleNameTold(QWidget& widget, const QString& name)
 {
-    {
-        const UntoldChanges untold;
-        widget.setAccessibleName(name);
-    }
-    TellChange(widget, QStringLiteral("accessible-name"), name);
+    SetTold(widget, QStringLiteral("accessible-name"), name, [&] { widget.setAccessibleName(name); });
 }
 
 void SetAccessibleDescriptionTold(QWidget& widget, const QString& description)
 {
-    {
-        const UntoldChanges untold;
-        widget.setAccessibleDescription(description);
-    }
-    TellChange(widget, QStringLiteral("accessible-description"), description);
+    SetTold(widget, QStringLiteral("accessible-description"), description,
+            [&] { widget.setAccessibleDescription(description); });
 }
 
 void AdjustAccessibleObjects()
