@@ -4,12 +4,15 @@
 
 #include "asciicase.h"
 
+#include <dlfcn.h>
 #include <mspack.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <new>
 #include <system_error>
 #include <type_traits>
@@ -36,6 +39,46 @@ constexpr std::size_t kMaxContexts = 65536;
 // The names that libmspack passes back to our own open(); neither is a real file.
 constexpr char kInputName[] = "chm-input";
 constexpr char kOutputName[] = "chm-output";
+
+// ---- libmspack, loaded with the first help file read --------------------------------
+
+// Only the help reads compiled help files, so the library is not mapped and bound at
+// every start of the player but with the first file opened. The soname is the one
+// the headers' ABI belongs to.
+constexpr char kMspackLibrary[] = "libmspack.so.0";
+
+struct Mspack {
+    decltype(&mspack_sys_selftest_internal) selftest = nullptr;
+    decltype(&mspack_create_chm_decompressor) createChm = nullptr;
+    decltype(&mspack_destroy_chm_decompressor) destroyChm = nullptr;
+    std::string failure;  // the loader's words when it could not be loaded
+};
+
+template <typename Function>
+void Bind(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+const Mspack& LoadedMspack()
+{
+    static const Mspack loaded = [] {
+        Mspack mspack;
+        void* library = ::dlopen(kMspackLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = ::dlerror();
+            mspack.failure = why ? why : std::string(kMspackLibrary) + ": cannot be loaded";
+            return mspack;
+        }
+        Bind(library, "mspack_sys_selftest_internal", mspack.selftest);
+        Bind(library, "mspack_create_chm_decompressor", mspack.createChm);
+        Bind(library, "mspack_destroy_chm_decompressor", mspack.destroyChm);
+        if (!mspack.selftest || !mspack.createChm || !mspack.destroyChm)
+            mspack.failure = std::string(kMspackLibrary) + ": not the library this program was built for";
+        return mspack;
+    }();
+    return loaded;
+}
 
 // ---- libmspack's file and memory access, served from memory ------------------------
 
@@ -101,12 +144,14 @@ int MemorySeek(mspack_file* handle, off_t offset, int mode)
         return -1;
     const auto size = static_cast<long long>(file->owner->input->size());
     long long base = 0;
+    // clang-format off
     switch (mode) {
     case MSPACK_SYS_SEEK_START: base = 0; break;
     case MSPACK_SYS_SEEK_CUR: base = static_cast<long long>(file->position); break;
     case MSPACK_SYS_SEEK_END: base = size; break;
     default: return -1;
     }
+    // clang-format on
     const long long delta = offset;
     if (delta > size || delta < -size)
         return -1;
@@ -198,6 +243,7 @@ std::string StoredForm(std::string_view path, std::string* fragment = nullptr)
 
 std::string_view ChmErrorText(ChmError error)
 {
+    // clang-format off
     switch (error) {
     case ChmError::None: return "The file was opened.";
     case ChmError::Missing: return "The file does not exist.";
@@ -206,6 +252,7 @@ std::string_view ChmErrorText(ChmError error)
     case ChmError::NotChm: return "The file is not a compiled HTML Help file.";
     case ChmError::Damaged: return "The file is damaged.";
     }
+    // clang-format on
     return "The file could not be opened.";
 }
 
@@ -239,7 +286,7 @@ struct ChmFile::Impl {
         if (decompressor) {
             if (header)
                 decompressor->close(decompressor, header);
-            mspack_destroy_chm_decompressor(decompressor);
+            LoadedMspack().destroyChm(decompressor);
         }
     }
 
@@ -303,6 +350,7 @@ struct ChmFile::Impl {
                 break;
             const std::string text = TextAt(view.substr(pos, length), 0);
             pos += length;
+            // clang-format off
             switch (code) {
             case 0: info.contentsFile = text; break;
             case 1: info.indexFile = text; break;
@@ -312,15 +360,35 @@ struct ChmFile::Impl {
             case 6: info.compiledFile = text; break;
             default: break;
             }
+            // clang-format on
         }
     }
 
     void readWindowsAndContexts()
     {
-        const std::string strings = read("/#STRINGS").value_or(std::string());
+        // libmspack goes on from where it stopped only forwards, and starts again at
+        // the section's last reset point for an object before it: read in the order
+        // they are stored, the three cost one pass through what lies before them.
+        constexpr std::array<const char*, 3> kNames = {"/#STRINGS", "/#WINDOWS", "/#IVB"};
+        std::array<std::optional<std::size_t>, 3> found;
+        std::array<std::size_t, 3> order = {0, 1, 2};
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            found[i] = lookup(kNames[i]);
+        const auto stored = [&](std::size_t i) {
+            return found[i] ? std::pair(objects[*found[i]]->section ? objects[*found[i]]->section->id : 0u,
+                                        objects[*found[i]]->offset)
+                            : std::pair(0u, off_t{0});
+        };
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return stored(a) < stored(b); });
+        std::array<std::optional<std::string>, 3> parts;
+        for (const std::size_t i : order)
+            if (found[i])
+                parts[i] = extract(*found[i]);
+
+        const std::string strings = parts[0].value_or(std::string());
         auto stringAt = [&](std::uint32_t offset) { return offset == 0 ? std::string() : TextAt(strings, offset); };
 
-        if (const auto data = read("/#WINDOWS")) {
+        if (const auto& data = parts[1]) {
             const std::string_view view = *data;
             const std::uint32_t count = ReadU32(view, 0);
             const std::uint32_t size = ReadU32(view, 4);
@@ -353,7 +421,7 @@ struct ChmFile::Impl {
             }
         }
 
-        if (const auto data = read("/#IVB")) {
+        if (const auto& data = parts[2]) {
             const std::string_view view = *data;
             const std::size_t declared = ReadU32(view, 0);
             const std::size_t available = view.size() >= 4 ? view.size() - 4 : 0;
@@ -398,14 +466,16 @@ ChmFile::Opened ChmFile::fromBytes(std::string bytes)
         && std::memcmp(bytes.data() + 0x28, kFirstGuid, 16) == 0)
         bytes[0x28] = 0x11;
 
-    int selftest = MSPACK_ERR_OK;
-    MSPACK_SYS_SELFTEST(selftest);
-    if (selftest != MSPACK_ERR_OK)
+    const Mspack& mspack = LoadedMspack();
+    if (!mspack.failure.empty())
+        return {nullptr, ChmError::Unreadable, mspack.failure};
+    // MSPACK_SYS_SELFTEST, through the library as loaded.
+    if (mspack.selftest(static_cast<int>(sizeof(off_t))) != MSPACK_ERR_OK)
         return {nullptr, ChmError::Unreadable, {}};
 
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
-    impl->decompressor = mspack_create_chm_decompressor(&impl->system.sys);
+    impl->decompressor = mspack.createChm(&impl->system.sys);
     if (!impl->decompressor)
         return {nullptr, ChmError::Unreadable, {}};
     impl->header = impl->decompressor->open(impl->decompressor, kInputName);

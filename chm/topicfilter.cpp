@@ -20,12 +20,14 @@ namespace {
 void AppendEscaped(std::string& out, std::string_view value)
 {
     for (const char c : value) {
+        // clang-format off
         switch (c) {
         case '"': out += "&quot;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         default: out += c;
         }
+        // clang-format on
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The compiled catalogs the build puts into the program (po/CMakeLists.txt writes
-// the table from po/*.po): no file to find at run time on any platform, for the
-// program, quizdriver and the tests alike.
+// The compiled catalogs the build puts into the program (po/embed.cmake writes the
+// table of po/*.po as msgfmt compiles them): no file to find at run time on any
+// platform, for the program, quizdriver and the tests alike.
 
 #include <span>
 #include <string_view>

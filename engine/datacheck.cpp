@@ -22,27 +22,37 @@ Text categoryCount(std::size_t count)
 }  // namespace
 
 template <class Value>
+void ByteTable<Value>::reserve(std::size_t count)
+{
+    m_entries.reserve(count);
+    if (count * 2 > m_slots.size())
+        resize(count);
+}
+
+template <class Value>
 typename ByteTable<Value>::Entry* ByteTable<Value>::make(std::uint64_t hash, std::string_view key, const Value& value)
 {
     if ((m_entries.size() + 1) * 2 > m_slots.size())
-        grow();
+        resize(m_entries.size() + 1);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = hash >> m_shift;
     while (m_slots[slot] != 0)
         slot = (slot + 1) & mask;
-    m_entries.push_back({hash, key, value});
+    m_entries.push_back({key.data(), static_cast<std::uint32_t>(key.size()), value});
     m_slots[slot] = static_cast<std::uint32_t>(m_entries.size());
     return &m_entries.back();
 }
 
 template <class Value>
-void ByteTable<Value>::grow()
+void ByteTable<Value>::resize(std::size_t count)
 {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(16, m_slots.size() * 2), 0);
-    const std::size_t mask = slots.size() - 1;
-    const int shift = 64 - std::countr_zero(slots.size());
+    // Doubled at least, so that a table grown one entry at a time grows rarely.
+    const std::size_t size = std::max<std::size_t>({16, m_slots.size() * 2, std::bit_ceil(count * 2)});
+    std::vector<std::uint32_t> slots(size, 0);
+    const std::size_t mask = size - 1;
+    const int shift = 64 - std::countr_zero(size);
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        std::size_t slot = m_entries[e].hash >> shift;
+        std::size_t slot = Hash(m_entries[e].key()) >> shift;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
         slots[slot] = static_cast<std::uint32_t>(e + 1);
@@ -135,7 +145,7 @@ std::string_view DataCheck::lookAlikeKey(std::string_view bytes)
     return m_keys.emplace_back(std::move(normalized));
 }
 
-void DataCheck::dataLines(const Quiz& quiz)
+void DataCheck::dataLines(const Quiz& quiz, FileEncoding fileEncoding)
 {
     m_encoding = quiz.encoding();
     const QuizHeader& header = quiz.header();
@@ -145,7 +155,12 @@ void DataCheck::dataLines(const Quiz& quiz)
     m_looks.assign(categories, {});
     m_variants.clear();
     m_subjects = {};
+    // Nearly every line has a subject of its own.
+    m_subjects.reserve(quiz.lineCount());
     std::array<int, grammar::kMaxCategories + 1> longestWidth{};
+    const int optionWidth = m_state.room.optionWidth;
+    // The reader has looked at every byte of a file it read as ASCII already.
+    const bool asciiFile = fileEncoding == FileEncoding::Ascii;
     std::vector<std::string_view> fields;
     for (std::size_t i = 0; i < quiz.lineCount(); ++i) {
         const std::size_t number = lineOf(i);
@@ -204,29 +219,32 @@ void DataCheck::dataLines(const Quiz& quiz)
                                  {u"delimiter", Quoted(quiz.delimiter())}}));
             }
         }
-        for (const std::string_view bytes : fields) {
-            if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
-                if (tell(Check::QuotedField, number))
-                    warn(Check::QuotedField, number,
-                     Format(Tr(u"{value} is shown with its quote marks: quiz files put no quotes around fields (a "
-                               "spreadsheet adds them around a field that holds the delimiter, which then cuts it); "
-                               "remove the quotes, and choose a delimiter that no value holds"),
-                            {{u"value", Quoted(Decode(bytes, m_encoding))}}));
-                break;
+        // A line without a quote mark, as nearly every one, has no field in quotes.
+        if (line.find('"') != std::string_view::npos)
+            for (const std::string_view bytes : fields) {
+                if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
+                    if (tell(Check::QuotedField, number))
+                        warn(Check::QuotedField, number,
+                         Format(Tr(u"{value} is shown with its quote marks: quiz files put no quotes around fields (a "
+                                   "spreadsheet adds them around a field that holds the delimiter, which then cuts "
+                                   "it); remove the quotes, and choose a delimiter that no value holds"),
+                                {{u"value", Quoted(Decode(bytes, m_encoding))}}));
+                    break;
+                }
             }
-        }
         // Most lines hold nothing that could look like something else.
-        const bool plain = FirstNonAscii(line.data(), line.size()) == line.size()
+        const bool plain = (asciiFile || FirstNonAscii(line.data(), line.size()) == line.size())
                         && line.find('\t') == std::string_view::npos;
-        sameSubject(quiz, i, fields[0], plain);
+        const std::string_view* const field = fields.data();
+        sameSubject(quiz, i, field[0], plain);
         for (std::size_t column = 1; column <= categories + 1; ++column) {
-            const std::string_view bytes = fields[column - 1];
+            const std::string_view bytes = field[column - 1];
             if (column > 1)
                 sameValues(quiz, i, static_cast<int>(column), bytes, plain);
             // A text's width is at most its bytes, and in plain ASCII just that: most
             // need no decoding.
             const bool wider = static_cast<int>(bytes.size()) > longestWidth[column - 1];
-            const bool tooLong = column > 1 && static_cast<int>(bytes.size()) > m_state.room.optionWidth;
+            const bool tooLong = column > 1 && static_cast<int>(bytes.size()) > optionWidth;
             if (!wider && !tooLong)
                 continue;
             std::optional<Text> value;
@@ -305,7 +323,7 @@ void DataCheck::sameSubject(const Quiz& quiz, std::size_t i, std::string_view su
 {
     if (subject.empty())
         return;
-    const auto [entry, fresh] = m_subjects.try_emplace(key(subject, plain), i);
+    const auto [entry, fresh] = m_subjects.try_emplace(key(subject, plain), static_cast<std::uint32_t>(i));
     if (fresh || !tell(Check::SameSubject, lineOf(i)))
         return;
     const std::size_t j = entry->value;

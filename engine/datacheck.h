@@ -21,20 +21,27 @@
 namespace kestrelon::check {
 
 // The different values of a column, or the subjects, as the file's bytes: an open
-// table of indices into the entries, doubled when half full, so that it grows with
-// the different values rather than the lines. A key is hashed a word of eight bytes
-// a step, a multiplication each, and its slot taken from the product's top bits,
+// table of indices into the entries, at most half full, so that it grows with the
+// different values rather than the lines. A key is hashed a word of eight bytes a
+// step, a multiplication each, and its slot taken from the product's top bits,
 // which every byte reaches. A lookup that finds its key, as most do, stays here
 // without a call; making an entry is the rare path.
 template <class Value>
 class ByteTable {
 public:
+    // Small, since nearly every subject makes one: its key's bytes stay in the file,
+    // or in DataCheck's keys.
     struct Entry {
-        std::uint64_t hash;
-        std::string_view key;
+        const char* bytes;
+        std::uint32_t size;
         Value value;
+
+        std::string_view key() const { return {bytes, size}; }
     };
 
+    // Room for count entries without growing, for a table whose keys are nearly all
+    // different, such as the subjects: it is made once at its size.
+    void reserve(std::size_t count);
     // The entry of key, made with value when there is none; true when it was made.
     std::pair<Entry*, bool> try_emplace(std::string_view key, const Value& value)
     {
@@ -46,7 +53,7 @@ public:
                 if (index == 0)
                     break;
                 Entry& entry = m_entries[index - 1];
-                if (entry.hash == hash && SameBytes(entry.key, key))
+                if (SameBytes(entry.key(), key))
                     return {&entry, false};
             }
         }
@@ -88,7 +95,8 @@ private:
         return Word(a.data()) == Word(b.data()) && Word(a.data() + a.size() - 8) == Word(b.data() + b.size() - 8);
     }
     Entry* make(std::uint64_t hash, std::string_view key, const Value& value);
-    void grow();
+    // Slots for count entries at most half full, each entry put in its place again.
+    void resize(std::size_t count);
 
     std::vector<std::uint32_t> m_slots;  // 0: empty; else an entry's index + 1
     int m_shift = 64;                     // a hash's slot is its top bits
@@ -102,7 +110,8 @@ public:
     // Whether the delimiter explains why no line is split; sets
     // CheckState::delimiterIsCause.
     void delimiterCause(const Quiz& quiz);
-    void dataLines(const Quiz& quiz);
+    // fileEncoding: how the reader found the file written.
+    void dataLines(const Quiz& quiz, FileEncoding fileEncoding);
 
     // The different values of each category, for the preview.
     const std::vector<std::size_t>& distinctValues() const { return m_distinct; }
@@ -119,7 +128,7 @@ private:
         const std::string_view valueKey = key(bytes, plain);
         const auto [entry, fresh] = m_looks[static_cast<std::size_t>(column - 2)].try_emplace(valueKey, {bytes, i});
         // Found under its own bytes a value whose key is its bytes too: the same bytes.
-        if (!fresh && !(valueKey.data() == bytes.data() && entry->key.data() == entry->value.first.data()))
+        if (!fresh && !(valueKey.data() == bytes.data() && entry->bytes == entry->value.first.data()))
             lookAlike(quiz, i, column, bytes, entry->value);
     }
     // A value found under the key of another, which may only look like it.
@@ -145,7 +154,7 @@ private:
     std::vector<ByteTable<std::pair<std::string_view, std::size_t>>> m_looks;
     // Values that look like the first value of their key, by column: each a different value too.
     std::set<std::pair<int, std::string_view>> m_variants;
-    ByteTable<std::size_t> m_subjects;  // key: the first data line
+    ByteTable<std::uint32_t> m_subjects;  // key: the first data line
 };
 
 }  // namespace kestrelon::check

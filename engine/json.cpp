@@ -189,6 +189,7 @@ private:
             if (m_at >= m_text.size())
                 return false;
             switch (m_text[m_at++]) {
+            // clang-format off
             case '"': out += '"'; break;
             case '\\': out += '\\'; break;
             case '/': out += '/'; break;
@@ -197,6 +198,7 @@ private:
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
+            // clang-format on
             case 'u': {
                 char32_t code = 0;
                 if (!hex4(code))

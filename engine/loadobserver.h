@@ -11,6 +11,7 @@
 
 namespace kestrelon {
 
+// clang-format off
 enum class LineRole {
     Comment,          // an apostrophe line above the magic line
     Magic,
@@ -33,6 +34,7 @@ enum class LineRole {
     Scores,
     SectionEnd,       // the empty line that ends the question section
 };
+// clang-format on
 
 // The lines of the question section, read as a pass goes on.
 inline bool InQuestionSection(LineRole role)

@@ -64,11 +64,7 @@ public:
     // (fields[column - 1]); returns how many fields the line holds (fieldCount).
     std::size_t values(std::size_t line, std::size_t count, std::vector<std::string_view>& fields) const
     {
-        const std::size_t held = m_delimiterBytes.split(m_lines[line], count, fields);
-        for (auto& field : fields)
-            while (!field.empty() && field.front() == ' ')  // as LTrimBytes, without a call a field
-                field.remove_prefix(1);
-        return held;
+        return m_delimiterBytes.split(m_lines[line], count, fields);
     }
     // How many fields a data line has, as valueBytes cuts them: 1 without a
     // delimiter in it (or without a delimiter at all).

@@ -40,7 +40,7 @@ public:
         strayBytes(strays, encoding, toldLine);
         m_data.delimiterCause(quiz);
         m_header.headerRead();
-        m_data.dataLines(quiz);
+        m_data.dataLines(quiz, encoding);
     }
     QuestionCheck& questions() { return m_questions; }
 

@@ -20,6 +20,7 @@
 namespace kestrelon {
 
 // Which check a finding comes from: findings of one kind are capped together.
+// clang-format off
 enum class Check {
     LoadError,            // the loader's reason: the file is not a valid quiz
     More,                 // how many findings of a kind are not shown
@@ -71,6 +72,7 @@ enum class Check {
     ScoresFirst,          // SCORES right after QUESTIONS: a score without questions
     LanguageUnknown,      // LANGUAGE= with a code the program has no texts in
 };
+// clang-format on
 
 // The findings of one kind shown before one line says how many more there are.
 inline constexpr std::size_t kMaxFindingsOfAKind = 10;

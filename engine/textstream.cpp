@@ -35,6 +35,7 @@ constexpr std::array<char16_t, 256> kCp1252 = [] {
     return table;
 }();
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 std::uint64_t Word(const char* at)
@@ -186,6 +187,50 @@ ByteDelimiter::ByteDelimiter(TextView delimiter, TextEncoding encoding) : bytes(
         const auto lead = static_cast<unsigned char>(bytes[0]);
         step = lead < 0x80 || lead == 0xFF ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     }
+}
+
+std::size_t ByteDelimiter::splitAtByte(std::string_view line, std::size_t count, std::string_view* fields) const
+{
+    const char delimiter = bytes[0];
+    const char* const data = line.data();
+    std::size_t start = 0;
+    std::size_t held = 1;
+    // The blanks before a field trimmed as it is cut: a blank is never the delimiter here.
+    const auto field = [&](std::size_t end) {
+        while (start < end && data[start] == ' ')
+            ++start;
+        fields[held - 1] = std::string_view(data + start, end - start);
+    };
+    const auto cut = [&](std::size_t at) {
+        if (held <= count)
+            field(at);
+        ++held;
+        start = at + 1;
+    };
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    for (; at + 16 <= line.size(); at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)));
+        for (; hits != 0; hits &= hits - 1)
+            cut(at + static_cast<std::size_t>(std::countr_zero(hits)));
+    }
+#endif
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(delimiter);
+    for (; at + 8 <= line.size(); at += 8) {
+        std::uint64_t word = Word(data + at) ^ pattern;  // a zero byte where the delimiter stands
+        // Exact for every byte: no borrow from a byte below can mark one above.
+        std::uint64_t zeros = ~(((word & ~kHighBits) + ~kHighBits) | word | ~kHighBits);
+        for (; zeros != 0; zeros &= zeros - 1)
+            cut(at + static_cast<std::size_t>(std::countr_zero(zeros) / 8));
+    }
+    for (; at < line.size(); ++at)
+        if (data[at] == delimiter)
+            cut(at);
+    if (held <= count)
+        field(line.size());
+    return held;
 }
 
 std::size_t FirstNonAscii(const char* bytes, std::size_t size)

@@ -109,68 +109,40 @@ struct ByteDelimiter {
             return n <= 1 ? line : std::string_view();
         return FieldBytes(line, n, bytes, step);
     }
-    // The fields of line, cut once: fields[n - 1] is field(line, n) for n from 1 to
-    // count. Returns how many fields the line holds (see fieldCount).
+    // The fields of line, cut once and without their leading blanks: fields[n - 1] is
+    // LTrimBytes(field(line, n)) for n from 1 to count. Returns how many fields the
+    // line holds (see fieldCount).
     std::size_t split(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) const
     {
-        fields.assign(count, std::string_view());
+        fields.resize(count);
+        std::size_t held = 1;
         if (!holdable || bytes.empty()) {
-            if (!holdable && count > 0)
-                fields[0] = line;
-            return 1;
-        }
-        std::size_t start = 0;
-        std::size_t held = 1;
-        if (bytes.size() == 1)
-            return splitAtByte(line, count, fields);
-        const auto find = [&](std::size_t from) { return line.find(bytes, from); };
-        for (std::size_t k = 0;; ++k) {
-            const auto found = find(start);
-            const std::size_t end = found == std::string_view::npos ? line.size() : found;
-            if (k < count)
-                fields[k] = std::string_view(line.data() + start, end - start);
-            if (found == std::string_view::npos)
-                return held;
-            ++held;
-            start = found + step;
-        }
-    }
-    // split for a delimiter of one byte, as nearly every quiz has: the line is looked
-    // at eight bytes at a time, each delimiter in a word found by its bit, since
-    // fields are short and a search a field would cost more.
-    std::size_t splitAtByte(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) const
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kHighs = 0x8080808080808080u;
-        const char delimiter = bytes[0];
-        const std::uint64_t pattern = kOnes * static_cast<unsigned char>(delimiter);
-        std::size_t start = 0;
-        std::size_t held = 1;
-        const auto cut = [&](std::size_t at) {
-            if (held <= count)
-                fields[held - 1] = std::string_view(line.data() + start, at - start);
-            ++held;
-            start = at + 1;
-        };
-        std::size_t at = 0;
-        for (; at + 8 <= line.size(); at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, line.data() + at, 8);
-            word ^= pattern;  // a zero byte where the delimiter stands
-            // Exact for every byte: no borrow from a byte below can mark one above.
-            std::uint64_t zeros = ~(((word & ~kHighs) + ~kHighs) | word | ~kHighs);
-            while (zeros != 0) {
-                cut(at + static_cast<std::size_t>(std::countr_zero(zeros) / 8));
-                zeros &= zeros - 1;
+            if (count > 0)
+                fields[0] = holdable ? std::string_view() : LTrimBytes(line);
+        } else if (bytes.size() == 1) {
+            held = splitAtByte(line, count, fields.data());
+        } else {
+            std::size_t start = 0;
+            for (;;) {
+                const auto found = line.find(bytes, start);
+                const std::size_t end = found == std::string_view::npos ? line.size() : found;
+                if (held <= count)
+                    fields[held - 1] = LTrimBytes(std::string_view(line.data() + start, end - start));
+                if (found == std::string_view::npos)
+                    break;
+                ++held;
+                start = found + step;
             }
         }
-        for (; at < line.size(); ++at)
-            if (line[at] == delimiter)
-                cut(at);
-        if (held <= count)
-            fields[held - 1] = std::string_view(line.data() + start, line.size() - start);
+        for (std::size_t k = held; k < count; ++k)
+            fields[k] = std::string_view();
         return held;
     }
+    // split for a delimiter of one byte, as nearly every quiz has: the line is looked
+    // at sixteen bytes at a time (eight without SSE2), each delimiter found by its
+    // bit, since fields are short and a search a field would cost more. Fills
+    // fields[0] to the held or count, whichever is less.
+    std::size_t splitAtByte(std::string_view line, std::size_t count, std::string_view* fields) const;
     // The number of fields field() cuts line into.
     std::size_t fieldCount(std::string_view line) const
     {

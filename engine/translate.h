@@ -2,7 +2,7 @@
 // The program's texts in the user's language. English is the source text: every
 // text is written in the code in English, marked with one of the functions below,
 // and looked up in the catalog of a language (catalog.h); a text the catalog lacks
-// stays English. The build extracts the marked texts into po/kestrelon.pot
+// stays English. The build extracts the marked texts into build/po/kestrelon.pot
 // (xgettext's keywords: Tr, TrC:1c,2, TrN:1,2, TrIn:2, TrCIn:2c,3, TrNIn:2,3, N_).
 //
 // Two languages are in play: the interface's (menus, boxes, windows), chosen once

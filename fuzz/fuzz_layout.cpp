@@ -60,6 +60,7 @@ std::string Png(Image size)
 // pixel budget, past it, and one that is no image.
 const std::map<std::string, std::string>& Objects()
 {
+    // clang-format off
     static const std::map<std::string, std::string> objects = {
         {"/a.png", Png({16, 16})},
         {"/sub/b.png", Png({2048, 2048})},
@@ -68,6 +69,7 @@ const std::map<std::string, std::string>& Objects()
         {"/sub/page.html", "<p>x"},
         {"/style.css", "p { margin: 4px } td { padding: 2px }"},
     };
+    // clang-format on
     return objects;
 }
 

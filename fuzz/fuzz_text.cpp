@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,15 @@ void CheckFieldBytes(FuzzedDataProvider& in)
                 "LTrimBytes agrees with LTrimView");
     }
     Require((bytes[0] == bytes[1]) == (texts[0] == texts[1]), "fields equal as bytes exactly when equal as text");
+    // The cut of a whole line at once, as the checker and the options take it.
+    const auto count = static_cast<std::size_t>(in.ConsumeIntegralInRange(0, 12));
+    std::vector<std::string_view> fields(in.ConsumeIntegralInRange(0, 3));
+    const std::size_t held = byteDelimiter.split(lineBytes, count, fields);
+    Require(held == byteDelimiter.fieldCount(lineBytes), "split counts the fields as fieldCount does");
+    Require(fields.size() == count, "split gives the fields asked for");
+    for (std::size_t k = 0; k < count; ++k)
+        Require(fields[k] == kestrelon::LTrimBytes(byteDelimiter.field(lineBytes, static_cast<std::int16_t>(k + 1))),
+                "split cuts each field as field does, without its leading blanks");
 }
 
 void CheckTrims(FuzzedDataProvider& in)

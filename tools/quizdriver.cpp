@@ -82,9 +82,9 @@ void PrintState(const WindowState& window, const WindowCommands& commands)
 
 // The settings store: a small INI file, read once at the start and written again
 // whenever a setting changes, so that a later run finds what this one remembered.
-// Opened as every file is (RegularFile): a settings file that is not a regular file
-// of a sane size is set aside with a word on standard error; the defaults are used,
-// and nothing is written to it. False when it was set aside.
+// Read the safe way (ReadRegularFile), written by name: a settings file that is not
+// a regular file of a sane size is set aside with a word on standard error; the
+// defaults are used, and nothing is written to it. False when it was set aside.
 bool ReadSettings(const std::filesystem::path& path, std::map<Text, Text>& settings)
 {
     const FileContents contents = ReadRegularFile(path, Platform::kMaxSettingsBytes);

@@ -106,6 +106,7 @@ inline constexpr Font kLetterFont = kAnswerFont;
 inline constexpr Colour kDefaultText{Colour::ButtonText};
 inline constexpr Colour kDefaultBackground{Colour::ButtonFace};
 
+// clang-format off
 inline constexpr std::array<Element, kElementCount> kElements{{
     {Id::Question, "Question", Kind::Label, {240, 0, 4575, 615}, kIntro, {Face::Window, 12, true},
      kNavy, {Colour::Transparent}, 8, false},
@@ -138,6 +139,7 @@ inline constexpr std::array<Element, kElementCount> kElements{{
     {Id::PassMark, "PassMark", Kind::Label, {240, 2280, 1680, 375}, u"", kAnswerFont, kNavy, kDefaultBackground,
      13, false},
 }};
+// clang-format on
 
 constexpr const Element& element(Id id)
 {

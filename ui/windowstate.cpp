@@ -222,11 +222,18 @@ void LayTexts(WindowState& state, const WindowState& before, const WindowMeasure
 
     for (int i = 1; i <= 4; ++i) {
         auto& option = state.answers[static_cast<std::size_t>(i - 1)];
-        const int width = window.room(layout::answer(i)).width + GrownPixels(optionTwips, state.growth.wider, ppi);
-        // An option is one line.
-        const auto shown = captions::Fitted(option.caption, captions::kAnswerChars, width, 1, MeasureIn(window, layout::answer(i)));
-        option.shown = captions::Literal(shown.text);
-        option.toolTip = shown.toolTip;
+        if (option.caption.empty()) {
+            // Nothing to fit: the first screen's hidden options are laid out without
+            // their face being loaded.
+            option.shown.clear();
+            option.toolTip.clear();
+        } else {
+            const int width = window.room(layout::answer(i)).width + GrownPixels(optionTwips, state.growth.wider, ppi);
+            // An option is one line.
+            const auto shown = captions::Fitted(option.caption, captions::kAnswerChars, width, 1, MeasureIn(window, layout::answer(i)));
+            option.shown = captions::Literal(shown.text);
+            option.toolTip = shown.toolTip;
+        }
         option.name = accessibility::OptionName(i, option.caption);
         const auto& was = before.answers[static_cast<std::size_t>(i - 1)];
         option.rightToLeft = option.caption == was.caption ? was.rightToLeft : ReadsRightToLeft(option.caption);

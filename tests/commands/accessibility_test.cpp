@@ -29,6 +29,7 @@ TEST_P(OptionNames, AreTheLetterAndTheWholeCaption)
     EXPECT_EQ(OptionName(GetParam().option, GetParam().caption), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, OptionNames, testing::Values(
     NameCase{"Number", 2, u"55", u"b, 55"},
     NameCase{"NoCaptionYet", 1, u"", u"a"},
@@ -36,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OptionNames, testing::Values(
     NameCase{"Ampersand", 4, u"Salt & Pepper", u"d, Salt & Pepper"},
     NameCase{"NoneOfTheAbove", 3, u"None of the above", u"c, None of the above"}),
     CaseName());
+// clang-format on
 
 TEST(AccessibleNames, LongTextsAreCutWhereATooltipIs)
 {
@@ -70,6 +72,7 @@ TEST_P(Announcements, AreTheTextsThenTheFocusedOptionInOneUtterance)
     EXPECT_EQ(Announcement(state, GetParam().focused), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Announcements, testing::Values(
     AnnouncementCase{"QuestionThenFocusedOption", {u" 2. What is 5 times 11?"}, 2, true,
                      u" 2. What is 5 times 11?\nb, 55"},
@@ -80,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Announcements, testing::Values(
     AnnouncementCase{"EachTextInTurn", {u"Practice pass.", u" 1. Why?"}, 2, true, u"Practice pass.\n 1. Why?\nb, 55"},
     AnnouncementCase{"EmptyTextsLeftOut", {u"", u" 1. Why?"}, 0, true, u" 1. Why?"}),
     CaseName());
+// clang-format on
 
 TEST(Announcements, ALongTextIsCutWhereATooltipIs)
 {
@@ -135,6 +139,7 @@ constexpr Rgb kClassic{212, 208, 200};  // the classic grey button face
 constexpr Rgb kDark{53, 53, 53};
 constexpr Rgb kMiddle{128, 128, 128};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, TextColours, testing::Values(
     ColourCase{"NavyQuestionOnLight", layout::Id::Question, kLight, false, true},
     ColourCase{"NavyOptionOnClassicGrey", layout::Id::Answer2, kClassic, false, true},
@@ -149,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextColours, testing::Values(
     // The system's colours follow the scheme already.
     ColourCase{"OkInHighContrast", layout::Id::Ok, {0, 0, 0}, true, true}),
     CaseName());
+// clang-format on
 
 struct OutlineCase {
     const char* name;
@@ -168,6 +174,7 @@ TEST_P(Outlines, KeepTheStylesColourOnlyAtThreeToOne)
     EXPECT_GE(ContrastRatio(outline, c.background), kOutlineContrast);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Outlines, testing::Values(
     // A light grey circle of about 2:1 on a light window: the text's black instead.
     OutlineCase{"PaleCircleOnLight", {150, 150, 150}, {0, 0, 0}, kLight, {0, 0, 0}},
@@ -179,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Outlines, testing::Values(
                 {255, 255, 255}},
     OutlineCase{"TextShortOnLightGrey", {200, 200, 200}, {170, 170, 170}, {190, 190, 190}, {0, 0, 0}}),
     CaseName());
+// clang-format on
 
 TEST(Outlines, AMarkIsSeenByItsStrongestPixel)
 {

@@ -35,6 +35,7 @@ TEST_P(Fitted, ShowsWhatFits)
     EXPECT_EQ(shown.toolTip, c.toolTip ? Text(c.caption) : Text());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Captions, Fitted, testing::Values(
     FitCase{"FitsOnOneLine", u"one two", 100, 70, 1, u"one two", false},
     FitCase{"FitsOnTwoLines", u"one two three", 100, 70, 2, u"one two three", false},
@@ -46,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, Fitted, testing::Values(
     FitCase{"AMarkStaysWithItsLetter", u"abe\u0301cd", 3, 1000, 1, u"ab\u2026", true},
     FitCase{"EmptyShowsEmpty", u"", 100, 10, 1, u"", false}),
     CaseName());
+// clang-format on
 
 TEST(FittedBox, TextAndDetailShareTheLinesTheScreenHas)
 {

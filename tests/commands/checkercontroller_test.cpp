@@ -75,12 +75,14 @@ TEST_P(CheckerDrop, OpensTheFirstFileDropped)
     EXPECT_EQ(screen.shown.size(), GetParam().opened ? 2u : 1u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Drops, CheckerDrop, testing::Values(
     DropCase{"One", {"elements.txt"}, "elements.txt"},
     DropCase{"TwoTheFirst", {"elements.txt", "broken.txt"}, "elements.txt"},
     DropCase{"None", {}, nullptr},
     DropCase{"AnEmptyOneIsPassedOver", {"", "elements.txt"}, "elements.txt"}),
     CaseName());
+// clang-format on
 
 struct ChooseCase {
     const char* name;
@@ -107,11 +109,13 @@ TEST_P(CheckerChoose, AsksInTheFolderOfTheFileChecked)
     EXPECT_EQ(screen.shown.size(), *c.reply ? 2u : 1u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Replies, CheckerChoose, testing::Values(
     ChooseCase{"Chosen", "broken.txt", "elements.txt"},
     ChooseCase{"Cancelled", "broken.txt", ""},
     ChooseCase{"NoneCheckedYet", "", "elements.txt"}),
     CaseName());
+// clang-format on
 
 TEST_F(Checker, PollShowsOnlyAChangeAndCheckAgainAlwaysBothKeepingTheirPlace)
 {

@@ -94,6 +94,7 @@ TEST_P(CheckerRowText, CutsTheFixFromTheProblem)
               u"Line 3, Warning: " + Text(c.problem) + (*c.fix ? u"\nFix: " + Text(c.fix) : Text()));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, CheckerRowText,
     testing::Values(
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u""},
         RowCase{"VerbOnlyAsAWhole", u"a line is odd: writes nothing", u"a line is odd: writes nothing", u""}),
     CaseName());
+// clang-format on
 
 // A wrong delimiter shows at a glance: the header record is read whole as the
 // title, naming no category, and each data line is one field.
@@ -166,6 +168,7 @@ TEST_P(ShownField, MarksWhatCannotBeSeen)
     EXPECT_EQ(CheckerView::ShownField(GetParam().field), GetParam().shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fields, ShownField,
     testing::Values(FieldCase{"Plain", u"Oslo", u"[Oslo]"}, FieldCase{"Empty", u"", u"[]"},
@@ -188,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"RunsOnTwoLetters", u"a\u0301\u0301\u0301\u0301b\u0316\u0316\u0316\u0316\u0316",
                               u"[a\u0301\u0301\u0301<1 more combining mark>b\u0316\u0316\u0316<2 more combining marks>]"}),
     CaseName());
+// clang-format on
 
 // Texts shown as the player shows them (the title, a question, an option): only
 // what could reorder the line or draw over the next is changed.
@@ -198,6 +202,7 @@ TEST_P(ShownText, KeepsTheLineInOrder)
     EXPECT_EQ(CheckerView::ShownText(GetParam().field), GetParam().shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, ShownText,
     testing::Values(FieldCase{"Plain", u" 1. What is the Capital of Norway?", u" 1. What is the Capital of Norway?"},
@@ -207,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"Hebrew", u" 3. \u05DE\u05D4?", u"\u2068 3. \u05DE\u05D4?\u2069"},
                     FieldCase{"RunOfMarks", u"Z\u0300\u0301\u0302\u0303\u0304", u"Z\u0300\u0301\u0302<2 more combining marks>"}),
     CaseName());
+// clang-format on
 
 // A data line with direction marks, text from right to left and a run of marks:
 // the preview holds no mark that could reorder a line but its own isolates, each

@@ -200,10 +200,12 @@ TEST_P(RememberedButUnusable, SaysWhyBeforeTheOpenDialog)
     EXPECT_EQ(window.title, u"Other");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, RememberedButUnusable, testing::Values(
     UnusableCase{"Deleted", "deleted.txt", u"the file \"@\" does not exist"},
     UnusableCase{"AFolder", "", u"the file \"@\" cannot be read: it is a folder"}),
     CaseName());
+// clang-format on
 
 TEST_F(Commands, ARememberedNameLongerThanAPathIsSetAside)
 {
@@ -347,6 +349,7 @@ TEST_P(StartOrder, FallsBackWithoutTheOpenDialog)
     EXPECT_EQ(platform.settingsWrites, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Sources, StartOrder, testing::Values(
     StartOrderCase{"RememberedComesFirst", "good", "good", true, u"Mine", u"", false},
     StartOrderCase{"PresetWithoutARememberedFile", "", "good", true, u"Preset", u"", false},
@@ -358,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, StartOrder, testing::Values(
     StartOrderCase{"PresetThatIsGoneAfterTheRememberedOne", "gone", "gone", true, u"Kestrelon",
                    u"Choose a file category or press OK to begin the quiz.", true}),
     CaseName());
+// clang-format on
 
 // Nothing to fall back on: the dialog starts where the user's quizzes were, never in
 // the program's folder.
@@ -456,6 +460,7 @@ TEST_P(CommandLineWords, SayWhatTheyAsk)
 }
 
 using Asks = StartArguments::Asks;
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, CommandLineWords, testing::Values(
     ArgumentsCase{"Nothing", {}, Asks::Window, "", {}, {}},
     ArgumentsCase{"AFile", {"@a.txt"}, Asks::Window, "@a.txt", {}, {}},
@@ -469,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineWords, testing::Values(
     ArgumentsCase{"ALoneDash", {"-"}, Asks::Window, "", {}, {"-"}},
     ArgumentsCase{"AFileAfterTheEndOfOptions", {"--", "-x.txt", "--help"}, Asks::Window, "=-x.txt", {"--help"}, {}}),
     CaseName());
+// clang-format on
 
 struct WindowsLineCase {
     const char* name;
@@ -485,6 +491,7 @@ TEST_P(WindowsCommandLine, WordsAsTheRuntimeReadsThem)
     EXPECT_EQ(WindowsCommandLineWords(GetParam().line), GetParam().words);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, WindowsCommandLine, testing::Values(
     WindowsLineCase{"None", u"kestrelon.exe", {}},
     WindowsLineCase{"NoneAfterAQuotedProgram", u"\"C:\\Program Files\\Kestrelon\\kestrelon.exe\"  ", {}},
@@ -498,6 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, WindowsCommandLine, testing::Values(
     WindowsLineCase{"AnEmptyQuotedWord", u"kestrelon.exe \"\" b.txt", {u"", u"b.txt"}},
     WindowsLineCase{"OptionsAndFiles", u"kestrelon.exe --help \"a b.txt\"\t c.txt ", {u"--help", u"a b.txt", u"c.txt"}}),
     CaseName());
+// clang-format on
 
 TEST(CommandLineTexts, HelpNamesTheOptionsAndVersionTheProgram)
 {
@@ -618,11 +626,13 @@ TEST_P(BrokenStart, SaysWhyThenAsksForAFile)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Choices, BrokenStart, testing::Values(
     BrokenStartCase{"Cancel", "", kMustSelect.c_str(), true},
     BrokenStartCase{"ValidFile", "good", kNotValid.c_str(), false},
     BrokenStartCase{"AnotherBrokenFile", "other-broken", kNotValidExiting.c_str(), true}),
     CaseName());
+// clang-format on
 
 // A file named at start-up that does not load leaves nothing to fall back on: the
 // dialog asks again after each file that does not load either, until one does.
@@ -833,6 +843,7 @@ TEST_P(CategoryMenu, ShowsNamedCategoriesOnly)
     EXPECT_EQ(window.separator(), c.separator);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Records, CategoryMenu, testing::Values(
     MenuCase{"None", "Title", 0, {}, false, false},
     MenuCase{"One", "Title,A", 1, {true}, false, true},
@@ -843,6 +854,7 @@ INSTANTIATE_TEST_SUITE_P(Records, CategoryMenu, testing::Values(
     MenuCase{"Ten", "T,1,2,3,4,5,6,7,8,9,10", 10, std::vector<bool>(10, true), true, true},
     MenuCase{"FieldsPastElevenIgnored", "T,1,2,3,4,5,6,7,8,9,10,11,12", 10, std::vector<bool>(10, true), true, true}),
     CaseName());
+// clang-format on
 
 struct InvalidCase {
     const char* name;
@@ -876,12 +888,14 @@ TEST_P(OpenInvalid, RestartsThePreviousFileFromItsFirstQuestion)
     EXPECT_EQ(platform.settingsWrites, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, OpenInvalid, testing::Values(
     InvalidCase{"Broken", "broken.txt",
                 u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names"},
     InvalidCase{"Missing", "typed-but-missing.txt", u"the file \"@\" does not exist"},
     InvalidCase{"Folder", "", u"the file \"@\" cannot be read: it is a folder"}),
     CaseName());
+// clang-format on
 
 // The "Not a valid quiz file" box fails, and so does the box that would tell of
 // it: standard error says so, and the window goes on as the failure left it, the
@@ -935,6 +949,7 @@ TEST_P(Keys, LettersSelectAndEnableOk)
     EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Keys, testing::Values(
     KeyCase{"SmallA", 'a', 1}, KeyCase{"CapitalA", 'A', 1}, KeyCase{"SmallB", 'b', 2},
     KeyCase{"CapitalB", 'B', 2}, KeyCase{"SmallC", 'c', 3}, KeyCase{"CapitalD", 'D', 4},
@@ -942,6 +957,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Keys, testing::Values(
     KeyCase{"DigitZero", '0', 0}, KeyCase{"DigitFive", '5', 0},
     KeyCase{"Blank", ' ', 0}, KeyCase{"Escape", 27, 0}, KeyCase{"AccentedA", 0xE1, 0}),
     CaseName());
+// clang-format on
 
 using Arrow = WindowCommands::Arrow;
 
@@ -973,12 +989,14 @@ TEST_P(Arrows, MoveTheSelectionAndTheFocusRound)
     EXPECT_EQ(right() + wrong(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Arrows, testing::Values(
     ArrowCase{"DownFromTheFirst", Arrow::Down, 1, 2}, ArrowCase{"RightFromTheSecond", Arrow::Right, 2, 3},
     ArrowCase{"DownFromTheLastToTheFirst", Arrow::Down, 4, 1}, ArrowCase{"UpFromTheFirstToTheLast", Arrow::Up, 1, 4},
     ArrowCase{"LeftFromTheThird", Arrow::Left, 3, 2}, ArrowCase{"UpOnOkDoesNothing", Arrow::Up, 0, 0},
     ArrowCase{"RightOnOkDoesNothing", Arrow::Right, 0, 0}),
     CaseName());
+// clang-format on
 
 TEST_F(Commands, ArrowsFollowTheOptionTheyArePressedOnNotTheSelection)
 {
@@ -1084,9 +1102,11 @@ TEST_P(CategoryOutsideTheMenu, ChangesNothing)
     EXPECT_EQ(commands.session().categoryName(), u"all");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Indices, CategoryOutsideTheMenu, testing::Values(
     OutsideCase{"Zero", 0}, OutsideCase{"Eleven", 11}, OutsideCase{"Negative", -1}),
     CaseName());
+// clang-format on
 
 TEST_F(Commands, CategoryFromTheIntroAsksTheFirstQuestion)
 {
@@ -1411,6 +1431,7 @@ TEST_P(HistoryInTheWay, IsNamedAtTheEndOfThePassAndInTheWindow)
     EXPECT_EQ(summary[2], param.older ? u"1 pass recorded." : u"No pass of this quiz has been recorded yet.");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Places, HistoryInTheWay, testing::Values(
     HistoryInTheWayCase{"PipeAsTheFile", SpecialKind::NamedPipe, false, WindowCommands::kHistoryNotSaved.data(),
                         u"history.jsonl could not be read: it is a named pipe, not a file."},
@@ -1422,6 +1443,7 @@ INSTANTIATE_TEST_SUITE_P(Places, HistoryInTheWay, testing::Values(
     HistoryInTheWayCase{"FolderAsTheOlderFile", SpecialKind::Folder, true, WindowCommands::kHistoryPastItsLimit.data(),
                         u"history.1.jsonl could not be read: it is a folder."}),
     CaseName());
+// clang-format on
 
 TEST_F(Mistakes, WithoutADataFolderNoHistoryIsKept)
 {
@@ -1484,6 +1506,7 @@ TEST(ListWindows, ReviewMarksTheAnswerChosenAndTheRightOne)
     // A row a question: the question without the caption's margin, the answer chosen
     // marked wrong, the right one marked right, and the explanation set apart.
     using enum ListMark;
+    // clang-format off
     EXPECT_EQ(review.sections[0].rows,
               (std::vector<ListRow>{
                   {{{u"2. What is the Bark of Birch?", None},
@@ -1494,6 +1517,7 @@ TEST(ListWindows, ReviewMarksTheAnswerChosenAndTheRightOne)
                     {u"No answer was chosen (wrong).", Wrong},
                     {u"Right answer: a. grey", Right}},
                    u"The Bark of Alder is grey."}}));
+    // clang-format on
     // A screen reader reads the whole row as the row's name.
     EXPECT_EQ(RowText(review.sections[0].rows[1]),
               u"3. What is the Bark of Alder?\nNo answer was chosen (wrong).\nRight answer: a. grey\n"
@@ -1609,6 +1633,7 @@ TEST_P(HistoryChart, ShowsTheLastFullPassesOldestFirst)
     EXPECT_EQ(history.chart->description, c.description);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Passes, HistoryChart, testing::Values(
     ChartCase{"NoPassYet", {}, {}, u""},
     ChartCase{"OnlyPractice", {{u"/q/trees.txt", true, 100}}, {}, u""},
@@ -1625,6 +1650,7 @@ INSTANTIATE_TEST_SUITE_P(Passes, HistoryChart, testing::Values(
               {3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
               u"Chart of the last 10 full passes, oldest first: 3%, 4%, 5%, 6%, 7%, 8%, 9%, 10%, 11%, 12%."}),
     CaseName());
+// clang-format on
 
 // Right and wrong stay readable by their colour on every background, and give way to
 // the list's own text colour in high contrast.
@@ -1656,6 +1682,7 @@ TEST_P(MarkColours, StandOutFromTheBackground)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Schemes, MarkColours, testing::Values(
     MarkColourCase{"White", {255, 255, 255}, {0, 0, 0}, false},
     MarkColourCase{"LightGrey", {240, 240, 240}, {0, 0, 0}, false},
@@ -1663,6 +1690,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, MarkColours, testing::Values(
     MarkColourCase{"HighContrastBlack", {0, 0, 0}, {255, 255, 255}, true},
     MarkColourCase{"HighContrastWhite", {255, 255, 255}, {0, 0, 0}, true}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

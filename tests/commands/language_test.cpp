@@ -55,6 +55,7 @@ TEST_P(Environment, AsksAsGettextReadsIt)
     EXPECT_EQ(EnvironmentLanguages(c.language, c.lcAll, c.lcMessages, c.lang), c.asked);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Variables, Environment, testing::Values(
     EnvironmentCase{"LangAlone", nullptr, nullptr, nullptr, "fr_FR.UTF-8", {"fr_FR.UTF-8"}},
     EnvironmentCase{"MessagesBeforeLang", nullptr, nullptr, "de_DE.UTF-8", "fr_FR.UTF-8", {"de_DE.UTF-8"}},
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Variables, Environment, testing::Values(
     EnvironmentCase{"CUtf8IgnoresTheList", "de", nullptr, nullptr, "C.UTF-8", {"C"}},
     EnvironmentCase{"ListWithoutLocale", "es", nullptr, nullptr, nullptr, {"es"}},
     EnvironmentCase{"Nothing", nullptr, nullptr, nullptr, nullptr, {}}), CaseName());
+// clang-format on
 
 struct ChoiceCase {
     const char* name;
@@ -93,6 +95,7 @@ TEST_P(Choice, TakesThePolicyThenTheUserThenThePresetThenTheSystem)
     EXPECT_EQ(ChooseLanguage(platform).code(), c.chosen);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Settings, Choice, testing::Values(
     ChoiceCase{"SystemAlone", u"", u"", u"", {"fr_CA.UTF-8"}, "fr"},
     ChoiceCase{"FirstOfTheSystemsWithACatalog", u"", u"", u"", {"sv_SE", "ja", "pl_PL"}, "pl"},
@@ -103,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, Choice, testing::Values(
     ChoiceCase{"UnknownPolicyIsPassedOver", u"xx", u"it", u"", {}, "it"},
     ChoiceCase{"UnknownSettingIsPassedOver", u"", u"klingon", u"nl", {}, "nl"},
     ChoiceCase{"EnglishSettingOverTheSystem", u"", u"en", u"", {"de"}, "en"}), CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -85,6 +85,7 @@ TEST_P(TextReads, AsItsFirstStrongCharacter)
     EXPECT_FALSE(state.answers[0].rightToLeft && !c.rightToLeft);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Scripts, TextReads, testing::Values(
     DirectionCase{"English", u" 3. What is the capital of France?", "en", false},
     DirectionCase{"HebrewAfterTheNumber", u" 12. \u05DE\u05D4 \u05D4\u05D1\u05D9\u05E8\u05D4?", "en", true},
@@ -95,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TextReads, testing::Values(
     DirectionCase{"OnlyNumbersUnderEnglish", u" 4. 1024", "en", false},
     DirectionCase{"RightToLeftMarkFirst", u"\u200F(12) abc", "en", true},
     DirectionCase{"GreekIsLeftToRight", u"\u00AB\u03B1\u03B2\u00BB", "ar", false}), CaseName());
+// clang-format on
 
 TEST(WindowState, ACaptionAsBeforeKeepsItsCutUnmeasured)
 {
@@ -185,6 +187,7 @@ TEST_P(WindowGrowth, GrowsToTheWorkAreaAndBack)
     EXPECT_EQ(next.growth, layout::Growth{});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, WindowGrowth, testing::Values(
     GrowthCase{"AllFit", u" 1. Short?", u"Short", 0, 0, false},
     // 300 pixels where the option has 100.
@@ -197,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WindowGrowth, testing::Values(
                u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr",
                u"Short", 0, -1, true}),
     CaseName());
+// clang-format on
 
 // Hidden options ask for no room: the score line or the introduction shows in the
 // window's own width.
@@ -247,12 +251,14 @@ TEST_P(FirstFocus, IsTheFirstTabStopShownAndEnabled)
     EXPECT_EQ(kestrelon::FirstFocus(state), GetParam().first);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(States, FirstFocus, testing::Values(
     FocusCase{"TheLogoAndOk", false, true, layout::Id::Ok},
     // The table's tab order starts at the second option.
     FocusCase{"AQuestionWithOkGreyedOut", true, false, layout::Id::Answer2},
     FocusCase{"AQuestionAnswered", true, true, layout::Id::Answer2}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -18,11 +18,13 @@ namespace kestrelon {
 
 class RecordingPlatform : public Platform, public HelpViewer {
 public:
+    // clang-format off
     struct Dialog { Text title, filter, directory; };
     // heading: the wrong answer's, above its explanation (the text).
     struct Message { Text text; MessageIcon icon; Text detail; Text heading; };
     struct HelpCall { Text file; int command; std::int32_t data; };
     struct ListCall { ListWindow window; std::size_t pressed; };
+    // clang-format on
 
     RecordingPlatform() = default;
     explicit RecordingPlatform(Text programDirectory) : directory(std::move(programDirectory)) {}

@@ -16,15 +16,9 @@ namespace {
 class Cycle : public QuizTest {
 protected:
     // A quiz of one block of `count` questions, then the score line.
-    bool loadPass(int count, std::string header = "")
+    bool loadPass(int count, const std::string& header = "")
     {
-        std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n" + header + "DATA=OBJECT\r\nT,Value,Other\r\n";
-        for (int i = 1; i <= 8; ++i)
-            bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
-        bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n";
-        if (count > 0)
-            bytes += "1-" + std::to_string(count) + " What is the [CAT] of [OBJ]?\r\n";
-        return loadFile(files.writeBytes("pass.txt", bytes + "SCORES\r\n"));
+        return loadFile(files.writeBytes("pass.txt", EightLineQuiz(count, header, "SCORES\r\n")));
     }
 
     // Plays one pass from the intro or the score line to the next score line, and
@@ -60,6 +54,7 @@ TEST_P(ScoreLine, RoundsHalfToEvenAndGrades)
     EXPECT_FALSE(last.optionsShown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
     GradeCase{"NothingScored", 0, 0, "0 right, and 0 wrong.  (100%). Perfect Score"},
     GradeCase{"EightOfTen", 8, 2, "8 right, and 2 wrong.  (80%). Grade B-"},
@@ -81,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Grades, ScoreLine, testing::Values(
     GradeCase{"SixtyNine", 69, 31, "69 right, and 31 wrong.  (69%). Practice more."},
     GradeCase{"NoneRight", 0, 4, "0 right, and 4 wrong.  (0%). Practice more."}),
     CaseName());
+// clang-format on
 
 TEST_F(Cycle, FirstOkShowsTheFirstQuestionAndScoresNothing)
 {
@@ -364,12 +360,14 @@ TEST_P(ReloadStamp, TheSameFileAsksAgainAndAnEditedOneIsReadAnew)
     EXPECT_EQ(Caption(answerRight()).substr(0, 16), u" Test completed.");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edits, ReloadStamp, testing::Values(
     StampCase{"Unchanged", Edit::None},
     StampCase{"InPlaceOtherTime", Edit::InPlaceOtherTime},
     StampCase{"InPlaceSameTime", Edit::InPlaceSameTime},
     StampCase{"RenamedOverSameTime", Edit::RenamedOverSameTime}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -36,6 +36,7 @@ TEST_P(Encoding, DecidesFromTheWholeFile)
     EXPECT_EQ(Show(report.header->title), Show(row.shown));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, Encoding, testing::Values(
     EncodingCase{"PlainAscii", "Zurich", TextEncoding::Windows1252, u"Zurich"},
     EncodingCase{"Utf8WithoutMark", "Z\xC3\xBCrich", TextEncoding::Utf8, u"Z\u00FCrich"},
@@ -51,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Encoding, testing::Values(
     EncodingCase{"SurrogateFormIsNotUtf8", "\xED\xA0\x80", TextEncoding::Windows1252, u"\u00ED\u00A0\u20AC"},
     EncodingCase{"CutSequenceIsNotUtf8", "\xE6\x9D", TextEncoding::Windows1252, u"\u00E6\u009D"}),
     CaseName());
+// clang-format on
 
 // Quiz files written in Windows-1252, as older quizzes are, keep reading as it: their
 // accented letters stand alone, each a byte that is not UTF-8, and the few pairs
@@ -71,6 +73,7 @@ TEST_P(Windows1252Text, KeepsReadingAsWindows1252)
     EXPECT_EQ(Show(quiz().value(0, 2)), Show(GetParam().text));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, Windows1252Text, testing::Values(
     Cp1252Case{"French", "Cr\xE8me br\xFBl\xE9" "e \xE0 l\x92\xE9t\xE9, na\xEFve fa\xE7" "ade",
                u"Cr\u00E8me br\u00FBl\u00E9e \u00E0 l\u2019\u00E9t\u00E9, na\u00EFve fa\u00E7ade"},
@@ -83,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Windows1252Text, testing::Values(
     // Two pairs that are valid UTF-8 by chance against one letter that is not.
     Cp1252Case{"PairsByChance", "\xC9\xBB \xC3\xA9t\xE9", u"\u00C9\u00BB \u00C3\u00A9t\u00E9"}),
     CaseName());
+// clang-format on
 
 // A UTF-8 quiz with a line pasted from an "ANSI" file stays UTF-8 once its valid
 // multi-byte sequences far outnumber the stray bytes; below that it is read as
@@ -109,12 +113,14 @@ TEST_P(Utf8Majority, DecidesTheEncoding)
     EXPECT_EQ(quiz().encoding(), GetParam().encoding);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, Utf8Majority, testing::Values(
     MajorityCase{"FourTimesAsManyValid", 4, 1, TextEncoding::Utf8},
     MajorityCase{"ManyValidAFewStray", 200, 3, TextEncoding::Utf8},
     MajorityCase{"ThreeTimesAsManyValid", 3, 1, TextEncoding::Windows1252},
     MajorityCase{"AsManyValidAsStray", 5, 5, TextEncoding::Windows1252}),
     CaseName());
+// clang-format on
 
 // The pasted line's letters show as U+FFFD, the rest of the quiz as written, and the
 // reader says where the stray bytes stand.
@@ -254,9 +260,11 @@ TEST_F(QuizTest, DelimiterBeyondTheBasicPlaneKeepsFieldsWhole)
     EXPECT_EQ(GetField(line, 3, u"\U0001F985"), u"c");
     // A delimiter of two characters leaves its second at the start of the next field.
     EXPECT_EQ(GetField(u"a\U0001F985!b", 2, u"\U0001F985!"), u"!b");
+    // clang-format off
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xF0\x9F\xA6\x85", "NONEOFABOVE=\xF0\x9F\xA6\x85",
                       "DATA=OBJECT", "Birds\xF0\x9F\xA6\x85" "Name", "eagle\xF0\x9F\xA6\x85" "Ea",
                       "owl\xF0\x9F\xA6\x85" "Ow", "", "QUESTIONS", "1 Q [OBJ] [ANS]", "SCORES"}));
+    // clang-format on
     EXPECT_EQ(report.header->categories[0], u"Name");
     // The first character of NONEOFABOVE= is the whole pair, which is not Y.
     EXPECT_FALSE(quiz().noneOfTheAbove());
@@ -291,6 +299,7 @@ TEST_P(ByteFields, CutAsTheDecodedLine)
 constexpr auto kCp1252 = TextEncoding::Windows1252;
 constexpr auto kUtf8 = TextEncoding::Utf8;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, ByteFields, testing::Values(
     ByteFieldCase{"EuroInWindows1252", kCp1252, "a\x80" "b\x80" "c", u"\u20AC", 2, u"b"},
     ByteFieldCase{"TailOfTwoCharactersStaysInWindows1252", kCp1252, "a\x80;b", u"\u20AC;", 2, u";b"},
@@ -305,6 +314,53 @@ INSTANTIATE_TEST_SUITE_P(Lines, ByteFields, testing::Values(
     // U+FFFD is kept as the byte 0xFF (see CompactUtf8).
     ByteFieldCase{"ReplacementCharacter", kUtf8, "a\xFF" "b\xFF" "c", u"\uFFFD", 2, u"b"}),
     CaseName());
+// clang-format on
+
+// A whole line cut at once gives each field as field() cuts it, its leading blanks
+// gone, wherever the delimiters stand: the cut looks at the line a block of bytes
+// at a time, so each delimiter is tried at every place in a block and across the
+// blocks' ends, in lines shorter and longer than a block.
+TEST(SplitLine, CutsEachFieldAsFieldDoes)
+{
+    struct DelimiterCase {
+        Text delimiter;
+        TextEncoding encoding;
+    };
+    const DelimiterCase delimiters[] = {{u";", TextEncoding::Windows1252},
+                                        {u"\t", TextEncoding::Windows1252},
+                                        {u"\u00E9", TextEncoding::Utf8},
+                                        {u";;", TextEncoding::Windows1252},
+                                        {u"\u20AC", TextEncoding::Windows1252}};
+    std::vector<std::string> lines = {"", ";", "  ", " ;  ;", "a;b;c", ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;"};
+    for (std::size_t size = 1; size <= 40; ++size)
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string line(size, 'x');
+            line[at] = ';';
+            lines.push_back(line);
+            line[(at * 7 + 3) % size] = ';';  // a second one, before or after
+            if (at + 1 < size)
+                line[at + 1] = ' ';  // a blank that starts the next field
+            lines.push_back(line);
+        }
+    for (const DelimiterCase& row : delimiters) {
+        const ByteDelimiter delimiter(row.delimiter, row.encoding);
+        for (std::string line : lines) {
+            // The same places for a delimiter of other bytes.
+            std::string bytes;
+            for (const char c : line)
+                bytes += c == ';' ? delimiter.bytes : std::string(1, c);
+            for (const std::size_t count : {0, 1, 2, 3, 12}) {
+                std::vector<std::string_view> fields(5, "stale");
+                const std::size_t held = delimiter.split(bytes, count, fields);
+                EXPECT_EQ(held, delimiter.fieldCount(bytes)) << Show(Decode(bytes, row.encoding));
+                ASSERT_EQ(fields.size(), count);
+                for (std::size_t k = 0; k < count; ++k)
+                    EXPECT_EQ(fields[k], LTrimBytes(delimiter.field(bytes, static_cast<std::int16_t>(k + 1))))
+                        << Show(Decode(bytes, row.encoding)) << " field " << k + 1;
+            }
+        }
+    }
+}
 
 // A file marked as UTF-8 may hold broken bytes: each is U+FFFD, so two different
 // broken bytes are the same value, as they look. The quiz asks as if the file held
@@ -339,8 +395,10 @@ TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
 // cannot hold), and every field of it is empty.
 TEST_F(QuizTest, WithoutADelimiterLineEveryFieldIsEmptyWhateverWasReadBefore)
 {
+    // clang-format off
     ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=\xC4\x80", "DATA=OBJECT", "T\xC4\x80" "A", "x\xC4\x80" "1", "",
                       "QUESTIONS", "1 Q"}));
+    // clang-format on
     ASSERT_EQ(quiz().encoding(), TextEncoding::Utf8);
     ASSERT_TRUE(load({"KESTRELON=VER10", "DATA=OBJECT", "T\xFC?A", "x?1", "y?2", "", "QUESTIONS", "1 Q [OBJ]?",
                       "SCORES"}));

@@ -132,6 +132,7 @@ std::string Replaced(std::string line, const std::string& from, const std::strin
     return line;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, ParsedLine, testing::Values(
     LineCase{"Whole", Good(), true},
     LineCase{"UnknownFieldsAndBlanks", Replaced(Good(), "{\"v\":1,", "{ \"v\" : 1 , \"later\":[1,{\"a\":null}],"), true},
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParsedLine, testing::Values(
     LineCase{"BadEscape", Replaced(Good(), "Trees", "\\q"), false},
     LineCase{"DeeplyNested", Replaced(Good(), "{\"v\":1,", "{\"x\":" + std::string(5000, '[') + std::string(5000, ']') + ",\"v\":1,"), false}),
     CaseName());
+// clang-format on
 
 struct TimeCase {
     const char* name;
@@ -173,6 +175,7 @@ TEST_P(HistoryTime, HasItsShape)
     EXPECT_EQ(IsHistoryTime(GetParam().time), GetParam().valid);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Times, HistoryTime, testing::Values(
     TimeCase{"Utc", u"2024-05-01T12:00:00Z", true},
     TimeCase{"East", u"2024-05-01T12:00:00+02:00", true},
@@ -182,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Times, HistoryTime, testing::Values(
     TimeCase{"ShortZone", u"2024-05-01T12:00:00+2", false},
     TimeCase{"Letters", u"2024-O5-01T12:00:00Z", false}),
     CaseName());
+// clang-format on
 
 TEST(HistoryTime, NowIsOfThatShape)
 {
@@ -412,6 +416,7 @@ TEST_P(Unwritable, SaysWhyAndReadsWhatThereIs)
     EXPECT_TRUE(store.read().records.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Places, Unwritable, testing::Values(
     UnwritableCase{"FolderIsAFile",
                    [](const std::filesystem::path& folder) {
@@ -428,6 +433,7 @@ INSTANTIATE_TEST_SUITE_P(Places, Unwritable, testing::Values(
     UnwritableCase{"ReadOnlyFile", MakeReadOnlyFile, "Permission denied", true},
     UnwritableCase{"DeviceInItsPlace", DeviceInItsPlace, "it is a device, not a file"}),
     CaseName());
+// clang-format on
 
 #ifndef _WIN32
 // A write the system refuses, as it would on a full disk: the store says the system's
@@ -495,12 +501,14 @@ TEST_P(InTheWay, IsNamedAsItself)
     EXPECT_EQ(reading.damaged, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Places, InTheWay, testing::Values(
     InTheWayCase{"PipeAsTheFile", SpecialKind::NamedPipe, false, "it is a named pipe, not a file"},
     InTheWayCase{"FolderAsTheFile", SpecialKind::Folder, false, "it is a folder"},
     InTheWayCase{"PipeAsTheOlderFile", SpecialKind::NamedPipe, true, "it is a named pipe, not a file"},
     InTheWayCase{"FolderAsTheOlderFile", SpecialKind::Folder, true, "it is a folder"}),
     CaseName());
+// clang-format on
 
 // Reading takes the latest bytes of the history, the current file's first, up to
 // the store's reading limit; a line cut by that limit is passed over, not counted as
@@ -543,6 +551,7 @@ TEST_P(BoundedReading, ReadsTheLatestPart)
     EXPECT_EQ(read, expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, BoundedReading, testing::Values(
     BoundCase{"AllWithin", 3, 4, 7, 10, false},
     BoundCase{"CurrentWhole", 3, 4, 4, 13, true},
@@ -551,6 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, BoundedReading, testing::Values(
     BoundCase{"OneByteShort", 0, 4, 3.99, 11, true},
     BoundCase{"OnlyTheCurrent", 0, 6, 6, 10, false}),
     CaseName());
+// clang-format on
 
 // A history joined into one file, or one with a vast hole in it: what is read is the
 // latest part, whatever came before it.

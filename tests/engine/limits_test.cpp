@@ -16,9 +16,11 @@ namespace {
 // `unit` (one character, in the file's encoding).
 std::string Quiz(int at, std::size_t length, const std::string& unit = "x", const std::string& lineBreak = "\r\n")
 {
+    // clang-format off
     const std::string lines[] = {"KESTRELON=VER10",        "DELIMITER=,",  "'comment", "DATA=OBJECT", "T,A",
                                  "a,1",                    "b,2",          "c,3",      "d,4",         "e,5",
                                  "",                       "QUESTIONS",    "1-2 Q [OBJ] [CAT]?",       "SCORES"};
+    // clang-format on
     std::string bytes;
     for (int i = 0; i < static_cast<int>(std::size(lines)); ++i) {
         std::string line = lines[i];

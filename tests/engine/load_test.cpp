@@ -25,6 +25,7 @@ TEST_P(LoadValidity, TellsValidFromInvalid)
 
 const std::string kData = "DATA=OBJECT\r\nT,A\r\nx,1\r\n\r\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
     ValidityCase{"Minimal", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", true},
     ValidityCase{"MagicWithTrailingText", "KESTRELON=VER10 any text\r\n" + kData + "QUESTIONS\r\n1 Q\r\n", true},
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadValidity, testing::Values(
     ValidityCase{"ScoresRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\nSCORES\r\n", true},
     ValidityCase{"BlanksRightAfterQuestions", "KESTRELON=VER10\r\n" + kData + "QUESTIONS\r\n \r\n", true}),
     CaseName());
+// clang-format on
 
 TEST_F(QuizTest, MissingFileLeavesTheWindowAlone)
 {
@@ -241,6 +243,7 @@ TEST_P(EarlyAnswerBlock, ExplainsTheCategoriesNamedAfterIt)
         EXPECT_EQ(reading.quiz->answerTemplate(k), GetParam().templates[static_cast<std::size_t>(k - 1)]) << k;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Blocks, EarlyAnswerBlock, testing::Values(
     EarlyAnswerCase{"BeforeTheData", {"ANSWER", "CATEGORY 1 first", "CATEGORY 3", "default", "DATA=OBJECT", "T,A,B,C",
                                       "x,1,2,3", ""},
@@ -255,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, EarlyAnswerBlock, testing::Values(
                                          "late default", "DATA=OBJECT", "T,A,B,C", "x,1,2,3", ""},
                     {u"late", u"late default", u"late default", u""}}),
     CaseName());
+// clang-format on
 
 TEST_F(QuizTest, ReloadGivesDroppedCategoryLinesTheDefault)
 {
@@ -284,6 +288,7 @@ TEST_P(DefaultCategory, SelectsAndChecks)
     EXPECT_EQ(session.category(), GetParam().category);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Defaults, DefaultCategory, testing::Values(
     DefaultCase{"NamesCategoryTwo", {"DEFAULT=Number"}, 2},
     DefaultCase{"SmallAll", {"DEFAULT=all"}, 0},
@@ -294,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Defaults, DefaultCategory, testing::Values(
     DefaultCase{"NoDefaultSelectsNothing", {}, 0},
     DefaultCase{"EmptyDefaultLetsALaterOneCount", {"DEFAULT=", "DEFAULT=Group"}, 3}),
     CaseName());
+// clang-format on
 
 TEST_F(QuizTest, ChooseCategoryMatchesAllInAnyCaseAndNamesExactly)
 {
@@ -393,6 +399,7 @@ TEST_P(QuizLanguage, IsKeptAndChangesNothingElse)
     EXPECT_EQ(with.quiz->delimiter(), without.quiz->delimiter());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, QuizLanguage, testing::Values(
     LanguageCase{"French", {"LANGUAGE=fr"}, u"fr"},
     LanguageCase{"BlanksAroundTheCode", {"LANGUAGE= pt_BR "}, u"pt_BR"},
@@ -400,6 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, QuizLanguage, testing::Values(
     LanguageCase{"SmallLettersAreNoKey", {"language=fr"}, u""},
     LanguageCase{"None", {}, u""}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

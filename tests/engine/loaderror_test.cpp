@@ -38,6 +38,7 @@ std::string Utf16(const std::string& ascii)
     return bytes;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
     ReasonCase{"Empty", "", LoadFailure::Empty, 0, u"the file is empty"},
     ReasonCase{"CommentsOnly", "'a\r\n'b\r\n", LoadFailure::CommentsOnly, 2,
@@ -177,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadReason, testing::Values(
                u"line 1: a quiz file starts with KESTRELON=VER10 (after any ' comment lines); this line has a byte-order "
                u"mark (U+FEFF) at column 1: remove it"}),
     CaseName());
+// clang-format on
 
 TEST_F(QuizTest, TooManyDataLinesNamesTheFirstLineTooMany)
 {

@@ -19,13 +19,7 @@ protected:
     // the section ends as `end` says.
     bool loadPass(int count, const std::string& end = "SCORES\r\n", const std::string& header = "DEFAULT=Value\r\n")
     {
-        std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n" + header + "DATA=OBJECT\r\nT,Value,Other\r\n";
-        for (int i = 1; i <= 8; ++i)
-            bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
-        bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n";
-        if (count > 0)
-            bytes += "1-" + std::to_string(count) + " What is the [CAT] of [OBJ]?\r\n";
-        return loadFile(files.writeBytes("pass.txt", bytes + end));
+        return loadFile(files.writeBytes("pass.txt", EightLineQuiz(count, header, end)));
     }
 
     // A wrong option other than the right one's caption.
@@ -135,12 +129,14 @@ TEST_P(PassEnd, GivesWhatThePassWas)
     EXPECT_EQ(session.lastPass() != nullptr, c.finished);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ends, PassEnd, testing::Values(
     EndCase{"AtScores", 2, "SCORES\r\n", "rw", true},
     EndCase{"AtTheEndOfTheFile", 2, "", "rw", true},
     EndCase{"AtAnEmptyLine", 2, "\r\nSCORES\r\n", "ww", true},
     EndCase{"NothingAnswered", 0, "SCORES\r\n", "", false}),
     CaseName());
+// clang-format on
 
 TEST_F(Practice, AsksTheMissedLinesAgainScoredOnTheirOwn)
 {
@@ -307,11 +303,13 @@ TEST_P(PracticeAfterAnEdit, FindsTheMissedLineByItsSubject)
     EXPECT_EQ(step.question.text, u" 1. What is the Value of " + subject + u"?");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edits, PracticeAfterAnEdit, testing::Values(
     EditCase{"LineMovedToTheTop", "@,x1,y1\r\nz2,x2,y2\r\nz3,x3,y3\r\nz4,x4,y4\r\nz5,x5,y5\r\n", true},
     EditCase{"LineMovedToTheEnd", "z2,x2,y2\r\nz3,x3,y3\r\nz4,x4,y4\r\nz5,x5,y5\r\n@,x1,y1\r\n", true},
     EditCase{"LineGone", "z2,x2,y2\r\nz3,x3,y3\r\nz4,x4,y4\r\nz5,x5,y5\r\n", false}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

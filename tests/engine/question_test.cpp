@@ -46,6 +46,7 @@ TEST_P(QuestionLine, ReadsNumbersAndText)
     EXPECT_EQ(section.questionTemplate(1), Text(c.text));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, QuestionLine, testing::Values(
     QuestionLineCase{"Range", u"12-14 Name the [CAT] of [OBJ].", 12, 14, u"Name the [CAT] of [OBJ]."},
     QuestionLineCase{"FallingRange", u"5-3 Text", 5, 3, u"Text"},
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, QuestionLine, testing::Values(
     QuestionLineCase{"FractionRoundsHalfToEven", u"2.5 text", 2, 2, u"text"},
     QuestionLineCase{"TooLargeKeepsFirstNumber", u"40000 text", 4, 4, u"text"}),
     CaseName());
+// clang-format on
 
 class Questions : public QuizTest {
 protected:
@@ -166,6 +168,7 @@ TEST_P(CategoryLine, SetsTheTemplateOfTheCategoryItNumbers)
     EXPECT_EQ(section.questionTemplate(2), u"Other again");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Spellings, CategoryLine, testing::Values(
     CategoryLineCase{"DigitAndBlank", "CATEGORY 1 Plain [OBJ]", u"Plain [OBJ]"},
     CategoryLineCase{"BlanksBeforeTheText", "CATEGORY 1    Blanks", u"Blanks"},
@@ -178,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, CategoryLine, testing::Values(
     CategoryLineCase{"AccentsInTheText", "CATEGORY 1 \xC3\xBCn\xC3\xAF \xE2\x9C\x93", u"\u00FCn\u00EF \u2713"},
     CategoryLineCase{"BeyondTheBasicPlane", "CATEGORY 1 \xF0\x9F\x98\x80 wide", u"\U0001F600 wide"}),
     CaseName());
+// clang-format on
 
 struct LongBlockCase {
     const char* name;
@@ -233,12 +237,14 @@ TEST_P(LongBlock, SetsWhatItsLastLinesSayOnEveryPass)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Blocks, LongBlock, testing::Values(
     LongBlockCase{"Short", 10, false, false},
     LongBlockCase{"Long", 3000, false, false},
     LongBlockCase{"LongWithADecodedLine", 3000, true, false},
     LongBlockCase{"LongToTheEnd", 3000, false, true}),
     CaseName());
+// clang-format on
 
 struct EndCase {
     const char* name;
@@ -273,11 +279,13 @@ TEST_P(SectionEnd, ReloadsWithoutScoringTwice)
     EXPECT_EQ(asked.size(), 10u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ends, SectionEnd, testing::Values(
     EndCase{"EndOfFile", {"1 Only [OBJ]"}},
     EndCase{"EmptyLine", {"1 Only [OBJ]", "", "2 Never"}},
     EndCase{"CategoryLinesRunToTheEnd", {"1 Only [OBJ]", "CATEGORY 1 Dangling"}}),
     CaseName());
+// clang-format on
 
 TEST_F(Questions, BlankLineAtBlockStartIsAQuestionLine)
 {
@@ -369,6 +377,7 @@ TEST_P(FewValues, NeverShowTheRightAnswerTwice)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Columns, FewValues, testing::Values(
     FewValuesCase{"FourValues", {"red", "red", "green", "blue", "white", "white"}, 4},
     FewValuesCase{"FourValuesOneOfThemRare", {"red", "red", "red", "red", "red", "red", "red", "green", "blue", "white"}, 4},
@@ -379,6 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, FewValues, testing::Values(
     FewValuesCase{"OneValue", {"same", "same", "same"}, 1},
     FewValuesCase{"BlanksBeforeAValueDoNotMakeItDifferent", {"red", " red", "green", "  green"}, 2}),
     CaseName());
+// clang-format on
 
 TEST_F(Questions, AnOptionShowingTheRightCaptionIsRight)
 {
@@ -426,11 +436,13 @@ TEST_P(NoneOfTheAbove, ReplacesTheFourthOptionTwoTimesInFive)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Flags, NoneOfTheAbove, testing::Values(
     NoneCase{"CapitalY", "NONEOFABOVE=Y", 0.35, 0.45},
     NoneCase{"SmallY", "NONEOFABOVE=y", 0, 0},
     NoneCase{"Absent", "", 0, 0}),
     CaseName());
+// clang-format on
 
 TEST_F(Questions, WithoutADefaultEveryQuestionAsksANamedCategory)
 {
@@ -477,6 +489,7 @@ TEST_P(FillPlaceholdersTest, FillsPlaceholdersAndEnds)
     EXPECT_EQ(FillPlaceholders(c.templ, c.obj, c.cat, c.ans), Text(c.filled));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Templates, FillPlaceholdersTest, testing::Values(
     FillCase{"NoPlaceholder", u"Plain text.", u"o", u"c", u"a", u"Plain text."},
     FillCase{"EachOnce", u"The [CAT] of [OBJ] is [ANS].", u"Fluorine", u"Atomic number", u"9",
@@ -492,6 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, FillPlaceholdersTest, testing::Values(
     FillCase{"ValuesBringEachOtherBack", u"[OBJ]", u"[CAT]", u"[OBJ]", u"a", u"[OBJ]"},
     FillCase{"EmptyValues", u"[OBJ][CAT][ANS]", u"", u"", u"", u""}),
     CaseName());
+// clang-format on
 
 TEST(FillPlaceholders, ExplosiveValuesStopAtTheLongestText)
 {
@@ -536,6 +550,7 @@ TEST_P(QuizOwnTexts, FollowTheQuizsLanguage)
     EXPECT_TRUE(score.starts_with(c.scoreStart)) << ToUtf8(score);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Headers, QuizOwnTexts, testing::Values(
     QuizLanguageCase{"GermanQuizEnglishInterface", "LANGUAGE=de", "en", u"Keine der genannten", u" Test beendet."},
     QuizLanguageCase{"RegionOfAGermanQuiz", "LANGUAGE=de_CH", "en", u"Keine der genannten", u" Test beendet."},
@@ -543,6 +558,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, QuizOwnTexts, testing::Values(
     QuizLanguageCase{"NoLineFollowsTheInterface", "", "pl", u"\u017badna z powy\u017cszych", u" Test zako\u0144czony."},
     QuizLanguageCase{"UnknownCodeFollowsTheInterface", "LANGUAGE=xx", "nl", u"Geen van deze", u" Toets klaar."}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -89,6 +89,7 @@ TEST_P(CheckWarning, FindsItAtItsLine)
     EXPECT_TRUE(found) << all;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"DelimiterWithTrailingBlank",
                 "KESTRELON=VER10\r\nDELIMITER=; \r\nDATA=OBJECT\r\nT;Colour\r\na;red\r\nb;green\r\nc;blue\r\nd;white\r\n\r\n"
@@ -262,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CheckWarning, testing::Values(
     WarningCase{"DefaultWithANoBreakSpace", "KESTRELON=VER10\r\nDEFAULT=Colour\xC2\xA0\r\n" + kHead.substr(17) + kData + kAnswer
                 + kTail, 2, Check::DefaultNoMatch, u"names no category (they are: Colour); column 15 holds a no-break space"}),
     CaseName());
+// clang-format on
 
 // One cause, one finding: a delimiter that no data line holds leaves every line
 // unsplit, the header without categories and each value empty, and the checker says
@@ -333,6 +335,7 @@ TEST_P(ReadOn, FindsEveryMistake)
     EXPECT_EQ(found, GetParam().findings) << all;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, ReadOn, testing::Values(
     // The wrong delimiter is found in the data lines of a DATA=OBJECT with a blank,
     // read as the table it was meant as, and in a file whose QUESTIONS is misspelled.
@@ -364,6 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadOn, testing::Values(
     // No magic line at all: likely no quiz, and nothing more is said.
     ReadOnCase{"NoMagicLine", "Dear parents,\r\nDELIMITER=;\r\nthe trip is on Monday.\r\n", {{1, Check::LoadError}}}),
     CaseName());
+// clang-format on
 
 TEST(Check, FindingsOfAKindStopAtTheirCapAndCountTheRest)
 {
@@ -460,6 +464,7 @@ std::string Utf16(const std::string& ascii, bool bigEndian)
 
 const std::string kClean = kHead + kData + kAnswer + kTail;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, EncodingName, testing::Values(
     EncodingNameCase{"PlainAscii", kClean, u"ASCII"},
     EncodingNameCase{"Windows1252", kHead + "a,r\xE9" "d\r\nb,green\r\nc,blue\r\nd,white\r\n\r\n" + kAnswer + kTail,
@@ -469,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Files, EncodingName, testing::Values(
     EncodingNameCase{"Utf16LittleEndian", Utf16(kClean, false), u"UTF-16 (little-endian)"},
     EncodingNameCase{"Utf16BigEndian", Utf16(kClean, true), u"UTF-16 (big-endian)"}),
     CaseName());
+// clang-format on
 
 // What a preview shows: the title, the categories and their different values, and
 // the first data lines cut as the player cuts them.

@@ -46,11 +46,13 @@ TEST_P(SpecialFile, IsToldForWhatItIs)
     EXPECT_EQ(LoadErrorText(report.error), u"the file cannot be read: " + FromAscii(GetParam().reason));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, testing::Values(
     SpecialCase{"Folder", SpecialKind::Folder, "it is a folder"},
     SpecialCase{"NamedPipe", SpecialKind::NamedPipe, "it is a named pipe, not a file"},
     SpecialCase{"Device", SpecialKind::Device, "it is a device, not a file"}),
     CaseName());
+// clang-format on
 
 TEST(RegularFile, MissingAndRegularFiles)
 {

@@ -60,6 +60,7 @@ TEST_P(GetFieldTest, SplitsAsTheFormatSays)
     EXPECT_EQ(GetField(c.line, static_cast<std::int16_t>(c.n), c.delimiter), Text(c.field));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fields, GetFieldTest, testing::Values(
     FieldCase{"FieldZeroIsFieldOne", u"a,b,c", 0, u",", u"a"},
     FieldCase{"NegativeIsFieldOne", u"a,b,c", -5, u",", u"a"},
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, GetFieldTest, testing::Values(
     FieldCase{"EmptyDelimiterEmptiesEveryField", u"a,b", 1, u"", u""},
     FieldCase{"LargestFieldNumber", u"a,b", 32767, u",", u""}),
     CaseName());
+// clang-format on
 
 struct NumberCase {
     const char* name;
@@ -98,6 +100,7 @@ TEST_P(NumberFromTextTest, ConvertsOrFails)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberFromTextTest, testing::Values(
     NumberCase{"Digits", u"12", 12},
     NumberCase{"LeadingZero", u"01", 1},
@@ -126,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberFromTextTest, testing::Values(
     NumberCase{"TwoPoints", u"1.2.3", std::nullopt},
     NumberCase{"Tab", u"\t1", std::nullopt}),
     CaseName());
+// clang-format on
 
 TEST(RandomInt, StaysInRangeAndCoversItEvenly)
 {
@@ -189,6 +193,7 @@ TEST_P(TextStreamLines, SplitsAtEveryKindOfLineEnd)
     EXPECT_EQ(ReadAll(stream), GetParam().lines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(LineEnds, TextStreamLines, testing::Values(
     LineCase{"Empty", "", {}},
     LineCase{"CrLf", "a\r\nb\r\n", {u"a", u"b"}},
@@ -212,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TextStreamLines, testing::Values(
     LineCase{"BreakIsTheLastByteOfAChunk", std::string(63, 'a') + "\n" + std::string(64, 'b') + "\r",
              {Text(63, u'a'), Text(64, u'b')}}),
     CaseName());
+// clang-format on
 
 TEST(TextStream, LongLinesAndABreakAcrossItsBuffer)
 {

@@ -39,6 +39,7 @@ TEST_P(PluralForms, FollowTheCatalogsHeader)
     EXPECT_EQ(catalog->pluralForm(c.n), c.form);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Languages, PluralForms, testing::Values(
     PluralCase{"GermanOne", "de", 1, 0},
     PluralCase{"GermanNone", "de", 0, 1},
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, PluralForms, testing::Values(
     PluralCase{"ArabicHundred", "ar", 100, 5},
     PluralCase{"ArabicHundredAndTwo", "ar", 102, 5},
     PluralCase{"ArabicHundredAndThree", "ar", 103, 3}), CaseName());
+// clang-format on
 
 TEST(PluralRule, WhatIsNotAnExpressionGivesNothing)
 {
@@ -110,6 +112,7 @@ TEST_P(LanguageCodes, FindTheBestCatalog)
     EXPECT_EQ(language->code(), c.found);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Codes, LanguageCodes, testing::Values(
     CodeCase{"Plain", "fr", "fr"},
     CodeCase{"LocaleName", "de_AT.UTF-8", "de"},
@@ -125,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, LanguageCodes, testing::Values(
     CodeCase{"NoCatalog", "xx", nullptr},
     CodeCase{"Empty", "", nullptr},
     CodeCase{"DotAlone", ".UTF-8", nullptr}), CaseName());
+// clang-format on
 
 TEST(LanguageCodes, EveryCatalogIsListedOnceAfterEnglish)
 {
@@ -150,6 +154,7 @@ TEST_P(Placeholders, AreFilledByName)
     EXPECT_EQ(Format(c.pattern, {{u"right", u"7"}, {u"wrong", u"{right}"}}), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, Placeholders, testing::Values(
     FormatCase{"InOrder", u"{right} and {wrong}", u"7 and {right}"},
     FormatCase{"Reordered", u"{wrong}/{right}", u"{right}/7"},
@@ -158,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, Placeholders, testing::Values(
     FormatCase{"LoneBraces", u"{ } { {right}", u"{ } { 7"},
     FormatCase{"UnclosedBrace", u"{right", u"{right"},
     FormatCase{"NoPlaceholder", u"plain", u"plain"}), CaseName());
+// clang-format on
 
 TEST(ScoreLine, FollowsTheLanguageItIsGiven)
 {

@@ -100,6 +100,7 @@ TEST_P(FaceLayout, EachElementHasItsPlaceSizeTextAndFont)
 
 const char16_t* const kIntro = u"Choose a file category or press OK to begin the quiz.";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Elements, FaceLayout, testing::Values(
     LookCase{"Question", layout::Id::Question, 16, 0, 305, 41, kIntro, 12, true},
     LookCase{"Letter1", layout::Id::Letter1, 16, 48, 17, 17, u"a.", 9.75, true},
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, FaceLayout, testing::Values(
     LookCase{"Mark", layout::Id::Mark, 209, 152, 112, 25, u"", 9.75, true},
     LookCase{"PassMark", layout::Id::PassMark, 16, 152, 112, 25, u"", 9.75, true}),
     CaseName());
+// clang-format on
 
 using FaceWindow = FaceTest;
 
@@ -492,6 +494,7 @@ TEST_P(FaceKeys, ActAsTheKeyRuleSays)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, FaceKeys, testing::Values(
     KeyCase{"aOnAnOption", 2, Key::Character, u'a', 1, 0},
     KeyCase{"bOnAnOption", 2, Key::Character, u'b', 2, 0},
@@ -517,6 +520,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceKeys, testing::Values(
     KeyCase{"ReturnOnOk", kOkFocus, Key::Return, 0, 1, 1},
     KeyCase{"KeypadEnterOnOk", kOkFocus, Key::KeypadEnter, 0, 1, 1}),
     CaseName());
+// clang-format on
 
 struct FocusCase {
     const char* name;
@@ -540,6 +544,7 @@ TEST_P(FaceFocus, FollowsTheOptionAKeySelects)
     EXPECT_TRUE(face->okEnabled());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, FaceFocus, testing::Values(
     FocusCase{"bFromOptionA", 1, {{Key::Character, u'b'}}, 2},
     FocusCase{"CapitalDFromOptionB", 2, {{Key::Character, u'D'}}, 4},
@@ -549,6 +554,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceFocus, testing::Values(
     FocusCase{"cThenDownThenDown", kOkFocus, {{Key::Character, u'c'}, {Key::Down}, {Key::Down}}, 1},
     FocusCase{"LeftThenUpRoundTheTop", 2, {{Key::Left}, {Key::Up}}, 4}),
     CaseName());
+// clang-format on
 
 using FaceFocusFrame = FaceTest;
 
@@ -678,6 +684,7 @@ TEST_P(FaceMenuTitle, TheKeyboardsTitleIsHighlighted)
     EXPECT_TRUE(face->focusFrameShown());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuTitle, testing::Combine(testing::Values(
     TitleCase{"AltAlone", {{Key::Alt}}, 0},
     TitleCase{"AltThenRight", {{Key::Alt}, {Key::Right}}, 1},
@@ -686,6 +693,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuTitle, testing::Combine(testing::Values(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
+// clang-format on
 
 using FaceEnter = FaceTest;
 
@@ -725,10 +733,12 @@ TEST_P(FaceOkPress, RunsOkOnce)
     EXPECT_TRUE(face->records().messages.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Presses, FaceOkPress, testing::Values(
     PressCase{"Return", Key::Return}, PressCase{"KeypadEnter", Key::KeypadEnter}, PressCase{"SpaceBar", Key::Space},
     PressCase{"MouseClick", Key::Character}),
     CaseName());
+// clang-format on
 
 // --- Menus ------------------------------------------------------------------------
 
@@ -797,6 +807,7 @@ TEST_P(FaceMenuKeys, ReachTheCommand)
     EXPECT_TRUE(face->shown());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuKeys, testing::Values(
     MenuKeysCase{"AltFThenO", {{Key::Character, u'f', true}, {Key::Character, u'o'}}, Outcome::OpenDialog},
     MenuKeysCase{"AltFThenR", {{Key::Character, u'f', true}, {Key::Character, u'r'}}, Outcome::ScoreReset},
@@ -807,6 +818,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceMenuKeys, testing::Values(
     MenuKeysCase{"F10ThenDownThenReturn", {{Key::F10}, {Key::Down}, {Key::Return}}, Outcome::OpenDialog},
     MenuKeysCase{"AltThenDownThenReturn", {{Key::Alt}, {Key::Down}, {Key::Return}}, Outcome::OpenDialog}),
     CaseName());
+// clang-format on
 
 struct HeaderCase {
     const char* name;
@@ -849,6 +861,7 @@ std::vector<Text> TenNames()
     return names;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Headers, FaceCategoryItems, testing::Values(
     HeaderCase{"NoCategories", "Trees", "all", {}, false, false, 0},
     HeaderCase{"OneCategory", "Trees;Bark", "Bark", {u"Bark"}, false, true, 1},
@@ -863,6 +876,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, FaceCategoryItems, testing::Values(
     HeaderCase{"AmpersandShownAsItself", "Trees;Nuts & Seeds;Leaf", "Nuts & Seeds", {u"Nuts & Seeds", u"Leaf"}, true,
                true, 1}),
     CaseName());
+// clang-format on
 
 TEST_F(FaceMenus, CategoryCommandsMoveTheCheckMark)
 {
@@ -969,6 +983,7 @@ const char16_t* const kPastTheScreen =
     u"of them with its mass and half-life, the year it was first made, the laboratory that made it, and the "
     u"names of all the people who worked there at the time, which no window can ever show on one line";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, FaceCaptions, testing::Values(
     CaptionCase{"ShortQuestion", 0, u" 1. What is the Symbol of Helium?", Fit::Fits},
     CaptionCase{"QuestionOfFourLines", 0,
@@ -981,6 +996,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FaceCaptions, testing::Values(
     CaptionCase{"OptionPastTheScreen", 4, kPastTheScreen, Fit::Cut},
     CaptionCase{"OptionWithAnAmpersand", 1, u"Salt & Pepper", Fit::Fits}),
     CaseName());
+// clang-format on
 
 // A quiz whose Bark values are too long for the window's own size but fit the
 // screen, whose Leaf values fit, and whose Root values are wider than any screen.
@@ -1324,6 +1340,7 @@ TEST_P(FaceReviewKeys, CloseItOrPractise)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, FaceReviewKeys, testing::Values(
     ReviewKeysCase{"Escape", {Key::Escape}, 0, false},
     ReviewKeysCase{"EnterOnTheList", {Key::Return}, 0, false},
@@ -1331,6 +1348,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, FaceReviewKeys, testing::Values(
     ReviewKeysCase{"SpaceOnPractise", {Key::Tab, Key::Space}, ListFace::kButtonFocus, true},
     ReviewKeysCase{"EnterOnClose", {Key::Tab, Key::Tab, Key::Return}, ListFace::kButtonFocus + 1, false}),
     CaseName());
+// clang-format on
 
 TEST_F(FaceMistakes, PractiseButtonStartsThePractice)
 {

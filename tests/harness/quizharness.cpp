@@ -52,6 +52,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 // ten questions to finish its pass and start the next, a practice pass of its
 // misses, a file that shrinks and comes back, and an Open of the second copy. Kept
 // short: every question may run its distractor picks to the limit of tries.
+// clang-format off
 constexpr std::uint8_t kDefaultScript[] = {
     0,                        // start-up from the remembered file
     0, 3, 0, 13, 3, 5, 0,     // OK, key A, Enter, key b, OK
@@ -64,6 +65,7 @@ constexpr std::uint8_t kDefaultScript[] = {
     10, 2, 0,                 // and comes back
     9, 2, 3, 3, 13, 0,        // Open the copy, key D, Enter, OK
 };
+// clang-format on
 
 const Text kRememberedFile =
     RecordingPlatform::settingName(Text(WindowCommands::kSection), Text(WindowCommands::kKey));

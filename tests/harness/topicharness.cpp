@@ -32,6 +32,7 @@ std::string Png(std::uint32_t width, std::uint32_t height)
 
 const std::map<std::string, std::string>& Objects()
 {
+    // clang-format off
     static const std::map<std::string, std::string> objects = {
         {"/a.png", Png(16, 16)},
         {"/sub/b.png", Png(2048, 2048)},
@@ -40,6 +41,7 @@ const std::map<std::string, std::string>& Objects()
         {"/sub/page.html", "<p>x"},
         {"/style.css", "p{}"},
     };
+    // clang-format on
     return objects;
 }
 

@@ -115,6 +115,7 @@ TEST_P(ChmFind, NamesTheStoredObject)
         EXPECT_FALSE(found) << *found;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paths, ChmFind,
     testing::Values(FindCase{"Absolute", "/sub/deep.html", "/sub/deep.html"},
@@ -129,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"Folder", "/sub/", nullptr},
                     FindCase{"Empty", "", nullptr}),
     CaseName());
+// clang-format on
 
 TEST(ChmFile, MapsContextNumbersToTopics)
 {
@@ -181,6 +183,7 @@ TEST_P(ChmStartTopic, FollowsTheFilesDefinitions)
     EXPECT_EQ(start.index, "/keywords.hhk");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Requests, ChmStartTopic,
     testing::Values(
@@ -198,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "/sub/deep.html"},
         StartCase{"MissingTopicInFileText", "Main", "/nowhere.html", 0, 0, "Fixture Main Caption", ""}),
     CaseName());
+// clang-format on
 
 TEST(ChmStartTopic, KeepsTheFragmentOfATopic)
 {
@@ -237,11 +241,13 @@ TEST_P(ChmSpecialFile, IsUnreadableWithItsReason)
     EXPECT_EQ(opened.reason, GetParam().reason);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, ChmSpecialFile, testing::Values(
     SpecialCase{"Folder", SpecialKind::Folder, "it is a folder"},
     SpecialCase{"NamedPipe", SpecialKind::NamedPipe, "it is a named pipe, not a file"},
     SpecialCase{"Device", SpecialKind::Device, "it is a device, not a file"}),
     CaseName());
+// clang-format on
 
 struct BytesCase {
     const char* name;
@@ -258,6 +264,7 @@ TEST_P(ChmNotAHelpFile, IsRefused)
     EXPECT_EQ(opened.error, GetParam().error);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bytes, ChmNotAHelpFile,
     testing::Values(BytesCase{"Empty", "", ChmError::NotChm},
@@ -265,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BytesCase{"MagicOnly", "ITSF", ChmError::NotChm},
                     BytesCase{"MagicAndZeros", "ITSF" + std::string(400, '\0'), ChmError::NotChm}),
     CaseName());
+// clang-format on
 
 // Built inside the test: as a table row, 64 MiB would be made at every start of the
 // test program, test discovery included.
@@ -317,6 +325,7 @@ TEST_P(ChmDamaged, OpensOrIsRefusedWithoutCrashing)
         Exercise(*opened.file);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Variants, ChmDamaged,
                          testing::Values(DamageCase{"CutInHeader", 0.004, 0, 0},
                                          DamageCase{"CutInDirectory", 0.2, 0, 0},
@@ -327,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, ChmDamaged,
                                          DamageCase{"CompressedDataFlipped", 1, 7, 0.5},
                                          DamageCase{"TailFlipped", 1, 1, 0.9}),
                          CaseName());
+// clang-format on
 
 // Every object's bytes, read in the order given; nothing for one that cannot be read.
 std::vector<std::optional<std::string>> ReadAll(ChmFile& file, bool backwards)

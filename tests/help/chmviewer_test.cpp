@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace kestrelon {
 
@@ -70,11 +71,13 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("window");
+        // clang-format off
         QTest::newRow("FileOnly") << "/a/QuizHelp.chm" << "/a/QuizHelp.chm" << "" << "";
         QTest::newRow("FileAndWindow") << "/a/QuizHelp.chm>Main" << "/a/QuizHelp.chm" << "" << "Main";
         QTest::newRow("TopicAndWindow") << "/a/h.chm::/t/x.html>Main" << "/a/h.chm" << "/t/x.html" << "Main";
         QTest::newRow("GreaterThanInPath") << "/a>b/h.chm>Main" << "/a>b/h.chm" << "" << "Main";
         QTest::newRow("EmptyWindow") << "/a/h.chm>" << "/a/h.chm" << "" << "";
+        // clang-format on
     }
 
     void splitsTheFileText()
@@ -97,11 +100,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("WindowTypeHome") << "Main" << 0 << 0 << "Fixture Main Caption" << "/start.html" << "Start page";
         QTest::newRow("WindowWithoutHome") << "Second" << 0 << 0 << "Second Caption" << "/other.html" << "Other page";
         QTest::newRow("DefaultWindow") << "" << 0 << 0 << "Fixture Main Caption" << "/start.html" << "Start page";
         QTest::newRow("ContextNumber") << "Main" << 15 << 42 << "Fixture Main Caption" << "/sub/deep.html"
                                        << "Deep page";
+        // clang-format on
     }
 
     void showsTheRequestedTopic()
@@ -188,8 +193,10 @@ private slots:
     {
         m_viewer->display(FileText(Fixture()), 0, 0);
         ChmViewerWindow* viewer = m_viewer->window();
-        auto* tabs = viewer->findChild<QTabWidget*>();
-        QVERIFY(tabs);
+        // The panes come once the first page has painted.
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTabWidget* tabs = nullptr;
+        QTRY_VERIFY((tabs = viewer->findChild<QTabWidget*>()));
         tabs->setCurrentIndex(1);
         // As the user sees it: the list on the tab, not the accessor that builds it.
         auto* shown = tabs->currentWidget()->findChild<QListWidget*>();
@@ -204,16 +211,34 @@ private slots:
     }
 
     // As the user sees it, the tree on the window rather than the accessor that
-    // builds it: filled once the first page has painted, the page shown marked, and
-    // the toolbar's icons set.
+    // builds it: the panes come once the first page has painted, in the place kept
+    // for them, so that the page keeps its width; the contents filled, the page
+    // shown marked, and the toolbar's icons set.
     void fillsTheContentsOnceThePageHasPainted()
     {
+        // Where the page stands as it first paints.
+        struct FirstPaint : QObject {
+            QWidget* page = nullptr;
+            std::optional<QRect> place;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !place)
+                    place = page->geometry();
+                return false;
+            }
+        } firstPaint;
         m_viewer->display(FileText(Fixture()), 0, 0);
         ChmViewerWindow* viewer = m_viewer->window();
-        auto* shown = viewer->findChild<QTreeWidget*>();
-        QVERIFY(shown);
+        firstPaint.page = viewer->browser();
+        viewer->browser()->viewport()->installEventFilter(&firstPaint);
         viewer->show();
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTRY_VERIFY(firstPaint.place);
+        QTreeWidget* shown = nullptr;
+        QTRY_VERIFY((shown = viewer->findChild<QTreeWidget*>()));
+        QVERIFY(shown->isVisible());
+        QVERIFY(shown->width() > 0);
+        QCOMPARE(viewer->browser()->geometry(), *firstPaint.place);
         QTRY_COMPARE(shown->topLevelItemCount(), 2);
         QVERIFY(shown->currentItem());
         // The toolbar's icons come with them.
@@ -346,9 +371,11 @@ private slots:
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("NestedTables") << "nested.html" << "shown flat" << "innermost";
         QTest::newRow("OneImageTwentyWays") << "images.html" << "2 images are left out" << "End of images";
         QTest::newRow("LargeTopic") << "large.html" << "after its first 128 KB" << "Large topic";
+        // clang-format on
     }
 
     void hostileTopicsAreShownWithinTheirBudgets()
@@ -422,9 +449,11 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("Home") << "" << "Start" << "Start page";
         QTest::newRow("LinkFollowed") << "sub/deep.html" << "Deep" << "The part of the deep page.";
         QTest::newRow("MissingTopic") << "missing.html" << "This topic is not in the help file." << "/missing.html";
+        // clang-format on
     }
 
     void topicIsNamedByItsTitle()
@@ -455,10 +484,12 @@ private slots:
         QTest::addColumn<int>("backTabs");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("target");
+        // clang-format off
         QTest::newRow("FirstLink") << 1 << 0 << "Deep page" << "/sub/deep.html";
         QTest::newRow("SecondLink") << 2 << 0 << "Part of the deep page" << "/sub/deep.html";
         QTest::newRow("ThirdLink") << 3 << 0 << "A missing page" << "/missing.html";
         QTest::newRow("BackToTheFirst") << 2 << 1 << "Deep page" << "/sub/deep.html";
+        // clang-format on
     }
 
     void linksAreReachedByTab()
@@ -486,6 +517,22 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Description), QString());
     }
 
+    // The window's first focus is on the panes' tabs, and Tab goes from them through
+    // the panes to the topic, though the panes come after the first page.
+    void firstFocusIsOnThePanes()
+    {
+        m_viewer->display(FileText(Fixture()), 0, 0);
+        ChmViewerWindow* viewer = m_viewer->window();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTabWidget* tabs = nullptr;
+        QTRY_VERIFY((tabs = viewer->findChild<QTabWidget*>()));
+        QTRY_COMPARE(QApplication::focusWidget(), tabs->tabBar());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), viewer->contentsTree());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), viewer->browser());
+    }
+
     // Escape closes the help wherever its focus is.
     void escapeClosesIt_data()
     {
@@ -505,7 +552,8 @@ private slots:
         if (focus == QLatin1String("contents"))
             target = viewer->contentsTree();
         if (focus == QLatin1String("filter")) {
-            auto* tabs = viewer->findChild<QTabWidget*>();
+            QTabWidget* tabs = nullptr;
+            QTRY_VERIFY((tabs = viewer->findChild<QTabWidget*>()));  // after the first page
             tabs->setCurrentIndex(1);
             target = tabs->currentWidget()->findChild<QLineEdit*>();
         }

@@ -179,6 +179,7 @@ TEST_P(HelpFileAuthorPage, IsFoundWhereAuthorsLook)
     EXPECT_TRUE(indexed);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pages, HelpFileAuthorPage,
     testing::Values(AuthorPageCase{"CheckerWindow", "checker.html", "menus.html", "Check Quiz File&hellip;",
@@ -189,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Replace Table from&hellip;", "--from-table", "--to-table"},
                                    "tables.html#window"}),
     CaseName());
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelon

@@ -42,6 +42,7 @@ TEST_P(HelpLauncherShow, HandsTheViewerFileTextCommandAndData)
     EXPECT_EQ(platform.helpCalls[0].data, row.data);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Calls, HelpLauncherShow,
     testing::Values(
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"ContextNumberNegative", u"h.chm", u"Main", -3, u"h.chm>Main", 15, -3},
         ShowCase{"EmptyFile", u"", u"", std::nullopt, u"", 0, 0}),
     CaseName());
+// clang-format on
 
 struct AboutCase {
     const char* name;

@@ -34,6 +34,7 @@ private slots:
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("cut");  // in the notice; empty: no notice
         QTest::addColumn<QString>("end");  // the topic's last words, still shown
+        // clang-format off
         QTest::newRow("SmallTablesInSevenMore")
             << "/small-tables.html" << "tables past 1,024 cells" << "End of small tables";
         QTest::newRow("NestedQuotes") << "/blockquotes.html" << "elements nested more than 32 deep"
@@ -45,6 +46,7 @@ private slots:
         // Found by fuzz_layout: tables in a row after its last cell, where the
         // browser loses its place and nests each in the one before. Nothing is cut.
         QTest::newRow("TablesInARowOutsideItsCells") << "/row-tables.html" << "" << "End of row tables";
+        // clang-format on
     }
 
     void keepsToTheBudgets()

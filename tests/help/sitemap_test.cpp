@@ -38,6 +38,7 @@ TEST_P(Sitemap, ListsTheEntries)
     EXPECT_EQ(ParseSitemap(GetParam().html), GetParam().entries);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, Sitemap,
     testing::Values(
@@ -91,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         SitemapCase{"NoTags", "just text", {}},
         SitemapCase{"Empty", "", {}}),
     CaseName());
+// clang-format on
 
 TEST(Sitemap, CapsTheDepth)
 {

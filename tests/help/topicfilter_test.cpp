@@ -128,6 +128,7 @@ TEST_P(TopicStructure, KeepsNestingWithinTheBudget)
     EXPECT_FALSE(page.cut);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Topics, TopicStructure,
     testing::Values(
@@ -157,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"StyleKeptWithoutTags", "<style>p { color: red } <table></style><p>after</p>", 0, 0,
                       "color: red", "<table"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TopicFilter, SaysWhatItLeftOutInOneLineAfterTheBodyTag)
 {
@@ -204,6 +206,7 @@ TEST_P(TopicFixedPoint, FilteredAgainItIsTheSame)
     EXPECT_EQ(Count(second.html, "This page is shortened"), 1u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Topics, TopicFixedPoint,
     testing::Values(
@@ -242,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixedPointCase{"TextAfterTablesCutInIt",
                        Nested("<table><tr><td>", "", 2) + Repeat("y ", 12288) + "z" + Repeat("<p>x", 4093)}),
     CaseName());
+// clang-format on
 
 TEST(TopicFilter, AnAmpersandThatStartsNoReferenceStartsNoneFilteredAgain)
 {
@@ -350,6 +354,7 @@ TEST_P(TopicLayoutBudget, CutsWhatTheLayoutWouldPayPastIt)
     EXPECT_FALSE(page.cut);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ElementNesting, TopicLayoutBudget,
     testing::Values(
@@ -365,7 +370,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "UnclosedItemsDoNotNest", .html = "<ul>" + Repeat("<li>x", 100) + "</ul>", .counted = "<li>",
                    .count = 100}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Blocks, TopicLayoutBudget,
     testing::Values(
@@ -382,7 +389,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "TextAfterAClosedBlockIsOne", .html = Repeat("<div>x</div>y", 3000), .counted = "<div>",
                    .count = 2048, .runOn = true}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cells, TopicLayoutBudget,
     testing::Values(
@@ -425,7 +434,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .html = "<table>" + Repeat("<tr><td>x", 1025) + "<ul><li>a</table>b", .counted = "</ul>",
                    .count = 1, .tablesCut = true, .mustHold = "<li>a</ul><br>b"}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     LayoutText, TopicLayoutBudget,
     testing::Values(
@@ -451,7 +462,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .html = Nested("<table><tr><td>", "</td></tr></table>", 2).replace(2 * 15, 1, Repeat("yyy ", 7000)),
                    .counted = "</table>", .count = 2, .tablesCut = true}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     RowColumns, TopicLayoutBudget,
     testing::Values(
@@ -480,7 +493,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .html = "<table><tr>" + Repeat("<td rowspan=2>x", 64) + "<tr><td>y</table>", .counted = "<td",
                    .count = 64, .rowCellsMoved = 1, .mustHold = "</table> y"}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ListItems, TopicLayoutBudget,
     testing::Values(
@@ -494,7 +509,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .html = "<ul><li>a<ul>" + Repeat("<li>x", 1000) + "</ul><li>b</ul>", .counted = "<li>",
                    .count = 1002}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WordLength, TopicLayoutBudget,
     testing::Values(
@@ -533,7 +550,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{.name = "ABreakThereCounts", .html = std::string(100, 'w') + "&#8203;" + std::string(100, 'w'),
                    .counted = "&#8203;", .count = 1}),
     CaseName());
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ImageReferences, TopicLayoutBudget,
     testing::Values(
@@ -546,6 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .html = Repeat("<img>", 256) + "<table background=\"pic.png\"><tr><td>x</table>",
                    .counted = "background=", .count = 0, .imagesLeftOut = 1}),
     CaseName());
+// clang-format on
 
 // ---- images ------------------------------------------------------------------------
 
@@ -600,6 +620,7 @@ TEST_P(TopicImageBudget, AdmitsImagesWithinThePagesBudget)
     EXPECT_EQ(page.notice.empty(), row.leftOut == 0) << page.notice;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Budgets, TopicImageBudget,
     testing::Values(ImageCase{"AtThePixelBudget", {{2048, 2048}}, 1, 0},
@@ -610,6 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // 16 MiB each decoded: three fit in 48 MiB, the fourth does not.
                     ImageCase{"PageBytes", std::vector<std::pair<std::uint32_t, std::uint32_t>>(4, {2048, 2048}), 3, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // An image the file does not hold is left to the browser, which shows its sign for
 // a missing image, but without its address: the browser would try that on the local
@@ -685,6 +707,7 @@ std::string Little(std::uint32_t value, int bytes)
     return out;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Formats, ImageHeader,
     testing::Values(
@@ -705,6 +728,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ImageSize{320, 240}},
         SizeCase{"OtherData", "<svg width='9999999'>", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct ReferenceCase {
     const char* name;
@@ -719,6 +743,7 @@ TEST_P(Reference, ResolvesAgainstTheTopic)
     EXPECT_EQ(ResolveReference(GetParam().reference, "/sub/page.html"), GetParam().path);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Spellings, Reference,
     testing::Values(ReferenceCase{"Relative", "pic.png", "/sub/pic.png"},
@@ -736,6 +761,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase{"NetworkPath", "//host/a.png", std::nullopt},
                     ReferenceCase{"LocalDrive", "C:\\a.png", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- the hostile help file ---------------------------------------------------------
 

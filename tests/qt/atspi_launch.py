@@ -14,7 +14,7 @@ from gi.repository import Atspi  # noqa: E402
 def session():
     """Xvfb, the accessibility bus told a screen reader is on, and AT-SPI ready:
     yields the display's name."""
-    server, display = walk.start_display()
+    server, display = walk.start_display(walk.SCREEN)
     try:
         walk.screen_reader_on(display)
         Atspi.init()
@@ -50,8 +50,4 @@ def program(path, display, **environment):
 
 def report():
     """The walk's exit status, with the checks that failed."""
-    if walk.failures:
-        print(f"\n{len(walk.failures)} check(s) failed:", *walk.failures, sep="\n  ")
-        return 1
-    print("\nEvery check held.")
-    return 0
+    return walk.report()

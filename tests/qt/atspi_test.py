@@ -19,14 +19,12 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-gi.require_version("Atspi", "2.0")
+from atspiwalk import (DEADLINE, Failure, application, check, children, descendants, failures, find,  # noqa: E402
+                       press, pump, report, start_display, type_text, wait_for)
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
-
-DEADLINE = 20  # seconds any one thing may take to appear
 
 KEY_RETURN = 0xFF0D
 KEY_ESCAPE = 0xFF1B
@@ -54,20 +52,6 @@ def quiz_bytes():
     return "".join(line + "\r\n" for line in lines).encode()
 
 
-class Failure(Exception):
-    pass
-
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
 # --- AT-SPI helpers --------------------------------------------------------------
 
 events = []
@@ -83,34 +67,6 @@ def on_event(event):
         pass  # the source is gone already
 
 
-def pump(seconds=0.05):
-    """Lets the main loop deliver events for a moment."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.02)
-
-
-def wait_for(what, probe, deadline=DEADLINE):
-    """probe() until it gives something true; raises Failure after the deadline."""
-    end = time.monotonic() + deadline
-    while True:
-        pump()
-        try:
-            found = probe()
-        except GLib.Error:
-            found = None
-        if found:
-            return found
-        if time.monotonic() >= end:
-            raise Failure(f"not within {deadline} s: {what}")
-        time.sleep(0.05)
-
-
 STATE_NAMES = {
     Atspi.StateType.ACTIVE: "active", Atspi.StateType.CHECKED: "checked", Atspi.StateType.ENABLED: "enabled",
     Atspi.StateType.FOCUSABLE: "focusable", Atspi.StateType.FOCUSED: "focused", Atspi.StateType.SENSITIVE: "sensitive",
@@ -122,16 +78,6 @@ STATE_NAMES = {
 def states(node):
     state_set = node.get_state_set()
     return {name for state, name in STATE_NAMES.items() if state_set.contains(state)}
-
-
-def children(node):
-    return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
-
-
-def descendants(node):
-    for child in children(node):
-        yield child
-        yield from descendants(child)
 
 
 def key_binding(node):
@@ -160,43 +106,7 @@ def print_tree(node, depth=0):
         print_tree(child, depth + 1)
 
 
-def find(node, role, name=None, pattern=None):
-    for candidate in descendants(node):
-        if candidate.get_role_name() != role:
-            continue
-        if name is not None and candidate.get_name() != name:
-            continue
-        if pattern is not None and not re.fullmatch(pattern, candidate.get_name()):
-            continue
-        return candidate
-    return None
-
-
-def press(keysym):
-    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
-    pump(0.1)
-
-
-def type_text(text):
-    for character in text:
-        press(ord(character))
-
-
 # --- The session -----------------------------------------------------------------
-
-
-def start_display():
-    """Xvfb on a display number it picks itself, so that parallel runs never race."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                               "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise Failure("Xvfb did not start")
-    return server, f":{number}"
 
 
 def screen_reader_on(display):
@@ -210,16 +120,6 @@ def screen_reader_on(display):
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))), None,
                   Gio.DBusCallFlags.NONE, DEADLINE * 1000, None)
-
-
-def application(process):
-    def probe():
-        desktop = Atspi.get_desktop(0)
-        for app in children(desktop):
-            if app.get_process_id() == process.pid:
-                return app
-        return None
-    return wait_for("the program on the accessibility bus", probe)
 
 
 def main_frame(app):
@@ -426,7 +326,7 @@ def play(program):
         check(False, "Exit ends the program")
 
 def run(program_path, language="en"):
-    server, display = start_display()
+    server, display = start_display(SCREEN)
     program = None
     try:
         screen_reader_on(display)
@@ -466,11 +366,7 @@ def run(program_path, language="en"):
             program.wait()
         server.terminate()
         server.wait()
-    if failures:
-        print(f"\n{len(failures)} check(s) failed:", *failures, sep="\n  ")
-        return 1
-    print("\nEvery check held.")
-    return 0
+    return report()
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
 #include "qtplatform.h"
 #include "qttext.h"
 #include "random.h"
-#include "recordingplatform.h"
+#include "recordeddialogs.h"
 #include "windowcommands.h"
 
 #include <QAction>
@@ -34,16 +34,15 @@ namespace kestrelon::test {
 // The real settings, program folder and list windows of QtPlatform, with a data
 // folder of the test's own; its Open dialog, boxes and help viewer go to the shared
 // recording platform instead.
-class TestPlatform : public QtPlatform {
+class TestPlatform : public RecordedDialogs<QtPlatform> {
 public:
     TestPlatform(const QString& programDirectory, QString dataDirectory,
                  const QString& machineFolder = QString::fromLatin1(kMachineFolder), QString documents = {})
-        : QtPlatform(programDirectory, machineFolder), m_data(std::move(dataDirectory)),
+        : RecordedDialogs(programDirectory, machineFolder), m_data(std::move(dataDirectory)),
           m_documents(std::move(documents))
     {
     }
 
-    RecordingPlatform record;
     // Runs on the next list window once it is on screen; Escape closes what it
     // leaves open.
     std::function<void(ListDialog&)> whenListOpens;
@@ -98,20 +97,6 @@ public:
     {
         return m_documents.isEmpty() ? QtPlatform::documentsDirectory() : toText(m_documents);
     }
-
-    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
-    {
-        return record.openFileDialog(title, filter, directory);
-    }
-    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
-    {
-        record.showMessage(text, icon, detail);
-    }
-    void showExplanation(const Text& heading, const Text& explanation) override
-    {
-        record.showExplanation(heading, explanation);
-    }
-    HelpViewer& helpViewer() override { return record; }
 
 private:
     QString m_data;

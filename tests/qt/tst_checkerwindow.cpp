@@ -7,7 +7,7 @@
 #include "layout.h"
 #include "qtplatform.h"
 #include "qttext.h"
-#include "recordingplatform.h"
+#include "recordeddialogs.h"
 #include "tablemakerdialog.h"
 
 #include <QCheckBox>
@@ -33,23 +33,8 @@ namespace {
 
 const QString kData = QStringLiteral(KESTRELON_TEST_DATA);
 
-// The real platform, with its Open dialog answered from the records.
-class DialogPlatform : public QtPlatform {
-public:
-    RecordingPlatform record;
-    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
-    {
-        return record.openFileDialog(title, filter, directory);
-    }
-    Text saveFileDialog(const Text& title, const Text& filter, const Text& directory, const Text& name) override
-    {
-        return record.saveFileDialog(title, filter, directory, name);
-    }
-    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
-    {
-        record.showMessage(text, icon, detail);
-    }
-};
+// The real platform, with its dialogs and boxes answered from the records.
+using DialogPlatform = RecordedDialogs<QtPlatform>;
 
 QByteArray fileBytes(const QString& path)
 {

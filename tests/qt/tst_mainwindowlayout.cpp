@@ -148,6 +148,7 @@ void MainWindowLayout::menus()
         bool visible;
         const char* shortcut = "";
     };
+    // clang-format off
     const QList<Item> file{{"mOpen", "&Open\u2026", true},
                            {"SeparatorOpen", nullptr, true},
                            {"mResetScore", "&Reset Score", true},
@@ -163,6 +164,7 @@ void MainWindowLayout::menus()
                            {"mcategory(8)", "", false},       {"mcategory(9)", "", false},
                            {"mcategory(10)", "", false},      {"mSepCategory", nullptr, false},
                            {"mExit", "E&xit", true}};
+    // clang-format on
     const QList<Item> help{{"mHelpTopics", "&Help Topics", true, "F1"}, {"mAbout", "&About", true}};
 
     QMenuBar* bar = m_session->window->menuBar();

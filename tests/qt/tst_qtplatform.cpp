@@ -25,6 +25,13 @@ using namespace kestrelon;
 
 namespace {
 
+// The user's settings go to folder for as long as it lives.
+void keepUserSettingsIn(const QString& folder)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
 // Runs inspect on the modal window that the next exec() opens.
 void whenModalOpens(std::function<void(QWidget*)> inspect)
 {
@@ -57,12 +64,8 @@ private slots:
     void settingsKeepTheFilename();
     void theMachinesPresetAndPolicy_data();
     void theMachinesPresetAndPolicy();
-    void thePolicyHoldsWhateverTheUsersFileIs_data();
-    void thePolicyHoldsWhateverTheUsersFileIs();
-    void anUnfitMachineFileIsSetAside_data();
-    void anUnfitMachineFileIsSetAside();
-    void unfitSettingsFileIsSetAside_data();
-    void unfitSettingsFileIsSetAside();
+    void anUnfitSettingsFileIsSetAside_data();
+    void anUnfitSettingsFileIsSetAside();
     void programDirectoryIsTheProgramsOwn();
     void dataDirectoryIsTheUsersOwn();
     void documentsDirectoryIsTheUsersOwn();
@@ -73,8 +76,7 @@ private:
 
 void PlatformTest::init()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    keepUserSettingsIn(m_settings.path());
 }
 
 void PlatformTest::nameFilters_data()
@@ -258,8 +260,7 @@ void PlatformTest::openDialog()
 void PlatformTest::openDialogKeepsNoStateOfItsOwn()
 {
     QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    keepUserSettingsIn(settings.path());
     QTemporaryDir dir;
     QtPlatform platform(dir.path());
     for (const bool accept : {false, true}) {
@@ -307,9 +308,9 @@ void writeMachineFile(const QTemporaryDir& machine, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Makes the user's settings file (in folder) into what kind names: a named pipe, a
+// Makes the settings file in folder (the user's or the machine's) into what kind names: a named pipe, a
 // folder, a file larger than a settings file can be.
-void spoilUserFile(const QString& folder, const QString& kind)
+void spoilSettingsFile(const QString& folder, const QString& kind)
 {
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/Kestrelon")));
     const QString file = folder + QStringLiteral("/Kestrelon/Kestrelon.conf");
@@ -332,6 +333,7 @@ void PlatformTest::theMachinesPresetAndPolicy_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("policy");
+    // clang-format off
     QTest::newRow("as the help shows it")
         << QByteArray("[Settings]\nFilename=/srv/quizzes/preset.txt\n[Policies]\nFilename=/srv/quizzes/fixed.txt\n")
         << "/srv/quizzes/preset.txt" << "/srv/quizzes/fixed.txt";
@@ -343,6 +345,7 @@ void PlatformTest::theMachinesPresetAndPolicy_data()
     QTest::newRow("the last of two") << QByteArray("[Policies]\nFilename=/a.txt\nFilename=/b.txt\n") << ""
                                      << "/b.txt";
     QTest::newRow("not in its group") << QByteArray("Filename=/a.txt\n[Other]\nFilename=/b.txt\n") << "" << "";
+    // clang-format on
 }
 
 // The machine's settings file (/etc/xdg/Kestrelon/Kestrelon.conf), written by the
@@ -354,8 +357,7 @@ void PlatformTest::theMachinesPresetAndPolicy()
     QFETCH(QString, preset);
     QFETCH(QString, policy);
     QTemporaryDir user;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
+    keepUserSettingsIn(user.path());
     QTemporaryDir machine;
     writeMachineFile(machine, bytes);
     {
@@ -374,87 +376,48 @@ void PlatformTest::theMachinesPresetAndPolicy()
     QCOMPARE(toQString(platform.policySetting(u"Filename")), policy);
 }
 
-void PlatformTest::thePolicyHoldsWhateverTheUsersFileIs_data()
+void PlatformTest::anUnfitSettingsFileIsSetAside_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a named pipe") << "pipe";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("larger than a settings file can be") << "large";
-}
-
-// A pupil who spoils their own settings file sets their own settings aside, never
-// the administrator's.
-void PlatformTest::thePolicyHoldsWhateverTheUsersFileIs()
-{
-    QFETCH(QString, kind);
-    QTemporaryDir user;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
-    spoilUserFile(user.path(), kind);
-    QTemporaryDir machine;
-    writeMachineFile(machine, "[Settings]\nFilename=/srv/preset.txt\n[Policies]\nFilename=/srv/fixed.txt\n");
-    QtPlatform platform({}, machine.path());
-    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"none")), QStringLiteral("none"));
-    QCOMPARE(toQString(platform.policySetting(u"Filename")), QStringLiteral("/srv/fixed.txt"));
-    QCOMPARE(toQString(platform.presetSetting(u"Settings", u"Filename")), QStringLiteral("/srv/preset.txt"));
-}
-
-void PlatformTest::anUnfitMachineFileIsSetAside_data()
-{
-    thePolicyHoldsWhateverTheUsersFileIs_data();
-}
-
-// The machine's own file as a pipe or a flood neither stalls nor floods the program:
-// no policy or preset, and the user's settings still work.
-void PlatformTest::anUnfitMachineFileIsSetAside()
-{
-    QFETCH(QString, kind);
-    QTemporaryDir user;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user.path());
-    QTemporaryDir machine;
-    spoilUserFile(machine.path(), kind);
-    QtPlatform platform({}, machine.path());
-    QCOMPARE(toQString(platform.policySetting(u"Filename")), QString());
-    QCOMPARE(toQString(platform.presetSetting(u"Settings", u"Filename")), QString());
-    QVERIFY(platform.writeSetting(u"Settings", u"Filename", u"/home/pupil/own.txt"));
-    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"")), QStringLiteral("/home/pupil/own.txt"));
-}
-
-void PlatformTest::unfitSettingsFileIsSetAside_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("a named pipe") << "pipe";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("larger than a settings file can be") << "large";
-}
-
-// A settings file that would stall or flood the toolkit is never read: the defaults
-// are used and nothing is written; start-up goes on.
-void PlatformTest::unfitSettingsFileIsSetAside()
-{
-    QFETCH(QString, kind);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    const QString folder = settings.filePath(QStringLiteral("Kestrelon"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/Kestrelon.conf");
-    if (kind == QLatin1String("pipe")) {
-        QVERIFY(mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
-    } else if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(file));
-    } else {
-        QFile large(file);
-        QVERIFY(large.open(QIODevice::WriteOnly));
-        large.write("[Settings]\nFilename=/quizzes/a.txt\n");
-        QVERIFY(large.resize(qint64(QtPlatform::kMaxSettingsBytes) + 1));
+    QTest::addColumn<bool>("usersOwn");  // the user's file, or else the machine's
+    const std::pair<const char*, const char*> kinds[] = {
+        {"a named pipe", "pipe"}, {"a folder", "folder"}, {"larger than a settings file can be", "large"}};
+    for (const auto& [what, kind] : kinds) {
+        QTest::addRow("the user's, %s", what) << QString::fromLatin1(kind) << true;
+        QTest::addRow("the machine's, %s", what) << QString::fromLatin1(kind) << false;
     }
-    QtPlatform platform;
-    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"/fallback/Orvandel.txt")),
-             QStringLiteral("/fallback/Orvandel.txt"));
-    QVERIFY(!platform.writeSetting(u"Settings", u"Filename", u"/quizzes/b.txt"));
-    QCOMPARE(QFileInfo(file).isFile(), kind == QLatin1String("large"));
+}
+
+// A settings file that would stall or flood the toolkit is never read, and start-up
+// goes on. A pupil who spoils their own file sets their own settings aside (the
+// defaults, nothing written), never the administrator's preset and policy; a spoilt
+// machine file gives neither, and the user's settings still work.
+void PlatformTest::anUnfitSettingsFileIsSetAside()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, usersOwn);
+    QTemporaryDir user;
+    keepUserSettingsIn(user.path());
+    QTemporaryDir machine;
+    if (usersOwn) {
+        spoilSettingsFile(user.path(), kind);
+        writeMachineFile(machine, "[Settings]\nFilename=/srv/preset.txt\n[Policies]\nFilename=/srv/fixed.txt\n");
+    } else {
+        spoilSettingsFile(machine.path(), kind);
+    }
+    QtPlatform platform({}, machine.path());
+    QCOMPARE(toQString(platform.policySetting(u"Filename")), usersOwn ? QStringLiteral("/srv/fixed.txt") : QString());
+    QCOMPARE(toQString(platform.presetSetting(u"Settings", u"Filename")),
+             usersOwn ? QStringLiteral("/srv/preset.txt") : QString());
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"none")), QStringLiteral("none"));
+    QCOMPARE(platform.writeSetting(u"Settings", u"Filename", u"/home/pupil/own.txt"), !usersOwn);
+    QCOMPARE(toQString(platform.readSetting(u"Settings", u"Filename", u"none")),
+             usersOwn ? QStringLiteral("none") : QStringLiteral("/home/pupil/own.txt"));
+    if (usersOwn) {
+        // Left as it was, for the user to look at: never replaced by a file of ours.
+        QCOMPARE(QFileInfo(user.filePath(QStringLiteral("Kestrelon/Kestrelon.conf"))).isFile(),
+                 kind == QLatin1String("large"));
+    }
 }
 
 void PlatformTest::programDirectoryIsTheProgramsOwn()

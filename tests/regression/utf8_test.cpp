@@ -27,6 +27,7 @@ TEST_P(OverlongUtf8, DecodesToReplacementNotToTheCharacter)
     EXPECT_NE(decoded.find(u'\uFFFD'), Text::npos);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Forms, OverlongUtf8,
     testing::Values(OverlongCase{"TwoBytesForD", "\xC1\xA4", u'd'},  // found by fuzz_text
@@ -36,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OverlongCase{"ThreeBytesForEAcute", "\xE0\x83\xA9", u'\u00E9'},
                     OverlongCase{"FourBytesForEuro", "\xF0\x82\x82\xAC", u'\u20AC'}),
     CaseName());
+// clang-format on
 
 TEST(ShortestUtf8, StillDecodesAtEachLength)
 {

@@ -31,12 +31,14 @@ import sys
 import tempfile
 import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-gi.require_version("Atspi", "2.0")
+import atspiwalk  # noqa: E402
+from atspiwalk import (Failure, application, check, children, descendants, find, press, pump, report,  # noqa: E402
+                       start_display, type_text, wait_for)
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-DEADLINE = 30  # seconds one step may take to be heard
+DEADLINE = atspiwalk.DEADLINE = 30  # seconds one step may take to be heard
 SCREEN = (800, 600)
 LOCK = "/tmp/kestrelon-orca.lock"
 LOCK_WAIT = 300  # seconds, for another pass under Orca to end
@@ -83,41 +85,6 @@ manager.activate(None, {})
 sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
-
-
-class Failure(Exception):
-    pass
-
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def wait_for(what, probe, deadline=DEADLINE):
-    end = time.monotonic() + deadline
-    while True:
-        pump()
-        try:
-            found = probe()
-        except GLib.Error:
-            found = None
-        if found:
-            return found
-        if time.monotonic() >= end:
-            raise Failure(f"not within {deadline} s: {what}")
-        time.sleep(0.1)
 
 
 # --- What was spoken ---------------------------------------------------------------
@@ -191,67 +158,15 @@ def settle(speech, quiet=0.6, deadline=5):
             return
 
 
-# --- AT-SPI ------------------------------------------------------------------------
-
-
-def children(node):
-    return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c]
-
-
-def descendants(node):
-    for child in children(node):
-        yield child
-        yield from descendants(child)
-
-
-def find(node, role, pattern):
-    for candidate in descendants(node):
-        if candidate.get_role_name() == role and re.fullmatch(pattern, candidate.get_name() or ""):
-            return candidate
-    return None
-
-
-def application(process):
-    def probe():
-        for app in children(Atspi.get_desktop(0)):
-            if app.get_process_id() == process.pid:
-                return app
-        return None
-    return wait_for("the program on the accessibility bus", probe)
-
-
 def option_texts(app):
     """The four options' texts, by their accessible names "a, text"."""
     def probe():
-        found = [find(app, "radio button", f"{letter}, .*") for letter in "abcd"]
+        found = [find(app, "radio button", pattern=f"{letter}, .*") for letter in "abcd"]
         return [o.get_name().split(", ", 1)[1] for o in found] if all(found) else None
     return wait_for("the options named", probe)
 
 
-def press(keysym):
-    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
-
-
-def type_text(text):
-    for character in text:
-        press(ord(character))
-        time.sleep(0.05)
-
-
 # --- The session -------------------------------------------------------------------
-
-
-def start_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise Failure("Xvfb did not start")
-    return server, f":{number}"
 
 
 def private_environment(work, display):
@@ -340,7 +255,7 @@ class Steps:
 def question_of(app, number):
     """The subject of question number, as the question label reads over AT-SPI."""
     label = wait_for(f"question {number} on screen",
-                     lambda: find(app, "label", rf" {number}\. What is the {CATEGORY} of \w+\?"))
+                     lambda: find(app, "label", pattern=rf" {number}\. What is the {CATEGORY} of \w+\?"))
     return re.search(r"of (\w+)\?", label.get_name()).group(1)
 
 
@@ -395,7 +310,7 @@ def play(program, speech, not_a_quiz):
                         lambda: menu_item(app, "p"), lambda: asked(1, ["Practice pass."]))
     def rejected():
         """The box that rejects the file: its text, and its reason as the box shows it."""
-        box = wait_for("the box that rejects the file", lambda: find(app, "alert", ".*"))
+        box = wait_for("the box that rejects the file", lambda: find(app, "alert", pattern=".*"))
         labels = wait_for("the box's texts", lambda: [node.get_name() for node in descendants(box)
                                                        if node.get_role_name() == "label" and node.get_name()])
         reasons = [label for label in labels if label.startswith("line ")]
@@ -430,7 +345,7 @@ def showing(node):
 def menu_item(app, key):
     """F10 opens the File menu; once it shows, a letter chooses its item."""
     press(0xFFC7)
-    wait_for("the File menu open", lambda: (item := find(app, "menu item", "Open.*")) and showing(item))
+    wait_for("the File menu open", lambda: (item := find(app, "menu item", pattern="Open.*")) and showing(item))
     press(ord(key))
 
 
@@ -468,7 +383,7 @@ def run(program_path):
                 return 1
             time.sleep(0.5)
     work = tempfile.mkdtemp(prefix="kestrelon-orca-")
-    server, display = start_display()
+    server, display = start_display(SCREEN)
     processes = []
     try:
         environment = private_environment(work, display)
@@ -534,11 +449,7 @@ def run(program_path):
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print(f"\n{len(failures)} check(s) failed:", *failures, sep="\n  ")
-        return 1
-    print("\nEvery step was heard.")
-    return 0
+    return report("Every step was heard.")
 
 
 if __name__ == "__main__":

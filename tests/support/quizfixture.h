@@ -33,6 +33,20 @@ inline Text Caption(const Step& step)
 // The data lines of a quiz as text, in the file's order.
 inline std::vector<Text> DataLines(const Quiz& quiz) { return quiz.dataLines().lines(); }
 
+// A quiz of eight lines "sN,vN,oN" in the categories Value and Other, after the
+// header lines given, and one block of count questions (none when count is 0);
+// the question section ends as end says.
+inline std::string EightLineQuiz(int count, const std::string& header, const std::string& end)
+{
+    std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n" + header + "DATA=OBJECT\r\nT,Value,Other\r\n";
+    for (int i = 1; i <= 8; ++i)
+        bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
+    bytes += "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n";
+    if (count > 0)
+        bytes += "1-" + std::to_string(count) + " What is the [CAT] of [OBJ]?\r\n";
+    return bytes + end;
+}
+
 class QuizTest : public testing::Test {
 protected:
     // Writes the lines as a quiz file and loads it into the session; report keeps

@@ -143,9 +143,11 @@ TEST(QuizFromTable, Windows1252ThatReadsAsUtf8IsWrittenAsUtf8)
 TEST(QuizFromTable, SaysWhatItChanged)
 {
     table::Table t;
+    // clang-format off
     t.rows = {{"Planet", "Moons", "Colour"}, {"  Mars", "2", "red "},        {"Venus", "0", "red"},
               {"", "7", "green"},             {"Earth", "1", "blue\u200B"}, {"Jupiter", "", "orange"},
               {"", "", ""},                   {"Saturn", "146", "blue"}};
+    // clang-format on
     const table::QuizPlan plan = table::SuggestPlan(t);
     const table::MadeQuiz made = table::MakeQuiz(t, plan);
     ASSERT_TRUE(made.error.empty()) << made.error;
@@ -167,8 +169,10 @@ TEST(QuizFromTable, SaysWhatItChanged)
 TEST(QuizFromTable, WritesThePlanAsAsked)
 {
     table::Table t;
+    // clang-format off
     t.rows = {{"Element", "Symbol", "Number", "Group"}, {"Hydrogen", "H", "1", "Nonmetal"}, {"Helium", "He", "2", "Noble gas"},
               {"Lithium", "Li", "3", "Alkali metal"},  {"Boron", "B", "5", "Metalloid"}};
+    // clang-format on
     table::QuizPlan plan = table::SuggestPlan(t);
     plan.title = "Elements";
     plan.categoryColumns = {1, 3};
@@ -224,6 +228,7 @@ TEST_P(TableRoundTrip, QuizToCsvToQuizChangesNoByte)
     EXPECT_EQ(replaced.bytes, before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Quizzes, TableRoundTrip,
                          testing::Values(RoundTripCase{"Elements", "elements.txt"},
                                          RoundTripCase{"Greek", "check/greek.txt"},
@@ -232,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Quizzes, TableRoundTrip,
                                          RoundTripCase{"TrailingBlank", "check/trailing-blank.txt"},
                                          RoundTripCase{"Quoted", "check/quoted.txt"}),
                          CaseName());
+// clang-format on
 
 TEST(ReplaceTable, AnEditedRowChangesItsLineAlone)
 {

@@ -58,6 +58,7 @@ TEST_P(TableFile, ReadsAsSaved)
     EXPECT_EQ(t.title, c.title);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Dialects, TableFile,
     testing::Values(
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {5, 1, "the windiest planet & the farthest"}},
                  {}}),
     CaseName());
+// clang-format on
 
 struct TextCase {
     const char* name;
@@ -116,6 +118,7 @@ TEST_P(DelimitedText, CutsAsSpreadsheetsDo)
     EXPECT_EQ(noted, c.notedRows);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Quoting, DelimitedText,
     testing::Values(
@@ -136,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"T", "A"}, {"x;y", "1,5"}, {"z;w", "2"}}, {}},
         TextCase{"Utf16BigEndian", std::string("\xFE\xFF\0a\0\t\0b\0\n", 10), '\t', {{"a", "b"}}, {}}),
     CaseName());
+// clang-format on
 
 TEST(TableLimits, ColumnsPastTenAreNoted)
 {
@@ -176,6 +180,7 @@ struct HtmlCase {
 };
 class AnkiHtml : public testing::TestWithParam<HtmlCase> {};
 TEST_P(AnkiHtml, ShowsAsText) { EXPECT_EQ(table::HtmlToText(GetParam().html), GetParam().text); }
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fields, AnkiHtml,
     testing::Values(HtmlCase{"Tags", "<b>bold</b> <i>and</i> <span style=\"x\">more</span>", "bold and more"},
@@ -185,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HtmlCase{"Media", "word[sound:word.mp3] <img src=\"a.png\">", "word"},
                     HtmlCase{"UnclosedTag", "a <b", "a <b"}),
     CaseName());
+// clang-format on
 
 struct AnkiCase {
     const char* name;
@@ -200,6 +206,7 @@ TEST_P(AnkiHeaders, ChooseHowFieldsAreRead)
     EXPECT_EQ(reading.table->rows, GetParam().rows);
     EXPECT_EQ(reading.table->namedColumns, GetParam().named);
 }
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Headers, AnkiHeaders,
     testing::Values(AnkiCase{"SemicolonWithoutHtml", "#separator:Semicolon\n#html:false\na;<b>b</b>\n",
@@ -212,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnkiCase{"LineOfTagsAloneIsAnEmptyRow", "#separator:tab\n#tags column:1\nsome tags\n", {{""}},
                              false}),
     CaseName());
+// clang-format on
 
 struct BadCase {
     const char* name;
@@ -226,6 +234,7 @@ TEST_P(UnreadableTable, SaysWhy)
     EXPECT_FALSE(reading.table);
     EXPECT_NE(reading.error.find(GetParam().error), std::string::npos) << reading.error;
 }
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableTable,
     testing::Values(BadCase{"Empty", "", "a.csv", "empty"},
@@ -240,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "</identifiers><entries/></kvtml>",
                             "x.kvtml", "no entries"}),
     CaseName());
+// clang-format on
 
 TEST(TableFileName, MissingFileNamesTheReason)
 {

@@ -56,6 +56,7 @@ TEST_P(ElementAtItsPlace, IsAControlOfItsClassIdAndFace)
     EXPECT_STREQ(fontOf(control).lfFaceName, c.family);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Elements, ElementAtItsPlace,
     testing::Values(ElementCase{"Question", layout::Id::Question, L"Static", L"MS Sans Serif"},
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ElementCase{"Mark", layout::Id::Mark, L"Static", L"MS Sans Serif"},
                     ElementCase{"PassMark", layout::Id::PassMark, L"Static", L"MS Sans Serif"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The display face comes with the program: the logo text gets it, not a stand-in.
 TEST(MainWindow, LogoTextIsSetInTheDisplayFace)

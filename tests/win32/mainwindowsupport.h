@@ -10,7 +10,7 @@
 #include "mainwindow.h"
 #include "quizfiles.h"
 #include "random.h"
-#include "recordingplatform.h"
+#include "recordeddialogs.h"
 #include "win32platform.h"
 #include "windowcommands.h"
 #include "wintext.h"
@@ -115,16 +115,15 @@ inline void pressInDialog(HWND dialog, Key key, wchar_t character = 0)
 // The real registry settings, program folder and list windows of Win32Platform,
 // with a data folder of the test's own; its Open dialog, boxes and help viewer go to
 // the shared recording platform instead.
-class FakePlatform : public win32::Win32Platform {
+class FakePlatform : public RecordedDialogs<win32::Win32Platform> {
 public:
     FakePlatform(const Text& programDirectory, const std::wstring& settingsKey, Text dataDirectory,
                  Text documents = {})
-        : Win32Platform(programDirectory, settingsKey, settingsKey + L"\\Policies"), m_data(std::move(dataDirectory)),
+        : RecordedDialogs(programDirectory, settingsKey, settingsKey + L"\\Policies"), m_data(std::move(dataDirectory)),
           m_documents(std::move(documents))
     {
     }
 
-    RecordingPlatform record;
     // Runs on the next list window once it is on screen; Escape closes what it
     // leaves open.
     std::function<void(HWND)> whenListOpens;
@@ -156,20 +155,6 @@ public:
         Win32Platform::showChecker(path);
         record.checkers.push_back(path);
     }
-
-    Text openFileDialog(const Text& title, const Text& filter, const Text& directory) override
-    {
-        return record.openFileDialog(title, filter, directory);
-    }
-    void showMessage(const Text& text, MessageIcon icon, const Text& detail) override
-    {
-        record.showMessage(text, icon, detail);
-    }
-    void showExplanation(const Text& heading, const Text& explanation) override
-    {
-        record.showExplanation(heading, explanation);
-    }
-    HelpViewer& helpViewer() override { return record; }
 
 private:
     // The dialog's own message loop runs this, once the dialog shows.

@@ -282,6 +282,7 @@ public:
         // Button face, button text, window, window text, grey text, the three-D
         // shading (shadow, dark shadow, light, highlight), selection, and the menus
         // (menu, its text, the bar, a flat menu's selection).
+        // clang-format off
         const std::array<COLORREF, kRoles.size()> dark{
             RGB(53, 53, 53), RGB(255, 255, 255), RGB(35, 35, 35), RGB(255, 255, 255), RGB(160, 160, 160),
             RGB(35, 35, 35), RGB(20, 20, 20), RGB(75, 75, 75), RGB(90, 90, 90), RGB(42, 130, 218),
@@ -290,6 +291,7 @@ public:
             RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 255, 0),
             RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(26, 235, 255),
             RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(26, 235, 255)};
+        // clang-format on
         if (scheme != Scheme::Normal)
             SetSysColors(static_cast<int>(kRoles.size()), kRoles.data(), m_highContrast ? black.data() : dark.data());
         if (m_highContrast)
@@ -305,10 +307,12 @@ public:
     SchemeColours& operator=(const SchemeColours&) = delete;
 
 private:
+    // clang-format off
     static constexpr std::array<int, 14> kRoles{COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW, COLOR_WINDOWTEXT,
                                                 COLOR_GRAYTEXT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT,
                                                 COLOR_BTNHIGHLIGHT, COLOR_HIGHLIGHT, COLOR_MENU, COLOR_MENUTEXT,
                                                 COLOR_MENUBAR, COLOR_MENUHILIGHT};
+    // clang-format on
     static void setHighContrast(bool on)
     {
         HIGHCONTRASTW contrast{};

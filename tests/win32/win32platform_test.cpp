@@ -102,12 +102,14 @@ TEST_P(DamagedUserValue, LeavesThePolicyAndThePresetStanding)
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, DamagedUserValue, testing::Values(
     DamagedCase{"ANumber", REG_DWORD, std::wstring(2, L'\x7')},
     DamagedCase{"Binary", REG_BINARY, L"C:\\Mine.txt"},
     DamagedCase{"SeveralStrings", REG_MULTI_SZ, std::wstring(L"C:\\Mine.txt\0C:\\Other.txt\0\0", 26)},
     DamagedCase{"LongerThanAPath", REG_SZ, std::wstring(40000, L'x') + L'\0'}),
     CaseName());
+// clang-format on
 
 // The Documents folder, where the Open dialog starts without a quiz of the user's.
 TEST(Win32Platform, DocumentsDirectoryIsTheUsersOwn)

@@ -6,7 +6,7 @@
 // read-only text, and the buttons Open…, Check Again and Close; a second row holds
 // the table buttons: New Quiz from Table…, Paste Table, Save Table as CSV… and
 // Replace Table from…. A quiz file
-// dropped on the window is opened as if chosen; every second the model looks
+// dropped on the window is opened as if chosen; every second the controller looks
 // whether the file changed on disk and, when it did, the window shows it anew.
 // Escape closes nothing: the window is left with Close or the frame's button.
 //

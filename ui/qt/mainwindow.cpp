@@ -512,6 +512,16 @@ QWidget* MainWindow::widget(layout::Id id) const
     return m_letters.at(static_cast<std::size_t>(index - static_cast<int>(layout::Id::Letter1)));
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    // The first screen hides the options, so their face is loaded once it has
+    // painted, not before it shows, and not by the first OK either.
+    if (event->type() == QEvent::Paint && !std::exchange(m_painted, true)) {
+        QTimer::singleShot(0, this, [this] { (void)QFontMetricsF(m_answers.front()->font()).lineSpacing(); });
+    }
+    return QMainWindow::event(event);
+}
+
 captions::Room MainWindow::room(layout::Id element) const
 {
     const QWidget* shown = widget(element);

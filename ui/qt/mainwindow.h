@@ -62,6 +62,7 @@ public:
     void draw(const WindowState& state) override;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -103,6 +104,7 @@ private:
     Announcer* m_announcer = nullptr;
     bool m_announcementDue = false;  // the last announcement is still to be said
     bool m_altAlone = false;  // Alt is down, and no other key since
+    bool m_painted = false;   // the window has painted once
     std::array<QAction*, menus::kItemCount> m_items{};
     // What the widgets show now.
     WindowState m_drawn;

@@ -8,7 +8,7 @@
 // control, and the buttons Open…, Check Again and Close; below them the table
 // buttons New Quiz from Table…, Paste Table, Save Table as CSV… and Replace Table
 // from… (tablemaker.h). A quiz file dropped on
-// the window is opened as if chosen; a timer asks the model every second whether
+// the window is opened as if chosen; a timer asks the controller every second whether
 // the file changed on disk. Escape and Enter close nothing: the window is left
 // with Close or the frame's button. It can be resized; the lists take the room.
 //

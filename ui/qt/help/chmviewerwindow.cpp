@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -226,7 +227,26 @@ void ChmViewerWindow::createPanes()
     m_browser->linkChosen = [this] { describeLink(); };
     connect(m_browser, &QTextEdit::cursorPositionChanged, this, &ChmViewerWindow::describeLink);
     m_browser->viewport()->installEventFilter(this);
+    m_browser->installEventFilter(this);
 
+    // The navigation pane's place, held at its width until its tabs come after the
+    // first page: the page is laid out once, at the width it keeps.
+    m_navigation = new QWidget;
+    auto* navigationLayout = new QVBoxLayout(m_navigation);
+    navigationLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->addWidget(m_navigation);
+    m_splitter->addWidget(m_browser);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({220, 580});
+    setCentralWidget(m_splitter);
+}
+
+void ChmViewerWindow::createNavigation()
+{
+    if (m_tabs)
+        return;
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
     m_contents->setColumnCount(1);
@@ -262,13 +282,15 @@ void ChmViewerWindow::createPanes()
         if (m_tabs->currentWidget() == indexPane)
             fillPendingIndex();
     });
-
-    m_splitter = new QSplitter(Qt::Horizontal);
-    m_splitter->addWidget(m_tabs);
-    m_splitter->addWidget(m_browser);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({220, 580});
-    setCentralWidget(m_splitter);
+    m_navigation->layout()->addWidget(m_tabs);
+    // At once, not when the layout would show it: the window may be given its
+    // focus before then.
+    m_tabs->show();
+    // The window's first focus, which the topic took for want of them, goes to them.
+    // (Tab goes round the panes and the topic in the order it did when they were
+    // made first.)
+    if (focusWidget() == m_browser && !m_topicFocusedByUser)
+        m_tabs->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ChmViewerWindow::createActions()
@@ -342,7 +364,7 @@ void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName
     if (m_pagePainted)
         fillPendingContents();
     m_pendingIndex = start.index;
-    if (m_tabs->currentIndex() != 0)
+    if (m_tabs && m_tabs->currentIndex() != 0)
         fillPendingIndex();
     m_home = start.home;
     m_homeAction->setEnabled(!m_home.empty());
@@ -366,8 +388,10 @@ bool ChmViewerWindow::openFile(const QString& chmPath)
     m_indexPath.clear();
     m_pendingIndex.reset();
     m_pendingContents.reset();
-    m_contents->clear();
-    m_index->clear();
+    if (m_tabs) {
+        m_contents->clear();
+        m_index->clear();
+    }
     m_home.clear();
     m_homeAction->setEnabled(false);
     m_browser->clearHistory();
@@ -440,6 +464,7 @@ void ChmViewerWindow::fillContents(const std::string& path)
 
 void ChmViewerWindow::fillPendingContents()
 {
+    createNavigation();
     if (!m_pendingContents || !m_file)
         return;
     fillContents(*std::exchange(m_pendingContents, std::nullopt));
@@ -459,14 +484,19 @@ bool ChmViewerWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_browser->viewport() && event->type() == QEvent::Paint && !m_pagePainted) {
         m_pagePainted = true;
+        // The panes with their contents, then the icons.
         QMetaObject::invokeMethod(this, &ChmViewerWindow::fillPendingContents, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &ChmViewerWindow::setToolBarIcons, Qt::QueuedConnection);
     }
+    if (watched == m_browser && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+        m_topicFocusedByUser = true;
     return QMainWindow::eventFilter(watched, event);
 }
 
 void ChmViewerWindow::fillPendingIndex()
 {
+    createNavigation();
     if (m_pendingIndex && m_file)
         fillIndex(*std::exchange(m_pendingIndex, std::nullopt));
 }
@@ -533,6 +563,9 @@ void ChmViewerWindow::followLink(const QUrl& url)
 
 void ChmViewerWindow::selectInContents(const QUrl& url)
 {
+    // Before the panes come, their contents mark the page when they are filled.
+    if (!m_contents)
+        return;
     const QString path = url.path();
     for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
         const QUrl itemUrl = (*it)->data(0, kTopicRole).toUrl();

@@ -58,13 +58,14 @@ public:
     std::size_t imagesDecoded() const;
 
     QTextBrowser* browser() const;
-    // The contents, built first if they wait for the first page to paint.
+    // The contents, built first (with the panes) if they wait for the first page to
+    // paint.
     QTreeWidget* contentsTree()
     {
         fillPendingContents();
         return m_contents;
     }
-    // The index, built first if it waits for its tab.
+    // The index, built first (with the panes) if it waits for its tab.
     QListWidget* indexList()
     {
         fillPendingIndex();
@@ -77,13 +78,16 @@ protected:
 private:
     void createActions();
     void createPanes();
+    // The navigation pane's tabs, the contents and the index, made once the first
+    // page has painted, which does not need them (or when they are asked for).
+    void createNavigation();
     bool openFile(const QString& chmPath);
     void fillContents(const std::string& path);
     void fillIndex(const std::string& path);
     // The index is built when its tab is first shown: most visits never show it.
     void fillPendingIndex();
     // The contents are built once the first page has painted, which does not need
-    // them.
+    // them, with the panes.
     void fillPendingContents();
     // The toolbar's icons, likewise after the first page.
     void setToolBarIcons();
@@ -116,7 +120,9 @@ private:
     int m_generation = 0;  // makes each opened file's URLs its own in the resource cache
 
     ChmBrowser* m_browser = nullptr;
-    QTabWidget* m_tabs = nullptr;
+    QWidget* m_navigation = nullptr;  // holds the tabs' place
+    bool m_topicFocusedByUser = false;  // not only as the window's first focus
+    QTabWidget* m_tabs = nullptr;  // null, and the panes below, until createNavigation
     QTreeWidget* m_contents = nullptr;
     QLineEdit* m_indexFilter = nullptr;
     QListWidget* m_index = nullptr;
