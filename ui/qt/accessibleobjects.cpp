@@ -39,8 +39,8 @@ QPoint FromScreenPixels(QPoint point)
     const qreal ratio = holder->devicePixelRatio();
     const QPoint corner = holder->geometry().topLeft();
     // The device pixel's own position inside the device-independent one it falls in.
-    return corner + QPoint(int(std::floor((point.x() - corner.x()) / ratio)),
-                           int(std::floor((point.y() - corner.y()) / ratio)));
+    return corner
+         + QPoint(int(std::floor((point.x() - corner.x()) / ratio)), int(std::floor((point.y() - corner.y()) / ratio)));
 }
 
 namespace {
@@ -57,7 +57,10 @@ public:
     Inside& operator=(const Inside&) = delete;
 };
 
-bool Outside() { return g_inside == 0; }
+bool Outside()
+{
+    return g_inside == 0;
+}
 
 class Placed final : public QAccessibleInterface, public QAccessibleTextInterface, public QAccessibleImageInterface {
 public:
@@ -288,7 +291,10 @@ QAccessibleInterface* placedElement(const QString&, QObject* object)
 
 UntoldChanges::UntoldChanges() : m_was(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
 
-UntoldChanges::~UntoldChanges() { QAccessible::installUpdateHandler(m_was); }
+UntoldChanges::~UntoldChanges()
+{
+    QAccessible::installUpdateHandler(m_was);
+}
 
 namespace {
 
@@ -311,9 +317,9 @@ void SetTold(QWidget& widget, const QString& property, const QString& text, Set 
         const UntoldChanges untold;
         set();
     }
-    QDBusMessage change = QDBusMessage::createSignal(
-        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(told)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    QDBusMessage change =
+        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(told)),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     change << property << 0 << 0 << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
     bus.send(change);
 }
