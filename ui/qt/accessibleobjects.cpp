@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -73,6 +76,9 @@ public:
         if (QAccessible::accessibleInterface(m_madeId) == m_made)
             QAccessible::deleteAccessibleInterface(m_madeId);
     }
+
+    // The toolkit's own object under this one.
+    QAccessibleInterface* made() const { return m_made; }
 
     Placed(const Placed&) = delete;
     Placed& operator=(const Placed&) = delete;
@@ -275,12 +281,37 @@ private:
 
 bool g_making = false;
 
+// A menu's or the menu bar's item: no factory makes it. Qt's menu asks for the
+// action's object and, given none, makes its own and registers it; here the menu
+// that holds the action is asked for that child, so that it is made the same way.
+QAccessibleInterface* madeMenuItem(QAction& action)
+{
+    for (QObject* holder : action.associatedObjects()) {
+        auto* widget = qobject_cast<QWidget*>(holder);
+        if (!widget || !(qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)))
+            continue;
+        const auto index = widget->actions().indexOf(&action);
+        const auto* menu = dynamic_cast<Placed*>(QAccessible::queryAccessibleInterface(widget));
+        if (index < 0 || !menu)
+            continue;
+        g_making = true;
+        QAccessibleInterface* made = menu->made()->child(int(index));
+        g_making = false;
+        return made && made->object() == &action ? made : nullptr;
+    }
+    return nullptr;
+}
+
 // Asked first for every object: the toolkit's own object for it (from the factories
 // after this one, and the toolkit's) is made and wrapped.
 QAccessibleInterface* placedElement(const QString&, QObject* object)
 {
     if (g_making || !object)
         return nullptr;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        QAccessibleInterface* item = madeMenuItem(*action);
+        return item ? new Placed(item) : nullptr;
+    }
     g_making = true;
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object);
     g_making = false;
