@@ -59,6 +59,7 @@ struct Seen {
     std::wstring name;
     long state = 0;
     std::wstring shortcut;
+    std::wstring description;
 };
 
 std::optional<Seen> Read(IAccessible* object, VARIANT child = Self())
@@ -78,6 +79,9 @@ std::optional<Seen> Read(IAccessible* object, VARIANT child = Self())
     Bstr shortcut;
     if (SUCCEEDED(object->get_accKeyboardShortcut(child, shortcut.receive())))
         seen.shortcut = shortcut.text();
+    Bstr description;
+    if (SUCCEEDED(object->get_accDescription(child, description.receive())))
+        seen.description = description.text();
     return seen;
 }
 
@@ -392,6 +396,38 @@ TEST_F(Win32Accessibility, ANewQuestionIsToldAsANameChange)
     g_heard.clear();
     press(L'c');
     EXPECT_TRUE(HeardOn(EVENT_OBJECT_STATECHANGE, session.answer(3)));
+}
+
+// A reader's where-am-I on an option (NVDA's and JAWS' read the focus's description)
+// says the question it answers: the options' parent is the window, named by the
+// title, so the question is each option's description, the one on screen now.
+TEST_F(Win32Accessibility, WhereAmIOnAnOptionGivesTheQuestion)
+{
+    session.click(session.ok());
+    for (int question_number = 1; question_number <= 2; ++question_number) {
+        const Seen question = read(layout::Id::Question);
+        ASSERT_TRUE(toText(question.name).starts_with(u" " + DecimalText(question_number) + u". What is the "))
+            << Utf8(question.name);
+        press(question_number == 1 ? L'b' : L'c');
+        HWND focused = GetFocus();
+        ASSERT_EQ(focused, session.answer(question_number == 1 ? 2 : 3));
+        // As a reader reads it: the object of the focus event's window.
+        IAccessible* source = nullptr;
+        VARIANT child;
+        VariantInit(&child);
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromEvent(focused, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                        &source, &child)));
+        const auto seen = Read(source, child);
+        source->Release();
+        ASSERT_TRUE(seen);
+        std::cout << "Question " << question_number << ", where am I: " << Line(*seen) << ", described as '"
+                  << Utf8(seen->description) << "'\n";
+        EXPECT_EQ(seen->description, question.name) << "question " << question_number;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(read(layout::answer(i)).description, question.name) << "option " << i;
+        if (question_number == 1)
+            session.click(session.ok());
+    }
 }
 
 // A change in place (a new question, the score line) leaves the focus where it was:
