@@ -52,7 +52,7 @@ void ByteTable<Value>::resize(std::size_t count)
     const std::size_t mask = size - 1;
     const int shift = 64 - std::countr_zero(size);
     for (std::size_t e = 0; e < m_entries.size(); ++e) {
-        std::size_t slot = Hash(m_entries[e].key()) >> shift;
+        std::size_t slot = KeyHash(m_entries[e].key()) >> shift;
         while (slots[slot] != 0)
             slot = (slot + 1) & mask;
         slots[slot] = static_cast<std::uint32_t>(e + 1);
@@ -236,11 +236,15 @@ void DataCheck::dataLines(const Quiz& quiz, FileEncoding fileEncoding)
         const bool plain = (asciiFile || FirstNonAscii(line.data(), line.size()) == line.size())
                         && line.find('\t') == std::string_view::npos;
         const std::string_view* const field = fields.data();
+        // The values' hashes first, apart from the lookups, which then wait on none.
+        std::array<std::uint64_t, grammar::kMaxCategories + 1> hashes;
+        for (std::size_t column = 2; column <= categories + 1; ++column)
+            hashes[column - 1] = KeyHash(field[column - 1]);
         sameSubject(quiz, i, field[0], plain);
         for (std::size_t column = 1; column <= categories + 1; ++column) {
             const std::string_view bytes = field[column - 1];
             if (column > 1)
-                sameValues(quiz, i, static_cast<int>(column), bytes, plain);
+                sameValues(quiz, i, static_cast<int>(column), bytes, plain, hashes[column - 1]);
             // A text's width is at most its bytes, and in plain ASCII just that: most
             // need no decoding.
             const bool wider = static_cast<int>(bytes.size()) > longestWidth[column - 1];

@@ -20,12 +20,39 @@
 
 namespace kestrelon::check {
 
+// A word of eight bytes as the machine reads it.
+inline std::uint64_t KeyWord(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// The hash of a key of ByteTable: a word of eight bytes a step, a multiplication
+// each, whose top bits every byte reaches.
+inline std::uint64_t KeyHash(std::string_view bytes)
+{
+    std::uint64_t hash = (0x9E3779B97F4A7C15u ^ bytes.size()) * 0xFF51AFD7ED558CCDu;
+    std::size_t at = 0;
+    for (; at + 8 < bytes.size(); at += 8)
+        hash = (hash ^ KeyWord(bytes.data() + at)) * 0xC4CEB9FE1A85EC53u;
+    // The last bytes as one word: overlapping the word before, or gathered from a
+    // key shorter than one.
+    std::uint64_t tail = 0;
+    if (bytes.size() >= 8) {
+        tail = KeyWord(bytes.data() + bytes.size() - 8);
+    } else {
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+    }
+    return (hash ^ tail) * 0xC4CEB9FE1A85EC53u;
+}
+
 // The different values of a column, or the subjects, as the file's bytes: an open
 // table of indices into the entries, at most half full, so that it grows with the
-// different values rather than the lines. A key is hashed a word of eight bytes a
-// step, a multiplication each, and its slot taken from the product's top bits,
-// which every byte reaches. A lookup that finds its key, as most do, stays here
-// without a call; making an entry is the rare path.
+// different values rather than the lines. A key's slot is taken from the top bits
+// of its KeyHash. A lookup that finds its key, as most do, stays here without a
+// call; making an entry is the rare path.
 template <class Value>
 class ByteTable {
 public:
@@ -45,7 +72,11 @@ public:
     // The entry of key, made with value when there is none; true when it was made.
     std::pair<Entry*, bool> try_emplace(std::string_view key, const Value& value)
     {
-        const std::uint64_t hash = Hash(key);
+        return try_emplace(key, KeyHash(key), value);
+    }
+    // The same, with the key's KeyHash made beforehand.
+    std::pair<Entry*, bool> try_emplace(std::string_view key, std::uint64_t hash, const Value& value)
+    {
         if (!m_slots.empty()) {
             const std::size_t mask = m_slots.size() - 1;
             for (std::size_t slot = hash >> m_shift;; slot = (slot + 1) & mask) {
@@ -62,29 +93,6 @@ public:
     std::size_t size() const { return m_entries.size(); }
 
 private:
-    static std::uint64_t Hash(std::string_view bytes)
-    {
-        std::uint64_t hash = (0x9E3779B97F4A7C15u ^ bytes.size()) * 0xFF51AFD7ED558CCDu;
-        std::size_t at = 0;
-        for (; at + 8 < bytes.size(); at += 8)
-            hash = (hash ^ Word(bytes.data() + at)) * 0xC4CEB9FE1A85EC53u;
-        // The last bytes as one word: overlapping the word before, or gathered from a
-        // key shorter than one.
-        std::uint64_t tail = 0;
-        if (bytes.size() >= 8) {
-            tail = Word(bytes.data() + bytes.size() - 8);
-        } else {
-            for (std::size_t k = 0; k < bytes.size(); ++k)
-                tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
-        }
-        return (hash ^ tail) * 0xC4CEB9FE1A85EC53u;
-    }
-    static std::uint64_t Word(const char* bytes)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        return word;
-    }
     // Most keys are short: compared a word or two at a time, without a call.
     static bool SameBytes(std::string_view a, std::string_view b)
     {
@@ -92,7 +100,8 @@ private:
             return false;
         if (a.size() < 8 || a.size() > 16)
             return a == b;
-        return Word(a.data()) == Word(b.data()) && Word(a.data() + a.size() - 8) == Word(b.data() + b.size() - 8);
+        return KeyWord(a.data()) == KeyWord(b.data())
+            && KeyWord(a.data() + a.size() - 8) == KeyWord(b.data() + b.size() - 8);
     }
     Entry* make(std::uint64_t hash, std::string_view key, const Value& value);
     // Slots for count entries at most half full, each entry put in its place again.
@@ -123,10 +132,12 @@ private:
     bool tell(Check check, std::size_t line) { return m_state.tell(check, line); }
 
     // plain: the line holds nothing but ASCII and no tab.
-    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain)
+    void sameValues(const Quiz& quiz, std::size_t i, int column, std::string_view bytes, bool plain, std::uint64_t hash)
     {
         const std::string_view valueKey = key(bytes, plain);
-        const auto [entry, fresh] = m_looks[static_cast<std::size_t>(column - 2)].try_emplace(valueKey, {bytes, i});
+        auto& looks = m_looks[static_cast<std::size_t>(column - 2)];
+        const auto [entry, fresh] = valueKey.data() == bytes.data() ? looks.try_emplace(valueKey, hash, {bytes, i})
+                                                                    : looks.try_emplace(valueKey, {bytes, i});
         // Found under its own bytes a value whose key is its bytes too: the same bytes.
         if (!fresh && !(valueKey.data() == bytes.data() && entry->bytes == entry->value.first.data()))
             lookAlike(quiz, i, column, bytes, entry->value);

@@ -112,6 +112,7 @@ Step QuizSession::settled(Step step) const
     step.error = m_error;
     step.category = m_category;
     step.mistakes = hasMistakes();
+    step.practising = practising();
     return step;
 }
 

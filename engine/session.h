@@ -63,12 +63,14 @@ struct Step {
     // which nothing was answered gives none.
     std::optional<PassRecord> finished;
     // The session after the step: whether its file loads (and why not), the
-    // category it asks about (1 to 10, 0 for all), and whether the last pass missed
-    // a question, so that there is something to review and practise.
+    // category it asks about (1 to 10, 0 for all), whether the last pass missed
+    // a question, so that there is something to review and practise, and whether a
+    // practice pass runs.
     bool loaded = false;
     LoadError error;
     int category = 0;
     bool mistakes = false;
+    bool practising = false;
 };
 
 class QuizSession {

@@ -177,7 +177,7 @@ void WindowCommands::showStep(const Step& step, const Text& heading)
         break;
     }
     showMistakeItems(step.mistakes);
-    m_state.passMark = m_session->practising() ? Tr(kPracticeMark) : Text();
+    m_state.passMark = step.practising ? Tr(kPracticeMark) : Text();
     if (step.finished)
         recordPass(*step.finished);
 }

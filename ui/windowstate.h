@@ -68,6 +68,9 @@ struct WindowState {
     // the label starts where the first line's text does.
     Text shownQuestion;
     Text questionToolTip;
+    // The question label's name, and what a screen reader adds when asked where an
+    // option is: the question it answers (Qt: the name of the options' container, their
+    // group; Win32: each option's description, since the options' parent is the window).
     Text questionName;
     // Which way the question label's text reads (textdirection.h).
     bool questionRightToLeft = false;

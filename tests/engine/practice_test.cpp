@@ -150,6 +150,7 @@ TEST_F(Practice, AsksTheMissedLinesAgainScoredOnTheirOwn)
     EXPECT_TRUE(session.practising());
     for (std::size_t i = 0; i < misses.size(); ++i) {
         ASSERT_EQ(step.shows, Step::Shows::Question) << i;
+        EXPECT_TRUE(step.practising) << i;
         EXPECT_TRUE(step.optionsShown);
         // The same line and category, numbered from 1 in the practice pass.
         EXPECT_EQ(step.question.number, static_cast<std::int16_t>(i + 1));
@@ -167,6 +168,7 @@ TEST_F(Practice, AsksTheMissedLinesAgainScoredOnTheirOwn)
     EXPECT_FALSE(step.optionsShown);
     EXPECT_FALSE(step.reload);
     EXPECT_FALSE(session.practising());
+    EXPECT_FALSE(step.practising);
     // The counts of the full passes never see it.
     EXPECT_EQ(rightCount(), 2);
     EXPECT_EQ(wrongCount(), 3);
@@ -247,6 +249,7 @@ TEST_F(Practice, ACategoryChoiceEndsItUnscored)
     session.chooseCategory(u"Other");
     const Step step = askAgain();
     EXPECT_FALSE(session.practising());
+    EXPECT_FALSE(step.practising);
     EXPECT_FALSE(step.finished);
     ASSERT_EQ(step.shows, Step::Shows::Question);
     // The quiz's own pass in the category chosen: its first question.

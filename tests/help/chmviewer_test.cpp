@@ -468,6 +468,8 @@ private slots:
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(topic);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), name);
+        // A document to read, not the label Qt makes of a read-only browser.
+        QCOMPARE(accessible->role(), QAccessible::Document);
         QAccessibleTextInterface* reading = accessible->textInterface();
         QVERIFY(reading);
         const QString read = reading->text(0, reading->characterCount());

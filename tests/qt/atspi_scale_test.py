@@ -23,16 +23,24 @@ import atspi_test as walk  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 
-def real_window(display, title):
-    """The program's window as the X server places it: x, y, width, height."""
+def real_windows(display, title):
+    """The program's windows of that title as the X server places them: x, y, width,
+    height each."""
     tree = subprocess.run(["xwininfo", "-root", "-tree", "-display", display], capture_output=True, text=True,
                           check=True).stdout
+    places = []
     for line in tree.splitlines():
         found = re.search(rf'"{re.escape(title)}".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)', line)
         if found:
             width, height, _, _, x, y = map(int, found.groups())
-            return x, y, width, height
-    return None
+            places.append((x, y, width, height))
+    return places
+
+
+def real_window(display, title):
+    """The program's window as the X server places it: x, y, width, height."""
+    places = real_windows(display, title)
+    return places[0] if places else None
 
 
 def extents(node):
@@ -41,6 +49,7 @@ def extents(node):
 
 
 KEY_F1 = 0xFFBE
+KEY_F10 = 0xFFC7
 
 
 def inside(inner, outer):
@@ -81,6 +90,39 @@ def measure(path, display, scale, unscaled_ok):
                    f"({hit.get_role_name() + ' ' + hit.get_name() if hit else 'none'})")
         walk.check(ok.contains(middle[0], middle[1], Atspi.CoordType.SCREEN),
                    f"at scale {scale} OK contains its middle")
+        # The menu bar's items, which Qt makes apart from every other object, and an
+        # open menu's.
+        bar = walk.find(frame, "menu bar")
+        file_menu = walk.find(bar, "menu item", "File")
+        title = extents(file_menu)
+        if unscaled_ok is None:
+            measure.file_title = (title[0] - real[0], title[1] - real[1], title[2], title[3])
+        else:
+            unscaled = measure.file_title
+            wanted = (real[0] + unscaled[0] * factor, real[1] + unscaled[1] * factor, unscaled[2] * factor,
+                      unscaled[3] * factor)
+            walk.check(near(title, wanted, slack),
+                       f"at scale {scale} the menu title File is at {title}, its scale-1 place scaled: "
+                       f"{tuple(map(round, wanted))}")
+        middle = (title[0] + title[2] // 2, title[1] + title[3] // 2)
+        hit = frame.get_accessible_at_point(middle[0], middle[1], Atspi.CoordType.SCREEN)
+        walk.check(hit is not None and hit.get_name() == "File",
+                   f"at scale {scale} the object at File's middle {middle} is File "
+                   f"({hit.get_role_name() + ' ' + hit.get_name() if hit else 'none'})")
+        walk.press(KEY_F10)
+        item = walk.wait_for("the File menu open", lambda: (found := walk.find(app, "menu item", pattern=r"Open.*"))
+                             and "showing" in walk.states(found) and found)
+        menu = item.get_parent()
+        walk.pump(0.3)
+        box, popup = extents(item), extents(menu)
+        walk.check(box[2] > 0 and inside(box, popup),
+                   f"at scale {scale} the item {item.get_name()!r} {box} lies inside its open menu {popup}")
+        popups = real_windows(display, "Kestrelon")
+        walk.check(popup in popups, f"at scale {scale} the open menu {popup} is where the X server has it {popups}")
+        walk.press(walk.KEY_ESCAPE)
+        walk.press(walk.KEY_ESCAPE)
+        walk.pump(0.3)
+
         # A text's characters: the help topic's, its first line's first and last.
         walk.press(KEY_F1)
         viewer = walk.wait_for("the help viewer", lambda: walk.find(app, "frame", pattern=r".*Help"))

@@ -10,8 +10,8 @@ given to a file instead of a sound card, Orca with settings of its own in a
 temporary home, and then the program on a quiz of its own. It plays with the
 keyboard alone: the introduction, OK to begin, Orca's where-am-I, a right answer, a
 wrong one (the explanation's box, closed by Escape), the rest of the pass to the
-score line, a practice pass, and a file that is not a quiz (the box that rejects
-it); Orca's where-am-I on the first question and on the next, after the option the
+score line, a practice pass, a file that is not a quiz (the box that rejects it)
+and then another quiz (the window's new title and the question); Orca's where-am-I on the first question and on the next, after the option the
 focus stayed on was renamed. Orca's debug output must show nothing refused ("bad
 content sent to speak()"). After each key it waits, with a generous deadline, until the texts a pupil must
 hear have been spoken, and it prints what was spoken at each step.
@@ -48,6 +48,7 @@ KEY_RETURN = 0xFF0D
 KEY_ESCAPE = 0xFF1B
 
 TITLE = "Trees"
+SECOND_TITLE = "Hedges"  # a second quiz, opened at the end
 CATEGORY = "Bark"
 SUBJECTS = ["Alder", "Birch", "Cedar", "Damson", "Elder"]
 QUESTIONS = 3  # a pass
@@ -61,9 +62,9 @@ def value(subject):
     return f"{subject.lower()}-bark"
 
 
-def quiz_bytes():
+def quiz_bytes(title=TITLE):
     lines = ["KESTRELON=VER10", 'DELIMITER=";"', "NONEOFABOVE=N", "DEFAULT=1", "DATA=OBJECT",
-             ";".join([TITLE, CATEGORY])]
+             ";".join([title, CATEGORY])]
     lines += [";".join([s, value(s)]) for s in SUBJECTS]
     lines += ["", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
               f"1-{QUESTIONS} What is the [CAT] of [OBJ]?", "SCORES"]
@@ -319,6 +320,14 @@ def play(program, speech, not_a_quiz):
 
     steps.run("Open from the File menu (F10, O), a file that is not a quiz", lambda: open_file(app, not_a_quiz),
               rejected)
+    # The box closed, another quiz opened: the window's new name, and the question the
+    # pass goes on with.
+    second = os.path.join(os.path.dirname(not_a_quiz), "hedges.txt")
+    with open(second, "wb") as file:
+        file.write(quiz_bytes(SECOND_TITLE))
+    steps.run("Escape, then Open another quiz: its title and the question",
+              lambda: (press(KEY_ESCAPE), time.sleep(1), open_file(app, second)),
+              lambda: asked(1, [f"{SECOND_TITLE} frame"]))
 
 
 def refusals(orca_log):

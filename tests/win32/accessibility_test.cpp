@@ -6,7 +6,7 @@
 // What Wine cannot answer is skipped with its reason, never passed: such a test
 // says "not tested here" and shows as skipped; on Windows it runs in full.
 
-#include "bitmapfile.h"
+#include "grab.h"
 #include "mainwindowsupport.h"
 #include "numbers.h"
 #include "utf8.h"
@@ -59,6 +59,7 @@ struct Seen {
     std::wstring name;
     long state = 0;
     std::wstring shortcut;
+    std::wstring description;
 };
 
 std::optional<Seen> Read(IAccessible* object, VARIANT child = Self())
@@ -78,6 +79,9 @@ std::optional<Seen> Read(IAccessible* object, VARIANT child = Self())
     Bstr shortcut;
     if (SUCCEEDED(object->get_accKeyboardShortcut(child, shortcut.receive())))
         seen.shortcut = shortcut.text();
+    Bstr description;
+    if (SUCCEEDED(object->get_accDescription(child, description.receive())))
+        seen.description = description.text();
     return seen;
 }
 
@@ -394,6 +398,38 @@ TEST_F(Win32Accessibility, ANewQuestionIsToldAsANameChange)
     EXPECT_TRUE(HeardOn(EVENT_OBJECT_STATECHANGE, session.answer(3)));
 }
 
+// A reader's where-am-I on an option (NVDA's and JAWS' read the focus's description)
+// says the question it answers: the options' parent is the window, named by the
+// title, so the question is each option's description, the one on screen now.
+TEST_F(Win32Accessibility, WhereAmIOnAnOptionGivesTheQuestion)
+{
+    session.click(session.ok());
+    for (int question_number = 1; question_number <= 2; ++question_number) {
+        const Seen question = read(layout::Id::Question);
+        ASSERT_TRUE(toText(question.name).starts_with(u" " + DecimalText(question_number) + u". What is the "))
+            << Utf8(question.name);
+        press(question_number == 1 ? L'b' : L'c');
+        HWND focused = GetFocus();
+        ASSERT_EQ(focused, session.answer(question_number == 1 ? 2 : 3));
+        // As a reader reads it: the object of the focus event's window.
+        IAccessible* source = nullptr;
+        VARIANT child;
+        VariantInit(&child);
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromEvent(focused, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                        &source, &child)));
+        const auto seen = Read(source, child);
+        source->Release();
+        ASSERT_TRUE(seen);
+        std::cout << "Question " << question_number << ", where am I: " << Line(*seen) << ", described as '"
+                  << Utf8(seen->description) << "'\n";
+        EXPECT_EQ(seen->description, question.name) << "question " << question_number;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(read(layout::answer(i)).description, question.name) << "option " << i;
+        if (question_number == 1)
+            session.click(session.ok());
+    }
+}
+
 // A change in place (a new question, the score line) leaves the focus where it was:
 // it is raised as an alert on the window's announcement object, whose name is what a
 // screen reader is to say, the new text first, then the option that has the focus.
@@ -572,61 +608,23 @@ private:
 };
 
 // The client area as drawn, pixel by pixel.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<COLORREF> pixels;  // top-down rows
-
-    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
 Picture Capture(HWND window)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pumpMessages();
     RECT client{};
     GetClientRect(window, &client);
-    Picture picture{client.right, client.bottom, {}};
     const win32::WindowDc screen(window);
-    HDC memory = CreateCompatibleDC(screen.get());
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    {
-        const win32::Selected selected(memory, bitmap);
-        BitBlt(memory, 0, 0, picture.width, picture.height, screen.get(), 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* data = static_cast<const std::uint32_t*>(bits);
-        for (int i = 0; i < picture.width * picture.height; ++i) {
-            const std::uint32_t bgra = data[i];
-            picture.pixels.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
-        }
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return picture;
-}
-
-// A 24-bit BMP of the picture, for the documentation's screenshot.
-void SaveBitmap(const Picture& picture, const std::string& path)
-{
-    test::SaveBitmap(
-        picture.width, picture.height,
-        [&](int x, int y) {
-            const COLORREF c = picture.at(x, y);
-            return BitmapPixel{GetRValue(c), GetGValue(c), GetBValue(c)};
-        },
-        path);
+    return Grab(screen.get(), client);
 }
 
 // The pixels of element's rectangle in the picture.
-std::vector<COLORREF> PixelsOf(const Picture& picture, HWND window, HWND element)
+std::vector<accessibility::Rgb> PixelsOf(const Picture& picture, HWND window, HWND element)
 {
     RECT r{};
     GetWindowRect(element, &r);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    std::vector<COLORREF> out;
+    std::vector<accessibility::Rgb> out;
     for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(picture.height, r.bottom); ++y)
         for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(picture.width, r.right); ++x)
             out.push_back(picture.at(x, y));
@@ -666,8 +664,8 @@ TEST_F(Win32HighContrast, SystemColoursTakeThePlaceOfTheFixedOnes)
     const Picture picture = Capture(session.hwnd());
     if (const char* folder = std::getenv("KESTRELON_SCREENSHOT_DIR"))
         SaveBitmap(picture, std::string(folder) + "/windows-high-contrast.bmp");
-    const auto count = [&](const std::vector<COLORREF>& pixels, COLORREF colour) {
-        return std::count(pixels.begin(), pixels.end(), colour);
+    const auto count = [&](const std::vector<accessibility::Rgb>& pixels, COLORREF colour) {
+        return std::count(pixels.begin(), pixels.end(), RgbOf(colour));
     };
     for (layout::Id id : {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3,
                           layout::Id::Answer4}) {
@@ -688,7 +686,7 @@ TEST_F(Win32HighContrast, TheNormalSchemeKeepsTheFixedColours)
     session.click(session.ok());
     const Picture picture = Capture(session.hwnd());
     const auto pixels = PixelsOf(picture, session.hwnd(), element(layout::Id::Question));
-    EXPECT_GT(std::count(pixels.begin(), pixels.end(), RGB(0, 0, 128)), 10) << "the question in navy";
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), RgbOf(RGB(0, 0, 128))), 10) << "the question in navy";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -39,8 +42,8 @@ QPoint FromScreenPixels(QPoint point)
     const qreal ratio = holder->devicePixelRatio();
     const QPoint corner = holder->geometry().topLeft();
     // The device pixel's own position inside the device-independent one it falls in.
-    return corner + QPoint(int(std::floor((point.x() - corner.x()) / ratio)),
-                           int(std::floor((point.y() - corner.y()) / ratio)));
+    return corner
+         + QPoint(int(std::floor((point.x() - corner.x()) / ratio)), int(std::floor((point.y() - corner.y()) / ratio)));
 }
 
 namespace {
@@ -57,7 +60,10 @@ public:
     Inside& operator=(const Inside&) = delete;
 };
 
-bool Outside() { return g_inside == 0; }
+bool Outside()
+{
+    return g_inside == 0;
+}
 
 class Placed final : public QAccessibleInterface, public QAccessibleTextInterface, public QAccessibleImageInterface {
 public:
@@ -70,6 +76,9 @@ public:
         if (QAccessible::accessibleInterface(m_madeId) == m_made)
             QAccessible::deleteAccessibleInterface(m_madeId);
     }
+
+    // The toolkit's own object under this one.
+    QAccessibleInterface* made() const { return m_made; }
 
     Placed(const Placed&) = delete;
     Placed& operator=(const Placed&) = delete;
@@ -249,7 +258,10 @@ private:
     };
 
     TextCall madeText() const { return {m_made->textInterface(), {}}; }
-    ImageCall madeImage() const { return {static_cast<QAccessibleImageInterface*>(m_made->interface_cast(QAccessible::ImageInterface)), {}}; }
+    ImageCall madeImage() const
+    {
+        return {static_cast<QAccessibleImageInterface*>(m_made->interface_cast(QAccessible::ImageInterface)), {}};
+    }
 
     QRect onScreen(const QRect& logical) const
     {
@@ -269,12 +281,37 @@ private:
 
 bool g_making = false;
 
+// A menu's or the menu bar's item: no factory makes it. Qt's menu asks for the
+// action's object and, given none, makes its own and registers it; here the menu
+// that holds the action is asked for that child, so that it is made the same way.
+QAccessibleInterface* madeMenuItem(QAction& action)
+{
+    for (QObject* holder : action.associatedObjects()) {
+        auto* widget = qobject_cast<QWidget*>(holder);
+        if (!widget || !(qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)))
+            continue;
+        const auto index = widget->actions().indexOf(&action);
+        const auto* menu = dynamic_cast<Placed*>(QAccessible::queryAccessibleInterface(widget));
+        if (index < 0 || !menu)
+            continue;
+        g_making = true;
+        QAccessibleInterface* made = menu->made()->child(int(index));
+        g_making = false;
+        return made && made->object() == &action ? made : nullptr;
+    }
+    return nullptr;
+}
+
 // Asked first for every object: the toolkit's own object for it (from the factories
 // after this one, and the toolkit's) is made and wrapped.
 QAccessibleInterface* placedElement(const QString&, QObject* object)
 {
     if (g_making || !object)
         return nullptr;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        QAccessibleInterface* item = madeMenuItem(*action);
+        return item ? new Placed(item) : nullptr;
+    }
     g_making = true;
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object);
     g_making = false;
@@ -285,25 +322,35 @@ QAccessibleInterface* placedElement(const QString&, QObject* object)
 
 UntoldChanges::UntoldChanges() : m_was(QAccessible::installUpdateHandler([](QAccessibleEvent*) {})) {}
 
-UntoldChanges::~UntoldChanges() { QAccessible::installUpdateHandler(m_was); }
+UntoldChanges::~UntoldChanges()
+{
+    QAccessible::installUpdateHandler(m_was);
+}
 
 namespace {
 
-// The change of a property ("accessible-name", "accessible-description") as AT-SPI
-// has it: the new text in the event.
-void TellChange(QWidget& widget, const QString& property, const QString& text)
+// Sets a text of the widget's (set) and tells its change as AT-SPI has it, with the
+// new text (property: "accessible-name", "accessible-description"). Without the
+// bridge's connection Qt's own telling is left as it is: a change told badly is
+// better than one not told, after which a reader keeps the old text.
+template <typename Set>
+void SetTold(QWidget& widget, const QString& property, const QString& text, Set set)
 {
-    if (!QAccessible::isActive())
-        return;
     // Qt's bridge keeps its connection to the accessibility bus under this name; the
     // change must come from it, and from the path the bridge gives the object.
     const QDBusConnection bus(QStringLiteral("a11y"));
-    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&widget);
-    if (!bus.isConnected() || !told)
+    QAccessibleInterface* told = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(&widget) : nullptr;
+    if (!told || !bus.isConnected()) {
+        set();
         return;
-    QDBusMessage change = QDBusMessage::createSignal(
-        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(told)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    }
+    {
+        const UntoldChanges untold;
+        set();
+    }
+    QDBusMessage change =
+        QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(told)),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     change << property << 0 << 0 << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
     bus.send(change);
 }
@@ -312,20 +359,13 @@ void TellChange(QWidget& widget, const QString& property, const QString& text)
 
 void SetAccessibleNameTold(QWidget& widget, const QString& name)
 {
-    {
-        const UntoldChanges untold;
-        widget.setAccessibleName(name);
-    }
-    TellChange(widget, QStringLiteral("accessible-name"), name);
+    SetTold(widget, QStringLiteral("accessible-name"), name, [&] { widget.setAccessibleName(name); });
 }
 
 void SetAccessibleDescriptionTold(QWidget& widget, const QString& description)
 {
-    {
-        const UntoldChanges untold;
-        widget.setAccessibleDescription(description);
-    }
-    TellChange(widget, QStringLiteral("accessible-description"), description);
+    SetTold(widget, QStringLiteral("accessible-description"), description,
+            [&] { widget.setAccessibleDescription(description); });
 }
 
 void AdjustAccessibleObjects()

@@ -31,7 +31,9 @@ void AdjustAccessibleObjects();
 // itself. Qt 6's AT-SPI bridge tells a name change with a reference to the object
 // where the new name belongs, which Orca refuses ("bad content sent to speak()")
 // for the object it is on, and after which a reader must ask for the name again;
-// this change goes out with the name, as AT-SPI has it, and Qt's own is held back.
+// this change goes out with the name, as AT-SPI has it, on the bridge's own
+// connection, and Qt's own is held back (Qt's is left where that connection is not
+// there to be found).
 void SetAccessibleNameTold(QWidget& widget, const QString& name);
 // The same for its accessible description, which Qt's bridge tells the same way.
 void SetAccessibleDescriptionTold(QWidget& widget, const QString& description);

@@ -121,7 +121,16 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
-        return standard() ? m_standard->get_accDescription(child, description) : RPC_E_DISCONNECTED;
+        if (!description)
+            return E_POINTER;
+        *description = nullptr;
+        Description described;
+        if (const HRESULT result = describe(child, described); FAILED(result))
+            return result;
+        if (described.description.empty())
+            return standard() ? m_standard->get_accDescription(child, description) : RPC_E_DISCONNECTED;
+        *description = AllocString(toWide(described.description));
+        return *description ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {

@@ -16,6 +16,9 @@ struct Description {
     long role = 0;   // ROLE_SYSTEM_...
     Text name;
     long state = 0;  // STATE_SYSTEM_...
+    // What a reader adds when asked where the focus is (accDescription); empty for the
+    // system's own.
+    Text description;
 };
 
 // Sent to a control, on its window's thread, to fill in the Description that wParam

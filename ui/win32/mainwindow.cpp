@@ -586,7 +586,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case kDescribeElement:
         if (lParam != kAnnouncementObject)
             break;
-        *reinterpret_cast<Description*>(wParam) = {ROLE_SYSTEM_ALERT, m_announcement, STATE_SYSTEM_READONLY};
+        *reinterpret_cast<Description*>(wParam) = {ROLE_SYSTEM_ALERT, m_announcement, STATE_SYSTEM_READONLY, {}};
         return TRUE;
     case WM_SETFOCUS:
         // The window itself takes no keys: the focus goes on to its control.
@@ -1026,6 +1026,10 @@ Description MainWindow::describe(HWND control) const
         description.name = e.kind == layout::Kind::Option
                               ? m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].name
                               : layout::shownText(e);
+        // The options' parent is the window, which a reader's where-am-I names by the
+        // title: the question an option answers is its description instead.
+        if (e.kind == layout::Kind::Option)
+            description.description = m_drawn.questionName;
         break;
     }
     if (!IsWindowVisible(control))

@@ -20,7 +20,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -233,8 +233,11 @@ std::optional<Text> RegistryText(HKEY root, const std::wstring& path, const std:
     if (RegGetValueW(root, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
         return std::nullopt;
     if (bytes / sizeof(wchar_t) > Win32Platform::kMaxSettingChars) {
-        std::cerr << "kestrelon: the setting " << ToUtf8(toText(path + L'\\' + name))
-                  << " is longer than a path can be; it is set aside\n";
+        // Through stdio, not iostream: <iostream> alone would set up the streams and
+        // their locale at every start.
+        const std::string line = "kestrelon: the setting " + ToUtf8(toText(path + L'\\' + name))
+                                 + " is longer than a path can be; it is set aside\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return std::nullopt;
     }
     std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
