@@ -230,7 +230,8 @@ void LayTexts(WindowState& state, const WindowState& before, const WindowMeasure
         } else {
             const int width = window.room(layout::answer(i)).width + GrownPixels(optionTwips, state.growth.wider, ppi);
             // An option is one line.
-            const auto shown = captions::Fitted(option.caption, captions::kAnswerChars, width, 1, MeasureIn(window, layout::answer(i)));
+            const auto shown = captions::Fitted(option.caption, captions::kAnswerChars, width, 1,
+                                                MeasureIn(window, layout::answer(i)));
             option.shown = captions::Literal(shown.text);
             option.toolTip = shown.toolTip;
         }
