@@ -26,7 +26,8 @@
 #   lines) remembered in the registry, so that start-up loads it.
 # - idle memory: the resident set two seconds after the window mapped, sample quiz.
 #
-# Last it prints the goals and the sizes as Markdown rows for docs/performance.md.
+# Last it prints the goals and the sizes as Markdown rows for docs/performance.md,
+# with the hour and the load average at the start and at the end of the timings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=$(cd "${1:-build-windows}" && pwd)
@@ -61,6 +62,10 @@ wineserver -p
 wineboot --init
 settings='HKCU\Software\Kestrelon\Kestrelon'
 wine reg delete "$settings" /f >/dev/null 2>&1 || true
+
+# When and on how busy a machine: the figures of a shared machine are read with these.
+conditions() { echo "$1 $(date -u '+%-d %B %Y at %H:%M UTC'), load average $(cut -d' ' -f1-3 /proc/loadavg)"; }
+conditions "started"
 
 run() {  # run LABEL PAIRED_ARGS...: prints paired's report, keeps its result line
   echo "== $1"
@@ -124,6 +129,7 @@ size_row "Kestrelon-$version.msi (for all users)" "$windows/Kestrelon-$version.m
 size_row "kestrelon_${version}_amd64.deb (Debian, scripts/package)" \
   "$linux/kestrelon_${version}_amd64.deb"
 
+conditions "timings done"
 echo
 echo "| goal or figure | paired ratio min / median, or size | met? |"
 echo "|---|---|---|"

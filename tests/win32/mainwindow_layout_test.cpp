@@ -3,10 +3,15 @@
 // area, the title-bar buttons, the tab order, the resources and the manifest.
 
 #include "about.h"
+#include "captionpolicy.h"
 #include "mainwindowsupport.h"
 #include "namedcases.h"
 
+#include <commctrl.h>
+
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace kestrelon::test;
 
@@ -77,6 +82,66 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // The display face comes with the program: the logo text gets it, not a stand-in.
+// What the tool tip control itself holds for control, as the mouse would show it:
+// the window's tips are made after its first paint, with what was drawn before.
+std::wstring toolTipControlText(HWND window, HWND control)
+{
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{window, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM lParam) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            wchar_t name[32] = {};
+            GetClassNameW(candidate, name, 32);
+            if (std::wstring(name) == TOOLTIPS_CLASSW && GetWindow(candidate, GW_OWNER) == s.owner
+                && (GetWindowLongPtrW(candidate, GWL_STYLE) & TTS_ALWAYSTIP))
+                s.found = candidate;
+            return s.found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return L"(no tool tips)";
+    std::wstring text(captions::kToolTipChars + 8, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    SendMessageW(search.found, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+TEST(MainWindow, ToolTipsHoldTheWholeCaptionsDrawnBeforeThem)
+{
+    Session session;
+    const std::string value(3000, 'v');
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "DEFAULT=all", "DATA=OBJECT", "Trees;Bark"};
+    for (const char* subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
+        lines.push_back(std::string(subject) + ";" + subject + value);
+    lines.insert(lines.end(), {"", "QUESTIONS", "1-3 Which bark is " + value + "?", "SCORES"});
+    session.writeQuiz("Orvandel.txt", QuizBytes(lines));
+    ASSERT_TRUE(session.window->load());
+    // The first question drawn while the window's queue has yet to make the tips.
+    SendMessageW(session.ok(), BM_CLICK, 0, 0);
+    session.show();
+
+    const auto expectWhole = [&](HWND control, const char* what) {
+        const Text whole = session.window->toolTip(control);
+        ASSERT_FALSE(whole.empty()) << what;
+        EXPECT_EQ(toolTipControlText(session.hwnd(), control), toWide(whole)) << what;
+    };
+    expectWhole(session.question(), "question");
+    expectWhole(session.answer(1), "option 1");
+    // And what is drawn after them.
+    session.click(session.answer(1));
+    session.click(session.ok());
+    expectWhole(session.question(), "next question");
+}
+
 TEST(MainWindow, LogoTextIsSetInTheDisplayFace)
 {
     Session session;

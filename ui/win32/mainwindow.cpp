@@ -31,6 +31,9 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 // Posted to the window itself: the announcement is raised once the queue is through.
 constexpr UINT kSayAnnouncement = WM_APP + 2;
+// Posted to the window itself: the tool tips, which no one sees before the mouse
+// rests on a caption, are made once the window has been shown and painted.
+constexpr UINT kMakeToolTips = WM_APP + 3;
 
 // The element of a control id, or -1.
 int elementIndex(int id)
@@ -147,7 +150,7 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random)
     measureScheme();
     createMenus();
     createElements();
-    createToolTips();
+    PostMessageW(m_window, kMakeToolTips, 0, 0);
     applyDpi(m_dpi);
     // The focus frame shows from the start, not only once the keyboard has been used:
     // it is how a keyboard user finds where they are.
@@ -255,6 +258,8 @@ void MainWindow::layOutMenu(menus::Menu which)
 
 void MainWindow::createToolTips()
 {
+    if (m_toolTips)
+        return;
     const auto create = [this](DWORD style) {
         HWND tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | style,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
@@ -281,10 +286,16 @@ void MainWindow::createToolTips()
     tool.hwnd = m_window;
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(m_menuToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // What the window has drawn so far.
+    setToolTip(element(layout::Id::Question), m_drawn.questionToolTip);
+    for (int i = 1; i <= 4; ++i)
+        setToolTip(answer(i), m_drawn.answers[static_cast<std::size_t>(i - 1)].toolTip);
 }
 
 void MainWindow::setToolTip(HWND control, const Text& text)
 {
+    if (!m_toolTips)
+        return;
     const std::wstring wide = toWide(text);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -317,6 +328,7 @@ void MainWindow::showMenuToolTip(HMENU menu, UINT id)
         SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         return;
     }
+    createToolTips();
     const std::wstring wide = toWide(text);
     tool.lpszText = const_cast<wchar_t*>(wide.c_str());
     SendMessageW(m_menuToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -578,6 +590,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case kSayAnnouncement:
         raiseAnnouncement();
+        return 0;
+    case kMakeToolTips:
+        createToolTips();
         return 0;
     case WM_GETOBJECT:
         if (const LRESULT answer = AnswerGetObject(m_window, wParam, lParam, kAnnouncementObject))
@@ -973,6 +988,7 @@ void MainWindow::showFocusToolTip(HWND control)
         SendMessageW(m_menuToolTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         return;
     }
+    createToolTips();
     const std::wstring wide = toWide(m_focusToolTip);
     tool.lpszText = const_cast<wchar_t*>(wide.c_str());
     SendMessageW(m_menuToolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));

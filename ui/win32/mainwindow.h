@@ -118,6 +118,7 @@ private:
 
     void createElements();
     void createMenus();
+    // Once: the tool tips, with the texts drawn so far.
     void createToolTips();
     void layOutMenu(menus::Menu menu);
     void setToolTip(HWND control, const Text& text);
