@@ -61,9 +61,10 @@ const std::filesystem::path& Dir()
 std::filesystem::path GenerateQuiz(int lineCount, Values values, int blocks = 1, int questionsPerBlock = 30000,
                                    Section section = {})
 {
-    const auto path = Dir() / ("quiz-" + std::to_string(lineCount) + (values == Values::AllSame ? "-same" : "")
-                               + "-" + std::to_string(blocks) + "x" + std::to_string(questionsPerBlock) + "-c"
-                               + std::to_string(section.categoryLines) + ".txt");
+    const auto path = Dir()
+                    / ("quiz-" + std::to_string(lineCount) + (values == Values::AllSame ? "-same" : "") + "-"
+                       + std::to_string(blocks) + "x" + std::to_string(questionsPerBlock) + "-c"
+                       + std::to_string(section.categoryLines) + ".txt");
     if (!std::filesystem::exists(path)) {
         if (!WriteQuiz(path, lineCount, values, blocks, questionsPerBlock, section))
             std::abort();
@@ -88,7 +89,10 @@ void BM_Load(benchmark::State& state)
 }
 // The machines are shared: the ratio uses each benchmark's fastest repetition,
 // which the other loads on the machine disturb least.
-double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
 BENCHMARK(BM_Load)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
@@ -111,7 +115,7 @@ BENCHMARK(BM_Floor)->Arg(kLargest)->Unit(benchmark::kMillisecond)->ComputeStatis
 struct PairedRatio {
     double min = 0;
     double median = 0;
-    double loadNs = 0;   // medians of a call
+    double loadNs = 0;  // medians of a call
     double floorNs = 0;
 };
 
@@ -193,10 +197,24 @@ void BuildQuestion(benchmark::State& state, Values values)
         benchmark::DoNotOptimize(step);
     }
 }
-void BM_BuildQuestionCommon(benchmark::State& state) { BuildQuestion(state, Values::Distinct); }
-void BM_BuildQuestionWorst(benchmark::State& state) { BuildQuestion(state, Values::AllSame); }
-BENCHMARK(BM_BuildQuestionCommon)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_BuildQuestionWorst)->Arg(40)->Arg(kLargest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+void BM_BuildQuestionCommon(benchmark::State& state)
+{
+    BuildQuestion(state, Values::Distinct);
+}
+void BM_BuildQuestionWorst(benchmark::State& state)
+{
+    BuildQuestion(state, Values::AllSame);
+}
+BENCHMARK(BM_BuildQuestionCommon)
+    ->Arg(40)
+    ->Arg(kLargest)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_BuildQuestionWorst)
+    ->Arg(40)
+    ->Arg(kLargest)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 // OK to the next question as the user makes it, in the worst shapes and the common
 // one, each on the largest quiz: the question after the right answer to the one
@@ -357,7 +375,8 @@ int main(int argc, char** argv)
         const auto warm = kestrelon::WarmLoadRatio(warmPairs, 20);
         std::printf("warm load / floor of the largest quiz, %d pairs of 20 calls: min %.2f, median %.2f "
                     "(%.3f ms against %.3f ms; goal: at most 1.50) %s\n",
-                    warmPairs, warm.min, warm.median, warm.loadNs / 1e6, warm.floorNs / 1e6, warm.median <= 1.5 ? "met" : "MISSED");
+                    warmPairs, warm.min, warm.median, warm.loadNs / 1e6, warm.floorNs / 1e6,
+                    warm.median <= 1.5 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

@@ -42,7 +42,8 @@ inline bool WriteQuiz(const std::filesystem::path& path, int lineCount, Values v
     for (int i = 0; i < section.categoryLines; ++i)
         out << "CATEGORY " << i % 5 + 1 << " Which is the [CAT] of [OBJ], template " << i << "?\r\n";
     for (int b = 0; b < blocks; ++b)
-        out << b * questionsPerBlock + first << '-' << (b + 1) * questionsPerBlock + first - 1 << " What is the [CAT] of [OBJ]?\r\n";
+        out << b * questionsPerBlock + first << '-' << (b + 1) * questionsPerBlock + first - 1
+            << " What is the [CAT] of [OBJ]?\r\n";
     out << "SCORES\r\n";
     return static_cast<bool>(out.flush());
 }

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     const auto stop = std::chrono::steady_clock::now();
     // Fresh pages cost a fault each, which on some machines is most of the time.
     std::printf("page faults: %ld\n", MinorFaults() - faultsBefore);
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count()));
+    std::printf("%lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(stop - start).count()));
     return ok ? 0 : 1;
 }

@@ -15,7 +15,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Minimal"));
-    window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"), &app, &QCoreApplication::quit);
+    window.menuBar()
+        ->addMenu(QStringLiteral("&File"))
+        ->addAction(QStringLiteral("E&xit"), &app, &QCoreApplication::quit);
     window.menuBar()->addMenu(QStringLiteral("&Help"));
     window.setCentralWidget(new QLabel(QStringLiteral("Minimal window")));
     kestrelon::QuitOnFirstPaint quitter(window);

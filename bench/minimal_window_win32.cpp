@@ -44,8 +44,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 
     HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 400, 300, nullptr, bar, instance, nullptr);
-    CreateWindowExW(0, L"STATIC", L"Minimal window", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, window, nullptr,
-                    instance, nullptr);
+    CreateWindowExW(0, L"STATIC", L"Minimal window", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, window, nullptr, instance,
+                    nullptr);
     ShowWindow(window, show);
     UpdateWindow(window);
 

@@ -189,8 +189,8 @@ public:
             fail("cannot connect to the X display $DISPLAY");
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        if (xcb_generic_error_t* error =
-                xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask))) {
+        if (xcb_generic_error_t* error = xcb_request_check(
+                m_connection, xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &mask))) {
             std::free(error);
             fail("cannot watch the root window (is a window manager running?)");
         }
@@ -233,8 +233,8 @@ public:
                     }
                 } else if (type == XCB_PROPERTY_NOTIFY) {
                     const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                    if ((change->atom == XCB_ATOM_WM_NAME || change->atom == m_netNameAtom) &&
-                        std::find(untitled.begin(), untitled.end(), change->window) != untitled.end())
+                    if ((change->atom == XCB_ATOM_WM_NAME || change->atom == m_netNameAtom)
+                        && std::find(untitled.begin(), untitled.end(), change->window) != untitled.end())
                         candidate = change->window;
                 }
                 std::free(event);
@@ -284,7 +284,8 @@ private:
         std::string text;
         for (const xcb_atom_t property : {m_netNameAtom, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
             xcb_get_property_reply_t* reply = xcb_get_property_reply(
-                m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+                m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                nullptr);
             if (reply)
                 text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
                             static_cast<std::size_t>(xcb_get_property_value_length(reply)));
@@ -441,8 +442,8 @@ double runOnce(const Options& options, const Command& command, MapWaiter* waiter
         if (!mapped) {
             int status = 0;
             waitpid(child, &status, 0);
-            fail(command.name + " " + describe(status) + " before it showed a window" +
-                 (options.title.empty() ? "" : " titled \"" + options.title + "\""));
+            fail(command.name + " " + describe(status) + " before it showed a window"
+                 + (options.title.empty() ? "" : " titled \"" + options.title + "\""));
         }
         pollfd fd{childFd, POLLIN, 0};
         if (options.afterMapMs > 0 && poll(&fd, 1, options.afterMapMs) != 0)
@@ -480,12 +481,16 @@ double runOnce(const Options& options, const Command& command, MapWaiter* waiter
     case Measure::Stdout:
         if (const std::optional<double> value = lastNumber(output, options.field))
             return *value;
-        fail(command.name + " printed no number " + (options.field.empty() ? "as its last line" : "for " + options.field));
+        fail(command.name + " printed no number "
+             + (options.field.empty() ? "as its last line" : "for " + options.field));
     }
     return 0;
 }
 
-double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 
 double median(std::vector<double> values)
 {
@@ -526,10 +531,13 @@ int main(int argc, char** argv)
     const char* measure = names[static_cast<int>(options.measure)];
     const char* unit = units[static_cast<int>(options.measure)];
     std::printf("%s, %d pairs after %d warm-up pairs\n", measure, options.pairs, options.warmup);
-    std::printf("  A %-24s min %10.3f %-3s median %10.3f %s\n", options.a.name.c_str(), minimum(a), unit, median(a), unit);
-    std::printf("  B %-24s min %10.3f %-3s median %10.3f %s\n", options.b.name.c_str(), minimum(b), unit, median(b), unit);
+    std::printf("  A %-24s min %10.3f %-3s median %10.3f %s\n", options.a.name.c_str(), minimum(a), unit, median(a),
+                unit);
+    std::printf("  B %-24s min %10.3f %-3s median %10.3f %s\n", options.b.name.c_str(), minimum(b), unit, median(b),
+                unit);
     std::printf("  A/B %22s min %10.3f %-3s median %10.3f\n", "", minimum(ratios), "", median(ratios));
-    std::printf("  A-B %22s min %10.3f %-3s median %10.3f %s\n", "", minimum(differences), unit, median(differences), unit);
+    std::printf("  A-B %22s min %10.3f %-3s median %10.3f %s\n", "", minimum(differences), unit, median(differences),
+                unit);
     std::printf("result measure=%s pairs=%d a_min=%.3f a_median=%.3f b_min=%.3f b_median=%.3f ratio_min=%.3f "
                 "ratio_median=%.3f diff_min=%.3f diff_median=%.3f\n",
                 measure, options.pairs, minimum(a), median(a), minimum(b), median(b), minimum(ratios), median(ratios),

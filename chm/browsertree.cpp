@@ -31,12 +31,15 @@ bool AllowedIn(std::string_view name, std::string_view parent)
 
 }  // namespace
 
-bool BrowserTree::IsVoid(std::string_view name) { return OneOf(name, {"img", "br", "hr", "meta"}); }
+bool BrowserTree::IsVoid(std::string_view name)
+{
+    return OneOf(name, {"img", "br", "hr", "meta"});
+}
 
 bool BrowserTree::IsBlock(std::string_view name)
 {
-    return OneOf(name, {"blockquote", "body", "caption", "center", "dd", "div", "dl", "dt", "h1", "h2", "h3", "h4",
-                        "h5", "h6", "hr", "li", "ol", "p", "pre", "qt", "td", "th", "ul"});
+    return OneOf(name, {"blockquote", "body", "caption", "center", "dd", "div", "dl",  "dt", "h1", "h2", "h3", "h4",
+                        "h5",         "h6",   "hr",      "li",     "ol", "p",   "pre", "qt", "td", "th", "ul"});
 }
 
 BrowserTree::Placement BrowserTree::place(std::string_view name) const
@@ -128,14 +131,17 @@ void BrowserTree::open(std::string_view name, const Opening& opening)
     recount();
 }
 
-void BrowserTree::open(std::string_view name) { open(name, Opening()); }
+void BrowserTree::open(std::string_view name)
+{
+    open(name, Opening());
+}
 
 void BrowserTree::push(std::string_view name)
 {
     Element element;
     element.name = std::string(name);
     element.hidden = OneOf(name, {"head", "link", "meta", "script", "style", "title"})
-        || (!m_open.empty() && m_open.back().hidden);
+                  || (!m_open.empty() && m_open.back().hidden);
     element.block = IsBlock(name) && !element.hidden;
     m_open.push_back(std::move(element));
 }
@@ -223,6 +229,9 @@ int BrowserTree::cellStart(std::size_t row) const
     return column;
 }
 
-int BrowserTree::cellEnd(std::size_t row, int colSpan) const { return cellStart(row) + std::max(colSpan, 1); }
+int BrowserTree::cellEnd(std::size_t row, int colSpan) const
+{
+    return cellStart(row) + std::max(colSpan, 1);
+}
 
 }  // namespace kestrelon

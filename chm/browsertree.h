@@ -63,12 +63,12 @@ public:
 
     // Where an element of that name opened now would go.
     struct Placement {
-        std::size_t keep = 0;   // open elements that stay open around it; those past close
-        bool newTable = false;  // the browser opens a table for it first (a row or cell without one)
-        bool newRow = false;    // and a row (a cell without one)
+        std::size_t keep = 0;              // open elements that stay open around it; those past close
+        bool newTable = false;             // the browser opens a table for it first (a row or cell without one)
+        bool newRow = false;               // and a row (a cell without one)
         std::optional<std::size_t> table;  // a row: the open table it joins
         std::optional<std::size_t> row;    // a cell: the open row it joins
-        int tables = 0;         // tables around it once it is open, a new one included
+        int tables = 0;                    // tables around it once it is open, a new one included
 
         std::size_t depth() const { return keep + (newTable ? 1 : 0) + (newRow ? 1 : 0) + 1; }
     };

@@ -96,7 +96,10 @@ struct MemoryFile {
     std::size_t position;
 };
 
-MemoryFile* AsMemory(mspack_file* file) { return reinterpret_cast<MemoryFile*>(file); }
+MemoryFile* AsMemory(mspack_file* file)
+{
+    return reinterpret_cast<MemoryFile*>(file);
+}
 
 mspack_file* MemoryOpen(mspack_system* self, const char* name, int mode)
 {
@@ -109,7 +112,10 @@ mspack_file* MemoryOpen(mspack_system* self, const char* name, int mode)
     return reinterpret_cast<mspack_file*>(file);
 }
 
-void MemoryClose(mspack_file* file) { delete AsMemory(file); }
+void MemoryClose(mspack_file* file)
+{
+    delete AsMemory(file);
+}
 
 int MemoryRead(mspack_file* handle, void* buffer, int bytes)
 {
@@ -175,7 +181,10 @@ void* MemoryAlloc(mspack_system*, std::size_t bytes)
     return bytes > kMaxAllocation ? nullptr : std::malloc(bytes);
 }
 
-void MemoryFree(void* pointer) { std::free(pointer); }
+void MemoryFree(void* pointer)
+{
+    std::free(pointer);
+}
 
 void MemoryCopy(void* source, void* destination, std::size_t bytes)
 {
@@ -275,9 +284,8 @@ struct ChmFile::Impl {
 
     Impl()
     {
-        system.sys = mspack_system{MemoryOpen, MemoryClose, MemoryRead,   MemoryWrite,
-                                   MemorySeek, MemoryTell,  MemoryMessage, MemoryAlloc,
-                                   MemoryFree, MemoryCopy,  nullptr};
+        system.sys = mspack_system{MemoryOpen,    MemoryClose, MemoryRead, MemoryWrite, MemorySeek, MemoryTell,
+                                   MemoryMessage, MemoryAlloc, MemoryFree, MemoryCopy,  nullptr};
         system.input = &bytes;
     }
 
@@ -462,8 +470,7 @@ ChmFile::Opened ChmFile::fromBytes(std::string bytes)
     // which differs from the first only in its lowest byte.
     static constexpr unsigned char kFirstGuid[16] = {0x10, 0xFD, 0x01, 0x7C, 0xAA, 0x7B, 0xD0, 0x11,
                                                      0x9E, 0x0C, 0x00, 0xA0, 0xC9, 0x22, 0xE6, 0xEC};
-    if (std::memcmp(bytes.data() + 0x18, kFirstGuid, 16) == 0
-        && std::memcmp(bytes.data() + 0x28, kFirstGuid, 16) == 0)
+    if (std::memcmp(bytes.data() + 0x18, kFirstGuid, 16) == 0 && std::memcmp(bytes.data() + 0x28, kFirstGuid, 16) == 0)
         bytes[0x28] = 0x11;
 
     const Mspack& mspack = LoadedMspack();
@@ -483,8 +490,7 @@ ChmFile::Opened ChmFile::fromBytes(std::string bytes)
         const int error = impl->decompressor->last_error(impl->decompressor);
         return {nullptr, error == MSPACK_ERR_SIGNATURE ? ChmError::NotChm : ChmError::Damaged, {}};
     }
-    for (mschmd_file* object = impl->header->files; object && impl->names.size() < kMaxFiles;
-         object = object->next) {
+    for (mschmd_file* object = impl->header->files; object && impl->names.size() < kMaxFiles; object = object->next) {
         if (!object->filename)
             continue;
         std::string name(object->filename, ::strnlen(object->filename, kMaxStringLength));
@@ -500,7 +506,10 @@ ChmFile::Opened ChmFile::fromBytes(std::string bytes)
     return {std::unique_ptr<ChmFile>(new ChmFile(std::move(impl))), ChmError::None, {}};
 }
 
-const std::vector<std::string>& ChmFile::files() const { return m_impl->names; }
+const std::vector<std::string>& ChmFile::files() const
+{
+    return m_impl->names;
+}
 
 std::optional<std::string> ChmFile::find(std::string_view path) const
 {
@@ -508,11 +517,20 @@ std::optional<std::string> ChmFile::find(std::string_view path) const
     return index ? std::optional<std::string>(m_impl->names[*index]) : std::nullopt;
 }
 
-std::optional<std::string> ChmFile::read(std::string_view path) { return m_impl->read(path); }
+std::optional<std::string> ChmFile::read(std::string_view path)
+{
+    return m_impl->read(path);
+}
 
-const ChmSystemInfo& ChmFile::system() const { return m_impl->info; }
+const ChmSystemInfo& ChmFile::system() const
+{
+    return m_impl->info;
+}
 
-const std::vector<ChmWindow>& ChmFile::windows() const { return m_impl->windows; }
+const std::vector<ChmWindow>& ChmFile::windows() const
+{
+    return m_impl->windows;
+}
 
 std::optional<ChmWindow> ChmFile::window(std::string_view name) const
 {
@@ -550,8 +568,8 @@ std::vector<ChmSitemapEntry> ChmFile::sitemap(std::string_view path)
     return data ? ParseSitemap(*data) : std::vector<ChmSitemapEntry>();
 }
 
-ChmStart ResolveStart(const ChmFile& file, std::string_view windowName, std::string_view topicPath,
-                      int command, std::int32_t data)
+ChmStart ResolveStart(const ChmFile& file, std::string_view windowName, std::string_view topicPath, int command,
+                      std::int32_t data)
 {
     constexpr int kHelpContext = 15;
     ChmStart start;

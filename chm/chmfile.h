@@ -34,8 +34,8 @@ std::string_view ChmErrorText(ChmError error);
 
 // What the file's #SYSTEM record says; empty where it says nothing.
 struct ChmSystemInfo {
-    std::string contentsFile;   // the .hhc table of contents
-    std::string indexFile;      // the .hhk index
+    std::string contentsFile;  // the .hhc table of contents
+    std::string indexFile;     // the .hhk index
     std::string defaultTopic;
     std::string title;
     std::string defaultWindow;  // name of a window type
@@ -127,7 +127,7 @@ struct ChmStart {
 // shows the topic of context number data; any other command the home topic, which
 // is the window type's home file, else its default file, else the file's default
 // topic.
-ChmStart ResolveStart(const ChmFile& file, std::string_view windowName, std::string_view topicPath,
-                      int command, std::int32_t data);
+ChmStart ResolveStart(const ChmFile& file, std::string_view windowName, std::string_view topicPath, int command,
+                      std::int32_t data);
 
 }  // namespace kestrelon

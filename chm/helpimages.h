@@ -18,10 +18,10 @@ namespace kestrelon {
 
 enum class ImageVerdict {
     Shown,
-    Missing,      // no such object, or it cannot be read
-    NotAnImage,   // not a PNG, GIF, JPEG or BMP image with a plausible size
-    TooLarge,     // more pixels than one image may have
-    OverBudget,   // the page already shows as many images, or as many bytes, as it may
+    Missing,     // no such object, or it cannot be read
+    NotAnImage,  // not a PNG, GIF, JPEG or BMP image with a plausible size
+    TooLarge,    // more pixels than one image may have
+    OverBudget,  // the page already shows as many images, or as many bytes, as it may
 };
 
 // The images of the page on show, each admitted once per stored object however its

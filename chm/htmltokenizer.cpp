@@ -128,8 +128,8 @@ HtmlTokenizer::Token HtmlTokenizer::markup(std::size_t from)
         m_text = m_html.substr(from, m_pos - from);
         return Token::Declaration;
     }
-    const bool tagLike
-        = rest.size() >= 2 && (IsLetter(rest[1]) || (rest[1] == '/' && rest.size() >= 3 && IsLetter(rest[2])));
+    const bool tagLike = rest.size() >= 2
+                      && (IsLetter(rest[1]) || (rest[1] == '/' && rest.size() >= 3 && IsLetter(rest[2])));
     if (!tagLike)
         return Token::Text;
     const std::size_t after = readTag(from);

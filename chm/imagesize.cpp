@@ -7,12 +7,27 @@ namespace kestrelon {
 
 namespace {
 
-std::uint32_t Byte(std::string_view data, std::size_t at) { return static_cast<unsigned char>(data[at]); }
+std::uint32_t Byte(std::string_view data, std::size_t at)
+{
+    return static_cast<unsigned char>(data[at]);
+}
 
-std::uint32_t Big16(std::string_view d, std::size_t at) { return Byte(d, at) << 8 | Byte(d, at + 1); }
-std::uint32_t Big32(std::string_view d, std::size_t at) { return Big16(d, at) << 16 | Big16(d, at + 2); }
-std::uint32_t Little16(std::string_view d, std::size_t at) { return Byte(d, at) | Byte(d, at + 1) << 8; }
-std::uint32_t Little32(std::string_view d, std::size_t at) { return Little16(d, at) | Little16(d, at + 2) << 16; }
+std::uint32_t Big16(std::string_view d, std::size_t at)
+{
+    return Byte(d, at) << 8 | Byte(d, at + 1);
+}
+std::uint32_t Big32(std::string_view d, std::size_t at)
+{
+    return Big16(d, at) << 16 | Big16(d, at + 2);
+}
+std::uint32_t Little16(std::string_view d, std::size_t at)
+{
+    return Byte(d, at) | Byte(d, at + 1) << 8;
+}
+std::uint32_t Little32(std::string_view d, std::size_t at)
+{
+    return Little16(d, at) | Little16(d, at + 2) << 16;
+}
 
 std::optional<ImageSize> JpegSize(std::string_view d)
 {

@@ -58,8 +58,7 @@ std::optional<std::string> ResolveReference(std::string_view reference, std::str
         path.erase(0, store + 2);
         if (path.empty() || path[0] != '/')
             path.insert(path.begin(), '/');
-    } else if (const auto colon = path.find(':'); colon != std::string::npos
-               && path.find('/') > colon) {
+    } else if (const auto colon = path.find(':'); colon != std::string::npos && path.find('/') > colon) {
         // A scheme: only the viewer's own ("chm://host/path") leads into the file.
         if (!EqualIgnoringCase(path.substr(0, colon), "chm") || path.compare(colon, 3, "://") != 0)
             return std::nullopt;

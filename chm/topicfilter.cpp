@@ -16,7 +16,6 @@ using namespace chm_detail;
 
 namespace {
 
-
 void AppendEscaped(std::string& out, std::string_view value)
 {
     for (const char c : value) {
@@ -80,9 +79,9 @@ bool MakesBlock(std::string_view name)
 // table's structure or showing nothing.
 bool ShowsContent(std::string_view name)
 {
-    static constexpr std::string_view kNot[] = {"tr", "td", "th", "thead", "tbody", "tfoot", "caption", "col",
-                                                "colgroup", "html", "head", "title", "meta", "link", "style",
-                                                "script", "body"};
+    static constexpr std::string_view kNot[] = {"tr",      "td",   "th",       "thead",  "tbody", "tfoot",
+                                                "caption", "col",  "colgroup", "html",   "head",  "title",
+                                                "meta",    "link", "style",    "script", "body"};
     return std::find(std::begin(kNot), std::end(kNot), name) == std::end(kNot);
 }
 
@@ -179,9 +178,9 @@ class Filter {
 public:
     Filter(std::string_view html, std::string_view topic, const FindObject& find, HelpImages& images,
            std::string_view urlPrefix)
-        : m_html(html.substr(0, std::min(html.size(), images.budget().topicBytes))),
-          m_cut(html.size() > m_html.size()), m_tokens(m_html), m_topic(topic), m_find(find), m_images(images),
-          m_budget(images.budget()), m_prefix(urlPrefix), m_outputLimit(4 * m_budget.topicBytes + 4096)
+        : m_html(html.substr(0, std::min(html.size(), images.budget().topicBytes))), m_cut(html.size() > m_html.size()),
+          m_tokens(m_html), m_topic(topic), m_find(find), m_images(images), m_budget(images.budget()),
+          m_prefix(urlPrefix), m_outputLimit(4 * m_budget.topicBytes + 4096)
     {
     }
 
@@ -205,9 +204,12 @@ private:
     bool token(HtmlTokenizer::Token token)
     {
         switch (token) {
-        case HtmlTokenizer::Token::Text: text(m_tokens.text()); return true;
+        case HtmlTokenizer::Token::Text:
+            text(m_tokens.text());
+            return true;
         case HtmlTokenizer::Token::Comment:
-        case HtmlTokenizer::Token::Declaration: return true;
+        case HtmlTokenizer::Token::Declaration:
+            return true;
         case HtmlTokenizer::Token::Tag: {
             HtmlTag& tag = m_tokens.tag();
             if (!tag.end && (tag.name == "style" || tag.name == "script"))
@@ -221,7 +223,8 @@ private:
         case HtmlTokenizer::Token::Unterminated:
             // Markup the text ends inside: only a cut topic can end so, or a broken one.
             return false;
-        case HtmlTokenizer::Token::End: return false;
+        case HtmlTokenizer::Token::End:
+            return false;
         }
         return false;
     }
@@ -357,8 +360,7 @@ private:
 
     bool tooDeep(std::string_view name) const
     {
-        return !BrowserTree::IsVoid(name)
-            && static_cast<int>(m_tree.place(name).depth()) > m_budget.elementNesting;
+        return !BrowserTree::IsVoid(name) && static_cast<int>(m_tree.place(name).depth()) > m_budget.elementNesting;
     }
 
     // ---- text ----
@@ -488,13 +490,20 @@ private:
             // the filter writes after it could make one with it ("<" as "&lt;" ends in
             // a ";").
             case Reference::Kind::None:
-            case Reference::Kind::Unreadable: wordCharacter("&amp;", 1); return 1;
-            case Reference::Kind::Named: break;
+            case Reference::Kind::Unreadable:
+                wordCharacter("&amp;", 1);
+                return 1;
+            case Reference::Kind::Named:
+                break;
             case Reference::Kind::Numeric:
                 switch (reference.code) {
-                case U'\n': lineFeed(preformatted); return reference.length;
+                case U'\n':
+                    lineFeed(preformatted);
+                    return reference.length;
                 case U'\u2028':
-                case U'\u2029': lineBreak(); return reference.length;
+                case U'\u2029':
+                    lineBreak();
+                    return reference.length;
                 case U'\u200B':
                     m_out.append(text.substr(at, reference.length));
                     breakWord();
@@ -504,7 +513,8 @@ private:
                 case U'\r':
                     space(text.substr(at, reference.length));
                     return reference.length;
-                default: break;
+                default:
+                    break;
                 }
                 break;
             }
@@ -684,8 +694,8 @@ private:
         // no lines, nor in what is not shown: there its line would be one word, or
         // nothing, and the page filtered again would say so.
         if (tag.name == "body" && m_noticeAt == std::string::npos
-            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0
-            && !m_tree.noWrap() && !m_tree.preformatted() && !m_tree.open().back().hidden)
+            && static_cast<int>(m_tree.depth()) < m_budget.elementNesting && m_tree.tables() == 0 && !m_tree.noWrap()
+            && !m_tree.preformatted() && !m_tree.open().back().hidden)
             m_noticeAt = m_out.size();
     }
 
@@ -897,10 +907,10 @@ private:
         // the page holds their start tags and not their ends.
         const std::size_t nested = std::max(m_open.size(), m_passedOn.size());
         const bool deep = static_cast<int>(nested) >= m_budget.nesting
-            || (tag.name == "table" && m_tree.place("table").tables > m_budget.nesting);
+                       || (tag.name == "table" && m_tree.place("table").tables > m_budget.nesting);
         const bool tooDeepHere = !deep && tooDeep(tag.name);
         const bool flat = deep || tooDeepHere || m_runOn || (tag.name == "table" && m_tablesOff)
-            || (!deep && !tooDeepHere && !takeBlock());
+                       || (!deep && !tooDeepHere && !takeBlock());
         m_open.push_back({tag.name, flat});
         if (flat) {
             if (deep)
@@ -1023,13 +1033,14 @@ private:
                             + " shown flat");
         if (m_result.deepElements > 0)
             parts.push_back(Counted(m_result.deepElements, "element", "elements") + " nested more than "
-                            + std::to_string(budget.elementNesting) + " deep " + (m_result.deepElements == 1 ? "is" : "are")
-                            + " shown flat");
+                            + std::to_string(budget.elementNesting) + " deep "
+                            + (m_result.deepElements == 1 ? "is" : "are") + " shown flat");
         if (m_result.runOn)
             parts.push_back("the text after its first " + Thousands(budget.blocks)
                             + " paragraphs and lines runs on, without tables");
         if (m_result.tablesCut)
-            parts.push_back("its tables past " + Thousands(budget.cells) + " cells or " + Thousands(budget.layoutText >> 10)
+            parts.push_back("its tables past " + Thousands(budget.cells) + " cells or "
+                            + Thousands(budget.layoutText >> 10)
                             + " KB of text laid out in nested tables are shown flat");
         if (m_result.rowCellsMoved > 0)
             parts.push_back(Counted(m_result.rowCellsMoved, "cell", "cells") + " past the "
@@ -1081,17 +1092,17 @@ private:
     // Tables and lists whose start tags went out and whose ends have not: what the
     // page filtered again has open as its own, where its end tags find them.
     std::vector<std::string> m_passedOn;
-    BrowserTree m_tree;             // what the browser will make of m_out
+    BrowserTree m_tree;                              // what the browser will make of m_out
     std::unordered_map<std::string, int> m_dropped;  // start tags left out, by name, whose end tags go too
-    std::uint64_t m_blocks = 1;     // the notice's line is one
+    std::uint64_t m_blocks = 1;                      // the notice's line is one
     std::uint64_t m_cells = 0;
     std::uint64_t m_layoutText = 0;
     std::size_t m_imageReferences = 0;
     bool m_tablesOff = false;
     bool m_runOn = false;
-    bool m_afterBlock = false;      // a block closed, and no block opened since
-    std::size_t m_written = 0;      // where the text not yet counted in nested tables starts
-    int m_word = 0;                 // characters since the last break opportunity
+    bool m_afterBlock = false;  // a block closed, and no block opened since
+    std::size_t m_written = 0;  // where the text not yet counted in nested tables starts
+    int m_word = 0;             // characters since the last break opportunity
     bool m_wordBroken = false;
     std::size_t m_noticeAt = std::string::npos;
     struct OwnNotice {
@@ -1114,8 +1125,8 @@ std::string StyleSheetForViewer(std::string_view css)
     return out;
 }
 
-FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find,
-                          HelpImages& images, std::string_view urlPrefix)
+FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find, HelpImages& images,
+                          std::string_view urlPrefix)
 {
     images.beginPage();
     return Filter(html, topic, find, images, urlPrefix).run();

@@ -28,16 +28,16 @@ struct FilteredTopic {
     // The one line at the top of the page that says what was left out; empty when
     // nothing was.
     std::string notice;
-    bool cut = false;            // text past the size budget left out
-    int flattened = 0;           // tables and lists nested too deep, shown flat
-    int deepElements = 0;        // other elements nested too deep, shown flat
-    bool tablesCut = false;      // past the page's cells or text in nested tables: the rest without tables
-    bool runOn = false;          // past the page's blocks: the rest runs on
-    int rowCellsMoved = 0;       // cells past their row's columns, shown in the cell before
-    int spansCut = 0;            // colspan or rowspan values cut to the budget
-    int itemsMoved = 0;          // list items past their list's budget, shown as lines
-    int wordsBroken = 0;         // words given break opportunities
-    int imagesLeftOut = 0;       // image references left out (each, not each image)
+    bool cut = false;                 // text past the size budget left out
+    int flattened = 0;                // tables and lists nested too deep, shown flat
+    int deepElements = 0;             // other elements nested too deep, shown flat
+    bool tablesCut = false;           // past the page's cells or text in nested tables: the rest without tables
+    bool runOn = false;               // past the page's blocks: the rest runs on
+    int rowCellsMoved = 0;            // cells past their row's columns, shown in the cell before
+    int spansCut = 0;                 // colspan or rowspan values cut to the budget
+    int itemsMoved = 0;               // list items past their list's budget, shown as lines
+    int wordsBroken = 0;              // words given break opportunities
+    int imagesLeftOut = 0;            // image references left out (each, not each image)
     std::vector<std::string> images;  // stored names of the images shown, each once
 };
 
@@ -49,8 +49,8 @@ using FindObject = std::function<std::optional<std::string>(std::string_view pat
 // the URL the viewer serves it under ("chm://file1"); every reference to an object
 // of the file (images, style sheets) is rewritten to that one URL per object, so
 // the browser loads and caches each object once. Starts a new page of images.
-FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find,
-                          HelpImages& images, std::string_view urlPrefix);
+FilteredTopic FilterTopic(std::string_view html, std::string_view topic, const FindObject& find, HelpImages& images,
+                          std::string_view urlPrefix);
 
 // A style sheet, or a style attribute, as the viewer applies it: "nowrap" reads
 // "normal". White space that does not wrap joins the words of a paragraph into one

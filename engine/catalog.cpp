@@ -13,7 +13,9 @@ constexpr char kContextEnd = '\x04';
 
 std::uint32_t Word(std::string_view bytes, std::size_t at, bool swapped)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
     return swapped ? byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)
                    : byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
 }
@@ -266,7 +268,9 @@ std::optional<std::string_view> Catalog::lookup(std::string_view context, std::s
     }
     key.append(msgid);
     const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), key,
-                                        [](const Entry& entry, const std::string& k) { return Key(entry.original) < k; });
+                                        [](const Entry& entry, const std::string& k) {
+                                            return Key(entry.original) < k;
+                                        });
     if (found == m_entries.end() || Key(found->original) != key)
         return std::nullopt;
     return found->translation;

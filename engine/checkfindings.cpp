@@ -52,7 +52,10 @@ std::vector<Finding> Findings::take()
     return std::move(m_findings);
 }
 
-Text Number(std::size_t value) { return DecimalText(static_cast<long long>(value)); }
+Text Number(std::size_t value)
+{
+    return DecimalText(static_cast<long long>(value));
+}
 
 Text Cut(TextView text)
 {
@@ -65,7 +68,6 @@ TextView TrimBlanks(TextView text)
     const auto first = text.find_first_not_of(u' ');
     return first == TextView::npos ? TextView() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
-
 
 namespace {
 
@@ -156,25 +158,26 @@ void CheckPlaceholders(CheckState& state, std::size_t number, TextView text, boo
             if (const auto placeholder = grammar::PlaceholderOf(tag)) {
                 if (question && *placeholder == grammar::Placeholder::Answer && !answerTold) {
                     answerTold = true;
-                    state.warn(Check::AnswerInQuestion, number,
-                         Tr(u"the question holds [ANS], the right answer, and so gives it away: take [ANS] out of "
-                            "the question (it belongs in the explanations of the ANSWER block)"));
+                    state.warn(
+                        Check::AnswerInQuestion, number,
+                        Tr(u"the question holds [ANS], the right answer, and so gives it away: take [ANS] out of "
+                           "the question (it belongs in the explanations of the ANSWER block)"));
                 }
             } else if (meant) {
                 state.warn(Check::PlaceholderCase, number,
-                     Format(Tr(u"{written} is shown as written: a placeholder is written in capitals with no "
-                               "blanks; write {placeholder}"),
-                            {{u"written", Quoted(written)}, {u"placeholder", u"[" + trimmed + u"]"}}));
+                           Format(Tr(u"{written} is shown as written: a placeholder is written in capitals with no "
+                                     "blanks; write {placeholder}"),
+                                  {{u"written", Quoted(written)}, {u"placeholder", u"[" + trimmed + u"]"}}));
             } else if (tag.find(u'[') == TextView::npos) {
                 state.warn(Check::PlaceholderUnknown, number,
-                     Format(Tr(u"unknown placeholder {written}: use [OBJ], [CAT] or [ANS], in capitals"),
-                            {{u"written", tag.size() > 40 ? Quoted(written) : Cut(written)}}));
+                           Format(Tr(u"unknown placeholder {written}: use [OBJ], [CAT] or [ANS], in capitals"),
+                                  {{u"written", tag.size() > 40 ? Quoted(written) : Cut(written)}}));
             }
         } else if (meant) {
             state.warn(Check::PlaceholderBrackets, number,
-                 Format(Tr(u"{written} is shown as written: a placeholder stands in square brackets; write "
-                           "{placeholder}"),
-                        {{u"written", Quoted(written)}, {u"placeholder", u"[" + trimmed + u"]"}}));
+                       Format(Tr(u"{written} is shown as written: a placeholder stands in square brackets; write "
+                                 "{placeholder}"),
+                              {{u"written", Quoted(written)}, {u"placeholder", u"[" + trimmed + u"]"}}));
         }
     }
 }

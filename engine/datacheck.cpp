@@ -105,7 +105,8 @@ void DataCheck::delimiterCause(const Quiz& quiz)
     const bool blank = value.size() > 1 && (value.front() == u' ' || value.back() == u' ');
     const std::size_t valueAt = grammar::kDelimiterKey.size();
     Text odd;
-    if (const OddAt at = FirstOdd(TextView(delimiterLine.text).substr(std::min(valueAt, delimiterLine.text.size()))); at.odd)
+    if (const OddAt at = FirstOdd(TextView(delimiterLine.text).substr(std::min(valueAt, delimiterLine.text.size())));
+        at.odd)
         odd = OddWords(delimiterLine.text, {at.odd, valueAt + at.index});
     Text finding;
     if (blank)
@@ -119,20 +120,20 @@ void DataCheck::delimiterCause(const Quiz& quiz)
                               : Tr(u"{line}: no data line holds its delimiter {delimiter}, so the lines are not cut "
                                    "into values, and every answer shows empty ({odd})");
     const bool most = best != 0 && holding[best] * 2 > lines.size();
-    const Text fix = Format(!most ? Tr(u"write the character that separates the fields after DELIMITER=")
-                            : best == u'\t'
-                                ? Tr(u"most data lines hold a tab ({count} of {total}): write DELIMITER= and a tab")
-                                : Tr(u"most data lines hold {quoted} ({count} of {total}): write DELIMITER={character}"),
-                            {{u"quoted", most ? Quoted(Text(1, best)) : Text()},
-                             {u"character", most ? Text(1, best) : Text()},
-                             {u"count", most ? Number(holding[best]) : Text()},
-                             {u"total", Number(lines.size())}});
+    const Text fix =
+        Format(!most           ? Tr(u"write the character that separates the fields after DELIMITER=")
+               : best == u'\t' ? Tr(u"most data lines hold a tab ({count} of {total}): write DELIMITER= and a tab")
+                               : Tr(u"most data lines hold {quoted} ({count} of {total}): write DELIMITER={character}"),
+               {{u"quoted", most ? Quoted(Text(1, best)) : Text()},
+                {u"character", most ? Text(1, best) : Text()},
+                {u"count", most ? Number(holding[best]) : Text()},
+                {u"total", Number(lines.size())}});
     warn(Check::DelimiterNotFound, delimiterLine.line,
-         Format(TrC(u"a finding and what to do", u"{finding}; {fix}"),
-                {{u"finding", Format(finding, {{u"line", Quoted(delimiterLine.text)},
-                                               {u"delimiter", Quoted(value)},
-                                               {u"odd", odd}})},
-                 {u"fix", fix}}));
+         Format(
+             TrC(u"a finding and what to do", u"{finding}; {fix}"),
+             {{u"finding",
+               Format(finding, {{u"line", Quoted(delimiterLine.text)}, {u"delimiter", Quoted(value)}, {u"odd", odd}})},
+              {u"fix", fix}}));
     m_header.dropDelimiterBlank(delimiterLine.line);
     m_state.delimiterIsCause = true;
 }
@@ -167,8 +168,9 @@ void DataCheck::dataLines(const Quiz& quiz, FileEncoding fileEncoding)
         const std::string_view line = quiz.dataLines()[i];
         if (line.starts_with('\'')) {
             if (tell(Check::CommentInData, number))
-                warn(Check::CommentInData, number,
-                 Tr(u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10"));
+                warn(
+                    Check::CommentInData, number,
+                    Tr(u"a ' line inside the data is a data line, not a comment: move the note above KESTRELON=VER10"));
             continue;
         }
         const std::size_t held = quiz.values(i, categories + 1, fields);
@@ -178,7 +180,9 @@ void DataCheck::dataLines(const Quiz& quiz, FileEncoding fileEncoding)
             if (given < categories) {
                 // A line pasted from a spreadsheet holds tabs where the delimiter belongs:
                 // its values are there, only not cut apart.
-                const auto tabs = delimiter == "\t" ? 0 : static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+                const auto tabs = delimiter == "\t"
+                                    ? 0
+                                    : static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
                 if (!tell(Check::FewerValues, number))
                     ;
                 else if (tabs > 0 && given + tabs >= categories)
@@ -225,10 +229,11 @@ void DataCheck::dataLines(const Quiz& quiz, FileEncoding fileEncoding)
                 if (bytes.starts_with('"') || (bytes.size() > 1 && bytes.ends_with('"'))) {
                     if (tell(Check::QuotedField, number))
                         warn(Check::QuotedField, number,
-                         Format(Tr(u"{value} is shown with its quote marks: quiz files put no quotes around fields (a "
-                                   "spreadsheet adds them around a field that holds the delimiter, which then cuts "
-                                   "it); remove the quotes, and choose a delimiter that no value holds"),
-                                {{u"value", Quoted(Decode(bytes, m_encoding))}}));
+                             Format(
+                                 Tr(u"{value} is shown with its quote marks: quiz files put no quotes around fields (a "
+                                    "spreadsheet adds them around a field that holds the delimiter, which then cuts "
+                                    "it); remove the quotes, and choose a delimiter that no value holds"),
+                                 {{u"value", Quoted(Decode(bytes, m_encoding))}}));
                     break;
                 }
             }
@@ -304,7 +309,8 @@ void DataCheck::lookAlike(const Quiz& quiz, std::size_t i, int column, std::stri
     Text how;
     if (const OddAt mine = FirstOdd(value); mine.odd) {
         const std::string_view line = quiz.dataLines()[i];
-        const std::size_t before = Decode(line.substr(0, static_cast<std::size_t>(bytes.data() - line.data())), m_encoding).size();
+        const std::size_t before =
+            Decode(line.substr(0, static_cast<std::size_t>(bytes.data() - line.data())), m_encoding).size();
         how = OddWords(quiz.lineText(i), {mine.odd, before + mine.index});
     } else if (const OddAt theirs = FirstOdd(other); theirs.odd) {
         how = Format(Tr(u"line {line}'s holds {odd}"), {{u"line", otherLine}, {u"odd", Text(theirs.odd->name)}});

@@ -108,7 +108,7 @@ private:
     void resize(std::size_t count);
 
     std::vector<std::uint32_t> m_slots;  // 0: empty; else an entry's index + 1
-    int m_shift = 64;                     // a hash's slot is its top bits
+    int m_shift = 64;                    // a hash's slot is its top bits
     std::vector<Entry> m_entries;
 };
 
@@ -158,9 +158,9 @@ private:
     CheckState& m_state;
     HeaderCheck& m_header;
     TextEncoding m_encoding = TextEncoding::Windows1252;
-    std::vector<std::size_t> m_distinct;  // by category
+    std::vector<std::size_t> m_distinct;                                     // by category
     std::array<std::optional<Text>, grammar::kMaxCategories + 1> m_longest;  // by column
-    std::deque<std::string> m_keys;  // keys that are not a value's own bytes
+    std::deque<std::string> m_keys;                                          // keys that are not a value's own bytes
     // By category: each value's key, with the first value and data line under it.
     std::vector<ByteTable<std::pair<std::string_view, std::size_t>>> m_looks;
     // Values that look like the first value of their key, by column: each a different value too.

@@ -6,7 +6,10 @@ namespace kestrelon::grammar {
 
 namespace {
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+char16_t Upper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 // One edit apart, letter case aside: a letter more, one less, another one, or two
 // next to each other swapped.
@@ -41,8 +44,9 @@ WordMatch MatchWord(TextView written, TextView word, std::size_t shortest)
 {
     if (written == word)
         return WordMatch::Exact;
-    if (written.size() == word.size() && std::equal(written.begin(), written.end(), word.begin(),
-                                                    [](char16_t a, char16_t b) { return Upper(a) == b; }))
+    if (written.size() == word.size()
+        && std::equal(written.begin(), written.end(), word.begin(),
+                      [](char16_t a, char16_t b) { return Upper(a) == b; }))
         return WordMatch::SmallLetters;
     if (word.size() >= shortest && OneEditApart(written, word))
         return WordMatch::LetterOff;
@@ -76,7 +80,11 @@ public:
         m_found = LookAlike{m_keyword,
                             match == WordMatch::SmallLetters ? LookAlike::Difference::SmallLetters
                                                              : LookAlike::Difference::LetterOff,
-                            index + FirstDifference(written, meant), written, meant, index, nullptr};
+                            index + FirstDifference(written, meant),
+                            written,
+                            meant,
+                            index,
+                            nullptr};
     }
     // A blank-like character at index: a blank, or an odd character; blankBelongs
     // when a blank is what belongs there.

@@ -61,7 +61,10 @@ inline std::optional<Placeholder> PlaceholderOf(TextView tag)
 
 // The letters of the format's keywords and tags: ASCII only, whatever the file's
 // encoding.
-inline bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+inline bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 // "all" in any mix of capitals: every category, drawn anew for each question.
 inline bool IsAllCategories(TextView name)
@@ -103,11 +106,11 @@ inline CategoryLine ParseCategoryLine(TextView line)
 // A question line: "7 text" or "3-5 text", the numbers before the first blank.
 struct QuestionLine {
     bool hasBlank = false;
-    bool range = false;           // a dash after the first character, before the blank
-    TextView numbers;             // the text before the first blank
+    bool range = false;  // a dash after the first character, before the blank
+    TextView numbers;    // the text before the first blank
     std::optional<std::int16_t> start;
     std::optional<std::int16_t> finish;  // the same as start without a range
-    TextView text;                // after the first blank; the whole line without one
+    TextView text;                       // after the first blank; the whole line without one
 };
 
 inline QuestionLine ParseQuestionLine(TextView line)
@@ -147,11 +150,11 @@ struct KeywordSpelling {
     TextView word;     // its letters
     TextView written;  // as a line starts with it
     enum class Then {
-        Equals,  // "=" and a value
-        Blank,   // a blank and a text
-        Nothing, // the whole line
-        Any,     // anything may follow
-        Number,  // a blank and a number
+        Equals,   // "=" and a value
+        Blank,    // a blank and a text
+        Nothing,  // the whole line
+        Any,      // anything may follow
+        Number,   // a blank and a number
     } then;
 };
 inline constexpr std::array<KeywordSpelling, 10> kKeywords{{
@@ -240,8 +243,14 @@ inline Text CodeText(char16_t c)
     return text + u'>';
 }
 
-inline bool ShowsAsBlank(const OddCharacter& odd) { return odd.meant == u"a blank"; }
-inline bool ShowsAsNothing(const OddCharacter& odd) { return odd.meant.empty(); }
+inline bool ShowsAsBlank(const OddCharacter& odd)
+{
+    return odd.meant == u"a blank";
+}
+inline bool ShowsAsNothing(const OddCharacter& odd)
+{
+    return odd.meant.empty();
+}
 
 // Whether c stands where a blank was meant, or is nothing to see.
 inline bool IsBlankLike(char16_t c)
@@ -277,9 +286,9 @@ struct LookAlike {
         Colon,         // a colon where "=" or the blank belongs
         Character,     // an odd character (see odd) where a blank or nothing belongs
     } difference;
-    std::size_t index;  // where in the line, from 0
-    TextView written;   // the word as written, for a letter off
-    TextView meant;     // the word it stands for
+    std::size_t index;             // where in the line, from 0
+    TextView written;              // the word as written, for a letter off
+    TextView meant;                // the word it stands for
     std::size_t writtenIndex = 0;  // where written starts in the line
     const OddCharacter* odd = nullptr;
     bool blankBelongs = false;  // an odd character stands where a blank belongs

@@ -75,7 +75,7 @@ void HeaderCheck::line(std::size_t number, LineRole role, const Text& text)
         if (!m_answerSeen)
             warn(Check::NoAnswerBlock, number,
                  Tr(u"the file has no ANSWER block above QUESTIONS: wrong answers are explained with an empty box; add "
-                  "ANSWER and a default explanation line"));
+                    "ANSWER and a default explanation line"));
         break;
     default:
         break;
@@ -107,8 +107,8 @@ void HeaderCheck::noneOfAbove(std::size_t number, const Text& text)
     for (std::size_t i = start; i < value.size() && !grammar::IsBlankLike(value[i]); ++i)
         word += value[i] >= u'A' && value[i] <= u'Z' ? static_cast<char16_t>(value[i] + 32) : value[i];
     static const std::unordered_set<Text> kOff = {u"n", u"no", u"non", u"nein", u"false", u"off", u"0"};
-    static const std::unordered_set<Text> kOn = {u"y", u"yes", u"true", u"on", u"1", u"oui", u"ja", u"si", u"s\u00ED",
-                                                 u"j"};
+    static const std::unordered_set<Text> kOn = {u"y",   u"yes", u"true", u"on",      u"1",
+                                                 u"oui", u"ja",  u"si",   u"s\u00ED", u"j"};
     if (start == 0 && kOff.contains(word))
         return;
     // Why the value is not what it seems, when something stands before its word.
@@ -218,7 +218,8 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
         endDataRun();
     }
     if (text.starts_with(grammar::kDefaultKey)) {
-        warn(Check::SecondDefault, number, Tr(u"a second DEFAULT= line is ignored: only the first counts; remove this one"));
+        warn(Check::SecondDefault, number,
+             Tr(u"a second DEFAULT= line is ignored: only the first counts; remove this one"));
         return;
     }
     if (text.starts_with(grammar::kCategoryLine)) {
@@ -242,8 +243,8 @@ void HeaderCheck::ignoredLine(std::size_t number, const Text& text)
     }
     // NAME=value with a name the format does not know.
     std::size_t end = 0;
-    while (end < text.size() && (IsAsciiLetter(text[end]) || text[end] == u'_'
-                                 || (end > 0 && text[end] >= u'0' && text[end] <= u'9')))
+    while (end < text.size()
+           && (IsAsciiLetter(text[end]) || text[end] == u'_' || (end > 0 && text[end] >= u'0' && text[end] <= u'9')))
         ++end;
     if (end >= 3 && end < text.size() && text[end] == u'=' && tell(Check::UnknownKey, number))
         warn(Check::UnknownKey, number,
@@ -292,7 +293,6 @@ void HeaderCheck::answerDefault(std::size_t number, const Text& text)
     CheckPlaceholders(m_state, number, text, false);
 }
 
-
 void HeaderCheck::flushDelimiterBlank()
 {
     if (m_delimiterBlank)
@@ -316,10 +316,10 @@ void HeaderCheck::headerRead()
     if (!m_tables.empty())
         for (const auto& [first, last] : m_earlyAnswers)
             warn(Check::AnswerBeforeData, first,
-                 Format(Tr(u"the ANSWER block (lines {first} to {last}) stands above DATA=OBJECT and the data lines, "
-                           "whose categories it explains: move it below line {end}, the empty line that ends the data"),
-                        {{u"first", Number(first)}, {u"last", Number(last)},
-                         {u"end", Number(m_tables.back().endLine)}}));
+                 Format(
+                     Tr(u"the ANSWER block (lines {first} to {last}) stands above DATA=OBJECT and the data lines, "
+                        "whose categories it explains: move it below line {end}, the empty line that ends the data"),
+                     {{u"first", Number(first)}, {u"last", Number(last)}, {u"end", Number(m_tables.back().endLine)}}));
     defaultCategory();
 }
 
@@ -342,6 +342,5 @@ void HeaderCheck::defaultCategory()
                                  "capitals and blanks included, or All"),
                 {{u"line", Quoted(m_defaultText)}, {u"names", names}, {u"odd", odd}}));
 }
-
 
 }  // namespace kestrelon::check

@@ -176,8 +176,8 @@ void ReadLines(RegularFile& file, std::uintmax_t from, Take&& take)
         tooLong = false;
     };
     while (left > 0) {
-        const std::size_t count =
-            file.read(chunk.data(), static_cast<std::size_t>(std::min<std::uintmax_t>(chunk.size(), left)));
+        const std::size_t count = file.read(chunk.data(),
+                                            static_cast<std::size_t>(std::min<std::uintmax_t>(chunk.size(), left)));
         if (count == 0)
             break;
         left -= count;

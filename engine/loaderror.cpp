@@ -146,10 +146,11 @@ Text ReasonText(const LoadError& error)
         if (const auto lookAlike = grammar::LookAlikeKeyword(error.detail);
             !error.detail.starts_with(grammar::kQuestionsLine) && lookAlike) {
             const LookAlikeWords words = DescribeLookAlike(error.detail, *lookAlike);
-            return Format(Tr(u"{line} is read as the explanation that ends the ANSWER block, and it {how}, so the player "
-                             "finds no start of the questions: put the line that explains the other categories above "
-                             "it, and {fix}"),
-                          {{u"line", Quoted(error.detail)}, {u"how", words.how}, {u"fix", words.fix}});
+            return Format(
+                Tr(u"{line} is read as the explanation that ends the ANSWER block, and it {how}, so the player "
+                   "finds no start of the questions: put the line that explains the other categories above "
+                   "it, and {fix}"),
+                {{u"line", Quoted(error.detail)}, {u"how", words.how}, {u"fix", words.fix}});
         }
         return Tr(u"this QUESTIONS line is read as the explanation that ends the ANSWER block, so the player finds no "
                   "start of the questions: put the line that explains the other categories above it");
@@ -210,9 +211,9 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
         const std::size_t at = lookAlike.index - lookAlike.writtenIndex;
         const char16_t meant = at < lookAlike.meant.size() ? lookAlike.meant[at] : u'\0';
         if ((wrote == u'O' || wrote == u'o') && meant == u'0')
-            return {how(TrC(u"how a line differs from a keyword", 
-                                u"has the letter O where the digit 0 belongs (column {column})")),
-                fix(TrC(u"what to write instead", u"write {keyword}"))};
+            return {how(TrC(u"how a line differs from a keyword",
+                            u"has the letter O where the digit 0 belongs (column {column})")),
+                    fix(TrC(u"what to write instead", u"write {keyword}"))};
         if ((wrote == u'l' || wrote == u'I') && meant == u'1')
             return {Format(TrC(u"how a line differs from a keyword",
                                u"has the letter {letter} where the digit 1 belongs (column {column})"),
@@ -237,16 +238,16 @@ LookAlikeWords DescribeLookAlike(TextView line, const grammar::LookAlike& lookAl
     case Difference::Colon:
         if (spelling.then == Then::Equals)
             return {how(TrC(u"how a line differs from a keyword", u"has a colon where the = belongs")),
-                fix(TrC(u"what to write instead", u"write {keyword}"))};
+                    fix(TrC(u"what to write instead", u"write {keyword}"))};
         if (spelling.then == Then::Nothing || spelling.then == Then::Any)
             return {how(TrC(u"how a line differs from a keyword", u"has a colon after it")),
-                fix(TrC(u"what to write instead", u"write {keyword} alone"))};
+                    fix(TrC(u"what to write instead", u"write {keyword} alone"))};
         return {how(TrC(u"how a line differs from a keyword", u"has a colon where the blank belongs")),
                 fix(TrC(u"what to write instead", u"write {keyword} and a blank"))};
     case Difference::Character:
         if (!lookAlike.odd)
             return {how(TrC(u"how a line differs from a keyword", u"has another character at column {column}")),
-                fix(TrC(u"what to write instead", u"write {keyword}"))};
+                    fix(TrC(u"what to write instead", u"write {keyword}"))};
         return {Format(TrC(u"how a line differs from a keyword", u"has {odd} at column {column}"),
                        {{u"odd", Text(lookAlike.odd->name)}, {u"column", column}}),
                 lookAlike.blankBelongs ? fix(TrC(u"what to write instead", u"replace it with a blank"))

@@ -12,25 +12,25 @@ namespace kestrelon {
 
 enum class LoadFailure {
     None,
-    Missing,            // no file at the path
-    Unreadable,         // detail: the system's reason
+    Missing,     // no file at the path
+    Unreadable,  // detail: the system's reason
     Empty,
-    CommentsOnly,       // line: the last line
-    NoMagic,            // line: the first line that is not a comment
-    AnswerBlockRunsOut, // line: the ANSWER line
-    NoFieldNames,       // line: the DATA= line with nothing after it
-    DataRunsOut,        // line: the DATA= line of the block
-    TooManyDataLines,   // line: the first line past the limit
-    NoDataLines,        // line: the QUESTIONS line
-    DataKeyWithBlank,   // line: a DATA= line whose value is OBJECT with blanks around it
-    DataKeyLookAlike,   // line: a line that looks like DATA=OBJECT (small letters, a colon, a letter off)
-    QuestionsLookAlike, // line: a header line that looks like QUESTIONS, in a file without one
-    NoQuestionsLine,    // line: the last line
-    QuestionsSwallowed, // line: a QUESTIONS line taken as an ANSWER block's default line
-    LineTooLong,        // line: the first line of more than kMaxLineChars characters
-    FileTooLarge,       // more than kMaxFileBytes bytes
-    NoQuestion,         // line: the QUESTIONS line, after which the file ends with no question line
-    QuestionsEndAtOnce, // line: the empty line right after QUESTIONS, which ends the questions at once
+    CommentsOnly,        // line: the last line
+    NoMagic,             // line: the first line that is not a comment
+    AnswerBlockRunsOut,  // line: the ANSWER line
+    NoFieldNames,        // line: the DATA= line with nothing after it
+    DataRunsOut,         // line: the DATA= line of the block
+    TooManyDataLines,    // line: the first line past the limit
+    NoDataLines,         // line: the QUESTIONS line
+    DataKeyWithBlank,    // line: a DATA= line whose value is OBJECT with blanks around it
+    DataKeyLookAlike,    // line: a line that looks like DATA=OBJECT (small letters, a colon, a letter off)
+    QuestionsLookAlike,  // line: a header line that looks like QUESTIONS, in a file without one
+    NoQuestionsLine,     // line: the last line
+    QuestionsSwallowed,  // line: a QUESTIONS line taken as an ANSWER block's default line
+    LineTooLong,         // line: the first line of more than kMaxLineChars characters
+    FileTooLarge,        // more than kMaxFileBytes bytes
+    NoQuestion,          // line: the QUESTIONS line, after which the file ends with no question line
+    QuestionsEndAtOnce,  // line: the empty line right after QUESTIONS, which ends the questions at once
 };
 
 struct LoadError {

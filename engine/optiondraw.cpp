@@ -20,7 +20,8 @@ OptionDraw::ColumnValues& OptionDraw::columnValues(int column)
         const std::string_view value = m_quiz.valueBytes(i, column);
         const auto found = std::find(values.values.begin(), values.values.end(), value);
         if (found != values.values.end()) {
-            values.lines[static_cast<std::size_t>(found - values.values.begin())].push_back(static_cast<std::int16_t>(i));
+            values.lines[static_cast<std::size_t>(found - values.values.begin())].push_back(
+                static_cast<std::int16_t>(i));
         } else if (values.values.size() == kFewValues) {
             values.many = true;
         } else {

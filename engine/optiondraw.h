@@ -28,7 +28,7 @@ public:
 
     struct Options {
         std::array<std::int16_t, grammar::kOptionCount> lines;  // data lines, option by option
-        int correct;  // the option of the right answer, 1 to 4
+        int correct;                                            // the option of the right answer, 1 to 4
     };
     // The options of a question on answerLine in column (k + 1 for category k).
     Options draw(std::int16_t answerLine, int column);

@@ -126,20 +126,22 @@ void QuestionCheck::questionLine(std::size_t number, const Text& text)
         }
     } else if (parsed.range && parsed.start && !parsed.finish && parsed.numbers.ends_with(u'-')
                && (digits = digitsFrom(0)) > 0) {
-        warn(Check::RangeWithBlanks, number,
-             Format(Tr(u"{start} has a blank after its dash, so the end of the range cannot be read and these "
-                       "questions keep the numbers of the ones before them: write the range without blanks, as {range}"),
-                    {{u"start", Quoted(text.substr(0, parsed.numbers.size() + 1 + digits))},
-                     {u"range", Text(parsed.numbers) + Text(after.substr(0, digits))}}));
+        warn(
+            Check::RangeWithBlanks, number,
+            Format(Tr(u"{start} has a blank after its dash, so the end of the range cannot be read and these "
+                      "questions keep the numbers of the ones before them: write the range without blanks, as {range}"),
+                   {{u"start", Quoted(text.substr(0, parsed.numbers.size() + 1 + digits))},
+                    {u"range", Text(parsed.numbers) + Text(after.substr(0, digits))}}));
     } else if (!parsed.start || !parsed.finish) {
         Text odd;
         if (const OddAt at = FirstOdd(parsed.numbers); at.odd)
             odd = OddWords(text, at);
         warn(Check::QuestionNumberUnreadable, number,
-             Format(odd.empty() ? Tr(u"the question number {numbers} cannot be read: these questions keep the numbers "
-                                     "of the ones before them; write a number such as 7 or a range such as 3-5")
-                                : Tr(u"the question number {numbers} cannot be read ({odd}): these questions keep the "
-                                     "numbers of the ones before them; write a number such as 7 or a range such as 3-5"),
+             Format(odd.empty()
+                        ? Tr(u"the question number {numbers} cannot be read: these questions keep the numbers "
+                             "of the ones before them; write a number such as 7 or a range such as 3-5")
+                        : Tr(u"the question number {numbers} cannot be read ({odd}): these questions keep the "
+                             "numbers of the ones before them; write a number such as 7 or a range such as 3-5"),
                     {{u"numbers", Quoted(parsed.numbers)}, {u"odd", odd}}));
     } else if (parsed.range && *parsed.finish < *parsed.start) {
         warn(Check::RangeReversed, number,
@@ -200,7 +202,8 @@ void QuestionCheck::questionFits(std::size_t lineNumber, TextView templ, std::in
     // Only the start of the question matters: past what the label holds it is cut.
     const auto room = static_cast<std::size_t>((m_state.room.questionWidth + 1) * (m_state.room.questionLines + 1));
     const Text caption = number + u". "
-                       + FillPlaceholders(templ, m_data.longest(1), header.categories[static_cast<std::size_t>(widest - 1)],
+                       + FillPlaceholders(templ, m_data.longest(1),
+                                          header.categories[static_cast<std::size_t>(widest - 1)],
                                           m_data.longest(widest + 1), room);
     last = {true, widest, number.size(), Text(templ),
             WrappedLines(caption, m_state.room.questionWidth) > m_state.room.questionLines};
@@ -216,7 +219,8 @@ void QuestionCheck::tooLong(std::size_t number)
                     u"the question may be cut off in the window with the longest subject and value (about {count} "
                     "characters fit on its two lines): shorten it",
                     m_state.room.questionWidth * m_state.room.questionLines),
-                {{u"count", Number(static_cast<std::size_t>(m_state.room.questionWidth * m_state.room.questionLines))}}));
+                {{u"count",
+                  Number(static_cast<std::size_t>(m_state.room.questionWidth * m_state.room.questionLines))}}));
 }
 
 void QuestionCheck::blockRead(std::int16_t start, std::int16_t finish)

@@ -27,7 +27,10 @@ constexpr std::string_view kCategoryBytes = "CATEGORY ";
 constexpr std::string_view kScoresBytes = "SCORES";
 static_assert(SameAscii(kCategoryBytes, grammar::kCategoryLine) && SameAscii(kScoresBytes, grammar::kScoresLine));
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // What a CATEGORY line sets, read from its bytes: the number is the two characters
 // after "CATEGORY ", the text what follows them. While those two are one byte each

@@ -26,7 +26,7 @@ public:
     // at once instead of reading its lines again.
     static constexpr std::size_t kLongRun = 1024;
     struct Run {
-        std::size_t start;  // where its first line starts
+        std::size_t start;      // where its first line starts
         TextStream::Place end;  // where the line after it starts, counted from the run's start
         std::uint32_t set = 0;  // the categories it sets, a bit each
         std::array<std::string_view, grammar::kMaxCategoryNumber + 1> templates;  // the file's bytes

@@ -79,7 +79,7 @@ private:
     const ReadOptions& m_options;
     bool m_magicRead = false;
     bool m_tooMany = false;
-    std::size_t m_inData = 0;  // the first ANSWER or QUESTIONS line of the data being read
+    std::size_t m_inData = 0;    // the first ANSWER or QUESTIONS line of the data being read
     bool m_headerEnded = false;  // the QUESTIONS line was read
     // A line read ahead by the ANSWER block that the header goes on with.
     std::optional<Text> m_pending;
@@ -164,8 +164,8 @@ QuizReading QuizReader::read()
         if (m_stream->limit() == StreamLimit::None) {
             const std::size_t questionsLine = lineNumber();
             m_quiz->m_delimiterBytes = ByteDelimiter(m_quiz->m_delimiter, m_quiz->m_encoding);
-            m_quiz->m_questions = std::make_unique<QuestionSection>(
-                std::move(m_stream), m_quiz->m_header.categoryCount, m_observer, std::move(runs));
+            m_quiz->m_questions = std::make_unique<QuestionSection>(std::move(m_stream), m_quiz->m_header.categoryCount,
+                                                                    m_observer, std::move(runs));
             // A quiz that can never ask a question is no quiz: its question section
             // must not end before its first block (SCORES there still shows a score).
             const QuestionSection::Ahead ahead = m_quiz->m_questions->lookAhead();
@@ -252,8 +252,8 @@ bool QuizReader::readHeader()
             quiz.m_delimiter = grammar::DelimiterValue(line);
         } else if (line.starts_with(grammar::kNoneOfAboveKey)) {
             note(LineRole::NoneOfAbove, line);
-            quiz.m_noneOfTheAbove =
-                FirstCharacter(grammar::From(line, grammar::kNoneOfAboveKey.size() + 1)) == grammar::kNoneOfAboveOn;
+            quiz.m_noneOfTheAbove = FirstCharacter(grammar::From(line, grammar::kNoneOfAboveKey.size() + 1))
+                                 == grammar::kNoneOfAboveOn;
         } else if (line == grammar::kAnswerLine) {
             note(LineRole::Answer, line);
             if (!readAnswerBlock())

@@ -28,7 +28,7 @@ namespace kestrelon {
 struct QuizHeader {
     Text title;
     std::array<Text, grammar::kMaxCategories> categories;  // empty where none is named
-    int categoryCount = 0;  // the last category that has a name
+    int categoryCount = 0;                                 // the last category that has a name
 
     bool operator==(const QuizHeader&) const = default;
 };

@@ -70,23 +70,29 @@ void Checker::strayBytes(const StrayBytes& strays, FileEncoding encoding, std::s
         if (stray.line == toldLine)
             continue;
         if (utf16)
-            m_state.warn(Check::StrayBytes, stray.line,
-                 Format(TrN(u"this line holds {count} character that UTF-16 cannot hold (half of a pair, or a byte "
-                            "left over), shown as {mark} (from column {column}): type it again",
-                            u"this line holds {count} characters that UTF-16 cannot hold (half of a pair, or a byte "
-                            "left over), shown as {mark} (from column {column}): type them again",
-                            static_cast<long long>(stray.count)),
-                        {{u"count", Number(stray.count)}, {u"mark", Text(kReplacementMark)}, {u"column", Number(stray.column)}}));
+            m_state.warn(
+                Check::StrayBytes, stray.line,
+                Format(TrN(u"this line holds {count} character that UTF-16 cannot hold (half of a pair, or a byte "
+                           "left over), shown as {mark} (from column {column}): type it again",
+                           u"this line holds {count} characters that UTF-16 cannot hold (half of a pair, or a byte "
+                           "left over), shown as {mark} (from column {column}): type them again",
+                           static_cast<long long>(stray.count)),
+                       {{u"count", Number(stray.count)},
+                        {u"mark", Text(kReplacementMark)},
+                        {u"column", Number(stray.column)}}));
         else
-            m_state.warn(Check::StrayBytes, stray.line,
-                 Format(TrN(u"this line holds {count} byte that is not UTF-8, shown as {mark} (from column {column}): "
-                            "the line was likely pasted from a file in another encoding, such as Windows-1252 "
-                            "(\"ANSI\"); type its letters again",
-                            u"this line holds {count} bytes that are not UTF-8, shown as {mark} (from column {column}): "
-                            "the line was likely pasted from a file in another encoding, such as Windows-1252 "
-                            "(\"ANSI\"); type its letters again",
-                            static_cast<long long>(stray.count)),
-                        {{u"count", Number(stray.count)}, {u"mark", Text(kReplacementMark)}, {u"column", Number(stray.column)}}));
+            m_state.warn(
+                Check::StrayBytes, stray.line,
+                Format(TrN(u"this line holds {count} byte that is not UTF-8, shown as {mark} (from column {column}): "
+                           "the line was likely pasted from a file in another encoding, such as Windows-1252 "
+                           "(\"ANSI\"); type its letters again",
+                           u"this line holds {count} bytes that are not UTF-8, shown as {mark} (from column {column}): "
+                           "the line was likely pasted from a file in another encoding, such as Windows-1252 "
+                           "(\"ANSI\"); type its letters again",
+                           static_cast<long long>(stray.count)),
+                       {{u"count", Number(stray.count)},
+                        {u"mark", Text(kReplacementMark)},
+                        {u"column", Number(stray.column)}}));
     }
     if (strays.lines > strays.first.size())
         m_state.findings.more(Check::StrayBytes, strays.lines - strays.first.size());

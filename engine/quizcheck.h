@@ -89,9 +89,9 @@ struct Finding {
 // the file's text quoted in it (between U+201C and U+201D), how to mend it,
 // starting with what to do: one of these words.
 // A text whose last part says anything else (why, or what follows) names no fix.
-inline constexpr std::u16string_view kFixVerbs[] = {
-    u"add", u"ask", u"choose", u"end", u"give", u"join", u"move", u"put",
-    u"remove", u"replace", u"shorten", u"start", u"take", u"type", u"use", u"write"};
+inline constexpr std::u16string_view kFixVerbs[] = {u"add",  u"ask",  u"choose", u"end",     u"give",    u"join",
+                                                    u"move", u"put",  u"remove", u"replace", u"shorten", u"start",
+                                                    u"take", u"type", u"use",    u"write"};
 
 // Where the fix in a finding's text starts; npos when the text names none.
 std::size_t FixStart(TextView text);

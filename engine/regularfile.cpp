@@ -40,7 +40,10 @@ void RegularFile::fail(FileFault fault, std::string reason)
 
 namespace {
 
-std::int64_t Ticks(FILETIME time) { return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime); }
+std::int64_t Ticks(FILETIME time)
+{
+    return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+}
 
 // The stamp of an open regular file, as StampOf gives it by name.
 FileStamp StampOfHandle(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& information, bool& settled)

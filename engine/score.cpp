@@ -28,9 +28,15 @@ long long RoundHalfEven(double value)
 
 }  // namespace
 
-void Score::countRight() { Increment(m_right); }
+void Score::countRight()
+{
+    Increment(m_right);
+}
 
-void Score::countWrong() { Increment(m_wrong); }
+void Score::countWrong()
+{
+    Increment(m_wrong);
+}
 
 void Score::reset()
 {
@@ -48,10 +54,13 @@ long long Score::percent() const
 
 Text Score::grade(const Language& language) const
 {
-    struct Grade { long long atLeast; TextView text; };
-    static constexpr Grade kGrades[] = {
-        {98, N_(u"A+")}, {94, N_(u"Grade A")}, {90, N_(u"Grade A-")}, {86, N_(u"Grade B+")}, {83, N_(u"Grade B")},
-        {79, N_(u"Grade B-")}, {75, N_(u"Grade C+")}, {70, N_(u"Grade C")}};
+    struct Grade {
+        long long atLeast;
+        TextView text;
+    };
+    static constexpr Grade kGrades[] = {{98, N_(u"A+")},       {94, N_(u"Grade A")}, {90, N_(u"Grade A-")},
+                                        {86, N_(u"Grade B+")}, {83, N_(u"Grade B")}, {79, N_(u"Grade B-")},
+                                        {75, N_(u"Grade C+")}, {70, N_(u"Grade C")}};
     const long long share = percent();
     if (share == 100)
         return TrIn(language, u"Perfect Score");
@@ -65,8 +74,10 @@ Text Score::counts(const Language& language) const
 {
     // TRANSLATORS: the counts of a pass; {grade} is one of the grades ("Grade B+").
     return Format(TrIn(language, u"{right} right, and {wrong} wrong.  ({percent}%). {grade}"),
-                  {{u"right", DecimalText(m_right)}, {u"wrong", DecimalText(m_wrong)},
-                   {u"percent", DecimalText(percent())}, {u"grade", grade(language)}});
+                  {{u"right", DecimalText(m_right)},
+                   {u"wrong", DecimalText(m_wrong)},
+                   {u"percent", DecimalText(percent())},
+                   {u"grade", grade(language)}});
 }
 
 Text Score::line(const Language& language) const
@@ -74,16 +85,20 @@ Text Score::line(const Language& language) const
     // TRANSLATORS: the score line at the end of a pass, among the quiz's own texts.
     // The leading blank sets it off from the window's edge.
     return Format(TrIn(language, u" Test completed.  Score: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
-                  {{u"right", DecimalText(m_right)}, {u"wrong", DecimalText(m_wrong)},
-                   {u"percent", DecimalText(percent())}, {u"grade", grade(language)}});
+                  {{u"right", DecimalText(m_right)},
+                   {u"wrong", DecimalText(m_wrong)},
+                   {u"percent", DecimalText(percent())},
+                   {u"grade", grade(language)}});
 }
 
 Text Score::practiceLine(const Language& language) const
 {
     // TRANSLATORS: the score line of a practice pass over the questions last missed.
     return Format(TrIn(language, u" Practice pass.  Score: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
-                  {{u"right", DecimalText(m_right)}, {u"wrong", DecimalText(m_wrong)},
-                   {u"percent", DecimalText(percent())}, {u"grade", grade(language)}});
+                  {{u"right", DecimalText(m_right)},
+                   {u"wrong", DecimalText(m_wrong)},
+                   {u"percent", DecimalText(percent())},
+                   {u"grade", grade(language)}});
 }
 
 }  // namespace kestrelon

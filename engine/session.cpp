@@ -79,8 +79,8 @@ void QuizSession::select(const Text& name)
 Step QuizSession::chooseCategory(int index)
 {
     const Text name = index >= 1 && index <= grammar::kMaxCategories
-                          ? m_header.categories[static_cast<std::size_t>(index - 1)]
-                          : Text();
+                        ? m_header.categories[static_cast<std::size_t>(index - 1)]
+                        : Text();
     if (index == 0 || grammar::IsAllCategories(name)) {
         m_categoryName = Text(kAllCategoriesName);
         m_category = 0;
@@ -259,7 +259,8 @@ void QuizSession::scoreAnswer(std::optional<int> choice, Step& step)
     const auto& options = m_asked.question.options;
     const bool chosen = choice && *choice >= 1 && *choice <= grammar::kOptionCount;
     if (chosen
-        && options[static_cast<std::size_t>(*choice - 1)] == options[static_cast<std::size_t>(m_asked.question.correct - 1)]) {
+        && options[static_cast<std::size_t>(*choice - 1)]
+               == options[static_cast<std::size_t>(m_asked.question.correct - 1)]) {
         if (!m_practice)
             m_score.countRight();
         pass.score.countRight();

@@ -45,7 +45,6 @@ std::uint64_t Word(const char* at)
     return word;
 }
 
-
 // Follows lines and columns through a file's characters, noting the stray bytes.
 class StrayRecorder {
 public:
@@ -132,7 +131,8 @@ Text Decode(std::string_view bytes, TextEncoding encoding)
     if (encoding == TextEncoding::Utf8)
         return FromUtf8(bytes);
     Text text(bytes.size(), u'\0');
-    std::transform(bytes.begin(), bytes.end(), text.begin(), [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
+    std::transform(bytes.begin(), bytes.end(), text.begin(),
+                   [](char c) { return kCp1252[static_cast<unsigned char>(c)]; });
     return text;
 }
 
@@ -345,8 +345,8 @@ void TextStream::detectEncoding()
                 lineStart = i + 1;
             }
         }
-        file.size = first + CompactUtf8(file.data.get() + first, file.size - first, &m_strays, line,
-                                        first - lineStart + 1);
+        file.size = first
+                  + CompactUtf8(file.data.get() + first, file.size - first, &m_strays, line, first - lineStart + 1);
         std::memset(file.data.get() + file.size, 0, kSlack);
     }
 }

@@ -316,8 +316,8 @@ public:
 private:
     std::size_t m_multiByte = 0;
     std::size_t m_invalid = 0;
-    int m_remaining = 0;  // continuation bytes still due
-    std::size_t m_consumed = 0;  // continuation bytes taken since the lead
+    int m_remaining = 0;                        // continuation bytes still due
+    std::size_t m_consumed = 0;                 // continuation bytes taken since the lead
     unsigned char m_low = 0x80, m_high = 0xBF;  // range of the next continuation byte
 };
 

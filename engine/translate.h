@@ -78,20 +78,35 @@ const Language& InterfaceLanguage();
 void SetInterfaceLanguage(const Language& language);
 
 // The marking functions, in the interface's language or in a given one.
-inline Text Tr(TextView msgid) { return InterfaceLanguage().text(msgid); }
-inline Text TrC(TextView context, TextView msgid) { return InterfaceLanguage().text(context, msgid); }
+inline Text Tr(TextView msgid)
+{
+    return InterfaceLanguage().text(msgid);
+}
+inline Text TrC(TextView context, TextView msgid)
+{
+    return InterfaceLanguage().text(context, msgid);
+}
 inline Text TrN(TextView singular, TextView pluralText, long long n)
 {
     return InterfaceLanguage().plural(singular, pluralText, n);
 }
-inline Text TrIn(const Language& language, TextView msgid) { return language.text(msgid); }
-inline Text TrCIn(const Language& language, TextView context, TextView msgid) { return language.text(context, msgid); }
+inline Text TrIn(const Language& language, TextView msgid)
+{
+    return language.text(msgid);
+}
+inline Text TrCIn(const Language& language, TextView context, TextView msgid)
+{
+    return language.text(context, msgid);
+}
 inline Text TrNIn(const Language& language, TextView singular, TextView pluralText, long long n)
 {
     return language.plural(singular, pluralText, n);
 }
 // Marks a text kept in a table or a constant, translated where it is shown.
-constexpr TextView N_(TextView msgid) { return msgid; }
+constexpr TextView N_(TextView msgid)
+{
+    return msgid;
+}
 
 // A placeholder's name and what stands in its place.
 struct FormatArgument {

@@ -26,7 +26,8 @@ void CheckSitemap(const std::vector<kestrelon::ChmSitemapEntry>& entries)
 {
     Require(entries.size() <= kestrelon::kMaxSitemapEntries, "a sitemap stays within its entry limit");
     for (const auto& entry : entries) {
-        Require(entry.depth >= 0 && entry.depth <= kestrelon::kMaxSitemapDepth, "a sitemap stays within its depth limit");
+        Require(entry.depth >= 0 && entry.depth <= kestrelon::kMaxSitemapDepth,
+                "a sitemap stays within its depth limit");
         Require(entry.name.size() <= kestrelon::kMaxSitemapNameBytes + 3, "a name stays within its length limit");
     }
 }

@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Require(g_timesOurLargest >= 1, "KESTRELON_LAYOUT_TIMES is a number of times, at least 1");
     g_largestPage = Filtered(largest).html;
     g_limitMs = g_timesOurLargest * FastestLayoutMs(g_largestPage, 5);
-    std::fprintf(stderr, "fuzz_layout: the largest topic lays out in %.0f ms here; an input may take %.0f ms (%.0f times)\n",
+    std::fprintf(stderr,
+                 "fuzz_layout: the largest topic lays out in %.0f ms here; an input may take %.0f ms (%.0f times)\n",
                  g_limitMs / g_timesOurLargest, g_limitMs, g_timesOurLargest);
     return 0;
 }

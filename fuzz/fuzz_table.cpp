@@ -36,8 +36,8 @@ void Require(bool condition, const char* what)
 
 const std::filesystem::path& QuizPath()
 {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("fuzz_table-" + std::to_string(getpid()) + ".txt");
+    static const std::filesystem::path path = std::filesystem::temp_directory_path()
+                                            / ("fuzz_table-" + std::to_string(getpid()) + ".txt");
     return path;
 }
 
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     static const char* const kNames[] = {"t.csv", "t.tsv", "t.kvtml", "t.txt"};
     const unsigned pick = data[0] % 5;
-    const table::TableReading reading =
-        pick == 4 ? table::ReadPasted(bytes) : table::ReadTableBytes(bytes, kNames[pick]);
+    const table::TableReading reading = pick == 4 ? table::ReadPasted(bytes)
+                                                  : table::ReadTableBytes(bytes, kNames[pick]);
     if (!reading.table) {
         Require(!reading.error.empty(), "a table that failed says why");
         return 0;

@@ -39,8 +39,8 @@ void Require(bool condition, const char* what)
 // and placeholders meet often.
 Text ConsumeText(FuzzedDataProvider& in, std::size_t maxLength = 200)
 {
-    static constexpr TextView kPieces[] = {u",", u";", u" ", u"\"", u"::", u"a", u"b", u"[", u"]",
-                                           u"[OBJ]", u"[CAT]", u"[ANS]", u"OBJ", u"\t", u"-", u"5"};
+    static constexpr TextView kPieces[] = {u",", u";",     u" ",     u"\"",    u"::",  u"a",  u"b", u"[",
+                                           u"]", u"[OBJ]", u"[CAT]", u"[ANS]", u"OBJ", u"\t", u"-", u"5"};
     Text text;
     switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0:
@@ -50,7 +50,8 @@ Text ConsumeText(FuzzedDataProvider& in, std::size_t maxLength = 200)
     case 1: {
         const std::string bytes = in.ConsumeRandomLengthString(maxLength * 2);
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]));
+            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) << 8
+                                          | static_cast<unsigned char>(bytes[i + 1]));
         break;
     }
     default:
@@ -114,8 +115,8 @@ void CheckGetField(FuzzedDataProvider& in)
 std::pair<Text, std::string> ConsumeFileText(FuzzedDataProvider& in, kestrelon::TextEncoding encoding,
                                              std::size_t maxLength)
 {
-    static constexpr TextView kPieces[] = {u",", u";", u" ", u"::", u"a", u"\u20AC", u"\u00E9", u"\U0001F600",
-                                           u"\u20AC;", u"\uFFFD", u"\u0081", u"\u00E9\u00E9"};
+    static constexpr TextView kPieces[] = {u",",      u";",          u" ",       u"::",     u"a",      u"\u20AC",
+                                           u"\u00E9", u"\U0001F600", u"\u20AC;", u"\uFFFD", u"\u0081", u"\u00E9\u00E9"};
     Text text;
     if (in.ConsumeBool()) {
         text = ConsumeText(in, maxLength);
@@ -180,7 +181,8 @@ void CheckTrims(FuzzedDataProvider& in)
 
     const Text finished = kestrelon::WithSeparator(text);
     const bool hadOne = !text.empty() && text.back() == kestrelon::kDirSeparator;
-    Require(finished == (hadOne ? text : text + kestrelon::kDirSeparator), "WithSeparator adds one separator when missing");
+    Require(finished == (hadOne ? text : text + kestrelon::kDirSeparator),
+            "WithSeparator adds one separator when missing");
 }
 
 // Number from text by the format's rule, with exact decimal rounding: blanks
@@ -307,7 +309,8 @@ void CheckUtf8(FuzzedDataProvider& in)
     Text expected = units;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const char16_t c = expected[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < expected.size() && expected[i + 1] >= 0xDC00 && expected[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < expected.size() && expected[i + 1] >= 0xDC00
+            && expected[i + 1] <= 0xDFFF)
             ++i;
         else if (c >= 0xD800 && c <= 0xDFFF)
             expected[i] = u'\uFFFD';

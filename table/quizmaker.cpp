@@ -15,8 +15,14 @@
 namespace kestrelon::table {
 namespace {
 
-std::string Number(std::size_t n) { return std::to_string(n); }
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Number(std::size_t n)
+{
+    return std::to_string(n);
+}
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
 
 Text LeftTrimmed(TextView text)
 {
@@ -27,8 +33,8 @@ Text LeftTrimmed(TextView text)
 bool FitsWindows1252(TextView text)
 {
     for (const char16_t c : text)
-        if (c >= 0x80 && Decode(Encode(TextView(&c, 1), TextEncoding::Windows1252), TextEncoding::Windows1252)
-                             != TextView(&c, 1))
+        if (c >= 0x80
+            && Decode(Encode(TextView(&c, 1), TextEncoding::Windows1252), TextEncoding::Windows1252) != TextView(&c, 1))
             return false;
     return true;
 }
@@ -55,7 +61,8 @@ const std::string& Cell(const Row& row, std::size_t column)
 
 bool BlankRow(const Row& row)
 {
-    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return grammar::LookAlikeKey(FromUtf8(cell)).empty(); });
+    return std::all_of(row.begin(), row.end(),
+                       [](const std::string& cell) { return grammar::LookAlikeKey(FromUtf8(cell)).empty(); });
 }
 
 // The line CATEGORY n with its text from position 12 on, unchanged.
@@ -240,8 +247,7 @@ MadeQuiz MakeQuiz(const Table& table, const QuizPlan& plan)
                                  + " are dropped, as the player drops them");
             fields[f] = std::move(trimmed);
             if (f > 0 && fields[f].empty())
-                note(number, "row " + Number(number) + " has no " + ToUtf8(names[f - 1])
-                                 + ": its option shows empty");
+                note(number, "row " + Number(number) + " has no " + ToUtf8(names[f - 1]) + ": its option shows empty");
         }
         lines.push_back(std::move(fields));
         rowOf.push_back(number);
@@ -537,10 +543,12 @@ ReplacedQuiz ReplaceTable(const Text& path, const std::vector<Row>& rows)
             }
             fields.push_back(std::move(field));
         }
-        if (row.size() > width && !std::all_of(row.begin() + static_cast<std::ptrdiff_t>(width), row.end(),
-                                                [](const std::string& cell) { return cell.empty(); }))
-            replaced.notes.push_back({number, "row " + Number(number)
-                                                  + " has more cells than row 1 names categories: the rest is left out"});
+        if (row.size() > width
+            && !std::all_of(row.begin() + static_cast<std::ptrdiff_t>(width), row.end(),
+                            [](const std::string& cell) { return cell.empty(); }))
+            replaced.notes.push_back({number,
+                                      "row " + Number(number)
+                                          + " has more cells than row 1 names categories: the rest is left out"});
         bytes = Encode(DataLine(fields, delimiter), encoding);
         return true;
     };

@@ -50,11 +50,11 @@ QuizPlan SuggestPlan(const Table& table);
 std::string CategoryName(const Table& table, const QuizPlan& plan, std::size_t category);
 
 struct MadeQuiz {
-    std::string bytes;   // the file; empty when error says why there is none
+    std::string bytes;  // the file; empty when error says why there is none
     std::string error;
     std::string encoding;  // "Windows-1252" or "UTF-8"
     std::string delimiter;
-    std::size_t rows = 0;  // data lines written
+    std::size_t rows = 0;          // data lines written
     std::vector<TableNote> notes;  // what was changed or left out, by the table's row
 };
 

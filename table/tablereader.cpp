@@ -16,7 +16,10 @@
 namespace kestrelon::table {
 namespace {
 
-std::string Number(std::size_t n) { return std::to_string(n); }
+std::string Number(std::size_t n)
+{
+    return std::to_string(n);
+}
 
 std::string Lower(std::string_view text)
 {
@@ -166,7 +169,10 @@ Fit FitOf(std::string_view text, char delimiter)
     return best;
 }
 
-bool IsBlankCell(std::string_view cell) { return cell.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlankCell(std::string_view cell)
+{
+    return cell.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 // What every reader does last: line breaks inside cells, and the limits of a quiz.
 void Finish(Table& table)
@@ -431,8 +437,8 @@ std::string HtmlToText(std::string_view html)
                 tag.remove_prefix(1);
             const std::size_t nameEnd = tag.find_first_of(" \t\r\n/");
             const std::string name = Lower(tag.substr(0, nameEnd));
-            static constexpr std::array<std::string_view, 9> kBreaks{"br", "div", "p", "li", "tr", "td", "th", "hr",
-                                                                      "h1"};
+            static constexpr std::array<std::string_view, 9> kBreaks{"br", "div", "p",  "li", "tr",
+                                                                     "td", "th",  "hr", "h1"};
             if (std::find(kBreaks.begin(), kBreaks.end(), name) != kBreaks.end() || name.starts_with('h'))
                 flat += ' ';
             i = end + 1;
@@ -476,7 +482,8 @@ TableReading ReadDelimited(std::string_view bytes, bool preferTab)
     Table table;
     std::string text = DecodeTableText(bytes, table.encoding);
     // Excel's own first line "sep=;" names the delimiter.
-    if (text.size() >= 5 && Lower(text.substr(0, 4)) == "sep=" && (text.size() == 5 || text[5] == '\r' || text[5] == '\n')) {
+    if (text.size() >= 5 && Lower(text.substr(0, 4)) == "sep="
+        && (text.size() == 5 || text[5] == '\r' || text[5] == '\n')) {
         const char delimiter = text[4];
         std::size_t start = 5;
         if (start < text.size() && text[start] == '\r')
@@ -559,8 +566,9 @@ TableReading ReadAnki(std::string_view bytes)
             if (const auto c = AnkiSeparator(*value))
                 table.delimiter = *c;
             else
-                table.notes.push_back({0, "the separator \"" + std::string(*value) + "\" is not one Anki writes; "
-                                                                                     "the fields are read as tab-separated"});
+                table.notes.push_back({0, "the separator \"" + std::string(*value)
+                                              + "\" is not one Anki writes; "
+                                                "the fields are read as tab-separated"});
         } else if (const auto value = AnkiHeader(line, "html")) {
             html = Lower(*value) == "true";
         } else if (const auto value = AnkiHeader(line, "columns")) {

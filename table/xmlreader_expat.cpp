@@ -22,7 +22,10 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     static_cast<XmlHandler*>(data)->startElement(name, list);
 }
 
-void XMLCALL OnEnd(void* data, const XML_Char* name) { static_cast<XmlHandler*>(data)->endElement(name); }
+void XMLCALL OnEnd(void* data, const XML_Char* name)
+{
+    static_cast<XmlHandler*>(data)->endElement(name);
+}
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length)
 {

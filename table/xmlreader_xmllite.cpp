@@ -18,8 +18,9 @@ CreateReader ReaderFactory()
 {
     static const CreateReader factory = [] {
         HMODULE module = LoadLibraryExW(L"xmllite.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return module ? reinterpret_cast<CreateReader>(reinterpret_cast<void*>(GetProcAddress(module, "CreateXmlReader")))
-                      : nullptr;
+        return module
+                 ? reinterpret_cast<CreateReader>(reinterpret_cast<void*>(GetProcAddress(module, "CreateXmlReader")))
+                 : nullptr;
     }();
     return factory;
 }
@@ -32,8 +33,8 @@ CreateStream StreamFactory()
 {
     static const CreateStream factory = [] {
         HMODULE module = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return module ? reinterpret_cast<CreateStream>(
-                            reinterpret_cast<void*>(GetProcAddress(module, "CreateStreamOnHGlobal")))
+        return module ? reinterpret_cast<CreateStream>(reinterpret_cast<void*>(GetProcAddress(module,
+                                                                                              "CreateStreamOnHGlobal")))
                       : nullptr;
     }();
     return factory;

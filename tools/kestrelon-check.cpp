@@ -22,28 +22,29 @@
 
 namespace {
 
-// TRANSLATORS: kestrelon-check --help. Keep the options, error:, warning: and note:
-// as they are: editors read them.
-constexpr kestrelon::TextView kHelp = kestrelon::N_(u"Usage: kestrelon-check FILE...\n"
-    "       kestrelon-check --from-table TABLE --output QUIZ [--title TEXT]\n"
-    "       kestrelon-check --to-table QUIZ --output TABLE.csv\n"
-    "Checks Kestrelon quiz files. Each finding is one line:\n"
-    "  FILE:LINE: error: ...     the file is not a valid quiz file (the player rejects it)\n"
-    "  FILE:LINE: warning: ...   the file loads, but this plays wrongly\n"
-    "  FILE: note: read as ...   the encoding the file was read in (ASCII, UTF-8,\n"
-    "                            Windows-1252 or UTF-16)\n"
-    "Of each kind of warning the first 10 are shown, and one line more says how many\n"
-    "more there are.\n"
-    "--from-table makes a quiz from a table: a CSV or tab-separated file as\n"
-    "spreadsheets save it, a KWordQuiz or Parley vocabulary file (.kvtml) or Anki's\n"
-    "\"Notes in Plain Text\". The first column is the subject, the next ten the\n"
-    "categories; the first row names them unless it holds a number. It says what it\n"
-    "changed or left out (TABLE: note: ...), writes QUIZ and checks it.\n"
-    "--to-table writes the quiz's data table, its header row first, as CSV (UTF-8,\n"
-    "comma) for a spreadsheet.\n"
-    "Exit status: 0 when every file loads with nothing to warn about, 1 when one loads\n"
-    "with warnings, 2 when one is not a valid quiz file or cannot be read, or a table\n"
-    "cannot be read or written.\n");
+constexpr kestrelon::TextView kHelp =
+    // TRANSLATORS: kestrelon-check --help. Keep the options, error:, warning: and note:
+    // as they are: editors read them.
+    kestrelon::N_(u"Usage: kestrelon-check FILE...\n"
+                  "       kestrelon-check --from-table TABLE --output QUIZ [--title TEXT]\n"
+                  "       kestrelon-check --to-table QUIZ --output TABLE.csv\n"
+                  "Checks Kestrelon quiz files. Each finding is one line:\n"
+                  "  FILE:LINE: error: ...     the file is not a valid quiz file (the player rejects it)\n"
+                  "  FILE:LINE: warning: ...   the file loads, but this plays wrongly\n"
+                  "  FILE: note: read as ...   the encoding the file was read in (ASCII, UTF-8,\n"
+                  "                            Windows-1252 or UTF-16)\n"
+                  "Of each kind of warning the first 10 are shown, and one line more says how many\n"
+                  "more there are.\n"
+                  "--from-table makes a quiz from a table: a CSV or tab-separated file as\n"
+                  "spreadsheets save it, a KWordQuiz or Parley vocabulary file (.kvtml) or Anki's\n"
+                  "\"Notes in Plain Text\". The first column is the subject, the next ten the\n"
+                  "categories; the first row names them unless it holds a number. It says what it\n"
+                  "changed or left out (TABLE: note: ...), writes QUIZ and checks it.\n"
+                  "--to-table writes the quiz's data table, its header row first, as CSV (UTF-8,\n"
+                  "comma) for a spreadsheet.\n"
+                  "Exit status: 0 when every file loads with nothing to warn about, 1 when one loads\n"
+                  "with warnings, 2 when one is not a valid quiz file or cannot be read, or a table\n"
+                  "cannot be read or written.\n");
 
 static_assert(kestrelon::kMaxFindingsOfAKind == 10, "the help above names the cap");
 
@@ -109,8 +110,8 @@ bool WriteWhole(const std::string& name, const std::string& bytes)
 int FromTable(const std::string& tableName, const std::string& quizName, const std::optional<std::string>& title)
 {
     const auto path = ToPath(FromUtf8(tableName));
-    const table::TableReading reading =
-        path ? table::ReadTableFile(*path) : table::TableReading{std::nullopt, "the name cannot be a file name here"};
+    const table::TableReading reading = path ? table::ReadTableFile(*path)
+                                             : table::TableReading{std::nullopt, "the name cannot be a file name here"};
     if (!reading.table) {
         std::cout << tableName << ": error: " << reading.error << '\n';
         return 2;

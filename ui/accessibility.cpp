@@ -119,7 +119,7 @@ layout::Colour TextColour(const layout::Element& element, const Scheme& scheme)
         && ContrastRatio(fixed, scheme.background) >= MinimumContrast(element.font))
         return wanted;
     return {element.background.kind == layout::Colour::WindowBackground ? layout::Colour::WindowText
-                                                                         : layout::Colour::ButtonText};
+                                                                        : layout::Colour::ButtonText};
 }
 
 Rgb StrongestPixel(std::span<const Rgb> pixels, Rgb background)

@@ -7,7 +7,10 @@ namespace kestrelon::captions {
 
 namespace {
 
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Marks that draw on the letter before them: a cut before one would strip it off.
 bool IsCombiningMark(char16_t unit)
@@ -161,7 +164,8 @@ Shown Fitted(TextView caption, std::size_t chars, int width, int lines, const Me
         const auto blank = start.find_last_of(u" \n");
         if (blank != TextView::npos && blank > 0) {
             const TextView words = start.substr(0, blank);
-            if (LineCount(WithEllipsis(words), width, lines, measure) == LineCount(WithEllipsis(start), width, lines, measure))
+            if (LineCount(WithEllipsis(words), width, lines, measure)
+                == LineCount(WithEllipsis(start), width, lines, measure))
                 start = words;
         }
     }
@@ -182,7 +186,8 @@ BoxText FittedBox(TextView text, TextView detail, int width, int lines, const Me
         detailLines = std::min(LineCount(detail, width, lines, measure), std::max(1, lines / 3));
         box.detail = Fitted(detail, kBoxChars, width, detailLines, measure).text;
     }
-    box.text = Fitted(text, kBoxChars, width, std::max(1, lines - detailLines - (detailLines > 0 ? 1 : 0)), measure).text;
+    box.text =
+        Fitted(text, kBoxChars, width, std::max(1, lines - detailLines - (detailLines > 0 ? 1 : 0)), measure).text;
     return box;
 }
 

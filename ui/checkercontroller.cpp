@@ -52,8 +52,8 @@ void CheckerController::dropped(const std::vector<Text>& files)
 
 void CheckerController::chooseFile()
 {
-    const Text chosen =
-        m_platform.openFileDialog(Tr(CheckerView::kDialogTitle), Tr(CheckerView::kDialogFilter), folder());
+    const Text chosen = m_platform.openFileDialog(Tr(CheckerView::kDialogTitle), Tr(CheckerView::kDialogFilter),
+                                                  folder());
     if (!chosen.empty())
         openFile(chosen);
 }
@@ -101,9 +101,15 @@ void CheckerController::openSaved(const Text& quiz)
         openFile(quiz);
 }
 
-void CheckerController::newFromTable() { openSaved(m_tables.newFromTable(folder())); }
+void CheckerController::newFromTable()
+{
+    openSaved(m_tables.newFromTable(folder()));
+}
 
-void CheckerController::newFromPasted() { openSaved(m_tables.newFromPasted(folder())); }
+void CheckerController::newFromPasted()
+{
+    openSaved(m_tables.newFromPasted(folder()));
+}
 
 void CheckerController::saveTableAsCsv()
 {

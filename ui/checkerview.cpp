@@ -39,13 +39,12 @@ Text Isolated(Text text)
 // vowel signs written over or under a letter).
 bool IsStackingMark(char16_t c)
 {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD)
-        || c == 0x05BF || c == 0x05C1 || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7
-        || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670
-        || (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8
-        || (c >= 0x06EA && c <= 0x06ED) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E)
-        || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF)
-        || (c >= 0xFE20 && c <= 0xFE2F);
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF
+        || c == 0x05C1 || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || (c >= 0x0610 && c <= 0x061A)
+        || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4)
+        || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A)
+        || (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF)
+        || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 // Appends text as a preview line shows it: a direction mark by its code (and,
@@ -192,7 +191,8 @@ void CheckerView::recheck()
         m_contents.caption = Caption(m_path);
         m_contents.file = m_path;
         m_contents.canRecheck = !m_path.empty();
-        m_contents.summary = Format(Tr(u"The quiz file could not be checked: {reason}"), {{u"reason", FromUtf8(error.what())}});
+        m_contents.summary = Format(Tr(u"The quiz file could not be checked: {reason}"),
+                                    {{u"reason", FromUtf8(error.what())}});
     }
 }
 
@@ -251,8 +251,8 @@ void CheckerView::check()
         for (std::size_t c = 0; c < result.categories.size(); ++c) {
             const CategorySummary& category = result.categories[c];
             Text line = u"  " + DecimalText(static_cast<long long>(c + 1)) + u": "
-                        + (category.name.empty() ? Tr(u"(no name)")
-                                                 : ShownText(captions::Shortened(category.name, captions::kMenuChars)));
+                      + (category.name.empty() ? Tr(u"(no name)")
+                                               : ShownText(captions::Shortened(category.name, captions::kMenuChars)));
             if (result.loaded) {
                 line += Format(TrN(u", {count} different value", u", {count} different values",
                                    static_cast<long long>(category.distinctValues)),
@@ -279,16 +279,17 @@ void CheckerView::check()
                              {{u"count", DecimalText(static_cast<long long>(result.dataLineCount))}}));
     preview.push_back(Tr(u"(the subject, then a value a category; \u00B7 marks a blank at a field's end):"));
     for (std::size_t i = 0; i < result.firstDataLines.size(); ++i) {
-        Text line = Format(Tr(u"  line {line}:"), {{u"line", DecimalText(static_cast<long long>(result.firstDataLine + i))}});
+        Text line = Format(Tr(u"  line {line}:"),
+                           {{u"line", DecimalText(static_cast<long long>(result.firstDataLine + i))}});
         for (const Text& field : result.firstDataLines[i])
             line += u' ' + ShownField(field);
         preview.push_back(std::move(line));
     }
     if (result.dataLineCount > result.firstDataLines.size())
-        preview.push_back(Format(TrN(u"  \u2026 and {count} line more", u"  \u2026 and {count} lines more",
-                                     static_cast<long long>(result.dataLineCount - result.firstDataLines.size())),
-                                 {{u"count", DecimalText(static_cast<long long>(result.dataLineCount
-                                                                                - result.firstDataLines.size()))}}));
+        preview.push_back(Format(
+            TrN(u"  \u2026 and {count} line more", u"  \u2026 and {count} lines more",
+                static_cast<long long>(result.dataLineCount - result.firstDataLines.size())),
+            {{u"count", DecimalText(static_cast<long long>(result.dataLineCount - result.firstDataLines.size()))}}));
     addSamples();
 }
 
@@ -316,18 +317,19 @@ std::vector<Text> CheckerView::SampleQuestions(const Text& path, std::uint32_t s
         const Question& question = step.question;
         lines.push_back(u"  " + ShownText(captions::Shortened(question.text, captions::kQuestionChars)));
         for (int option = 1; option <= grammar::kOptionCount; ++option) {
-            Text line = u"      " + layout::shownText(layout::element(layout::letter(option))) + u' ' 
-                        + ShownText(captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
-                                                        captions::kAnswerChars));
+            Text line = u"      " + layout::shownText(layout::element(layout::letter(option))) + u' '
+                      + ShownText(captions::Shortened(question.options[static_cast<std::size_t>(option - 1)],
+                                                      captions::kAnswerChars));
             if (option == question.correct)
                 line += Tr(u"   (right)");
             lines.push_back(std::move(line));
         }
         step = session.answer(question.correct % grammar::kOptionCount + 1);
         if (step.explanation)
-            lines.push_back(u"      "
-                            + Format(Tr(u"Explanation: {explanation}"),
-                                     {{u"explanation", ShownText(captions::Shortened(*step.explanation, captions::kBoxChars))}}));
+            lines.push_back(
+                u"      "
+                + Format(Tr(u"Explanation: {explanation}"),
+                         {{u"explanation", ShownText(captions::Shortened(*step.explanation, captions::kBoxChars))}}));
     }
     if (step.shows == Step::Shows::Score)
         lines.push_back(u"  " + step.scoreLine);

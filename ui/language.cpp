@@ -79,8 +79,8 @@ const Language& ChooseLanguage(Platform& platform)
 {
     const Text section(kLanguageSection);
     const Text key(kLanguageKey);
-    for (const Text& set : {platform.policySetting(key), platform.readSetting(section, key, {}),
-                            platform.presetSetting(section, key)})
+    for (const Text& set :
+         {platform.policySetting(key), platform.readSetting(section, key, {}), platform.presetSetting(section, key)})
         if (const Language* language = set.empty() ? nullptr : FindLanguage(ToUtf8(set)))
             return *language;
     return FirstWithCatalog(platform.userLanguages());

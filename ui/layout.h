@@ -69,8 +69,14 @@ enum class Kind { Label, Option, Picture, Button };
 // The elements in the order of the table below.
 enum class Id {
     Question,
-    Letter1, Letter2, Letter3, Letter4,
-    Answer1, Answer2, Answer3, Answer4,
+    Letter1,
+    Letter2,
+    Letter3,
+    Letter4,
+    Answer1,
+    Answer2,
+    Answer3,
+    Answer4,
     Logo,
     LogoText,
     Ok,
@@ -167,8 +173,7 @@ constexpr bool tableIsConsistent()
     std::array<bool, kElementCount> tabIndexTaken{};
     for (int i = 0; i < kElementCount; ++i) {
         const Element& e = kElements[i];
-        if (static_cast<int>(e.id) != i || e.tabIndex < 0 || e.tabIndex >= kElementCount
-            || tabIndexTaken[e.tabIndex])
+        if (static_cast<int>(e.id) != i || e.tabIndex < 0 || e.tabIndex >= kElementCount || tabIndexTaken[e.tabIndex])
             return false;
         tabIndexTaken[e.tabIndex] = true;
     }

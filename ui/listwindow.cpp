@@ -42,7 +42,6 @@ ListRow OneLine(TextView text)
     return ListRow{{ListLine{Line(text), ListMark::None}}, {}};
 }
 
-
 // "2024-05-01T12:00:00+02:00" as "2024-05-01 12:00".
 Text ShownTime(const Text& time)
 {
@@ -73,8 +72,7 @@ std::optional<ListChart> LastPassesChart(const std::vector<HistoryRecord>& recor
 {
     ListChart chart;
     chart.heading = Tr(kChartHeading);
-    for (auto record = records.rbegin(); record != records.rend() && chart.percents.size() < kChartPasses;
-         ++record)
+    for (auto record = records.rbegin(); record != records.rend() && chart.percents.size() < kChartPasses; ++record)
         if (record->file == file && !record->practice)
             chart.percents.insert(chart.percents.begin(), record->percent);
     if (chart.percents.empty())
@@ -110,9 +108,10 @@ ListWindow ReviewWindow(const PassRecord& pass)
     ListWindow window;
     window.title = Tr(kReviewTitle);
     // TRANSLATORS: {counts} is "7 right, and 1 wrong.  (88%). Grade B+".
-    window.summary.push_back(Line(Format(pass.practice ? Tr(u"The last practice pass of {quiz}: {counts}")
-                                                       : Tr(u"The last pass of {quiz}: {counts}"),
-                                         {{u"quiz", pass.title}, {u"counts", pass.score.counts(InterfaceLanguage())}})));
+    const Text lastPass = pass.practice ? Tr(u"The last practice pass of {quiz}: {counts}")
+                                        : Tr(u"The last pass of {quiz}: {counts}");
+    window.summary.push_back(
+        Line(Format(lastPass, {{u"quiz", pass.title}, {u"counts", pass.score.counts(InterfaceLanguage())}})));
     const auto misses = static_cast<long long>(pass.misses.size());
     window.summary.push_back(Format(TrN(u"{count} question missed, with the answer chosen and the right one.",
                                         u"{count} questions missed, each with the answer chosen and the right one.",
@@ -127,8 +126,9 @@ ListWindow ReviewWindow(const PassRecord& pass)
         else
             row.lines.push_back({Line(Format(Tr(kYourAnswer), {{u"answer", Answer(miss.question, miss.chosen)}})),
                                  ListMark::Wrong});
-        row.lines.push_back({Line(Format(Tr(kRightAnswer), {{u"answer", Answer(miss.question, miss.question.correct)}})),
-                             ListMark::Right});
+        row.lines.push_back(
+            {Line(Format(Tr(kRightAnswer), {{u"answer", Answer(miss.question, miss.question.correct)}})),
+             ListMark::Right});
         row.note = Line(miss.explanation);
         missed.rows.push_back(std::move(row));
     }
@@ -147,23 +147,25 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
             continue;
         // The history keeps the grade and the name of all categories in English, the
         // catalog's own keys.
-        const Text category = record->practice                      ? Tr(u"Practice pass")
+        const Text category = record->practice                       ? Tr(u"Practice pass")
                             : record->category == kAllCategoriesName ? Tr(kAllCategoriesName)
                                                                      : record->category;
         // TRANSLATORS: a pass of the score history: its time, category, counts and grade.
-        passes.rows.push_back(OneLine(Format(Tr(u"{time}  {category}: {right} right, and {wrong} wrong.  ({percent}%). {grade}"),
-                                             {{u"time", ShownTime(record->time)}, {u"category", category},
-                                              {u"right", DecimalText(record->right)}, {u"wrong", DecimalText(record->wrong)},
-                                              {u"percent", DecimalText(record->percent)}, {u"grade", Tr(record->grade)}})));
+        const Text passLine = Tr(u"{time}  {category}: {right} right, and {wrong} wrong.  ({percent}%). {grade}");
+        passes.rows.push_back(OneLine(Format(passLine, {{u"time", ShownTime(record->time)},
+                                                        {u"category", category},
+                                                        {u"right", DecimalText(record->right)},
+                                                        {u"wrong", DecimalText(record->wrong)},
+                                                        {u"percent", DecimalText(record->percent)},
+                                                        {u"grade", Tr(record->grade)}})));
     }
     ListSection missed{Tr(kMostMissedHeading), {}};
     for (const MissCount& count : MostMissed(reading.records, file)) {
         if (missed.rows.size() == kMostMissedShown)
             break;
-        missed.rows.push_back(OneLine(Format(TrN(u"{subject}, {category}: missed once",
-                                                 u"{subject}, {category}: missed {count} times", count.count),
-                                             {{u"subject", count.subject}, {u"category", count.category},
-                                              {u"count", DecimalText(count.count)}})));
+        missed.rows.push_back(OneLine(Format(
+            TrN(u"{subject}, {category}: missed once", u"{subject}, {category}: missed {count} times", count.count),
+            {{u"subject", count.subject}, {u"category", count.category}, {u"count", DecimalText(count.count)}})));
     }
 
     window.summary.push_back(Line(Filled(kQuizLine, {{u"title", title}})));
@@ -174,14 +176,12 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
                                  : Format(TrN(u"{count} pass recorded.", u"{count} passes recorded.", recorded),
                                           {{u"count", DecimalText(recorded)}}));
     if (reading.damaged > 0)
-        window.summary.push_back(
-            Format(TrN(u"{count} damaged line of the history file skipped.",
-                       u"{count} damaged lines of the history file skipped.", reading.damaged),
-                   {{u"count", DecimalText(reading.damaged)}}));
+        window.summary.push_back(Format(TrN(u"{count} damaged line of the history file skipped.",
+                                            u"{count} damaged lines of the history file skipped.", reading.damaged),
+                                        {{u"count", DecimalText(reading.damaged)}}));
     for (const HistoryStore::Unread& unread : reading.unread)
-        window.summary.push_back(
-            Line(Format(Tr(u"{file} could not be read: {reason}."),
-                        {{u"file", FileNameOf(unread.file)}, {u"reason", unread.reason}})));
+        window.summary.push_back(Line(Format(Tr(u"{file} could not be read: {reason}."),
+                                             {{u"file", FileNameOf(unread.file)}, {u"reason", unread.reason}})));
     if (reading.olderNotRead)
         window.summary.push_back(Tr(kOlderRecordsNotRead));
     window.summary.push_back(Tr(historyKept ? kHistoryFileInHelp : kNoHistoryKept));
@@ -196,8 +196,7 @@ ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore
     return window;
 }
 
-accessibility::Rgb MarkColour(ListMark mark, accessibility::Rgb background, accessibility::Rgb text,
-                              bool highContrast)
+accessibility::Rgb MarkColour(ListMark mark, accessibility::Rgb background, accessibility::Rgb text, bool highContrast)
 {
     using accessibility::Rgb;
     if (mark == ListMark::None || highContrast)

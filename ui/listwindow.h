@@ -82,8 +82,7 @@ inline constexpr std::size_t kPractiseButton = 0;
 // missed most often; and what of the history was not read: a file in the way (named
 // by its own name), records past the part read. No path is shown: historyKept says
 // whether a history is kept at all, and the help tells where.
-ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading,
-                         bool historyKept);
+ListWindow HistoryWindow(const Text& title, const Text& file, const HistoryStore::Reading& reading, bool historyKept);
 
 // Said when the history holds more than it reads (HistoryStore::kReadLimit).
 inline constexpr TextView kOlderRecordsNotRead = N_(u"Older records were not read: only the latest 4 MB are listed.");
@@ -102,7 +101,6 @@ inline constexpr std::size_t kChartPasses = 10;
 // text: a green or a red that stands at least 4.5:1 against the background (a lighter
 // one on a dark background), or the list's own text colour in high contrast, where
 // the icon's shape and the words still tell.
-accessibility::Rgb MarkColour(ListMark mark, accessibility::Rgb background, accessibility::Rgb text,
-                              bool highContrast);
+accessibility::Rgb MarkColour(ListMark mark, accessibility::Rgb background, accessibility::Rgb text, bool highContrast);
 
 }  // namespace kestrelon

@@ -40,7 +40,7 @@ enum class Shortcut { None, F1 };
 
 enum class Kind {
     Command,
-    Category,   // captioned by the quiz's header record, hidden until it names one
+    Category,  // captioned by the quiz's header record, hidden until it names one
     Separator,
 };
 

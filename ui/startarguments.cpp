@@ -65,11 +65,12 @@ StartArguments ReadStartArguments(const std::vector<Text>& words)
             options = false;
             continue;
         }
-        if (options && (word == u"--help" || word == u"-h" || word == u"-?"
+        if (options
+            && (word == u"--help" || word == u"-h" || word == u"-?"
 #ifdef _WIN32
-                        || word == u"/?"
+                || word == u"/?"
 #endif
-                        )) {
+                )) {
             if (arguments.asks == StartArguments::Asks::Window)
                 arguments.asks = StartArguments::Asks::Help;
             continue;

@@ -24,7 +24,10 @@ Text ShownCell(const std::string& cell)
     return text;
 }
 
-std::string Utf8(TextView text) { return ToUtf8(text); }
+std::string Utf8(TextView text)
+{
+    return ToUtf8(text);
+}
 
 // A file of the sample quiz's own, removed when done.
 class TemporaryFile {
@@ -65,7 +68,10 @@ bool TableMaker::openFile(const Text& path)
     return take(table::ReadTableFile(*file));
 }
 
-bool TableMaker::openPasted(TextView text) { return take(table::ReadPasted(ToUtf8(text))); }
+bool TableMaker::openPasted(TextView text)
+{
+    return take(table::ReadPasted(ToUtf8(text)));
+}
 
 bool TableMaker::take(table::TableReading reading)
 {
@@ -89,9 +95,10 @@ bool TableMaker::take(table::TableReading reading)
         m_tableLines.push_back(std::move(line));
     }
     if (m_table->rows.size() > kTableLines)
-        m_tableLines.push_back(Format(TrN(u"\u2026 and {count} row more", u"\u2026 and {count} rows more",
-                                          static_cast<long long>(m_table->rows.size() - kTableLines)),
-                                      {{u"count", DecimalText(static_cast<long long>(m_table->rows.size() - kTableLines))}}));
+        m_tableLines.push_back(
+            Format(TrN(u"\u2026 and {count} row more", u"\u2026 and {count} rows more",
+                       static_cast<long long>(m_table->rows.size() - kTableLines)),
+                   {{u"count", DecimalText(static_cast<long long>(m_table->rows.size() - kTableLines))}}));
     for (const auto& note : m_table->notes)
         m_tableLines.push_back(Format(Tr(u"Note: {note}"), {{u"note", FromUtf8(note.text)}}));
     update();
@@ -121,8 +128,8 @@ void TableMaker::setCategory(std::size_t column, bool asked)
 {
     auto& columns = m_plan.categoryColumns;
     const auto at = std::find(columns.begin(), columns.end(), column);
-    if (asked == (at != columns.end()) || (asked && (columns.size() >= table::kMaxValueColumns
-                                                     || column == m_plan.subjectColumn)))
+    if (asked == (at != columns.end())
+        || (asked && (columns.size() >= table::kMaxValueColumns || column == m_plan.subjectColumn)))
         return;
     // Categories keep the table's order; each keeps its own templates.
     const auto place = [&] { return static_cast<std::size_t>(at - columns.begin()); };
@@ -180,7 +187,8 @@ void TableMaker::setNoneOfTheAbove(bool on)
 void TableMaker::setDefaultCategory(std::size_t index)
 {
     const std::vector<Text> choices = defaultChoices();
-    m_plan.defaultCategory = index < choices.size() && index > 0 ? Utf8(choices[index]) : std::string(table::kAllCategories);
+    m_plan.defaultCategory = index < choices.size() && index > 0 ? Utf8(choices[index])
+                                                                 : std::string(table::kAllCategories);
     update();
 }
 
@@ -254,7 +262,8 @@ void TableMaker::update()
         return;
     m_made = table::MakeQuiz(*m_table, m_plan);
     if (!m_made.error.empty()) {
-        m_sampleLines.push_back(Format(Tr(u"No quiz can be made yet: {reason}."), {{u"reason", FromUtf8(m_made.error)}}));
+        m_sampleLines.push_back(Format(Tr(u"No quiz can be made yet: {reason}."),
+                                       {{u"reason", FromUtf8(m_made.error)}}));
         return;
     }
     // The questions are drawn by the player's own engine from the file as saved.
@@ -264,10 +273,10 @@ void TableMaker::update()
         const std::vector<Text> samples = CheckerView::SampleQuestions(sample.path());
         m_sampleLines.insert(m_sampleLines.end(), samples.begin(), samples.end());
     }
-    m_sampleLines.push_back(Format(TrN(u"The quiz holds {count} row, in {encoding}.", u"The quiz holds {count} rows, in {encoding}.",
-                                       static_cast<long long>(m_made.rows)),
-                                   {{u"count", DecimalText(static_cast<long long>(m_made.rows))},
-                                    {u"encoding", FromUtf8(m_made.encoding)}}));
+    m_sampleLines.push_back(Format(
+        TrN(u"The quiz holds {count} row, in {encoding}.", u"The quiz holds {count} rows, in {encoding}.",
+            static_cast<long long>(m_made.rows)),
+        {{u"count", DecimalText(static_cast<long long>(m_made.rows))}, {u"encoding", FromUtf8(m_made.encoding)}}));
     for (const auto& note : m_made.notes)
         m_sampleLines.push_back(Format(Tr(u"Changed: {note}"), {{u"note", FromUtf8(note.text)}}));
 }
@@ -298,8 +307,8 @@ Text TableCommands::newFromTable(const Text& folder)
         return {};
     TableMaker maker;
     if (!maker.openFile(chosen)) {
-        m_platform.showMessage(Format(Tr(u"No quiz can be made from {file}."), {{u"file", chosen}}), MessageIcon::Warning,
-                               maker.error());
+        m_platform.showMessage(Format(Tr(u"No quiz can be made from {file}."), {{u"file", chosen}}),
+                               MessageIcon::Warning, maker.error());
         return {};
     }
     return make(maker, folder, Stem(chosen) + u".txt");
@@ -357,13 +366,14 @@ bool TableCommands::replaceTable(const Text& quiz)
         m_platform.showMessage(Tr(u"The quiz was not changed."), MessageIcon::Warning, *error);
         return false;
     }
-    m_platform.showMessage(changed == 0 ? Tr(u"The table is the quiz's own: nothing changed.")
-                                        : Format(TrN(u"The table is in the quiz: {count} line changed, every other line is "
-                                                     "kept as it was.",
-                                                     u"The table is in the quiz: {count} lines changed, every other line is "
-                                                     "kept as it was.",
-                                                     static_cast<long long>(changed)),
-                                                 {{u"count", DecimalText(static_cast<long long>(changed))}}),
+    m_platform.showMessage(changed == 0
+                               ? Tr(u"The table is the quiz's own: nothing changed.")
+                               : Format(TrN(u"The table is in the quiz: {count} line changed, every other line is "
+                                            "kept as it was.",
+                                            u"The table is in the quiz: {count} lines changed, every other line is "
+                                            "kept as it was.",
+                                            static_cast<long long>(changed)),
+                                        {{u"count", DecimalText(static_cast<long long>(changed))}}),
                            MessageIcon::None, {});
     return changed > 0;
 }

@@ -8,8 +8,8 @@ namespace {
 bool IsRightToLeft(char16_t c)
 {
     // Their digits and vowel marks are weak: they take the direction around them.
-    if ((c >= 0x0591 && c <= 0x05C7) || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x066C)
-        || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x06F0 && c <= 0x06F9))
+    if ((c >= 0x0591 && c <= 0x05C7) || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x066C) || c == 0x0670
+        || (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x06F0 && c <= 0x06F9))
         return false;
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }

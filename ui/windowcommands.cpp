@@ -202,8 +202,7 @@ void WindowCommands::recordPass(const PassRecord& pass)
     const auto appended = HistoryStore(*path).append(MakeHistoryRecord(pass, m_filename, m_platform.currentTime()));
     if (appended.problem && !m_toldHistoryFailure) {
         m_toldHistoryFailure = true;
-        tell(Tr(appended.recorded ? kHistoryPastItsLimit : kHistoryNotSaved), MessageIcon::Warning,
-             *appended.problem);
+        tell(Tr(appended.recorded ? kHistoryPastItsLimit : kHistoryNotSaved), MessageIcon::Warning, *appended.problem);
     }
 }
 
@@ -266,7 +265,8 @@ Text WindowCommands::FailureText(const Text& path, const LoadError& error)
         return Format(Tr(u"the file \"{file}\" does not exist"), {{u"file", path}});
     case LoadFailure::Unreadable:
         // TRANSLATORS: {reason} is the system's own message.
-        return Format(Tr(u"the file \"{file}\" cannot be read: {reason}"), {{u"file", path}, {u"reason", error.detail}});
+        return Format(Tr(u"the file \"{file}\" cannot be read: {reason}"),
+                      {{u"file", path}, {u"reason", error.detail}});
     default:
         return LoadErrorText(error);
     }
@@ -348,8 +348,7 @@ void WindowCommands::startUp(const StartArguments& arguments)
             return;
         }
         if (!arguments.notOpened.empty())
-            tell(Tr(u"Only one quiz file opens at a time."), MessageIcon::Warning,
-                                   NotOpened(arguments.notOpened));
+            tell(Tr(u"Only one quiz file opens at a time."), MessageIcon::Warning, NotOpened(arguments.notOpened));
         if (!arguments.file.empty()) {
             if (openChosen(arguments.file, false))
                 openFile(false);
@@ -434,8 +433,7 @@ void WindowCommands::loadAdministrators(const Text& path, bool fixed)
         showIntroduction();
         return;
     }
-    tell(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning,
-                           LoadErrorText(report.error));
+    tell(fixed ? PolicyFileFails(path) : PresetFileFails(path), MessageIcon::Warning, LoadErrorText(report.error));
     m_state.showQuestion(Tr(kIntroduction));
     // Told: OK tries the file again, and speaks only of another reason.
     m_toldFailure = report.error;
@@ -519,8 +517,9 @@ Text WindowCommands::dialogFolder() const
         if (!std::filesystem::is_directory(folder, error))
             continue;
         // The sample beside the program is no folder of the user's.
-        if (program && (folder.lexically_normal() == program->lexically_normal()
-                        || std::filesystem::equivalent(folder, *program, error)))
+        if (program
+            && (folder.lexically_normal() == program->lexically_normal()
+                || std::filesystem::equivalent(folder, *program, error)))
             continue;
         return folder.u16string();
     }
@@ -538,8 +537,8 @@ void WindowCommands::openFile(bool haveQuiz)
     // any other answer ends the asking.
     for (;;) {
         present();
-        const Text chosen =
-            m_platform.openFileDialog(Tr(u"Select Quiz File"), Tr(u"Quiz Files (*.txt)|*.txt"), dialogFolder());
+        const Text chosen = m_platform.openFileDialog(Tr(u"Select Quiz File"), Tr(u"Quiz Files (*.txt)|*.txt"),
+                                                      dialogFolder());
         if (chosen.empty()) {
             if (haveQuiz && !m_filename.empty() && FileExists(m_filename))
                 return;
@@ -663,9 +662,11 @@ void WindowCommands::ok()
         const bool asked = m_state.answers[0].visible;
         const bool right = asked && selected != 0 && selected == m_session->correctOption();
         const Text heading =
-            asked ? WrongHeading(selected, selected != 0 ? TextView(m_state.answers[static_cast<std::size_t>(selected - 1)].caption)
-                                                         : TextView())
-                  : Text();
+            asked
+                ? WrongHeading(selected, selected != 0
+                                             ? TextView(m_state.answers[static_cast<std::size_t>(selected - 1)].caption)
+                                             : TextView())
+                : Text();
         const Step step = m_session->answer(selected != 0 ? std::optional<int>(selected) : std::nullopt);
         showStep(step, heading);
         // Said in the window, not in a box: the next question is already there.

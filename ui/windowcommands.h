@@ -125,7 +125,7 @@ public:
         N_(u"This pass could not be added to the score history. The quiz goes on as before.");
     static constexpr std::u16string_view kHistoryPastItsLimit =
         N_(u"This pass was added to the score history, but its older records could not be set aside, so the history "
-        "file grows past its limit.");
+           "file grows past its limit.");
     static constexpr std::u16string_view kNothingToPractise =
         N_(u"None of the questions missed is in the quiz file any more.");
 

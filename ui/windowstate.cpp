@@ -167,7 +167,8 @@ captions::Shown FitQuestion(const WindowState& state, int width, int lines, cons
         if (low > 0 || fits(with(0)))
             return {with(low), captions::Shortened(whole, captions::kToolTipChars)};
     }
-    const auto shown = captions::Fitted(whole.substr(indent), captions::kQuestionChars - indent, textWidth, lines, measure);
+    const auto shown = captions::Fitted(whole.substr(indent), captions::kQuestionChars - indent, textWidth, lines,
+                                        measure);
     return {Text(whole.substr(0, indent)) + shown.text,
             shown.toolTip.empty() ? Text() : captions::Shortened(whole, captions::kToolTipChars)};
 }
@@ -206,8 +207,9 @@ void LayTexts(WindowState& state, const WindowState& before, const WindowMeasure
     const int mostLines = ownLines + roomTaller / lineHeight;
     const TextView whole = TextView(state.question).substr(0, captions::kQuestionChars);
     const std::size_t indent = IndentOf(whole);
-    const int needed = captions::LinesNeeded(whole.substr(indent), std::max(1, questionWidth - measure(whole.substr(0, indent))),
-                                             mostLines, measure);
+    const int needed = captions::LinesNeeded(whole.substr(indent),
+                                             std::max(1, questionWidth - measure(whole.substr(0, indent))), mostLines,
+                                             measure);
     const int tallerPixels = std::clamp(std::min(needed, mostLines) * lineHeight - question.height, 0, roomTaller);
     state.growth.taller = TwipsFor(tallerPixels, questionHeightTwips, ppi);
 
@@ -217,8 +219,8 @@ void LayTexts(WindowState& state, const WindowState& before, const WindowMeasure
     state.questionToolTip = shownQuestion.toolTip;
     state.questionName = accessibility::QuestionName(state.question);
     // The reading order is asked of a text once, when it comes.
-    state.questionRightToLeft =
-        state.question == before.question ? before.questionRightToLeft : ReadsRightToLeft(state.question);
+    state.questionRightToLeft = state.question == before.question ? before.questionRightToLeft
+                                                                  : ReadsRightToLeft(state.question);
 
     for (int i = 1; i <= 4; ++i) {
         auto& option = state.answers[static_cast<std::size_t>(i - 1)];
@@ -297,11 +299,10 @@ layout::Id FirstFocus(const WindowState& state)
         const layout::Element& element = layout::element(id);
         if (!element.tabStop)
             continue;
-        if (element.kind == layout::Kind::Button ? state.ok
-                                                 : state.answers[static_cast<std::size_t>(
-                                                                     static_cast<int>(id)
-                                                                     - static_cast<int>(layout::Id::Answer1))]
-                                                       .visible)
+        if (element.kind == layout::Kind::Button
+                ? state.ok
+                : state.answers[static_cast<std::size_t>(static_cast<int>(id) - static_cast<int>(layout::Id::Answer1))]
+                      .visible)
             return id;
     }
     return layout::Id::Ok;

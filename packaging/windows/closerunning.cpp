@@ -137,9 +137,9 @@ std::wstring notClosedMessage(const std::wstring& title, const std::vector<std::
     for (std::size_t i = 0; i < running.size(); ++i)
         names += (i == 0 ? L"" : i + 1 == running.size() ? L" and " : L", ") + running[i];
     return title + L" cannot be removed while it runs: " + names
-           + (running.size() == 1 ? L" is still running and did not close when asked."
-                                  : L" are still running and did not close when asked.")
-           + L" Close " + (running.size() == 1 ? L"it" : L"them") + L", then uninstall " + title + L" again.";
+         + (running.size() == 1 ? L" is still running and did not close when asked."
+                                : L" are still running and did not close when asked.")
+         + L" Close " + (running.size() == 1 ? L"it" : L"them") + L", then uninstall " + title + L" again.";
 }
 
 std::wstring property(MSIHANDLE install, const wchar_t* name)
@@ -184,9 +184,8 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseRunningCopies(MSIHANDLE ins
         if (running.empty())
             return ERROR_SUCCESS;
         const std::wstring message = notClosedMessage(title, running);
-        const int answer = tell(install,
-                                static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_ERROR | MB_RETRYCANCEL | MB_ICONWARNING),
-                                message);
+        const int answer =
+            tell(install, static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_ERROR | MB_RETRYCANCEL | MB_ICONWARNING), message);
         if (answer == IDRETRY)
             continue;
         return answer == IDCANCEL ? ERROR_INSTALL_USEREXIT : ERROR_INSTALL_FAILURE;

@@ -134,7 +134,7 @@ TEST_P(TextColours, FixedColoursGiveWayInHighContrastAndOnDark)
     }
 }
 
-constexpr Rgb kLight{240, 240, 240};   // a light theme's window, Windows' button face
+constexpr Rgb kLight{240, 240, 240};    // a light theme's window, Windows' button face
 constexpr Rgb kClassic{212, 208, 200};  // the classic grey button face
 constexpr Rgb kDark{53, 53, 53};
 constexpr Rgb kMiddle{128, 128, 128};

@@ -67,7 +67,8 @@ TEST(FittedBox, ParagraphsStartTheirOwnLines)
 {
     const Text about = u"Company\r\n\r\nKestrelon 1.0\r\nCopyright\r\nmore";
     EXPECT_EQ(captions::FittedBox(about, u"", 200, 5, TenPixels).text, about);
-    EXPECT_EQ(captions::FittedBox(about, u"", 200, 4, TenPixels).text, u"Company\r\n\r\nKestrelon 1.0\r\nCopyright\u2026");
+    EXPECT_EQ(captions::FittedBox(about, u"", 200, 4, TenPixels).text,
+              u"Company\r\n\r\nKestrelon 1.0\r\nCopyright\u2026");
 }
 
 }  // namespace

@@ -220,9 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckerPreview, KeepsEachLineInOrder)
 {
     const CheckerContents contents = Checked(DataFile("check/direction-marks.txt"));
-    EXPECT_EQ(LinesWith(contents, u"  line 8: "), std::vector<Text>{u"  line 8: [Denmark] [Copenhagen] [Krone<U+200E>]"});
+    EXPECT_EQ(LinesWith(contents, u"  line 8: "),
+              std::vector<Text>{u"  line 8: [Denmark] [Copenhagen] [Krone<U+200E>]"});
     EXPECT_EQ(LinesWith(contents, u"  line 9: "),
-              std::vector<Text>{u"  line 9: [Israel] [\u2068\u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD\u2069] [Shekel]"});
+              std::vector<Text>{
+                  u"  line 9: [Israel] [\u2068\u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD\u2069] [Shekel]"});
     EXPECT_EQ(LinesWith(contents, u"  line 10: "), std::vector<Text>{u"  line 10: [Poland] [<U+202E>Warsaw] [Zloty]"});
     EXPECT_EQ(LinesWith(contents, u"  line 11: "),
               std::vector<Text>{u"  line 11: [Hungary] [Budapest] [Fo\u0336\u0336\u0336<9 more combining marks>rint]"});
@@ -248,9 +250,9 @@ TEST(CheckerPreview, KeepsEachLineInOrder)
 TEST(ShownLongField, KeepsBothEnds)
 {
     const Text field = Text(150, u'a') + Text(150, u'b') + u' ';
-    EXPECT_EQ(CheckerView::ShownField(field),
-              u'[' + Text(CheckerView::kFieldChars / 2, u'a') + u'\u2026' + Text(CheckerView::kFieldChars / 2 - 1, u'b')
-                  + CheckerView::kBlankMark + u']');
+    EXPECT_EQ(CheckerView::ShownField(field), u'[' + Text(CheckerView::kFieldChars / 2, u'a') + u'\u2026'
+                                                  + Text(CheckerView::kFieldChars / 2 - 1, u'b')
+                                                  + CheckerView::kBlankMark + u']');
 }
 
 // The samples are drawn by the session, seeded: checking again shows the same ones,
@@ -351,9 +353,10 @@ TEST(CheckerWatch, ChecksAgainWhenTheFileChanges)
 TEST(CheckerWatch, ChecksAgainWhenAnotherFileOfTheSameSizeAndTimeTakesItsPlace)
 {
     QuizFiles files;
-    const std::string good = "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nT;Capital\r\nFrance;Paris\r\n"
-                             "Norway;Oslo\r\nPoland;Warsaw\r\nSpain;Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
-                             "QUESTIONS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    const std::string good =
+        "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nT;Capital\r\nFrance;Paris\r\n"
+        "Norway;Oslo\r\nPoland;Warsaw\r\nSpain;Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
+        "QUESTIONS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
     std::string mended = good;
     mended.replace(mended.find("Oslo"), 4, "Os;o");
     const auto path = std::filesystem::path(files.writeBytes("quiz.txt", good));

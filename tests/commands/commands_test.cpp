@@ -38,8 +38,7 @@ const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiti
 const Text kNotValid = u"Not a valid quiz file";
 const Text kBrokenReason =
     u"line 2: the file ends after DATA=: the next line must hold the quiz title and the category names";
-const Text kNotValidExiting =
-    u"Not a valid quiz file.  You must load a valid quiz to use Kestrelon.  Exiting";
+const Text kNotValidExiting = u"Not a valid quiz file.  You must load a valid quiz to use Kestrelon.  Exiting";
 
 // A reason with "@" standing for the file it names.
 Text Naming(const char16_t* reason, const Text& path)
@@ -92,18 +91,14 @@ auto Screen(const StateWindow& w)
 
 class Commands : public testing::Test {
 protected:
-    Commands()
-    {
-        platform.directory = files.dirText();
-    }
+    Commands() { platform.directory = files.dirText(); }
 
     // A valid quiz of two categories and three questions.
     Text quiz(const std::string& name, const std::string& title, const std::string& defaultLine = "DEFAULT=all")
     {
-        return files.write(name, {"KESTRELON=VER10", "DELIMITER=,", defaultLine, "DATA=OBJECT",
-                                  title + ",Colour,Shape", "sun,yellow,round", "leaf,green,flat",
-                                  "sky,blue,wide", "coal,black,lumpy", "snow,white,flaky", "",
-                                  "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
+        return files.write(name, {"KESTRELON=VER10", "DELIMITER=,", defaultLine, "DATA=OBJECT", title + ",Colour,Shape",
+                                  "sun,yellow,round", "leaf,green,flat", "sky,blue,wide", "coal,black,lumpy",
+                                  "snow,white,flaky", "", "ANSWER", "The [CAT] of [OBJ] is [ANS].", "QUESTIONS",
                                   "1-3 What is the [CAT] of [OBJ]?", "SCORES"});
     }
     Text broken(const std::string& name) { return files.write(name, {"KESTRELON=VER10", "DATA=OBJECT"}); }
@@ -231,7 +226,8 @@ TEST_F(Commands, SettingsThatCannotBeWrittenAreToldOnce)
         EXPECT_TRUE(window.question.starts_with(u" 1. ")) << Show(window.question);
     }
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, u"Kestrelon cannot save its settings, so it will not remember this quiz file next time.");
+    EXPECT_EQ(boxes()[0].text,
+              u"Kestrelon cannot save its settings, so it will not remember this quiz file next time.");
     EXPECT_EQ(boxes()[0].icon, MessageIcon::Warning);
     EXPECT_EQ(remembered(), files.path("a.txt"));
 }
@@ -306,8 +302,8 @@ struct StartOrderCase {
     const char* remembered;  // "" none, "good", "gone", "broken"
     const char* preset;      // "" none, "good", "gone"
     bool sample;
-    const char16_t* title;        // the window's title afterwards
-    const char16_t* question;     // "" for the introduction to title's quiz
+    const char16_t* title;     // the window's title afterwards
+    const char16_t* question;  // "" for the introduction to title's quiz
     bool presetFailureTold;
 };
 
@@ -425,7 +421,7 @@ struct ArgumentsCase {
     const char* name;
     std::vector<const char*> words;  // "@x" stands for the test folder's file x
     StartArguments::Asks asks;
-    const char* file;                // "@x", "=x" for x in the working folder, "" none
+    const char* file;  // "@x", "=x" for x in the working folder, "" none
     std::vector<const char*> notOpened;
     std::vector<const char*> unknown;
 };
@@ -438,9 +434,7 @@ protected:
 TEST_P(CommandLineWords, SayWhatTheyAsk)
 {
     const ArgumentsCase& c = GetParam();
-    const auto word = [&](const std::string& w) {
-        return w.starts_with('@') ? files.path(w.substr(1)) : FromUtf8(w);
-    };
+    const auto word = [&](const std::string& w) { return w.starts_with('@') ? files.path(w.substr(1)) : FromUtf8(w); };
     std::vector<Text> words;
     for (const char* w : c.words)
         words.push_back(word(w));
@@ -534,8 +528,7 @@ TEST_F(Commands, WordsOfTheCommandLineThatAreNotOpenedAreTold)
     }
     EXPECT_EQ(window.title, u"A");
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[0].text,
-              u"\"--fullscreen\" is not an option of Kestrelon, and was not opened as a quiz file.");
+    EXPECT_EQ(boxes()[0].text, u"\"--fullscreen\" is not an option of Kestrelon, and was not opened as a quiz file.");
     EXPECT_EQ(boxes()[1].text, u"Only one quiz file opens at a time.");
     EXPECT_EQ(boxes()[1].detail, u"\"b.txt\" was not opened.");
 
@@ -591,11 +584,9 @@ TEST_F(Commands, StartUpWithoutAFileEndsOnAnInvalidChoice)
     EXPECT_TRUE(platform.ended);
 }
 
-
-
 struct BrokenStartCase {
     const char* name;
-    const char* choice;  // the dialog's reply: "" cancels, "good" or "other-broken"
+    const char* choice;    // the dialog's reply: "" cancels, "good" or "other-broken"
     const char16_t* last;  // the last message, or nothing
     bool ended;
 };
@@ -690,8 +681,8 @@ TEST_F(Commands, ReopenedBrokenFileShowsTheIntroAndOkTriesItAgain)
 // the reload then fails, the question goes.
 TEST_F(Commands, FailedReloadAtTheEndOfAPassShowsTheIntro)
 {
-    const Text path = files.write("a.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,Colour",
-                                            "sun,yellow", "leaf,green", "", "QUESTIONS", "1 [OBJ]?"});
+    const Text path = files.write("a.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,Colour", "sun,yellow",
+                                            "leaf,green", "", "QUESTIONS", "1 [OBJ]?"});
     rememberFile(path);
     commands.startUp();
     commands.ok();
@@ -1378,7 +1369,8 @@ TEST_F(Mistakes, AHistoryThatCannotBeWrittenIsToldOnceAndThePassGoesOn)
     EXPECT_NE(boxes()[0].detail.find(folder.u16string()), Text::npos) << Show(boxes()[0].detail);
     pass("www");
     EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(window.question.starts_with(u" Test completed.  Score: 2 right, and 4 wrong.")) << Show(window.question);
+    EXPECT_TRUE(window.question.starts_with(u" Test completed.  Score: 2 right, and 4 wrong."))
+        << Show(window.question);
     EXPECT_TRUE(enabled(menus::Item::ReviewMistakes));
 }
 
@@ -1387,8 +1379,8 @@ TEST_F(Mistakes, AHistoryThatCannotBeWrittenIsToldOnceAndThePassGoesOn)
 struct HistoryInTheWayCase {
     const char* name;
     SpecialKind kind;
-    bool older;           // in the place of history.1.jsonl, else of history.jsonl
-    const char16_t* box;  // the box at the end of the pass
+    bool older;            // in the place of history.1.jsonl, else of history.jsonl
+    const char16_t* box;   // the box at the end of the pass
     const char16_t* line;  // what the Score History window says of it
 };
 
@@ -1499,8 +1491,9 @@ TEST(ListWindows, ReviewMarksTheAnswerChosenAndTheRightOne)
 
     const ListWindow review = ReviewWindow(pass);
     EXPECT_EQ(review.title, u"Review Mistakes");
-    EXPECT_EQ(review.summary, (std::vector<Text>{u"The last pass of Trees: 1 right, and 2 wrong.  (33%). Practice more.",
-                                                 u"2 questions missed, each with the answer chosen and the right one."}));
+    EXPECT_EQ(review.summary,
+              (std::vector<Text>{u"The last pass of Trees: 1 right, and 2 wrong.  (33%). Practice more.",
+                                 u"2 questions missed, each with the answer chosen and the right one."}));
     ASSERT_EQ(review.sections.size(), 1u);
     EXPECT_EQ(review.sections[0].heading, u"Questions missed");
     // A row a question: the question without the caption's margin, the answer chosen
@@ -1527,7 +1520,8 @@ TEST(ListWindows, ReviewMarksTheAnswerChosenAndTheRightOne)
     EXPECT_EQ(review.buttons[kPractiseButton], u"Practise Mistakes");
 
     pass.practice = true;
-    EXPECT_EQ(ReviewWindow(pass).summary[0], u"The last practice pass of Trees: 1 right, and 2 wrong.  (33%). Practice more.");
+    EXPECT_EQ(ReviewWindow(pass).summary[0],
+              u"The last practice pass of Trees: 1 right, and 2 wrong.  (33%). Practice more.");
 }
 
 TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
@@ -1557,9 +1551,9 @@ TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
     const ListWindow history = HistoryWindow(u"Trees", u"/q/trees.txt", reading, true);
     EXPECT_EQ(history.title, u"Score History");
     // No path: the quiz by its file's name, the history's place in the help.
-    EXPECT_EQ(history.summary, (std::vector<Text>{u"Quiz: Trees", u"File: trees.txt", u"3 passes recorded.",
-                                                  u"1 damaged line of the history file skipped.",
-                                                  Text(kHistoryFileInHelp)}));
+    EXPECT_EQ(history.summary,
+              (std::vector<Text>{u"Quiz: Trees", u"File: trees.txt", u"3 passes recorded.",
+                                 u"1 damaged line of the history file skipped.", Text(kHistoryFileInHelp)}));
     ASSERT_EQ(history.sections.size(), 2u);
     EXPECT_EQ(history.sections[0].heading, u"Passes, latest first");
     const auto texts = [](const ListSection& section) {
@@ -1583,11 +1577,10 @@ TEST(ListWindows, HistoryListsThePassesOfTheQuizLatestFirst)
     partly.unread = {{u"/data/history.1.jsonl", u"it is a folder"}};
     partly.olderNotRead = true;
     EXPECT_EQ(HistoryWindow(u"Trees", u"/q/trees.txt", partly, true).summary,
-              (std::vector<Text>{u"Quiz: Trees", u"File: trees.txt", u"3 passes recorded.",
-                                 u"1 damaged line of the history file skipped.",
-                                 u"history.1.jsonl could not be read: it is a folder.",
-                                 u"Older records were not read: only the latest 4 MB are listed.",
-                                 Text(kHistoryFileInHelp)}));
+              (std::vector<Text>{
+                  u"Quiz: Trees", u"File: trees.txt", u"3 passes recorded.",
+                  u"1 damaged line of the history file skipped.", u"history.1.jsonl could not be read: it is a folder.",
+                  u"Older records were not read: only the latest 4 MB are listed.", Text(kHistoryFileInHelp)}));
 
     const ListWindow empty = HistoryWindow(u"Shrubs", u"/q/shrubs.txt", reading, false);
     EXPECT_EQ(texts(empty.sections[0]), std::vector<Text>{u"None yet."});

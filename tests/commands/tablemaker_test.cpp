@@ -18,7 +18,10 @@
 namespace kestrelon {
 namespace {
 
-Text TableData(const char* name) { return FromUtf8(std::string(KESTRELON_TEST_DATA) + "/table/" + name); }
+Text TableData(const char* name)
+{
+    return FromUtf8(std::string(KESTRELON_TEST_DATA) + "/table/" + name);
+}
 
 bool Holds(const std::vector<Text>& lines, TextView part)
 {

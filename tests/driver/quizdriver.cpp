@@ -42,13 +42,15 @@ std::string Json(TextView text)
     return JsonString(text);
 }
 
-const char* Json(bool value) { return value ? "true" : "false"; }
+const char* Json(bool value)
+{
+    return value ? "true" : "false";
+}
 
 void PrintState(const WindowState& window, const WindowCommands& commands)
 {
     std::ostringstream out;
-    out << "{\"title\":" << Json(window.title) << ",\"question\":" << Json(window.question)
-        << ",\"answers\":[";
+    out << "{\"title\":" << Json(window.title) << ",\"question\":" << Json(window.question) << ",\"answers\":[";
     for (std::size_t i = 0; i < window.answers.size(); ++i)
         out << (i ? "," : "") << "{\"caption\":" << Json(window.answers[i].caption)
             << ",\"visible\":" << Json(window.answers[i].visible)
@@ -133,8 +135,8 @@ void WriteSettings(const std::filesystem::path& path, const std::map<Text, Text>
 void PrintEvents(RecordingPlatform& platform)
 {
     platform.onDialog = [](const RecordingPlatform::Dialog& dialog) {
-        std::cout << "{\"event\":\"dialog\",\"title\":" << Json(dialog.title) << ",\"filter\":"
-                  << Json(dialog.filter) << ",\"dir\":" << Json(dialog.directory) << "}\n";
+        std::cout << "{\"event\":\"dialog\",\"title\":" << Json(dialog.title) << ",\"filter\":" << Json(dialog.filter)
+                  << ",\"dir\":" << Json(dialog.directory) << "}\n";
     };
     platform.onMessage = [](const RecordingPlatform::Message& message) {
         std::cout << "{\"event\":\"message\",\"text\":" << Json(message.text) << ",\"icon\":\""
@@ -204,8 +206,8 @@ void PrintEvents(RecordingPlatform& platform)
                 std::cout << (r ? "," : "") << row(window.sections[i].rows[r]);
             std::cout << "]}";
         }
-        std::cout << "],\"buttons\":" << texts(window.buttons) << ",\"pressed\":"
-                  << Json(window.buttons.at(platform.lists.back().pressed)) << "}\n";
+        std::cout << "],\"buttons\":" << texts(window.buttons)
+                  << ",\"pressed\":" << Json(window.buttons.at(platform.lists.back().pressed)) << "}\n";
     };
 }
 
@@ -276,7 +278,7 @@ void Run(const std::string& line, WindowCommands& commands, StateWindow& window,
     } else if (verb == "about") {
         plain(&WindowCommands::about);
     } else if (verb == "review" || verb == "practise" || verb == "history") {
-        const menus::Item item = verb == "review"     ? menus::Item::ReviewMistakes
+        const menus::Item item = verb == "review"   ? menus::Item::ReviewMistakes
                                : verb == "practise" ? menus::Item::PractiseMistakes
                                                     : menus::Item::ScoreHistory;
         // "review practise" closes the review with its Practise Mistakes button.

@@ -304,11 +304,11 @@ protected:
     static std::string Bytes(bool edited)
     {
         std::string bytes = std::string("KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\n") + (edited ? "E" : "T")
-            + ",Value,Other\r\n";
+                          + ",Value,Other\r\n";
         for (int i = 1; i <= 8; ++i)
             bytes += "s" + std::to_string(i) + ",v" + std::to_string(i) + ",o" + std::to_string(i) + "\r\n";
         return bytes + "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n1-8 " + (edited ? "Edit" : "What")
-            + " is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+             + " is the [CAT] of [OBJ]?\r\nSCORES\r\n";
     }
 };
 
@@ -351,7 +351,8 @@ TEST_P(ReloadStamp, TheSameFileAsksAgainAndAnEditedOneIsReadAnew)
     std::set<int> lines;
     for (int i = 0; i < 8; ++i) {
         step = i == 0 ? answer(0) : answerRight();
-        ASSERT_EQ(Caption(step).substr(0, 8), (i == 0 ? u" 1. " : u" " + DecimalText(i + 1) + u". ") + (edited ? u"Edit" : u"What"))
+        ASSERT_EQ(Caption(step).substr(0, 8),
+                  (i == 0 ? u" 1. " : u" " + DecimalText(i + 1) + u". ") + (edited ? u"Edit" : u"What"))
             << "question " << i + 1;
         lines.insert(step.question.line);
     }

@@ -128,14 +128,16 @@ TEST_F(QuizTest, LinePastedIntoUtf8StaysUtf8WithItsStrayBytesNamed)
 {
     // Twelve Greek letters and two accents, fourteen valid sequences: more than four
     // times the three stray bytes.
-    const std::string kGreek = "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4";
+    const std::string kGreek =
+        "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4";
     const Text path = files.write("quiz.txt", {"KESTRELON=VER10", "DELIMITER=;", "DATA=OBJECT", "Quiz;Text",
-                                               "one;" + kGreek, "two;Caf\xE9 cr\xE8me", "three;\xC3\xA9t\xC3\xA9",
-                                               "", "QUESTIONS", "1 [OBJ]", "SCORES\xE9"});
+                                               "one;" + kGreek, "two;Caf\xE9 cr\xE8me", "three;\xC3\xA9t\xC3\xA9", "",
+                                               "QUESTIONS", "1 [OBJ]", "SCORES\xE9"});
     const QuizReading reading = ReadQuiz(path);
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.fileEncoding, FileEncoding::Utf8);
-    EXPECT_EQ(Show(reading.quiz->value(0, 2)), Show(u"\u03B1\u03B2\u03B3\u03B4\u03B1\u03B2\u03B3\u03B4\u03B1\u03B2\u03B3\u03B4"));
+    EXPECT_EQ(Show(reading.quiz->value(0, 2)),
+              Show(u"\u03B1\u03B2\u03B3\u03B4\u03B1\u03B2\u03B3\u03B4\u03B1\u03B2\u03B3\u03B4"));
     EXPECT_EQ(Show(reading.quiz->value(1, 2)), Show(u"Caf\uFFFD cr\uFFFDme"));
     EXPECT_EQ(Show(reading.quiz->value(2, 2)), Show(u"\u00E9t\u00E9"));
     EXPECT_EQ(reading.strays.count, 3u);
@@ -187,12 +189,13 @@ class Utf16File : public QuizTest, public testing::WithParamInterface<bool> {};
 // Notepad's "Unicode": the same quiz as its UTF-8 copy, question for question.
 TEST_P(Utf16File, PlaysTheSameQuestionsAsItsUtf8Copy)
 {
-    const Text quiz = u"' \u00C9l\u00E9ments\r\nKESTRELON=VER10\r\nDELIMITER=;\r\nNONEOFABOVE=Y\r\nDATA=OBJECT\r\n"
-                      u"\u00C9l\u00E9ments \U0001F985;Symbole;Groupe\r\nHydrog\u00E8ne;H;Non-m\u00E9tal\r\n"
-                      u"H\u00E9lium;He;Gaz noble\r\nLithium;Li;M\u00E9tal alcalin\r\n\u0392\u03AE\u03C1\u03C5\u03BB\u03BB\u03B9\u03BF;Be;"
-                      u"Alcalino-terreux\r\nBore;B;M\u00E9tallo\u00EFde\nFluor;F;Halog\u00E8ne \U0001F985\r\r\n"
-                      u"ANSWER\r\nLe [CAT] de [OBJ] est \u00AB\u00A0[ANS]\u00A0\u00BB.\r\nQUESTIONS\r\n1-5 Quel est le [CAT] de [OBJ]\u00A0?\r\n"
-                      u"SCORES\r\n";
+    const Text quiz =
+        u"' \u00C9l\u00E9ments\r\nKESTRELON=VER10\r\nDELIMITER=;\r\nNONEOFABOVE=Y\r\nDATA=OBJECT\r\n"
+        u"\u00C9l\u00E9ments \U0001F985;Symbole;Groupe\r\nHydrog\u00E8ne;H;Non-m\u00E9tal\r\n"
+        u"H\u00E9lium;He;Gaz noble\r\nLithium;Li;M\u00E9tal alcalin\r\n\u0392\u03AE\u03C1\u03C5\u03BB\u03BB\u03B9\u03BF;Be;"
+        u"Alcalino-terreux\r\nBore;B;M\u00E9tallo\u00EFde\nFluor;F;Halog\u00E8ne \U0001F985\r\r\n"
+        u"ANSWER\r\nLe [CAT] de [OBJ] est \u00AB\u00A0[ANS]\u00A0\u00BB.\r\nQUESTIONS\r\n1-5 Quel est le [CAT] de [OBJ]\u00A0?\r\n"
+        u"SCORES\r\n";
     const std::vector<Text> utf8 = Played(files.writeBytes("utf8.txt", ToUtf8(quiz)));
     const std::vector<Text> utf16 = Played(files.writeBytes("utf16.txt", Utf16Bytes(quiz, GetParam())));
     EXPECT_EQ(utf16, utf8);
@@ -247,7 +250,8 @@ TEST_F(QuizTest, CharacterCutByTheReadBufferIsDecodedWhole)
 
 TEST_F(QuizTest, MarkIsDroppedBeforeComments)
 {
-    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "1 Q"}));
+    ASSERT_TRUE(load({"\xEF\xBB\xBF' note", "KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "",
+                      "QUESTIONS", "1 Q"}));
     EXPECT_EQ(report.header->title, u"T");
 }
 
@@ -368,8 +372,8 @@ TEST(SplitLine, CutsEachFieldAsFieldDoes)
 TEST_F(QuizTest, BrokenBytesAreTheReplacementCharacterEverywhere)
 {
     const auto quizWith = [](const std::string& a, const std::string& b) {
-        return "\xEF\xBB\xBFKESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\nv," + a + "\r\nw," + b
-             + "\r\nx," + a + "\r\ny,1\r\nz,2\r\n\r\nQUESTIONS\r\n1-8 Q [OBJ]?\r\nSCORES\r\n";
+        return "\xEF\xBB\xBFKESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,A\r\nv," + a + "\r\nw," + b + "\r\nx,"
+             + a + "\r\ny,1\r\nz,2\r\n\r\nQUESTIONS\r\n1-8 Q [OBJ]?\r\nSCORES\r\n";
     };
     const auto questions = [&](const std::string& bytes) {
         RandomSource seeded(7);

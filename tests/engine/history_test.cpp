@@ -124,7 +124,10 @@ TEST_P(ParsedLine, IsARecordOnlyWhenWhole)
     EXPECT_EQ(ParseHistoryLine(GetParam().line).has_value(), GetParam().record) << GetParam().line;
 }
 
-std::string Good() { return HistoryLine(Record(7)); }
+std::string Good()
+{
+    return HistoryLine(Record(7));
+}
 
 std::string Replaced(std::string line, const std::string& from, const std::string& to)
 {
@@ -359,7 +362,8 @@ bool MakeReadOnlyFile(const std::filesystem::path& folder)
     if (geteuid() == 0) {
         const OrdinaryUser user = Nobody();
         fs::permissions(folder.parent_path(), fs::perms::others_exec, fs::perm_options::add);
-        const bool owned = chown(folder.c_str(), user.uid, user.gid) == 0 && chown(file.c_str(), user.uid, user.gid) == 0;
+        const bool owned = chown(folder.c_str(), user.uid, user.gid) == 0
+                        && chown(file.c_str(), user.uid, user.gid) == 0;
         (void)owned;
         return true;
     }
@@ -371,7 +375,7 @@ struct UnwritableCase {
     const char* name;
     // Makes the store's place unwritable; returns false where the system cannot.
     bool (*spoil)(const std::filesystem::path& folder);
-    const char* reason;  // a part of what the store says, empty: anything
+    const char* reason;        // a part of what the store says, empty: anything
     bool permissions = false;  // what stops the writing is the file's permissions
 };
 
@@ -748,10 +752,9 @@ TEST(MostMissed, CountsTheFullPassesOfOneFileMostOftenFirst)
         record(trees, true, {{2, u"Birch", u"Leaf"}, {2, u"Birch", u"Leaf"}}),
         record(u"/q/birds.txt", false, {{2, u"Birch", u"Leaf"}, {2, u"Birch", u"Leaf"}}),
         record(trees, false, {{3, u"Cedar", u"Bark"}})};
-    EXPECT_EQ(MostMissed(records, trees), (std::vector<MissCount>{{u"Birch", u"Bark", 2},
-                                                                   {u"Cedar", u"Bark", 1},
-                                                                   {u"Birch", u"Leaf", 1},
-                                                                   {u"Alder", u"Bark", 1}}));
+    EXPECT_EQ(MostMissed(records, trees),
+              (std::vector<MissCount>{
+                  {u"Birch", u"Bark", 2}, {u"Cedar", u"Bark", 1}, {u"Birch", u"Leaf", 1}, {u"Alder", u"Bark", 1}}));
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(QuizTest, NamesLoseLeadingBlanks)
 TEST_F(QuizTest, DelimiterQuotedOrBare)
 {
     for (const auto* line : {"DELIMITER=\"|\"", "DELIMITER=|", "DELIMITER=\"\"|\""}) {
-        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T|A|B", "x|1|2", "", "QUESTIONS", "1 Q"});
+        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T|A|B", "x|1|2", "", "QUESTIONS",
+                                          "1 Q"});
         ASSERT_TRUE(reading.quiz) << line;
         EXPECT_EQ(reading.quiz->delimiter(), u"|") << line;
         EXPECT_EQ(reading.quiz->header().categories[1], u"B") << line;
@@ -118,7 +119,8 @@ TEST_F(QuizTest, DelimiterQuotedOrBare)
 
 TEST_F(QuizTest, DelimiterAfterTheDataBlockComesTooLateForTheTitle)
 {
-    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A,B", "x,1,2", "", "DELIMITER=,", "QUESTIONS", "1 Q"});
+    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A,B", "x,1,2", "", "DELIMITER=,",
+                                      "QUESTIONS", "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->header().title, u"");
     EXPECT_EQ(reading.quiz->header().categoryCount, 0);
@@ -127,10 +129,14 @@ TEST_F(QuizTest, DelimiterAfterTheDataBlockComesTooLateForTheTitle)
 
 TEST_F(QuizTest, NoneOfAboveTakesOnlyPositionThirteen)
 {
-    struct Case { const char* line; bool on; };
+    struct Case {
+        const char* line;
+        bool on;
+    };
     for (const auto& [line, on] : std::vector<Case>{
              {"NONEOFABOVE=Yes", true}, {"NONEOFABOVE=y", false}, {"NONEOFABOVE= Y", false}, {"NONEOFABOVE=", false}}) {
-        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "1 Q"});
+        const QuizReading reading = read({"KESTRELON=VER10", line, "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS",
+                                          "1 Q"});
         ASSERT_TRUE(reading.quiz) << line;
         EXPECT_EQ(reading.quiz->noneOfTheAbove(), on) << line;
     }
@@ -148,8 +154,9 @@ TEST_F(QuizTest, DataSectionEndsAtABlankLineAndKeepsLinesExactly)
 // whichever kind it is, and asks the same questions.
 TEST_F(QuizTest, DataLinesEndBeforeEveryKindOfBreak)
 {
-    const std::vector<std::string> lines = {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "a,1", "b,2",
-                                            "c,3", "d,4", "e,5", "", "QUESTIONS", "1-5 Q [OBJ]?", "SCORES"};
+    const std::vector<std::string> lines = {
+        "KESTRELON=VER10", "DELIMITER=,",  "DATA=OBJECT", "T,A", "a,1", "b,2", "c,3", "d,4", "e,5", "",
+        "QUESTIONS",       "1-5 Q [OBJ]?", "SCORES"};
     const auto askWith = [&](const std::vector<std::string>& breaks) {
         std::string bytes;
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -217,7 +224,8 @@ TEST_F(QuizTest, AnswerBlockCategoryLines)
 
 TEST_F(QuizTest, AnswerLineMustStandAlone)
 {
-    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A", "x,1", "", "ANSWER ", "QUESTIONS", "1 Q"});
+    const QuizReading reading = read({"KESTRELON=VER10", "DATA=OBJECT", "T,A", "x,1", "", "ANSWER ", "QUESTIONS",
+                                      "1 Q"});
     ASSERT_TRUE(reading.quiz);
     EXPECT_EQ(reading.quiz->answerTemplate(1), u"");
 }
@@ -226,7 +234,7 @@ TEST_F(QuizTest, AnswerLineMustStandAlone)
 // gives no line of their own, from the first read on; a later block replaces it.
 struct EarlyAnswerCase {
     const char* name;
-    std::vector<std::string> header;  // the lines between the magic line and QUESTIONS
+    std::vector<std::string> header;         // the lines between the magic line and QUESTIONS
     std::vector<const char16_t*> templates;  // categories 1 to 4
 };
 
@@ -262,18 +270,18 @@ INSTANTIATE_TEST_SUITE_P(Blocks, EarlyAnswerBlock, testing::Values(
 
 TEST_F(QuizTest, ReloadGivesDroppedCategoryLinesTheDefault)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER",
-                      "CATEGORY 1 one", "CATEGORY 2 two", "default", "QUESTIONS", "1 Q"}));
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER", "CATEGORY 1 one",
+                      "CATEGORY 2 two", "default", "QUESTIONS", "1 Q"}));
     ASSERT_EQ(quiz().answerTemplate(2), u"two");
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER",
-                      "CATEGORY 1 one", "default", "QUESTIONS", "1 Q"}));
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "ANSWER", "CATEGORY 1 one",
+                      "default", "QUESTIONS", "1 Q"}));
     EXPECT_EQ(quiz().answerTemplate(2), u"default");
 }
 
 struct DefaultCase {
     const char* name;
     std::vector<std::string> lines;  // header lines before the data block
-    int category;  // the category asked and checked; 0: all, the All item checked
+    int category;                    // the category asked and checked; 0: all, the All item checked
 };
 
 class DefaultCategory : public QuizTest, public testing::WithParamInterface<DefaultCase> {};
@@ -303,11 +311,22 @@ INSTANTIATE_TEST_SUITE_P(Defaults, DefaultCategory, testing::Values(
 
 TEST_F(QuizTest, ChooseCategoryMatchesAllInAnyCaseAndNamesExactly)
 {
-    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,all,B,B", "x,1,2,3", "", "QUESTIONS", "1 Q"}));
-    struct Choice { const char16_t* name; int category; };
-    for (const auto& [name, expected] : std::vector<Choice>{
-             {u"B", 2}, {u"aLL", 0}, {u"B", 2}, {u"All", 0}, {u" all", 0}, {u"B", 2}, {u" all", 2},
-             {u"b", 2}, {u"", 2}, {u"nothing", 2}}) {
+    ASSERT_TRUE(load({"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,all,B,B", "x,1,2,3", "", "QUESTIONS",
+                      "1 Q"}));
+    struct Choice {
+        const char16_t* name;
+        int category;
+    };
+    for (const auto& [name, expected] : std::vector<Choice>{{u"B", 2},
+                                                            {u"aLL", 0},
+                                                            {u"B", 2},
+                                                            {u"All", 0},
+                                                            {u" all", 0},
+                                                            {u"B", 2},
+                                                            {u" all", 2},
+                                                            {u"b", 2},
+                                                            {u"", 2},
+                                                            {u"nothing", 2}}) {
         session.chooseCategory(name);
         EXPECT_EQ(session.category(), expected) << Show(name);
     }
@@ -385,7 +404,8 @@ class QuizLanguage : public QuizTest, public testing::WithParamInterface<Languag
 
 TEST_P(QuizLanguage, IsKeptAndChangesNothingElse)
 {
-    const std::string rest = "DATA=OBJECT\r\nT,Symbol\r\nx,1\r\ny,2\r\n\r\nANSWER\r\nThe [CAT].\r\nQUESTIONS\r\n1 Q\r\n";
+    const std::string rest =
+        "DATA=OBJECT\r\nT,Symbol\r\nx,1\r\ny,2\r\n\r\nANSWER\r\nThe [CAT].\r\nQUESTIONS\r\n1 Q\r\n";
     std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\n";
     for (const auto& line : GetParam().lines)
         bytes += line + "\r\n";

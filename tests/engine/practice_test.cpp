@@ -157,7 +157,8 @@ TEST_F(Practice, AsksTheMissedLinesAgainScoredOnTheirOwn)
         EXPECT_EQ(step.question.line, misses[i].question.line);
         EXPECT_EQ(step.question.category, misses[i].question.category);
         const Text asked = misses[i].question.text;
-        EXPECT_EQ(step.question.text, u" " + DecimalText(static_cast<long long>(i + 1)) + asked.substr(asked.find(u'.')));
+        EXPECT_EQ(step.question.text,
+                  u" " + DecimalText(static_cast<long long>(i + 1)) + asked.substr(asked.find(u'.')));
         EXPECT_EQ(step.question.options[static_cast<std::size_t>(step.question.correct - 1)],
                   misses[i].question.options[static_cast<std::size_t>(misses[i].question.correct - 1)]);
         EXPECT_EQ(session.correctOption(), step.question.correct);
@@ -288,7 +289,8 @@ TEST_P(PracticeAfterAnEdit, FindsTheMissedLineByItsSubject)
     for (auto at = data.find("@"); at != std::string::npos; at = data.find("@"))
         data.replace(at, 1, ToUtf8(subject));
     std::ofstream(files.dir() / "pass.txt", std::ios::binary)
-        << "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,Value,Other\r\n" << data
+        << "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT\r\nT,Value,Other\r\n"
+        << data
         << "\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n1 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
     // The pass ends and the edited file is read.
     const Step end = answer(wrongOption());

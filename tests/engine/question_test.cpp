@@ -34,9 +34,9 @@ TEST_P(QuestionLine, ReadsNumbersAndText)
 {
     const auto& c = GetParam();
     EXPECT_EQ(grammar::ParseQuestionLine(c.line).text, TextView(c.text));
-    const QuizReading reading = ReadQuiz(files.write(
-        "quiz.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "", "QUESTIONS", "4-6 Before",
-                     ToUtf8(c.line), "SCORES"}));
+    const QuizReading reading = ReadQuiz(files.write("quiz.txt",
+                                                     {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A", "x,1", "",
+                                                      "QUESTIONS", "4-6 Before", ToUtf8(c.line), "SCORES"}));
     ASSERT_TRUE(reading.quiz);
     QuestionSection& section = reading.quiz->questions();
     ASSERT_EQ(section.readBlock(), QuestionSection::BlockEnd::Block);
@@ -144,8 +144,8 @@ TEST_F(Questions, CategoryLineNumbersOutOfRangeArePassedOver)
 
 struct CategoryLineCase {
     const char* name;
-    const char* line;       // as the UTF-8 file holds it
-    const char16_t* text;   // the template of category 1 in the block
+    const char* line;      // as the UTF-8 file holds it
+    const char16_t* text;  // the template of category 1 in the block
 };
 
 class CategoryLine : public testing::TestWithParam<CategoryLineCase> {
@@ -157,10 +157,10 @@ protected:
 // its number written in every way the format reads one, or in none.
 TEST_P(CategoryLine, SetsTheTemplateOfTheCategoryItNumbers)
 {
-    const QuizReading reading = ReadQuiz(files.write(
-        "quiz.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT", "T,A,B", "x,1,2", "", "QUESTIONS",
-                     "CATEGORY 2 Other", "CATEGORY 1 Overwritten", GetParam().line, "CATEGORY 2 Other again",
-                     "1 Question", "SCORES"}));
+    const QuizReading reading = ReadQuiz(files.write("quiz.txt", {"KESTRELON=VER10", "DELIMITER=,", "DATA=OBJECT",
+                                                                  "T,A,B", "x,1,2", "", "QUESTIONS", "CATEGORY 2 Other",
+                                                                  "CATEGORY 1 Overwritten", GetParam().line,
+                                                                  "CATEGORY 2 Other again", "1 Question", "SCORES"}));
     ASSERT_TRUE(reading.quiz);
     QuestionSection& section = reading.quiz->questions();
     ASSERT_EQ(section.readBlock(), QuestionSection::BlockEnd::Block);
@@ -185,9 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Spellings, CategoryLine, testing::Values(
 
 struct LongBlockCase {
     const char* name;
-    int lines;           // CATEGORY lines for categories 1 and 2 in turn, before the last of each
-    bool decodedLine;    // one among them whose number is not one byte a character
-    bool toTheEnd;       // the block runs to the end of the file, without its question line
+    int lines;         // CATEGORY lines for categories 1 and 2 in turn, before the last of each
+    bool decodedLine;  // one among them whose number is not one byte a character
+    bool toTheEnd;     // the block runs to the end of the file, without its question line
 };
 
 class LongBlock : public Questions, public testing::WithParamInterface<LongBlockCase> {};

@@ -56,10 +56,9 @@ class KnownLanguage : public testing::TestWithParam<const char*> {};
 TEST_P(KnownLanguage, HasNoFinding)
 {
     QuizFiles files;
-    const auto result = CheckQuiz(
-        files.writeBytes("q.txt", "KESTRELON=VER10\r\nLANGUAGE=" + std::string(GetParam()) + "\r\n" + kHead.substr(17)
-                                      + kData + kAnswer + kTail),
-        kRoom);
+    const auto result = CheckQuiz(files.writeBytes("q.txt", "KESTRELON=VER10\r\nLANGUAGE=" + std::string(GetParam())
+                                                                + "\r\n" + kHead.substr(17) + kData + kAnswer + kTail),
+                                  kRoom);
     EXPECT_TRUE(result.loaded);
     for (const auto& finding : result.findings)
         ADD_FAILURE() << finding.line << ": " << Show(finding.text);
@@ -296,16 +295,21 @@ TEST_P(RootCause, IsTheOnlyFinding)
 
 // CATEGORY lines, a DEFAULT= name, short and long data lines, values that repeat:
 // all would be findings of their own with the right delimiter.
-const std::string kCascade = "DEFAULT=Colour\r\nDATA=OBJECT\r\nT;Colour;Shape\r\na;red;round\r\nb;red\r\nc;blue;long;x\r\n"
-                             "d;red;round\r\n\r\nANSWER\r\nCATEGORY 2 The shape of [OBJ] is [ANS].\r\nThe [CAT] of [OBJ] is "
-                             "[ANS].\r\nQUESTIONS\r\nCATEGORY 2 Which shape has [OBJ]?\r\n1-4 What is the [CAT] of "
-                             "[OBJ]?\r\nSCORES\r\n";
+const std::string kCascade =
+    "DEFAULT=Colour\r\nDATA=OBJECT\r\nT;Colour;Shape\r\na;red;round\r\nb;red\r\nc;blue;long;x\r\n"
+    "d;red;round\r\n\r\nANSWER\r\nCATEGORY 2 The shape of [OBJ] is [ANS].\r\nThe [CAT] of [OBJ] is "
+    "[ANS].\r\nQUESTIONS\r\nCATEGORY 2 Which shape has [OBJ]?\r\n1-4 What is the [CAT] of "
+    "[OBJ]?\r\nSCORES\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Files, RootCause, testing::Values(
-    RootCauseCase{"DelimiterInNoDataLine", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + kCascade, 2, Check::DelimiterNotFound},
-    RootCauseCase{"DelimiterWithABlank", "KESTRELON=VER10\r\nDELIMITER=; \r\n" + kCascade, 2, Check::DelimiterNotFound},
-    RootCauseCase{"EmptyDelimiter", "KESTRELON=VER10\r\nDELIMITER=\r\n" + kCascade, 2, Check::DelimiterEmpty},
-    RootCauseCase{"NoDelimiterLine", "KESTRELON=VER10\r\n" + kCascade, 3, Check::NoDelimiterLine}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, RootCause,
+    testing::Values(RootCauseCase{"DelimiterInNoDataLine", "KESTRELON=VER10\r\nDELIMITER=,\r\n" + kCascade, 2,
+                                  Check::DelimiterNotFound},
+                    RootCauseCase{"DelimiterWithABlank", "KESTRELON=VER10\r\nDELIMITER=; \r\n" + kCascade, 2,
+                                  Check::DelimiterNotFound},
+                    RootCauseCase{"EmptyDelimiter", "KESTRELON=VER10\r\nDELIMITER=\r\n" + kCascade, 2,
+                                  Check::DelimiterEmpty},
+                    RootCauseCase{"NoDelimiterLine", "KESTRELON=VER10\r\n" + kCascade, 3, Check::NoDelimiterLine}),
     CaseName());
 
 // A file the player rejects is checked on past its first mistake, as a compiler
@@ -376,7 +380,7 @@ TEST(Check, FindingsOfAKindStopAtTheirCapAndCountTheRest)
     for (int i = 0; i < 25; ++i)
         data += "'note " + std::to_string(i) + ",x\r\n";
     const auto result = CheckQuiz(files.writeBytes("q.txt", kHead + kData.substr(0, kData.size() - 2) + data + "\r\n"
-                                                             + kAnswer + "QUESTIONS\r\n1 Q [OBJ]?\r\nSCORES\r\n"),
+                                                                + kAnswer + "QUESTIONS\r\n1 Q [OBJ]?\r\nSCORES\r\n"),
                                   kRoom);
     std::size_t shown = 0;
     std::vector<Finding> more;
@@ -389,14 +393,16 @@ TEST(Check, FindingsOfAKindStopAtTheirCapAndCountTheRest)
     ASSERT_EQ(more.size(), 1u);
     // The first comment line is line 9; the eleventh, the first not shown, line 19.
     EXPECT_EQ(more[0].line, 19u);
-    EXPECT_EQ(Show(more[0].text), "15 more warnings like the one on line 9, from this line on, are not shown: the checker "
-                                  "shows the first 10 of a kind");
+    EXPECT_EQ(Show(more[0].text),
+              "15 more warnings like the one on line 9, from this line on, are not shown: the checker "
+              "shows the first 10 of a kind");
 }
 
 TEST(Check, StrayLinesPastThoseTheReaderKeepsAreCounted)
 {
     QuizFiles files;
-    std::string data = "a,r\xC3\xA9" "d\r\nb,gr\xC3\xBCn\r\nc,bl\xC3\xA9u\r\nd,wh\xC3\xAEte\r\n";
+    std::string data = "a,r\xC3\xA9"
+                       "d\r\nb,gr\xC3\xBCn\r\nc,bl\xC3\xA9u\r\nd,wh\xC3\xAEte\r\n";
     for (int i = 0; i < 2000; ++i)
         data += "x" + std::to_string(i) + ",\xCF\x80\xCF\x80\xCF\x80\xCF\x80 \xE9\r\n";
     const auto result = CheckQuiz(files.writeBytes("q.txt", kHead + data + "\r\n" + kAnswer + kTail), kRoom);
@@ -482,9 +488,10 @@ TEST(Check, PreviewShowsWhatThePlayerReads)
 {
     QuizFiles files;
     const auto result = CheckQuiz(
-        files.writeBytes("q.txt", "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\n Rivers;Length; Sea\r\n"
-                                  "Rhine; 1233 km;North Sea\r\nDanube;2850 km;Black Sea\r\nElbe;1094 km;North Sea\r\n\r\n"
-                                  + kAnswer + kTail),
+        files.writeBytes("q.txt",
+                         "KESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\n Rivers;Length; Sea\r\n"
+                         "Rhine; 1233 km;North Sea\r\nDanube;2850 km;Black Sea\r\nElbe;1094 km;North Sea\r\n\r\n"
+                             + kAnswer + kTail),
         kRoom);
     ASSERT_TRUE(result.loaded);
     EXPECT_EQ(result.title, u"Rivers");

@@ -27,7 +27,9 @@ TEST(LTrimSpaces, RemovesLeadingBlanksOnly)
 
 TEST(StripQuotes, RemovesQuotesAtBothEndsAndWritesBack)
 {
-    struct Case { Text in, out; };
+    struct Case {
+        Text in, out;
+    };
     for (const auto& [in, out] : std::vector<Case>{
              {u"\"\"x\"", u"x"}, {u"\"\"\"", u""}, {u"a\"b", u"a\"b"}, {u"|", u"|"}, {u"\" , \"", u" , "}}) {
         Text variable = in;
@@ -262,7 +264,9 @@ TEST(Utf8, RoundTripsAndReplacesBrokenInput)
 {
     const Text text = u"Zo\u00EB \u20AC \U0001F600";
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 

@@ -278,8 +278,8 @@ inline std::string SimpleQuiz(const std::string& headerRecord, int questions = 3
     int columns = 0;
     for (char c : headerRecord)
         columns += c == ';';
-    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N",
-                                   "DEFAULT=" + defaultCategory, "DATA=OBJECT", headerRecord};
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N", "DEFAULT=" + defaultCategory,
+                                   "DATA=OBJECT",     headerRecord};
     for (std::string subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"}) {
         std::string line = subject;
         std::string lower = subject;

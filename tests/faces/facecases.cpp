@@ -32,7 +32,10 @@ namespace {
 const Text kTreesIntro = u"Choose a file category or press OK to begin the quiz \"Trees\".";
 const Text kMustSelect = u"You must select a quiz file to begin the quiz.  Exiting";
 
-std::string Show(const Text& text) { return ToUtf8(text); }
+std::string Show(const Text& text)
+{
+    return ToUtf8(text);
+}
 
 // A list window's sections as a face shows them: each row by its whole text.
 std::vector<ListFace::Section> Shown(const ListWindow& window)
@@ -455,8 +458,8 @@ TEST_P(FaceEnd, EndsTheProgramWithoutAWord)
     EXPECT_EQ(face->answered(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FaceEnd,
-                         testing::Values(EndCase{"ExitItem", false}, EndCase{"CloseButton", true}), CaseName());
+INSTANTIATE_TEST_SUITE_P(Ways, FaceEnd, testing::Values(EndCase{"ExitItem", false}, EndCase{"CloseButton", true}),
+                         CaseName());
 
 // --- Keys -------------------------------------------------------------------------
 
@@ -669,8 +672,8 @@ TEST_P(FaceMenuTitle, TheKeyboardsTitleIsHighlighted)
     if (!face->useScheme(scheme.scheme))
         GTEST_SKIP() << "this face cannot be put in the scheme " << scheme.name;
     face->focus(1);
-    const std::vector<Picture> titles =
-        face->menuTitlesAfter(c.keys, std::string("focus-on-the-menu-bar-") + c.name + "-" + scheme.name);
+    const std::vector<Picture> titles = face->menuTitlesAfter(c.keys, std::string("focus-on-the-menu-bar-") + c.name
+                                                                          + "-" + scheme.name);
     ASSERT_EQ(titles.size(), menus::kMenus.size());
     const accessibility::Rgb focused = Background(titles.at(static_cast<std::size_t>(c.title)));
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -1002,8 +1005,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, FaceCaptions, testing::Values(
 // screen, whose Leaf values fit, and whose Root values are wider than any screen.
 std::string GrowingQuiz()
 {
-    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N", "DEFAULT=all",
-                                   "DATA=OBJECT", "Trees;Bark;Leaf;Root"};
+    std::vector<std::string> lines{"KESTRELON=VER10", "DELIMITER=\";\"", "NONEOFABOVE=N",
+                                   "DEFAULT=all",     "DATA=OBJECT",     "Trees;Bark;Leaf;Root"};
     for (const std::string subject : {"Alder", "Birch", "Cedar", "Damson", "Elder"})
         lines.push_back(subject + ";the rough grey bark of the old " + subject + " tree that stands by the river;"
                         + subject + " leaf;" + subject + " " + ToUtf8(kPastTheScreen));
@@ -1031,7 +1034,8 @@ TEST_F(FaceGrowth, ALongOptionShowsWholeAndTheWindowReturnsToItsSize)
         const Text whole = face->commands().state().answers[static_cast<std::size_t>(i - 1)].caption;
         EXPECT_EQ(face->optionCaption(i), whole) << i;
         EXPECT_EQ(face->optionToolTip(i), u"") << i;
-        EXPECT_GE(face->look(layout::answer(i)).width, face->window().measure().textWidth(layout::answer(i), whole)) << i;
+        EXPECT_GE(face->look(layout::answer(i)).width, face->window().measure().textWidth(layout::answer(i), whole))
+            << i;
     }
     face->choose(menus::category(2));
     EXPECT_EQ(face->clientArea(), ownSize);
@@ -1048,7 +1052,9 @@ TEST_F(FaceGrowth, AnOptionPastTheScreenShowsWholeInItsToolTipOnFocus)
     face->show();
     face->choose(menus::category(3));
     ASSERT_TRUE(face->optionShown(1));
-    const auto whole = [&](int option) { return face->commands().state().answers.at(static_cast<std::size_t>(option - 1)).caption; };
+    const auto whole = [&](int option) {
+        return face->commands().state().answers.at(static_cast<std::size_t>(option - 1)).caption;
+    };
     // The option that has the focus as the question comes shows it at once.
     const int first = face->focused();
     ASSERT_GE(first, 1);
@@ -1074,8 +1080,8 @@ TEST_F(FaceGrowth, TheIntroductionCutsOnlyInsideTheTitlesQuotes)
     const Text begins = u"Choose a file category or press OK to begin the quiz \"Forty Forty ";
     EXPECT_TRUE(shown.starts_with(begins)) << Show(shown);
     EXPECT_TRUE(shown.ends_with(Text(1, captions::kEllipsis) + u"\".")) << Show(shown);
-    EXPECT_EQ(face->questionToolTip(), captions::Shortened(WindowCommands::Introduction(FromUtf8(title)),
-                                                           captions::kToolTipChars));
+    EXPECT_EQ(face->questionToolTip(),
+              captions::Shortened(WindowCommands::Introduction(FromUtf8(title)), captions::kToolTipChars));
     EXPECT_GT(face->clientArea().second, 185);
 }
 
@@ -1443,20 +1449,19 @@ TEST_F(FaceMistakes, ScoreHistoryChartsTheLastFullPasses)
     const auto folder = ToPath(face->dataDir());
     ASSERT_TRUE(folder);
     std::filesystem::create_directories(*folder);
-    std::ifstream fixture(std::filesystem::path(KESTRELON_TEST_DATA) / "history" / "passes.jsonl",
-                          std::ios::binary);
+    std::ifstream fixture(std::filesystem::path(KESTRELON_TEST_DATA) / "history" / "passes.jsonl", std::ios::binary);
     ASSERT_TRUE(fixture);
     std::string lines(std::istreambuf_iterator<char>(fixture), {});
     const std::string quiz = JsonString(face->commands().filename());
     for (auto at = lines.find("@QUIZ@"); at != std::string::npos; at = lines.find("@QUIZ@", at))
         lines.replace(at, 6, quiz);
     std::ofstream(*folder / HistoryStore::kFileName, std::ios::binary) << lines;
-    const ListWindow expected =
-        HistoryWindow(face->title(), face->commands().filename(), HistoryStore(*folder).read(), true);
+    const ListWindow expected = HistoryWindow(face->title(), face->commands().filename(), HistoryStore(*folder).read(),
+                                              true);
     const auto player = centrePlayer();
     face->whenListOpens([&](ListFace& list) {
         EXPECT_EQ(list.summary(), (std::vector<Text>{u"Quiz: Trees", u"File: Orvandel.txt", u"5 passes recorded.",
-                                                    Text(kHistoryFileInHelp)}));
+                                                     Text(kHistoryFileInHelp)}));
         EXPECT_EQ(list.sections(), Shown(expected));
         EXPECT_EQ(list.chartName(), u"Chart of the last 4 full passes, oldest first: 20%, 50%, 75%, 60%.");
         EXPECT_TRUE(list.chartShown());
@@ -1566,9 +1571,10 @@ TEST_F(FaceChecker, CheckQuizFileShowsTheCheckerOnTheCurrentQuiz)
 // past the first and lists all three, each row whole, none cut.
 TEST_F(FaceChecker, TheCheckerShowsEveryMistakeOfARejectedQuiz)
 {
-    const std::string bytes = "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT \r\nCapitals of Europe;Country\r\n"
-                              "Paris;France\r\nBerlin;Germany\r\nRome;Italy\r\nMadrid;Spain\r\n\r\nANSWER\r\n"
-                              "The [CAT] of [OBJ] is [ANS].\r\nQUESTINOS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
+    const std::string bytes =
+        "KESTRELON=VER10\r\nDELIMITER=,\r\nDATA=OBJECT \r\nCapitals of Europe;Country\r\n"
+        "Paris;France\r\nBerlin;Germany\r\nRome;Italy\r\nMadrid;Spain\r\n\r\nANSWER\r\n"
+        "The [CAT] of [OBJ] is [ANS].\r\nQUESTINOS\r\n1-4 What is the [CAT] of [OBJ]?\r\nSCORES\r\n";
     // The quiz on screen, then saved with the mistakes.
     const Text path = face->writeQuiz("three.txt", SimpleQuiz("Trees;Bark;Leaf", 3, "Roots"));
     face->storeFilename(path);

@@ -24,7 +24,7 @@ struct HelpPageLayout {
     int longestWord = 0;   // most characters between two break opportunities
     double width = 0;      // of the laid-out page, in pixels
     double height = 0;
-    QString text;          // what the page shows, as plain text
+    QString text;  // what the page shows, as plain text
 };
 
 // What the viewer serves for a resource of the page: an image as a QPixmap, a style

@@ -45,7 +45,8 @@ struct Files {
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A start, answers by key and mouse, category changes, enough OKs for a quiz of
@@ -67,14 +68,13 @@ constexpr std::uint8_t kDefaultScript[] = {
 };
 // clang-format on
 
-const Text kRememberedFile =
-    RecordingPlatform::settingName(Text(WindowCommands::kSection), Text(WindowCommands::kKey));
+const Text kRememberedFile = RecordingPlatform::settingName(Text(WindowCommands::kSection), Text(WindowCommands::kKey));
 
 class Runner {
 public:
     Runner(std::string_view quizBytes, const std::filesystem::path& dir)
-        : m_quizBytes(quizBytes), m_files(dir), m_random(20260101u),
-          m_platform(dir.u16string()), m_commands(m_window, m_platform, m_random)
+        : m_quizBytes(quizBytes), m_files(dir), m_random(20260101u), m_platform(dir.u16string()),
+          m_commands(m_window, m_platform, m_random)
     {
         WriteFile(m_files.quiz, quizBytes);
         WriteFile(m_files.copy, quizBytes);
@@ -186,8 +186,8 @@ private:
 
     void open(std::uint8_t choice)
     {
-        const std::filesystem::path* paths[] = {nullptr, &m_files.quiz, &m_files.copy, &m_files.missing,
-                                                &m_files.invalid, &m_files.folder};
+        const std::filesystem::path* paths[] = {nullptr,          &m_files.quiz,    &m_files.copy,
+                                                &m_files.missing, &m_files.invalid, &m_files.folder};
         const auto* path = paths[choice % std::size(paths)];
         if (path)
             setDialogReply(*path);

@@ -65,8 +65,8 @@ void FilterTopicTwice(std::string_view html)
     Require(first.html.size() <= 12 * budget.topicBytes, "the output stays within a bound of the size budget");
     Require(first.notice.find('\n') == std::string::npos, "the notice is one line");
     const bool anythingCut = first.cut || first.flattened > 0 || first.deepElements > 0 || first.tablesCut
-        || first.runOn || first.rowCellsMoved > 0 || first.spansCut > 0 || first.itemsMoved > 0
-        || first.wordsBroken > 0 || first.imagesLeftOut > 0;
+                          || first.runOn || first.rowCellsMoved > 0 || first.spansCut > 0 || first.itemsMoved > 0
+                          || first.wordsBroken > 0 || first.imagesLeftOut > 0;
     Require(first.notice.empty() == !anythingCut, "a notice exactly when something was cut");
     Require(first.images.size() <= budget.images, "at most the budget's number of images");
     Require(images.pageBytes() <= budget.pageImageBytes, "the images within the page's bytes");

@@ -54,10 +54,7 @@ private:
 
     static QString PlainText(ChmViewerWindow* window) { return window->browser()->toPlainText(); }
 
-    QUrl resolved(const QString& link) const
-    {
-        return m_viewer->window()->browser()->source().resolved(QUrl(link));
-    }
+    QUrl resolved(const QString& link) const { return m_viewer->window()->browser()->source().resolved(QUrl(link)); }
 
     std::unique_ptr<ChmHelpViewer> m_viewer;
 
@@ -281,8 +278,8 @@ private slots:
         const QVariant image = browser->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("pic.png")));
         const QImage::Format drawn = image.value<QImage>().format();
         QCOMPARE(image.value<QImage>(), QImage::fromData(picture.readAll()).convertToFormat(drawn));
-        const QVariant css =
-            browser->loadResource(QTextDocument::StyleSheetResource, resolved(QStringLiteral("../style.css")));
+        const QVariant css = browser->loadResource(QTextDocument::StyleSheetResource,
+                                                   resolved(QStringLiteral("../style.css")));
         QVERIFY(css.toByteArray().contains("h1"));
         // White space that does not wrap makes a paragraph one word for the layout.
         QVERIFY(css.toByteArray().contains("kbd { white-space: normal; }"));
@@ -405,7 +402,8 @@ private slots:
         const QVariant image = viewer->browser()->loadResource(QTextDocument::ImageResource,
                                                                resolved(QStringLiteral("sub/../PHOTO.png")));
         QCOMPARE(image.value<QImage>().size(), QSize(1000, 1000));
-        QVERIFY(!viewer->browser()->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("huge.png")))
+        QVERIFY(!viewer->browser()
+                     ->loadResource(QTextDocument::ImageResource, resolved(QStringLiteral("huge.png")))
                      .isValid());
         QCOMPARE(viewer->imagesDecoded(), std::size_t{1});
     }

@@ -162,8 +162,7 @@ TEST_P(HelpFileAuthorPage, IsFoundWhereAuthorsLook)
     const AuthorPageCase& c = GetParam();
     const auto file = OpenHelp();
     ASSERT_TRUE(file);
-    EXPECT_NE(file->read("/welcome.html").value_or("").find("href=\"" + std::string(c.page) + "\""),
-              std::string::npos);
+    EXPECT_NE(file->read("/welcome.html").value_or("").find("href=\"" + std::string(c.page) + "\""), std::string::npos);
     EXPECT_NE(file->read(std::string("/") + c.otherPage).value_or("").find(c.otherText), std::string::npos);
     const std::string page = file->read(std::string("/") + c.page).value_or("");
     const auto window = page.find("name=\"window\"");

@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(About, ThisProgramCarriesTheProjectsTitleAndVersion)
 {
     const AppInfo& info = ThisApplication();
-    EXPECT_EQ(ToUtf8(info.title) + " Ver. " + std::to_string(info.major) + '.' + std::to_string(info.minor)
-                  + " Rev. " + std::to_string(info.revision),
+    EXPECT_EQ(ToUtf8(info.title) + " Ver. " + std::to_string(info.major) + '.' + std::to_string(info.minor) + " Rev. "
+                  + std::to_string(info.revision),
               KESTRELON_VERSION_LINE);
 }
 

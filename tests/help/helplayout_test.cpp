@@ -91,8 +91,8 @@ private slots:
         QTest::newRow("NoBreakSpacesJoin") << "<p>ab&nbsp;abcd abc</p>" << 7;
         // Found by fuzz_layout: the boundary finder finds no break after a line
         // break that follows "1/", where the layout breaks the line.
-        QTest::newRow("LineBreaksAfterANumberAndASlash") << "<p>f1/" + QString("<br>").repeated(50) + "Practising</p>"
-                                                         << 10;
+        QTest::newRow("LineBreaksAfterANumberAndASlash")
+            << "<p>f1/" + QString("<br>").repeated(50) + "Practising</p>" << 10;
     }
 
     void measuresTheLongestWordAsTheLayoutBreaks()

@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TopicFilter, SaysWhatItLeftOutInOneLineAfterTheBodyTag)
 {
-    const FilteredTopic page =
-        Filter("<html><head><title>t</title></head><body bgcolor=\"white\">" + Nested("<ul><li>", "</ul>", 10) + "</body></html>");
+    const FilteredTopic page = Filter("<html><head><title>t</title></head><body bgcolor=\"white\">"
+                                      + Nested("<ul><li>", "</ul>", 10) + "</body></html>");
     ASSERT_FALSE(page.notice.empty());
     EXPECT_EQ(page.notice.find('\n'), std::string::npos);
     EXPECT_NE(page.notice.find("2 tables or lists nested more than 8 deep are shown flat"), std::string::npos)
@@ -298,10 +298,10 @@ TEST(TopicFilter, CutNeverSplitsACharacterReference)
 
 TEST(TopicFilter, AnOrdinaryTopicKeepsItsText)
 {
-    const FilteredTopic page = Filter(
-        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\"></head>"
-        "<body><h1>Title</h1><p><a href=\"other.html#x\">Other</a> &amp; more</p>"
-        "<table border=1><tr><td>a</td><td>b</td></tr></table><ul><li>one<li>two</ul></body></html>");
+    const FilteredTopic page =
+        Filter("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\"></head>"
+               "<body><h1>Title</h1><p><a href=\"other.html#x\">Other</a> &amp; more</p>"
+               "<table border=1><tr><td>a</td><td>b</td></tr></table><ul><li>one<li>two</ul></body></html>");
     EXPECT_TRUE(page.notice.empty());
     for (const char* part : {"<h1>Title</h1>", "<a href=\"other.html#x\">Other</a> &amp; more", "<table border=\"1\">",
                              "<td>b</td>", "<li>two</ul>"})
@@ -349,7 +349,7 @@ TEST_P(TopicLayoutBudget, CutsWhatTheLayoutWouldPayPastIt)
         EXPECT_NE(page.html.find(row.mustHold), std::string::npos) << page.html.substr(0, 2000);
     }
     const bool cut = row.flattened || row.deepElements || row.tablesCut || row.runOn || row.rowCellsMoved
-        || row.spansCut || row.itemsMoved || row.wordsBroken || row.imagesLeftOut;
+                  || row.spansCut || row.itemsMoved || row.wordsBroken || row.imagesLeftOut;
     EXPECT_EQ(page.notice.empty(), !cut) << page.notice;
     EXPECT_FALSE(page.cut);
 }
@@ -642,10 +642,10 @@ TEST(TopicImages, NotAnImageIsLeftOutAndAMissingOneKeepsNoAddress)
     Objects objects;
     objects.bytes["/sub/text.png"] = "not an image at all";
     HelpImages images = objects.images();
-    const FilteredTopic page = Filter(
-        "<img src=\"text.png\"><img src=\"gone.png\" alt=\"a\"><img src=\"/home/me/photo.png\">"
-        "<img src=\"https://example.org/a.png\"><table background=\"gone.png\"><tr><td>x</td></tr></table>",
-        objects, images);
+    const FilteredTopic page =
+        Filter("<img src=\"text.png\"><img src=\"gone.png\" alt=\"a\"><img src=\"/home/me/photo.png\">"
+               "<img src=\"https://example.org/a.png\"><table background=\"gone.png\"><tr><td>x</td></tr></table>",
+               objects, images);
     EXPECT_EQ(page.imagesLeftOut, 1);
     EXPECT_NE(page.html.find("<img src=\"\" alt=\"a\">"), std::string::npos) << page.html;
     EXPECT_EQ(Count(page.html, "<img src=\"\""), 3u) << page.html;
@@ -660,9 +660,8 @@ TEST(TopicImages, BackgroundsMeetTheSameBudget)
     objects.bytes["/sub/huge.png"] = PngHeader(5000, 5000);
     objects.bytes["/sub/ok.png"] = PngHeader(10, 10);
     HelpImages images = objects.images();
-    const FilteredTopic page =
-        Filter("<body background=\"huge.png\"><table background=\"OK.png\"><tr><td>x</td></tr></table>", objects,
-               images);
+    const FilteredTopic page = Filter(
+        "<body background=\"huge.png\"><table background=\"OK.png\"><tr><td>x</td></tr></table>", objects, images);
     EXPECT_NE(page.html.find("<body>"), std::string::npos) << page.html;
     EXPECT_NE(page.html.find("<table background=\"chm://f1/sub/ok.png\">"), std::string::npos) << page.html;
     EXPECT_EQ(page.imagesLeftOut, 1);
@@ -782,8 +781,9 @@ protected:
     {
         const auto bytes = m_file->read(topic);
         EXPECT_TRUE(bytes) << topic;
-        return FilterTopic(bytes.value_or(""), topic, [this](std::string_view path) { return m_file->find(path); },
-                           *m_images, "chm://file1");
+        return FilterTopic(
+            bytes.value_or(""), topic, [this](std::string_view path) { return m_file->find(path); }, *m_images,
+            "chm://file1");
     }
 
     std::unique_ptr<ChmFile> m_file;

@@ -126,9 +126,8 @@ int main(int argc, char** argv)
                     window = candidate;
             }
         }
-        const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               deadline - std::chrono::steady_clock::now())
-                                               .count());
+        const int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
         if (left <= 0)
             fail(mapped.empty() ? "no window of the program was mapped within a minute"
                                 : "the program's window is titled \"" + lastTitle + "\", not \"" + title + "\"");

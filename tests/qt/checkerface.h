@@ -30,8 +30,7 @@ public:
         const QTreeWidget* list = findings();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = list->topLevelItem(i);
-            CheckerRow row{toText(item->text(0)), toText(item->text(1)), toText(item->text(2)),
-                           toText(item->text(3))};
+            CheckerRow row{toText(item->text(0)), toText(item->text(1)), toText(item->text(2)), toText(item->text(3))};
             row.error = row.kind == u"Error";
             rows.push_back(std::move(row));
         }
@@ -60,8 +59,10 @@ public:
     }
     void press(Key key) override
     {
-        const Qt::Key code = key == Key::Tab ? Qt::Key_Tab : key == Key::Escape ? Qt::Key_Escape
-                           : key == Key::Down ? Qt::Key_Down : Qt::Key_Return;
+        const Qt::Key code = key == Key::Tab    ? Qt::Key_Tab
+                           : key == Key::Escape ? Qt::Key_Escape
+                           : key == Key::Down   ? Qt::Key_Down
+                                                : Qt::Key_Return;
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : &m_window, code);
     }

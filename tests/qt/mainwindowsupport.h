@@ -126,8 +126,7 @@ struct HelpCall {
 inline QByteArray simpleQuiz(const QByteArray& headerRecord, int questions = 3,
                              const QByteArray& defaultCategory = "all")
 {
-    return QByteArray::fromStdString(
-        SimpleQuiz(headerRecord.toStdString(), questions, defaultCategory.toStdString()));
+    return QByteArray::fromStdString(SimpleQuiz(headerRecord.toStdString(), questions, defaultCategory.toStdString()));
 }
 
 inline QByteArray quizBytes(const QList<QByteArray>& lines)

@@ -118,8 +118,8 @@ QPalette PaletteOf(Scheme scheme)
         palette.setColor(role, window);
     for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::ToolTipBase})
         palette.setColor(role, base);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                     QPalette::BrightText, QPalette::ToolTipText})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText, QPalette::ToolTipText})
         palette.setColor(role, text);
     palette.setColor(QPalette::Highlight, black ? QColor(26, 235, 255) : QColor(42, 130, 218));
     palette.setColor(QPalette::HighlightedText, black ? QColor(0, 0, 0) : QColor(255, 255, 255));
@@ -239,7 +239,8 @@ public:
     bool chartShown() const override
     {
         const QWidget* chart = m_dialog.findChild<QWidget*>(QStringLiteral("chart"));
-        return chart && chart->isVisible() && chart->width() > 100 && chart->height() > chart->fontMetrics().height() * 3;
+        return chart && chart->isVisible() && chart->width() > 100
+            && chart->height() > chart->fontMetrics().height() * 3;
     }
     Frame frame() const override { return frameOf(m_dialog.frameGeometry()); }
     void press(Key key) override { strike({key}, &m_dialog); }
@@ -459,7 +460,8 @@ public:
         const QString folder = qEnvironmentVariable("KESTRELON_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        EXPECT_TRUE(m_session.window->grab().save(folder + u'/' + QString::fromStdString(name) + QStringLiteral(".png")));
+        EXPECT_TRUE(m_session.window->grab().save(folder + u'/' + QString::fromStdString(name)
+                                                  + QStringLiteral(".png")));
     }
     bool okEnabled() const override { return m_session.ok()->isEnabled(); }
     Text menuCaption(menus::Menu menu) const override
@@ -514,7 +516,8 @@ public:
 private:
     QAction* action(menus::Item item) const
     {
-        return m_session.action(QLatin1String(menus::entry(item).name.data(), qsizetype(menus::entry(item).name.size())));
+        return m_session.action(QLatin1String(menus::entry(item).name.data(),
+                                              qsizetype(menus::entry(item).name.size())));
     }
 
     // The mouse where the window is on screen; the button's own click before.

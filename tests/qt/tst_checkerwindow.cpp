@@ -202,11 +202,10 @@ void CheckerWindowTest::keys()
     face.press(test::Key::Down);
     QCOMPARE(face.findings()->currentItem(), face.findings()->topLevelItem(1));
     // Tab: the findings, the preview, then the buttons row by row.
-    const QList<QWidget*> order{face.child<QWidget>("preview"),      face.child<QWidget>("open"),
-                                face.child<QWidget>("recheck"),      face.child<QWidget>("close"),
-                                face.child<QWidget>("fromtable"),    face.child<QWidget>("pastetable"),
-                                face.child<QWidget>("savecsv"),      face.child<QWidget>("replacetable"),
-                                face.findings()};
+    const QList<QWidget*> order{
+        face.child<QWidget>("preview"), face.child<QWidget>("open"),         face.child<QWidget>("recheck"),
+        face.child<QWidget>("close"),   face.child<QWidget>("fromtable"),    face.child<QWidget>("pastetable"),
+        face.child<QWidget>("savecsv"), face.child<QWidget>("replacetable"), face.findings()};
     for (QWidget* next : order) {
         face.press(test::Key::Tab);
         QCOMPARE(QApplication::focusWidget(), next);

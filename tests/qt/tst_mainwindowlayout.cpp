@@ -169,7 +169,8 @@ void MainWindowLayout::menus()
 
     QMenuBar* bar = m_session->window->menuBar();
     QCOMPARE(bar->actions().size(), 2);
-    const QList<std::pair<QString, QList<Item>>> menus{{QStringLiteral("&File"), file}, {QStringLiteral("&Help"), help}};
+    const QList<std::pair<QString, QList<Item>>> menus{{QStringLiteral("&File"), file},
+                                                       {QStringLiteral("&Help"), help}};
     const char* const menuNames[] = {"mFile", "mHelp"};
     for (int m = 0; m < 2; ++m) {
         QMenu* menu = bar->actions().at(m)->menu();
@@ -310,9 +311,9 @@ void MainWindowLayout::logoIsDrawnAtItsOwnSizeAndClipped()
     QVERIFY(inside.width() < bitmap.width() && inside.height() < bitmap.height());
 
     const QImage shown = logo->grab().toImage();
-    for (const QPoint& p : {QPoint(0, 0), QPoint(inside.width() - 1, 0), QPoint(0, inside.height() - 1),
-                            QPoint(inside.width() - 1, inside.height() - 1),
-                            QPoint(inside.width() / 2, inside.height() / 2)}) {
+    for (const QPoint& p :
+         {QPoint(0, 0), QPoint(inside.width() - 1, 0), QPoint(0, inside.height() - 1),
+          QPoint(inside.width() - 1, inside.height() - 1), QPoint(inside.width() / 2, inside.height() / 2)}) {
         QCOMPARE(shown.pixelColor(inside.topLeft() + p), bitmap.pixelColor(p));
     }
     // The border is still the border: the bitmap does not run over it.
@@ -393,7 +394,6 @@ void MainWindowLayout::assetsHaveTheirFormats()
     QCOMPARE(littleEndian(bmp, 22, 4), 93u);
     QCOMPARE(littleEndian(bmp, 28, 2), 24u);  // bits per pixel
     QCOMPARE(littleEndian(bmp, 30, 4), 0u);   // uncompressed
-
 }
 
 // The icon is the asset script's picture, which the toolkit scales to each size: a

@@ -79,7 +79,8 @@ TEST_P(QuizInput, KeepsTheHarnessInvariants)
 
 INSTANTIATE_TEST_SUITE_P(Files, QuizInput, testing::ValuesIn(Inputs()), [](const auto& info) {
     std::string name = info.param.parent_path().filename().string() + "_" + info.param.stem().string();
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
 });
 

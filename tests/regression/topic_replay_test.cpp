@@ -44,7 +44,8 @@ TEST_P(TopicInput, HoldsToTheBudgetsFilteredTwice)
 
 INSTANTIATE_TEST_SUITE_P(Files, TopicInput, testing::ValuesIn(TopicInputs()), [](const auto& info) {
     std::string name = info.param.stem().string();
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
 });
 

@@ -56,6 +56,9 @@ private:
 };
 
 // Test output shows Text as UTF-8.
-inline std::string Show(const Text& text) { return ToUtf8(text); }
+inline std::string Show(const Text& text)
+{
+    return ToUtf8(text);
+}
 
 }  // namespace kestrelon

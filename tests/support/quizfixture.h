@@ -31,7 +31,10 @@ inline Text Caption(const Step& step)
 }
 
 // The data lines of a quiz as text, in the file's order.
-inline std::vector<Text> DataLines(const Quiz& quiz) { return quiz.dataLines().lines(); }
+inline std::vector<Text> DataLines(const Quiz& quiz)
+{
+    return quiz.dataLines().lines();
+}
 
 // A quiz of eight lines "sN,vN,oN" in the categories Value and Other, after the
 // header lines given, and one block of count questions (none when count is 0);
@@ -77,10 +80,7 @@ protected:
     }
 
     // OK with option index selected (0: none). Every explanation is kept, in order.
-    Step answer(int index)
-    {
-        return keep(session.answer(index != 0 ? std::optional<int>(index) : std::nullopt));
-    }
+    Step answer(int index) { return keep(session.answer(index != 0 ? std::optional<int>(index) : std::nullopt)); }
     Step answerRight() { return answer(session.correctOption()); }
     Step answerWrong() { return answer(session.correctOption() % 4 + 1); }
     // The question on screen asked again, as a category change asks it.

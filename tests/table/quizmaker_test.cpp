@@ -22,7 +22,10 @@ namespace {
 
 using table::Row;
 
-std::string Data(const std::string& name) { return std::string(KESTRELON_TEST_DATA) + "/" + name; }
+std::string Data(const std::string& name)
+{
+    return std::string(KESTRELON_TEST_DATA) + "/" + name;
+}
 
 std::string Bytes(const Text& path)
 {
@@ -183,11 +186,12 @@ TEST(QuizFromTable, WritesThePlanAsAsked)
     plan.passLength = 3;
     const table::MadeQuiz made = table::MakeQuiz(t, plan);
     ASSERT_TRUE(made.error.empty()) << made.error;
-    EXPECT_EQ(made.bytes,
-              "KESTRELON=VER10\r\nDELIMITER=\",\"\r\nNONEOFABOVE=Y\r\nDEFAULT=Group\r\nDATA=OBJECT\r\n"
-              "Elements,Symbol,Group\r\nHydrogen,H,Nonmetal\r\nHelium,He,Noble gas\r\nLithium,Li,Alkali metal\r\n"
-              "Boron,B,Metalloid\r\n\r\nANSWER\r\nCATEGORY 2 [OBJ] is a [ANS].\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
-              "QUESTIONS\r\nCATEGORY 1 Which symbol stands for [OBJ]?\r\n1-3 What is the [CAT] of [OBJ]?\r\nSCORES\r\n");
+    EXPECT_EQ(
+        made.bytes,
+        "KESTRELON=VER10\r\nDELIMITER=\",\"\r\nNONEOFABOVE=Y\r\nDEFAULT=Group\r\nDATA=OBJECT\r\n"
+        "Elements,Symbol,Group\r\nHydrogen,H,Nonmetal\r\nHelium,He,Noble gas\r\nLithium,Li,Alkali metal\r\n"
+        "Boron,B,Metalloid\r\n\r\nANSWER\r\nCATEGORY 2 [OBJ] is a [ANS].\r\nThe [CAT] of [OBJ] is [ANS].\r\n"
+        "QUESTIONS\r\nCATEGORY 1 Which symbol stands for [OBJ]?\r\n1-3 What is the [CAT] of [OBJ]?\r\nSCORES\r\n");
 }
 
 TEST(QuizFromTable, RefusesAPlanItCannotWrite)
@@ -252,9 +256,10 @@ TEST(ReplaceTable, AnEditedRowChangesItsLineAlone)
     rows.push_back({"w", "7", "8"});
     const table::ReplacedQuiz replaced = table::ReplaceTable(path, rows);
     ASSERT_TRUE(replaced.error.empty()) << replaced.error;
-    EXPECT_EQ(replaced.bytes, "' kept comment\r\nKESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nT;A;B\r\n"
-                              "x;  1;2;extra\r\ny;33;4\r\nz;5;6\r\nw;7;8\r\n\r\nANSWER\r\n  odd default  \r\nQUESTIONS\r\n"
-                              "1-2 Q [OBJ]\r\nSCORES\r\n");
+    EXPECT_EQ(replaced.bytes,
+              "' kept comment\r\nKESTRELON=VER10\r\nDELIMITER=;\r\nDATA=OBJECT\r\nT;A;B\r\n"
+              "x;  1;2;extra\r\ny;33;4\r\nz;5;6\r\nw;7;8\r\n\r\nANSWER\r\n  odd default  \r\nQUESTIONS\r\n"
+              "1-2 Q [OBJ]\r\nSCORES\r\n");
     EXPECT_EQ(replaced.changedLines, 2u);
 
     const Text undelimited = files.writeBytes("u.txt", "KESTRELON=VER10\r\nDATA=OBJECT\r\nT;A\r\nx;1\r\n\r\n"

@@ -15,7 +15,10 @@ namespace {
 using table::Row;
 using table::TableFormat;
 
-std::string Data(const std::string& name) { return std::string(KESTRELON_TEST_DATA) + "/table/" + name; }
+std::string Data(const std::string& name)
+{
+    return std::string(KESTRELON_TEST_DATA) + "/table/" + name;
+}
 
 struct FileCase {
     const char* name;
@@ -179,7 +182,10 @@ struct HtmlCase {
     const char* text;
 };
 class AnkiHtml : public testing::TestWithParam<HtmlCase> {};
-TEST_P(AnkiHtml, ShowsAsText) { EXPECT_EQ(table::HtmlToText(GetParam().html), GetParam().text); }
+TEST_P(AnkiHtml, ShowsAsText)
+{
+    EXPECT_EQ(table::HtmlToText(GetParam().html), GetParam().text);
+}
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fields, AnkiHtml,

@@ -105,7 +105,10 @@ std::optional<Seen> ReadWindow(HWND window, LONG part = OBJID_CLIENT)
     return seen;
 }
 
-std::string Utf8(const std::wstring& text) { return ToUtf8(toText(text)); }
+std::string Utf8(const std::wstring& text)
+{
+    return ToUtf8(toText(text));
+}
 
 std::string RoleText(long role)
 {
@@ -237,8 +240,8 @@ TEST_F(Win32Accessibility, EveryControlTellsItsNameRoleAndState)
     // B: option b checked and focused, and a screen reader told so; then the arrows.
     press(L'b');
     printTree("after the key B");
-    const std::vector<std::pair<std::optional<UINT>, int>> steps{{std::nullopt, 2}, {VK_DOWN, 3}, {VK_UP, 2},
-                                                                 {VK_UP, 1}, {VK_UP, 4}};
+    const std::vector<std::pair<std::optional<UINT>, int>> steps{
+        {std::nullopt, 2}, {VK_DOWN, 3}, {VK_UP, 2}, {VK_UP, 1}, {VK_UP, 4}};
     for (const auto& [key, index] : steps) {
         if (key)
             arrow(*key);
@@ -484,8 +487,7 @@ TEST_F(Win32Accessibility, ChangesInPlaceAreAlertsThatCarryTheirText)
         scored = question.starts_with(u" Test completed.");
         const auto seen = said();
         ASSERT_TRUE(seen) << "step " << step;
-        std::cout << "Step " << step << ": " << heard() << " alert(s), saying '" << ToUtf8(toText(seen->name))
-                  << "'\n";
+        std::cout << "Step " << step << ": " << heard() << " alert(s), saying '" << ToUtf8(toText(seen->name)) << "'\n";
         EXPECT_EQ(heard(), 1) << "step " << step;
         EXPECT_EQ(seen->role, ROLE_SYSTEM_ALERT);
         const std::wstring focused = focusedName();
@@ -520,7 +522,8 @@ TEST_F(Win32Accessibility, FocusIsToldWhereTheKeysPutIt)
     const bool heard = HeardOn(EVENT_OBJECT_FOCUS, session.answer(4));
     if (!heard && UnderWine())
         GTEST_SKIP() << "not tested here: Wine raises no EVENT_OBJECT_FOCUS for a control that takes the focus "
-                        "(heard " << g_heard.size() << " events); the control's FOCUSED state is tested instead";
+                        "(heard "
+                     << g_heard.size() << " events); the control's FOCUSED state is tested instead";
     EXPECT_TRUE(heard);
 }
 
@@ -631,7 +634,10 @@ std::vector<accessibility::Rgb> PixelsOf(const Picture& picture, HWND window, HW
     return out;
 }
 
-accessibility::Rgb RgbOf(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+accessibility::Rgb RgbOf(COLORREF c)
+{
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
 
 using Win32HighContrast = Win32Accessibility;
 
@@ -667,8 +673,8 @@ TEST_F(Win32HighContrast, SystemColoursTakeThePlaceOfTheFixedOnes)
     const auto count = [&](const std::vector<accessibility::Rgb>& pixels, COLORREF colour) {
         return std::count(pixels.begin(), pixels.end(), RgbOf(colour));
     };
-    for (layout::Id id : {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3,
-                          layout::Id::Answer4}) {
+    for (layout::Id id :
+         {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3, layout::Id::Answer4}) {
         const auto pixels = PixelsOf(picture, session.hwnd(), element(id));
         ASSERT_FALSE(pixels.empty());
         EXPECT_EQ(count(pixels, RGB(0, 0, 128)), 0) << layout::element(id).name << ": no navy";

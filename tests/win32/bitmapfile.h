@@ -45,8 +45,8 @@ void SaveBitmap(int width, int height, PixelAt pixelAt, const std::string& path)
             file[at + 1] = c.green;
             file[at + 2] = c.red;
         }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 }  // namespace kestrelon::test

@@ -224,10 +224,11 @@ TEST(CheckerWindow, APastedTableBecomesAQuiz)
     EXPECT_TRUE(visit.table.starts_with(L"1: Country | Capital\r\n2: France | Paris")) << toText(visit.table).size();
     EXPECT_NE(visit.samples.find(L"Which city governs "), std::wstring::npos);
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(FileBytes(*ToPath(quiz)),
-              "KESTRELON=VER10\r\nDELIMITER=\",\"\r\nDEFAULT=All\r\nDATA=OBJECT\r\nCapitals,Capital\r\nFrance,Paris\r\n"
-              "Norway,Oslo\r\nPoland,Warsaw\r\nSpain,Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n"
-              "1-4 Which city governs [OBJ]?\r\nSCORES\r\n");
+    EXPECT_EQ(
+        FileBytes(*ToPath(quiz)),
+        "KESTRELON=VER10\r\nDELIMITER=\",\"\r\nDEFAULT=All\r\nDATA=OBJECT\r\nCapitals,Capital\r\nFrance,Paris\r\n"
+        "Norway,Oslo\r\nPoland,Warsaw\r\nSpain,Madrid\r\n\r\nANSWER\r\nThe [CAT] of [OBJ] is [ANS].\r\nQUESTIONS\r\n"
+        "1-4 Which city governs [OBJ]?\r\nSCORES\r\n");
     ExpectTheModel(Win32CheckerFace(window.handle()), quiz);
 }
 

@@ -30,8 +30,8 @@ inline Picture Grab(HDC dc, const RECT& place)
         GdiFlush();
         const auto* data = static_cast<const std::uint32_t*>(bits);
         for (int i = 0; i < picture.width * picture.height; ++i)
-            picture.pixels.push_back({static_cast<std::uint8_t>(data[i] >> 16),
-                                      static_cast<std::uint8_t>(data[i] >> 8), static_cast<std::uint8_t>(data[i])});
+            picture.pixels.push_back({static_cast<std::uint8_t>(data[i] >> 16), static_cast<std::uint8_t>(data[i] >> 8),
+                                      static_cast<std::uint8_t>(data[i])});
     }
     DeleteObject(bitmap);
     DeleteDC(memory);

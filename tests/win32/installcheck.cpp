@@ -188,8 +188,7 @@ std::wstring shortcutTarget(const std::wstring& link)
     IPersistFile* file = nullptr;
     if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
         wchar_t path[MAX_PATH] = {};
-        if (SUCCEEDED(file->Load(link.c_str(), STGM_READ))
-            && SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, 0)))
+        if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, 0)))
             target = path;
         file->Release();
     }
@@ -298,11 +297,11 @@ void checkStarts(const std::wstring& dir, const std::wstring& title)
     Started program = startShown(dir + L"\\kestrelon.exe", elsewhere);
     if (!program.process.hProcess)
         return;
-    expect(program.windows.size() == 1, L"the program shows " + std::to_wstring(program.windows.size())
-                                            + L" windows, not its window alone");
+    expect(program.windows.size() == 1,
+           L"the program shows " + std::to_wstring(program.windows.size()) + L" windows, not its window alone");
     for (HWND window : program.windows) {
-        expect(className(window) == L"KestrelonMainWindow", L"a window of class " + className(window) + L": "
-                                                         + windowText(window));
+        expect(className(window) == L"KestrelonMainWindow",
+               L"a window of class " + className(window) + L": " + windowText(window));
         if (className(window) == L"KestrelonMainWindow")
             expect(windowText(window) == title, L"the window's title is " + windowText(window));
         PostMessageW(window, WM_CLOSE, 0, 0);
@@ -317,8 +316,8 @@ void checkCheckerStarts(const std::wstring& program)
     Started checker = startShown(program);
     if (!checker.process.hProcess)
         return;
-    expect(checker.windows.size() == 1, L"the checker shows " + std::to_wstring(checker.windows.size())
-                                            + L" windows, not its window alone");
+    expect(checker.windows.size() == 1,
+           L"the checker shows " + std::to_wstring(checker.windows.size()) + L" windows, not its window alone");
     for (HWND window : checker.windows) {
         expect(windowText(window) == L"Kestrelon Quiz Checker", L"the checker's title is " + windowText(window));
         PostMessageW(window, WM_CLOSE, 0, 0);
@@ -332,10 +331,10 @@ void checkOpenWith(const Scope& scope, const std::wstring& dir)
     const std::wstring classes = L"Software\\Classes\\";
     expect(valueExists(scope.root(), classes + L".txt\\OpenWithProgids", kProgId),
            L"Kestrelon is not among the programs .txt files open with");
-    const std::wstring command = readString(scope.root(), classes + kProgId + L"\\shell\\open\\command", nullptr)
-                                     .value_or(L"(none)");
-    expect(command == L"\"" + dir + L"\\kestrelon.exe\" \"%1\"", L"the open command of " + std::wstring(kProgId)
-                                                                    + L" is " + command);
+    const std::wstring command =
+        readString(scope.root(), classes + kProgId + L"\\shell\\open\\command", nullptr).value_or(L"(none)");
+    expect(command == L"\"" + dir + L"\\kestrelon.exe\" \"%1\"",
+           L"the open command of " + std::wstring(kProgId) + L" is " + command);
     for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         const std::wstring key = root == HKEY_CLASSES_ROOT ? L".txt" : classes + L".txt";
         expect(readString(root, key, nullptr).value_or(L"") != kProgId, L".txt was taken: " + key);
@@ -351,8 +350,7 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
     const std::wstring link = scope.startMenuEntry();
     expect(exists(link), L"no Start-menu entry at " + link);
     const std::wstring target = shortcutTarget(link);
-    expect(_wcsicmp(target.c_str(), (dir + L"\\kestrelon.exe").c_str()) == 0,
-           L"the Start-menu entry starts " + target);
+    expect(_wcsicmp(target.c_str(), (dir + L"\\kestrelon.exe").c_str()) == 0, L"the Start-menu entry starts " + target);
     const std::wstring checkerLink = scope.checkerEntry();
     expect(exists(checkerLink), L"no Start-menu entry at " + checkerLink);
     const std::wstring checker = shortcutTarget(checkerLink);
@@ -363,7 +361,8 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
     expect(!entry.empty(), L"not among the installed apps");
     if (!entry.empty()) {
         const HKEY root = scope.root();
-        expect(readString(root, entry, L"DisplayName") == L"Kestrelon", L"not named Kestrelon among the installed apps");
+        expect(readString(root, entry, L"DisplayName") == L"Kestrelon",
+               L"not named Kestrelon among the installed apps");
         const std::wstring shown = readString(root, entry, L"DisplayVersion").value_or(L"(none)");
         expect(shown == version, L"listed as version " + shown);
         const std::wstring by = readString(root, entry, L"Publisher").value_or(L"(none)");
@@ -381,7 +380,8 @@ void checkInstalled(const Scope& scope, const std::wstring& dir, const std::wstr
             expect(size >= program.nFileSizeLow / 1024 && size > 0,
                    L"listed with the size " + std::to_wstring(size) + L" KB");
         const std::wstring comments = readString(root, entry, L"Comments").value_or(L"");
-        expect(comments == L"Multiple-choice quizzes from hand-written quiz files.", L"listed with the comments " + comments);
+        expect(comments == L"Multiple-choice quizzes from hand-written quiz files.",
+               L"listed with the comments " + comments);
         expect(readNumber(root, entry, L"NoRepair") == 1u, L"offers Repair among the installed apps");
         expect(readNumber(root, entry, L"NoModify") == 1u, L"offers Modify among the installed apps");
         const std::wstring uninstall = readString(root, entry, L"UninstallString").value_or(L"(none)");
@@ -501,7 +501,7 @@ void uninstall(const Scope& scope, const std::wstring& dir, bool running)
     const std::wstring entry = uninstallKey(scope);
     // Silently: /S for the NSIS uninstaller, /qn for msiexec.
     const std::wstring command = readString(scope.root(), entry, L"UninstallString").value_or(L"")
-                                 + (scope.machine ? L" /qn" : L" /S");
+                               + (scope.machine ? L" /qn" : L" /S");
     DWORD status = 0;
     if (entry.empty() || !runToEnd(command, &status))
         expect(false, L"the uninstaller does not start: " + command);
@@ -526,8 +526,8 @@ int uninstallRefused(const Scope& scope, const std::wstring& dir)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION stuck{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                        &startup, &stuck)) {
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &stuck)) {
         expect(false, L"the installed program does not start");
         return 1;
     }
@@ -658,8 +658,9 @@ int wmain(int argc, wchar_t* argv[])
     if (mode == L"clean")
         return clean();
     if (argc < 4 || (std::wstring(argv[2]) != L"user" && std::wstring(argv[2]) != L"machine")) {
-        std::fwprintf(stderr, L"usage: installcheck installed|uninstall|uninstall-refused|removed user|machine DIR ...\n"
-                              L"       installcheck install-msi MSI [NAME=VALUE...] | clean\n");
+        std::fwprintf(stderr,
+                      L"usage: installcheck installed|uninstall|uninstall-refused|removed user|machine DIR ...\n"
+                      L"       installcheck install-msi MSI [NAME=VALUE...] | clean\n");
         return 2;
     }
     const Scope scope{std::wstring(argv[2]) == L"machine"};

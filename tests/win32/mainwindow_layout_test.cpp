@@ -297,8 +297,8 @@ TEST_P(ElementColours, AreThoseOfTheTable)
     HWND control = session.element(c.id);
     win32::WindowDc dc(control);
     SetBkMode(dc.get(), OPAQUE);
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageW(session.hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(control)));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        session.hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(control)));
     EXPECT_EQ(GetTextColor(dc.get()), c.text);
     if (c.background < 0) {
         EXPECT_EQ(GetBkMode(dc.get()), TRANSPARENT);
@@ -331,8 +331,8 @@ TEST(MainWindow, LogoIsDrawnAtItsOwnSizeAndClipped)
     ASSERT_LT(inside.right, MulDiv(layout::kLogoWidth, session.window->dpi(), 96));
     ASSERT_LT(inside.bottom, MulDiv(layout::kLogoHeight, session.window->dpi(), 96));
 
-    win32::Bitmap bitmap(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    win32::Bitmap bitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), IMAGE_BITMAP,
+                                                         0, 0, LR_CREATEDIBSECTION)));
     ASSERT_TRUE(bitmap);
     BITMAP info{};
     GetObjectW(bitmap.get(), sizeof info, &info);

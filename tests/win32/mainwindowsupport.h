@@ -67,7 +67,11 @@ inline void pressInDialog(HWND dialog, Key key, wchar_t character = 0)
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             route(msg);
     };
-    struct Physical { UINT virtualKey; LPARAM scanCode; bool extended; };
+    struct Physical {
+        UINT virtualKey;
+        LPARAM scanCode;
+        bool extended;
+    };
     Physical physical{};
     switch (key) {
     case Key::Character:
@@ -117,8 +121,7 @@ inline void pressInDialog(HWND dialog, Key key, wchar_t character = 0)
 // the shared recording platform instead.
 class FakePlatform : public RecordedDialogs<win32::Win32Platform> {
 public:
-    FakePlatform(const Text& programDirectory, const std::wstring& settingsKey, Text dataDirectory,
-                 Text documents = {})
+    FakePlatform(const Text& programDirectory, const std::wstring& settingsKey, Text dataDirectory, Text documents = {})
         : RecordedDialogs(programDirectory, settingsKey, settingsKey + L"\\Policies"), m_data(std::move(dataDirectory)),
           m_documents(std::move(documents))
     {

@@ -144,18 +144,12 @@ public:
         return {place.left, place.top, place.right - place.left, place.bottom - place.top};
     }
     void press(Key key) override { pressInDialog(m_dialog, key); }
-    void clickButton(std::size_t index) override
-    {
-        SendMessageW(item(win32::kListButton, index), BM_CLICK, 0, 0);
-    }
+    void clickButton(std::size_t index) override { SendMessageW(item(win32::kListButton, index), BM_CLICK, 0, 0); }
     bool open() const override { return IsWindowVisible(m_dialog) != FALSE; }
 
 private:
     HWND item(int first, std::size_t index) const { return GetDlgItem(m_dialog, first + static_cast<int>(index)); }
-    static accessibility::Rgb rgb(COLORREF colour)
-    {
-        return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-    }
+    static accessibility::Rgb rgb(COLORREF colour) { return {GetRValue(colour), GetGValue(colour), GetBValue(colour)}; }
 
     HWND m_dialog;
 };
@@ -296,7 +290,9 @@ bool OpensAMenu(const Stroke& stroke)
 
 class Win32Face : public Face {
 public:
-    explicit Win32Face(std::shared_ptr<TestPlace> place = std::make_shared<TestPlace>()) : m_session(std::move(place)) {}
+    explicit Win32Face(std::shared_ptr<TestPlace> place = std::make_shared<TestPlace>()) : m_session(std::move(place))
+    {
+    }
 
     RecordingPlatform& records() override { return m_session.platform->record; }
     Text programDir() const override { return m_session.programDir(); }
@@ -501,7 +497,8 @@ public:
         if (!folder || !*folder)
             return;
         HWND window = m_session.hwnd();
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         pumpMessages();
         shoot(window, name);
     }
@@ -561,8 +558,7 @@ public:
 private:
     HMENU menuOf(menus::Item item) const { return m_session.window->menu(menus::entry(item).menu); }
 
-    static LRESULT CALLBACK menuWaits(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR self)
+    static LRESULT CALLBACK menuWaits(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
     {
         auto* face = reinterpret_cast<Win32Face*>(self);
         if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {

@@ -26,8 +26,7 @@ QFont tableFont(const layout::Font& spec)
 {
     QFont font(spec.face == layout::Face::Window
                    ? QStringList{tableText(layout::kWindowFamily)}
-                   : QStringList{tableText(layout::kDisplayFamilyAlias),
-                                 tableText(layout::kDisplayFamily)});
+                   : QStringList{tableText(layout::kDisplayFamilyAlias), tableText(layout::kDisplayFamily)});
     font.setPointSizeF(spec.points);
     font.setBold(spec.bold);
     if (spec.face == layout::Face::Display)

@@ -237,8 +237,7 @@ private:
 
 }  // namespace
 
-ListDialog::ListDialog(const ListWindow& window, QWidget* parent)
-    : QDialog(parent), m_pressed(window.closeButton())
+ListDialog::ListDialog(const ListWindow& window, QWidget* parent) : QDialog(parent), m_pressed(window.closeButton())
 {
     setWindowTitle(toQString(window.title));
     auto* layout = new QVBoxLayout(this);

@@ -25,8 +25,8 @@ int main(int argc, char* argv[])
         kestrelon::SetInterfaceLanguage(kestrelon::FirstWithCatalog(kestrelon::ProcessEnvironmentLanguages()));
         // stdio, not iostreams, whose set-up would cost every start.
         const std::string text = kestrelon::ToUtf8(asked.asks == kestrelon::StartArguments::Asks::Help
-                                                        ? kestrelon::UsageText()
-                                                        : kestrelon::VersionText());
+                                                       ? kestrelon::UsageText()
+                                                       : kestrelon::VersionText());
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         return written && std::fflush(stdout) == 0 ? 0 : 1;
     }

@@ -238,9 +238,8 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random, QWidget* parent
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(toQString(ThisApplication().title));
     // Fixed single border, close button and system menu, no minimize or maximize.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(tableFont(layout::kWindowFont));
 
     createElements();
@@ -337,8 +336,9 @@ void MainWindow::createMenus()
     }
     for (const auto& entry : menus::kItems) {
         QMenu* menu = barMenus[static_cast<std::size_t>(entry.menu)];
-        QAction* action = entry.kind == menus::Kind::Separator ? menu->addSeparator()
-                                                               : menu->addAction(toQString(menus::caption(entry.caption)));
+        QAction* action = entry.kind == menus::Kind::Separator
+                            ? menu->addSeparator()
+                            : menu->addAction(toQString(menus::caption(entry.caption)));
         action->setObjectName(tableName(entry.name));
         action->setVisible(entry.visibleAtStart);
         action->setShortcut(keyOf(entry.shortcut));
@@ -346,8 +346,8 @@ void MainWindow::createMenus()
         // before a box the command opens waits for the user.
         if (entry.kind != menus::Kind::Separator)
             connect(
-                action, &QAction::triggered, this, [this, item = entry.item] { run([&] { m_commands->choose(item); }); },
-                Qt::QueuedConnection);
+                action, &QAction::triggered, this,
+                [this, item = entry.item] { run([&] { m_commands->choose(item); }); }, Qt::QueuedConnection);
         m_items[static_cast<std::size_t>(entry.item)] = action;
     }
     // F10 opens the first menu, as it does in the desktop's other programs; so does
@@ -409,8 +409,8 @@ std::array<QWidget*, 5> MainWindow::tabStops() const
         if (!element.tabStop)
             continue;
         stops.at(next++) = element.kind == layout::Kind::Button
-                               ? static_cast<QWidget*>(m_ok)
-                               : m_answers.at(static_cast<int>(id) - static_cast<int>(layout::Id::Answer1));
+                             ? static_cast<QWidget*>(m_ok)
+                             : m_answers.at(static_cast<int>(id) - static_cast<int>(layout::Id::Answer1));
     }
     return stops;
 }
@@ -452,7 +452,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // Once the focus has moved: the toolkit closes every tool tip as it moves.
         if (auto* answer = qobject_cast<QRadioButton*>(watched); answer && event->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(
-                this, [this, answer] { showFocusToolTip(answer->hasFocus() ? answer : nullptr); }, Qt::QueuedConnection);
+                this, [this, answer] { showFocusToolTip(answer->hasFocus() ? answer : nullptr); },
+                Qt::QueuedConnection);
     }
     // Alt pressed and released with no key between opens the menus. Its press may
     // come as a shortcut override only; any other key between is a shortcut or a key.
@@ -585,7 +586,8 @@ int MainWindow::textWidth(layout::Id element, TextView text) const
 {
     // Rounded up: pieces measured apart never add up to less than the line drawn.
     const QFontMetricsF metrics(widget(element)->font());
-    return static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())))));
+    return static_cast<int>(
+        std::ceil(metrics.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())))));
 }
 
 void MainWindow::showQuestion(const WindowState& state)

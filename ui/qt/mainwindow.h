@@ -103,8 +103,8 @@ private:
     QLabel* m_passMark = nullptr;
     Announcer* m_announcer = nullptr;
     bool m_announcementDue = false;  // the last announcement is still to be said
-    bool m_altAlone = false;  // Alt is down, and no other key since
-    bool m_painted = false;   // the window has painted once
+    bool m_altAlone = false;         // Alt is down, and no other key since
+    bool m_painted = false;          // the window has painted once
     std::array<QAction*, menus::kItemCount> m_items{};
     // What the widgets show now.
     WindowState m_drawn;

@@ -63,7 +63,6 @@ void Log(const std::string& line)
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-
 // QFileDialog keeps its own state (folders visited, history, view, sizes) in the
 // user's "QtProject" settings: it reads them when made and writes them when
 // destroyed, cancelled or not, and offers no way to stop that. The program writes
@@ -73,8 +72,7 @@ void Log(const std::string& line)
 // or writes settings while the modal dialog is open.
 class DialogStateNotKept {
 public:
-    DialogStateNotKept()
-        : m_native(folderOf(QSettings::NativeFormat)), m_ini(folderOf(QSettings::IniFormat))
+    DialogStateNotKept() : m_native(folderOf(QSettings::NativeFormat)), m_ini(folderOf(QSettings::IniFormat))
     {
         const QString nowhere = QStringLiteral("/dev/null/kestrelon-keeps-no-dialog-state");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
@@ -92,7 +90,8 @@ private:
     // The folder the settings of that format are kept in now (no getter exists).
     static QString folderOf(QSettings::Format format)
     {
-        return QFileInfo(QSettings(format, QSettings::UserScope, QStringLiteral("QtProject")).fileName()).absolutePath();
+        return QFileInfo(QSettings(format, QSettings::UserScope, QStringLiteral("QtProject")).fileName())
+            .absolutePath();
     }
 
     const QString m_native;
@@ -218,10 +217,8 @@ bool QtPlatform::settingsUsable()
     const RegularFile file(path.toStdU16String());
     if (file.fault() == FileFault::Missing || (file && file.size() <= kMaxSettingsBytes))
         return true;
-    const std::string why =
-        file ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes" : file.reason();
-    Log("kestrelon: the settings file " + path.toStdString() + " is set aside (" + why
-        + "); the defaults are used\n");
+    const std::string why = file ? "it is larger than " + std::to_string(kMaxSettingsBytes) + " bytes" : file.reason();
+    Log("kestrelon: the settings file " + path.toStdString() + " is set aside (" + why + "); the defaults are used\n");
     m_settingsUsable = false;
     return false;
 }
@@ -383,8 +380,8 @@ Text QtPlatform::documentsDirectory() const
 
 Text QtPlatform::programDirectory() const
 {
-    const QString directory =
-        m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDirectory;
+    const QString directory = m_programDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                           : m_programDirectory;
     return toText(QDir::toNativeSeparators(directory));
 }
 

@@ -20,7 +20,10 @@ namespace kestrelon {
 namespace {
 
 // A fixed text of the window in the interface's language.
-QString caption(std::u16string_view text) { return toQString(Tr(text)); }
+QString caption(std::u16string_view text)
+{
+    return toQString(Tr(text));
+}
 
 template <class Widget>
 Widget* named(Widget* widget, const char* name)

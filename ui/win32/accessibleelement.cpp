@@ -192,8 +192,8 @@ private:
     {
         if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
             return E_INVALIDARG;
-        if (!IsWindow(m_control) || !SendMessageW(m_control, kDescribeElement,
-                                                   reinterpret_cast<WPARAM>(&description), m_object))
+        if (!IsWindow(m_control)
+            || !SendMessageW(m_control, kDescribeElement, reinterpret_cast<WPARAM>(&description), m_object))
             return RPC_E_DISCONNECTED;
         return S_OK;
     }
@@ -214,7 +214,7 @@ private:
 
     std::atomic<ULONG> m_references{1};
     HWND m_control;
-    LONG m_object;  // OBJID_CLIENT, or the window's own id
+    LONG m_object;            // OBJID_CLIENT, or the window's own id
     IAccessible* m_standard;  // owned; null when the system has none
 };
 
@@ -224,8 +224,8 @@ namespace {
 
 LRESULT Answer(HWND control, WPARAM wParam, LONG object)
 {
-    static const auto createStandard =
-        SystemFunction<CreateStandardFunction>(L"oleacc.dll", "CreateStdAccessibleObject");
+    static const auto createStandard = SystemFunction<CreateStandardFunction>(L"oleacc.dll",
+                                                                              "CreateStdAccessibleObject");
     static const auto lresultFromObject = SystemFunction<LresultFunction>(L"oleacc.dll", "LresultFromObject");
     if (!JoinApartment() || !createStandard || !lresultFromObject)
         return 0;

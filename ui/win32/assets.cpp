@@ -15,14 +15,13 @@ HINSTANCE module()
 
 Icon windowIcon(int size)
 {
-    return Icon(static_cast<HICON>(
-        LoadImageW(module(), MAKEINTRESOURCEW(IDI_KESTRELON), IMAGE_ICON, size, size, 0)));
+    return Icon(static_cast<HICON>(LoadImageW(module(), MAKEINTRESOURCEW(IDI_KESTRELON), IMAGE_ICON, size, size, 0)));
 }
 
 Bitmap logoPicture()
 {
-    return Bitmap(static_cast<HBITMAP>(
-        LoadImageW(module(), MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return Bitmap(static_cast<HBITMAP>(LoadImageW(module(), MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0,
+                                                  LR_CREATEDIBSECTION)));
 }
 
 void registerDisplayFace()

@@ -14,7 +14,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     // The language before any window; right to left, every window is mirrored.
     if (kestrelon::SetLanguageFrom(platform).rightToLeft())
         SetProcessDefaultLayout(LAYOUT_RTL);
-    kestrelon::win32::CheckerWindow window(platform, kestrelon::ReadStartArguments(kestrelon::win32::commandLineWords()).file);
+    kestrelon::win32::CheckerWindow window(platform,
+                                           kestrelon::ReadStartArguments(kestrelon::win32::commandLineWords()).file);
     platform.setWindow(window.handle());
     window.run(show);
     return 0;

@@ -184,8 +184,7 @@ INT_PTR CheckerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
 void CheckerWindow::createControls()
 {
     const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_window, WM_GETFONT, 0, 0));
-    const auto make = [&](const wchar_t* windowClass, std::u16string_view text, DWORD style, DWORD exStyle,
-                          int id) {
+    const auto make = [&](const wchar_t* windowClass, std::u16string_view text, DWORD style, DWORD exStyle, int id) {
         HWND control = CreateWindowExW(exStyle, windowClass, toWide(Tr(text)).c_str(), style | WS_CHILD | WS_VISIBLE, 0,
                                        0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                        GetModuleHandleW(nullptr), nullptr);
@@ -409,7 +408,9 @@ void CheckerWindow::fitRows()
     int tallest = lineHeight;
     for (const auto& cells : m_cells) {
         for (int column = 2; column < 4; ++column) {
-            RECT cell{0, 0, std::max(1, ListView_GetColumnWidth(list, column) - 2 * static_cast<int>(metrics.tmAveCharWidth)), 0};
+            RECT cell{0, 0,
+                      std::max(1, ListView_GetColumnWidth(list, column) - 2 * static_cast<int>(metrics.tmAveCharWidth)),
+                      0};
             DrawTextW(dc, cells[static_cast<std::size_t>(column)].c_str(), -1, &cell,
                       DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
             tallest = std::max(tallest, static_cast<int>(cell.bottom));
@@ -425,7 +426,12 @@ void CheckerWindow::fitRows()
     RECT place{};
     GetWindowRect(list, &place);
     MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&place), 2);
-    WINDOWPOS moved{list, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+    WINDOWPOS moved{list,
+                    nullptr,
+                    place.left,
+                    place.top,
+                    place.right - place.left,
+                    place.bottom - place.top,
                     SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER};
     SendMessageW(list, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&moved));
     InvalidateRect(list, nullptr, TRUE);

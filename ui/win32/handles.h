@@ -48,10 +48,22 @@ void releaseGdiObject(Gdi object)
 {
     DeleteObject(object);
 }
-inline void releaseKey(HKEY key) { RegCloseKey(key); }
-inline void releaseIcon(HICON icon) { DestroyIcon(icon); }
-inline void releaseFontMemory(HANDLE fonts) { RemoveFontMemResourceEx(fonts); }
-inline void releaseAccelerators(HACCEL table) { DestroyAcceleratorTable(table); }
+inline void releaseKey(HKEY key)
+{
+    RegCloseKey(key);
+}
+inline void releaseIcon(HICON icon)
+{
+    DestroyIcon(icon);
+}
+inline void releaseFontMemory(HANDLE fonts)
+{
+    RemoveFontMemResourceEx(fonts);
+}
+inline void releaseAccelerators(HACCEL table)
+{
+    DestroyAcceleratorTable(table);
+}
 
 using Font = Owned<HFONT, releaseGdiObject<HFONT>>;
 using Bitmap = Owned<HBITMAP, releaseGdiObject<HBITMAP>>;

@@ -339,14 +339,14 @@ std::size_t ShowListDialog(HWND owner, const ListWindow& window)
     constexpr short inner = kWidth - 2 * kMargin;
     short y = kMargin;
     for (std::size_t i = 0; i < window.summary.size(); ++i) {
-        dialog.item(kStaticClass, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 0, kMargin, y, inner,
-                    kLineHeight, kListSummary + static_cast<int>(i), window.summary[i]);
+        dialog.item(kStaticClass, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 0, kMargin, y, inner, kLineHeight,
+                    kListSummary + static_cast<int>(i), window.summary[i]);
         y += kLineHeight + 2;
     }
     if (window.chart) {
         y += 4;
-        dialog.item(kStaticClass, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, kMargin, y, inner, kLineHeight,
-                    kListChartHeading, window.chart->heading);
+        dialog.item(kStaticClass, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, kMargin, y, inner, kLineHeight, kListChartHeading,
+                    window.chart->heading);
         y += kLineHeight + 2;
         dialog.item(kStaticClass, SS_OWNERDRAW, 0, kMargin, y, inner, kChartHeight, kListChart,
                     window.chart->description);
@@ -361,8 +361,8 @@ std::size_t ShowListDialog(HWND owner, const ListWindow& window)
                     kListHeading + static_cast<int>(i), window.sections[i].heading);
         y += kLineHeight + 2;
         dialog.item(kListBoxClass,
-                    WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE
-                        | LBS_HASSTRINGS | LBS_DISABLENOSCROLL,
+                    WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS
+                        | LBS_DISABLENOSCROLL,
                     WS_EX_CLIENTEDGE, kMargin, y, inner, listHeight, kListBox + static_cast<int>(i), {});
         y += listHeight;
     }

@@ -56,7 +56,6 @@ std::optional<menus::Item> itemOf(int id)
     return static_cast<menus::Item>(index);
 }
 
-
 COLORREF colourOf(const layout::Colour& colour)
 {
     switch (colour.kind) {
@@ -140,8 +139,8 @@ MainWindow::MainWindow(Platform& platform, RandomSource& random)
     registerWindowClass(&MainWindow::windowProc);
 
     // The frame is sized once the window knows its DPI.
-    CreateWindowExW(kWindowExStyle, kWindowClass, toWide(ThisApplication().title).c_str(), kWindowStyle,
-                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(kWindowExStyle, kWindowClass, toWide(ThisApplication().title).c_str(), kWindowStyle, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
         throw std::runtime_error("the window could not be created");
 
@@ -218,7 +217,8 @@ void MainWindow::createMenus()
     for (const auto& entry : menus::kMenus) {
         HMENU menu = CreatePopupMenu();
         m_menus[static_cast<std::size_t>(entry.menu)] = menu;
-        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), toWide(menus::caption(entry.caption)).c_str());
+        AppendMenuW(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu),
+                    toWide(menus::caption(entry.caption)).c_str());
     }
     std::vector<ACCEL> shortcuts;
     for (const auto& entry : menus::kItems) {
@@ -269,8 +269,8 @@ void MainWindow::createToolTips()
         return tips;
     };
     m_toolTips = create(TTS_ALWAYSTIP);
-    for (layout::Id id : {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3,
-                          layout::Id::Answer4}) {
+    for (layout::Id id :
+         {layout::Id::Question, layout::Id::Answer1, layout::Id::Answer2, layout::Id::Answer3, layout::Id::Answer4}) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -369,7 +369,8 @@ WindowMeasure::Extent MainWindow::workArea() const
     RECT frame{};
     AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle, static_cast<UINT>(m_dpi));
     const RECT& area = monitor.rcWork;
-    return {(area.right - area.left) - (frame.right - frame.left), (area.bottom - area.top) - (frame.bottom - frame.top)};
+    return {(area.right - area.left) - (frame.right - frame.left),
+            (area.bottom - area.top) - (frame.bottom - frame.top)};
 }
 
 int MainWindow::textWidth(layout::Id id, TextView text) const
@@ -667,7 +668,7 @@ void MainWindow::command(int id, int notification)
 }
 
 LRESULT CALLBACK MainWindow::elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR window)
+                                         DWORD_PTR window)
 {
     return reinterpret_cast<MainWindow*>(window)->handleElement(control, message, wParam, lParam);
 }
@@ -789,7 +790,10 @@ RECT drawStockCircle(HWND control, HDC dc, const RECT& bounds, int dpi, const Ci
 {
     if (HTHEME theme = OpenThemeData(control, L"Button")) {
         const int state = (look.checked ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL)
-                        + (look.disabled ? 3 : look.pressed ? 2 : look.hot ? 1 : 0);
+                        + (look.disabled  ? 3
+                           : look.pressed ? 2
+                           : look.hot     ? 1
+                                          : 0);
         SIZE size{};
         int glyph = MulDiv(13, dpi, 96);
         if (SUCCEEDED(GetThemePartSize(theme, dc, BP_RADIOBUTTON, state, nullptr, TS_DRAW, &size)) && size.cx > 0)
@@ -886,8 +890,8 @@ std::optional<COLORREF> MainWindow::circleOutline(HWND control, HDC dc, const RE
         DeleteObject(image);
     const accessibility::Rgb background = rgbOf(face);
     const accessibility::Rgb drawn = accessibility::StrongestPixel(pixels, background);
-    const accessibility::Rgb outline =
-        accessibility::OutlineColour(drawn, rgbOf(GetSysColor(COLOR_BTNTEXT)), background);
+    const accessibility::Rgb outline = accessibility::OutlineColour(drawn, rgbOf(GetSysColor(COLOR_BTNTEXT)),
+                                                                    background);
     m_circle = MeasuredCircle{size, outline == drawn ? std::nullopt : std::optional(colourOf(outline))};
     return m_circle->outline;
 }
@@ -935,8 +939,8 @@ void MainWindow::paintAnswer(const NMCUSTOMDRAW& draw)
         // A solid frame in the text's colour: the dotted one the system draws XORs
         // the background and all but vanishes on a middle grey.
         const COLORREF textColour = this->textColour(e);
-        HBRUSH frameBrush = CreateSolidBrush(colourOf(accessibility::OutlineColour(
-            rgbOf(textColour), rgbOf(textColour), rgbOf(GetSysColor(COLOR_BTNFACE)))));
+        HBRUSH frameBrush = CreateSolidBrush(colourOf(accessibility::OutlineColour(rgbOf(textColour), rgbOf(textColour),
+                                                                                   rgbOf(GetSysColor(COLOR_BTNFACE)))));
         FrameRect(dc, &frame, frameBrush);
         DeleteObject(frameBrush);
     }
@@ -1040,8 +1044,8 @@ Description MainWindow::describe(HWND control) const
         break;
     default:
         description.name = e.kind == layout::Kind::Option
-                              ? m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].name
-                              : layout::shownText(e);
+                             ? m_drawn.answers[static_cast<std::size_t>(answerIndexOf(controlId(e.id)) - 1)].name
+                             : layout::shownText(e);
         // The options' parent is the window, which a reader's where-am-I names by the
         // title: the question an option answers is its description instead.
         if (e.kind == layout::Kind::Option)
@@ -1167,7 +1171,8 @@ void MainWindow::draw(const WindowState& state)
         if (option.visible != before.visible)
             ShowWindow(control, option.visible ? SW_SHOWNA : SW_HIDE);
         if (state.letters[static_cast<std::size_t>(i - 1)] != was.letters[static_cast<std::size_t>(i - 1)])
-            ShowWindow(element(layout::letter(i)), state.letters[static_cast<std::size_t>(i - 1)] ? SW_SHOWNA : SW_HIDE);
+            ShowWindow(element(layout::letter(i)),
+                       state.letters[static_cast<std::size_t>(i - 1)] ? SW_SHOWNA : SW_HIDE);
         if (option.selected != before.selected) {
             SendMessageW(control, BM_SETCHECK, option.selected ? BST_CHECKED : BST_UNCHECKED, 0);
             NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, CHILDID_SELF);

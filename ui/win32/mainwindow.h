@@ -105,8 +105,8 @@ private:
     void setReadingOrder(HWND control, bool rightToLeft, bool aligned);
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR window);
+    static LRESULT CALLBACK elementProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR window);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleElement(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
     // An option or OK: the controls that take the focus and the keys.

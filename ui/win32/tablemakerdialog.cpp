@@ -274,8 +274,8 @@ bool ShowTableMaker(TableMaker& maker, HWND owner)
                 {});
     dialog.item(kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, kWidth - kMargin - 2 * 60 - 4, kHeight - kMargin - 14, 60,
                 14, IDOK, text(TableMaker::kSaveButton));
-    dialog.item(kButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kWidth - kMargin - 60, kHeight - kMargin - 14, 60, 14,
-                IDCANCEL, text(TableMaker::kCancelButton));
+    dialog.item(kButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kWidth - kMargin - 60, kHeight - kMargin - 14, 60, 14, IDCANCEL,
+                text(TableMaker::kCancelButton));
     Dialog state(maker);
     return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, &Dialog::proc,
                                    reinterpret_cast<LPARAM>(&state))

@@ -236,7 +236,7 @@ std::optional<Text> RegistryText(HKEY root, const std::wstring& path, const std:
         // Through stdio, not iostream: <iostream> alone would set up the streams and
         // their locale at every start.
         const std::string line = "kestrelon: the setting " + ToUtf8(toText(path + L'\\' + name))
-                                 + " is longer than a path can be; it is set aside\n";
+                               + " is longer than a path can be; it is set aside\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         return std::nullopt;
     }
@@ -271,14 +271,14 @@ bool Win32Platform::writeSetting(const Text& section, const Text& key, const Tex
 {
     const std::wstring path = m_settingsKey + L'\\' + toWide(section);
     Key settings;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        settings.receive(), nullptr)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, settings.receive(),
+                        nullptr)
         != ERROR_SUCCESS)
         return false;
     const std::wstring wide = toWide(value);
     const auto bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
-    return RegSetValueExW(settings.get(), toWide(key).c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(wide.c_str()), bytes)
+    return RegSetValueExW(settings.get(), toWide(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                          bytes)
         == ERROR_SUCCESS;
 }
 

@@ -113,9 +113,12 @@ public:
         const std::string path = url.path().toStdString();
         const std::optional<std::string> stored = m_file ? m_file->find(path) : std::nullopt;
         switch (type) {
-        case QTextDocument::HtmlResource: return topic(stored, url);
-        case QTextDocument::ImageResource: return stored ? image(*stored) : QVariant();
-        default: break;
+        case QTextDocument::HtmlResource:
+            return topic(stored, url);
+        case QTextDocument::ImageResource:
+            return stored ? image(*stored) : QVariant();
+        default:
+            break;
         }
         if (!stored)
             return {};
@@ -206,7 +209,10 @@ ChmViewerWindow::ChmViewerWindow(QWidget* parent) : QMainWindow(parent)
 
 ChmViewerWindow::~ChmViewerWindow() = default;
 
-QTextBrowser* ChmViewerWindow::browser() const { return m_browser; }
+QTextBrowser* ChmViewerWindow::browser() const
+{
+    return m_browser;
+}
 
 void ChmViewerWindow::createPanes()
 {
@@ -335,7 +341,8 @@ void ChmViewerWindow::describeLink()
         first.setPosition(cursor.selectionStart() + 1);
         if (first.charFormat().isAnchor())
             // What a screen reader says of the link the keyboard is on.
-            description = Shown(Format(Tr(u"Link: {link}"), {{u"link", cursor.selectedText().simplified().toStdU16String()}}));
+            description = Shown(Format(Tr(u"Link: {link}"),
+                                       {{u"link", cursor.selectedText().simplified().toStdU16String()}}));
     }
     if (m_browser->accessibleDescription() != description)
         SetAccessibleDescriptionTold(*m_browser, description);
@@ -349,13 +356,12 @@ void ChmViewerWindow::describeLink()
     }
 }
 
-void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName, const QString& topic,
-                               int command, qint32 data)
+void ChmViewerWindow::showHelp(const QString& chmPath, const QString& windowName, const QString& topic, int command,
+                               qint32 data)
 {
     if (!openFile(chmPath))
         return;
-    const ChmStart start =
-        ResolveStart(*m_file, windowName.toStdString(), topic.toStdString(), command, data);
+    const ChmStart start = ResolveStart(*m_file, windowName.toStdString(), topic.toStdString(), command, data);
 
     const QString caption = FromChmText(start.caption);
     if (!caption.isEmpty())
@@ -530,7 +536,7 @@ void ChmViewerWindow::showUrl(const QUrl& url)
     // Under a message page the browser still holds the topic before it, and would
     // only scroll if asked for that topic again.
     const bool reload = !m_problem.isEmpty()
-        && m_browser->source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+                     && m_browser->source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
     m_problem.clear();
     m_browser->setSource(url, QTextDocument::HtmlResource);
     if (reload)
@@ -602,9 +608,15 @@ void ChmViewerWindow::findInIndex(const QString& text)
         }
 }
 
-QString ChmViewerWindow::notice() const { return m_browser->notice(); }
+QString ChmViewerWindow::notice() const
+{
+    return m_browser->notice();
+}
 
-std::size_t ChmViewerWindow::imagesDecoded() const { return m_browser->imagesDecoded(); }
+std::size_t ChmViewerWindow::imagesDecoded() const
+{
+    return m_browser->imagesDecoded();
+}
 
 QString ChmViewerWindow::currentTopic() const
 {

@@ -42,8 +42,7 @@ public:
     // default. topic: a path inside the file, or empty. command and data as for
     // HTML Help: 15 shows the topic of context number data, anything else the home
     // topic.
-    void showHelp(const QString& chmPath, const QString& windowName, const QString& topic, int command,
-                  qint32 data);
+    void showHelp(const QString& chmPath, const QString& windowName, const QString& topic, int command, qint32 data);
 
     // The name inside the file of the topic on show ("/start.html"); empty while
     // a message page shows.
@@ -109,10 +108,10 @@ private:
     std::optional<QUrl> topicUrl(const std::string& path) const;
 
     std::unique_ptr<ChmFile> m_file;
-    QString m_path;      // absolute path of the file in m_file
+    QString m_path;  // absolute path of the file in m_file
     QString m_contentsPath;
     QString m_indexPath;
-    std::optional<std::string> m_pendingIndex;  // the index's sitemap, until its tab shows
+    std::optional<std::string> m_pendingIndex;     // the index's sitemap, until its tab shows
     std::optional<std::string> m_pendingContents;  // the contents' sitemap, until a page has painted
     bool m_pagePainted = false;
     std::string m_home;  // stored name of the home topic
@@ -120,9 +119,9 @@ private:
     int m_generation = 0;  // makes each opened file's URLs its own in the resource cache
 
     ChmBrowser* m_browser = nullptr;
-    QWidget* m_navigation = nullptr;  // holds the tabs' place
+    QWidget* m_navigation = nullptr;    // holds the tabs' place
     bool m_topicFocusedByUser = false;  // not only as the window's first focus
-    QTabWidget* m_tabs = nullptr;  // null, and the panes below, until createNavigation
+    QTabWidget* m_tabs = nullptr;       // null, and the panes below, until createNavigation
     QTreeWidget* m_contents = nullptr;
     QLineEdit* m_indexFilter = nullptr;
     QListWidget* m_index = nullptr;

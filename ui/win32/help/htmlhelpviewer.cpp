@@ -16,8 +16,7 @@ HtmlHelpWFunction HtmlHelpEntry()
     static HtmlHelpWFunction entry = nullptr;
     if (!entry)
         if (HMODULE library = LoadLibraryW(L"hhctrl.ocx"))
-            entry = reinterpret_cast<HtmlHelpWFunction>(
-                reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")));
+            entry = reinterpret_cast<HtmlHelpWFunction>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")));
     return entry;
 }
 
